@@ -1,0 +1,74 @@
+# Helpers shared by every folder's CMakeLists.txt.
+include(GoogleTest)
+
+# Adds every immediate child folder of the current source folder that has a
+# CMakeLists.txt, in name order.
+function(zt_add_subdirs)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT child MATCHES "^(build|\\.)")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# zt_library(<target> SOURCES ... [DEPS ...] [GROUP <group>])
+# A static library of one folder. GROUP (e.g. "common") collects it into the
+# interface target of that subsystem, zt_<group>.
+function(zt_library target)
+  cmake_parse_arguments(A "" "GROUP" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${A_SOURCES})
+  target_link_libraries(${target} PUBLIC ${A_DEPS})
+  if(A_GROUP)
+    set_property(GLOBAL APPEND PROPERTY ZT_GROUP_${A_GROUP} ${target})
+  endif()
+endfunction()
+
+# Creates zt_<group> as an interface target over the libraries collected so far.
+function(zt_group_target group)
+  get_property(members GLOBAL PROPERTY ZT_GROUP_${group})
+  add_library(zt_${group} INTERFACE)
+  target_link_libraries(zt_${group} INTERFACE ${members})
+endfunction()
+
+# zt_test(<name> SOURCES ... [DEPS ...] [PROPERTIES ...])
+# A GoogleTest program test_<name>; each test case becomes a CTest test.
+function(zt_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  add_executable(test_${name} ${A_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 ${A_PROPERTIES})
+endfunction()
+
+# zt_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program bench_<name>.
+function(zt_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT TARGET benchmark::benchmark)
+    return()
+  endif()
+  add_executable(bench_${name} ${A_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+# zt_version_stamp(<target> [VERSION a.b.c.d])
+# Embeds the module's version record (the "zt_version" ELF section) that
+# OsVersionStamp reads back from the module's file.
+function(zt_version_stamp target)
+  cmake_parse_arguments(A "" "VERSION" "" ${ARGN})
+  if(NOT A_VERSION)
+    set(A_VERSION ${PROJECT_VERSION}.0)
+  endif()
+  string(REPLACE "." ";" parts ${A_VERSION})
+  list(GET parts 0 ZT_V_MAJOR)
+  list(GET parts 1 ZT_V_MINOR)
+  list(GET parts 2 ZT_V_BUILD)
+  list(GET parts 3 ZT_V_REVISION)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_record.c)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version_record.c.in ${out} @ONLY)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
