@@ -1,0 +1,36 @@
+// The clock everything that prints or stamps a time reads. Tests fix it.
+#ifndef ZT_PLATFORM_BASE_CLOCK_H
+#define ZT_PLATFORM_BASE_CLOCK_H
+
+#include <chrono>
+
+// A broken-down local time; month 1..12, day 1..31.
+struct LocalTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+  int weekday = 4;  // 0 = Sunday
+};
+
+// The current instant: the fixed one while the clock is fixed, else the
+// system's.
+std::chrono::system_clock::time_point ClockNow();
+
+// ClockNow() as local time in the process's time zone.
+LocalTime ClockLocalNow();
+
+// Fixes the clock at an instant until ClockRelease.
+void ClockFix(std::chrono::system_clock::time_point at);
+
+// Fixes the clock so that ClockLocalNow() gives local (its weekday is
+// recomputed); false, clock unchanged, when local names no time.
+bool ClockFixLocal(const LocalTime& local);
+
+// Lets the clock run with the system's again.
+void ClockRelease();
+
+#endif

@@ -1,0 +1,22 @@
+// The debug-output sink: what a debugger attached to the process would show.
+// It goes to stderr unless a capture is active.
+#ifndef ZT_PLATFORM_BASE_DEBUG_OUTPUT_H
+#define ZT_PLATFORM_BASE_DEBUG_OUTPUT_H
+
+#include <string>
+
+// Writes text unchanged (no line end added): to the active capture, else to
+// stderr. A null text writes nothing.
+void OutputDebugStringA(const char* text);
+
+// Starts collecting debug output instead of writing it to stderr (tests).
+void DebugOutputStartCapture();
+
+// Everything collected since the capture started or was last taken; the
+// capture stays active.
+std::string DebugOutputTakeCaptured();
+
+// Ends the capture; later output goes to stderr again.
+void DebugOutputStopCapture();
+
+#endif

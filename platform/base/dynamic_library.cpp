@@ -1,0 +1,46 @@
+#include "platform/base/dynamic_library.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+thread_local std::string t_last_error;
+
+void KeepError() {
+  const char* text = dlerror();
+  t_last_error = text ? text : "";
+}
+
+}  // namespace
+
+void* DynamicLibraryOpen(const char* file) {
+  if (!file || !*file) {
+    t_last_error = "no library name";
+    return nullptr;
+  }
+  void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) KeepError();
+  return handle;
+}
+
+void* DynamicLibrarySymbol(void* handle, const char* name) {
+  if (!handle || !name) {
+    t_last_error = "no library or symbol name";
+    return nullptr;
+  }
+  dlerror();
+  void* address = dlsym(handle, name);
+  if (!address) KeepError();
+  return address;
+}
+
+bool DynamicLibraryClose(void* handle) {
+  if (!handle) return false;
+  if (dlclose(handle) != 0) {
+    KeepError();
+    return false;
+  }
+  return true;
+}
+
+std::string DynamicLibraryError() { return t_last_error; }
