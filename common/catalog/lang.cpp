@@ -6,6 +6,8 @@
 #include <new>
 
 #include "common/catalog/lang_tree.h"
+#include "common/trace/trace.h"
+#include "platform/base/module_path.h"
 
 namespace {
 
@@ -161,9 +163,17 @@ std::mutex& LangLock() {
 }
 
 void LangInitializeFromPath(const std::string& modulePath) {
+  TRACE_PROC("InitializeLanguage");
   std::lock_guard<std::mutex> guard(LangLock());
   static bool loaded = false;
   if (loaded) return;
-  LangLoad(LangCatalogPathFor(modulePath).c_str());  // a missing catalog shows keys
+  // A module that cannot be named has no catalog (an empty one shows keys).
+  LangLoad(modulePath.empty() ? nullptr : LangCatalogPathFor(modulePath).c_str());
   loaded = true;
+}
+
+void InitializeLanguage(void* module) { LangInitializeFromPath(ModulePathOfHandle(module)); }
+
+void InitializeLanguageForAddress(const void* address) {
+  LangInitializeFromPath(ModulePathOfAddress(address));
 }

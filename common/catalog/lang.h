@@ -49,6 +49,12 @@ std::string LangCatalogPathFor(const std::string& modulePath);
 // process, under the language lock. Later calls do nothing.
 void LangInitializeFromPath(const std::string& modulePath);
 
+// Loads the catalog beside a module once per process: the module of a handle
+// from DynamicLibraryOpen (null: the program), or the module whose code or
+// data holds address. A module without a catalog shows its keys.
+void InitializeLanguage(void* module);
+void InitializeLanguageForAddress(const void* address);
+
 // The language lock: serialises the one-time loading; created on first use.
 std::mutex& LangLock();
 

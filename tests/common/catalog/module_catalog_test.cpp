@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "common/catalog/lang.h"
+#include "platform/base/module_path.h"
 #include "tests/common/catalog/catalog_files.h"
 
 namespace {
@@ -57,6 +62,38 @@ TEST_F(LangInitialize, ModuleWithoutCatalogShowsKeys) {
         std::exit(keys ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LangInitialize, ModuleThatCannotBeNamedShowsKeys) {
+  std::string stray = Write(".apd", "title:Stray\n");
+  EXPECT_EXIT(
+      {
+        if (chdir(folder_.c_str()) != 0) std::exit(2);
+        LangInitializeFromPath("");
+        std::exit(std::strcmp(LS("title"), "title") == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// The program's own catalog, found from its handle (null) or from an address
+// inside it.
+TEST(InitializeLanguage, FindsTheCatalogBesideTheProgram) {
+  const std::string catalog = LangCatalogPathFor(ModulePathOfProgram());
+  ASSERT_EQ(catalog.substr(catalog.rfind('/') + 1), "test_common_catalog.apd");
+  std::ofstream(catalog) << "title:Program catalog\n";
+  EXPECT_EXIT(
+      {
+        InitializeLanguage(nullptr);
+        std::exit(std::strcmp(LS("title"), "Program catalog") == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        InitializeLanguageForAddress(reinterpret_cast<const void*>(&LangCatalogPathFor));
+        std::exit(std::strcmp(LS("title"), "Program catalog") == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  std::remove(catalog.c_str());
 }
 
 }  // namespace
