@@ -1,0 +1,146 @@
+#include "platform/base/process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/base/argv_echo_report.h"
+#include "tests/platform/base/scratch_folder.h"
+
+namespace {
+
+class ProcessStarts : public ScratchFolder {
+ protected:
+  void TearDown() override {
+    unsetenv("ZT_ECHO_OUT");
+    unsetenv("ZT_ECHO_STDIN");
+    unsetenv("ZT_ECHO_EXIT");
+    ScratchFolder::TearDown();
+  }
+
+  std::string ReadAll(int fd) {
+    std::string bytes;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(n));
+    return bytes;
+  }
+};
+
+struct ArgvCase {
+  const char* name;
+  std::vector<std::string> argv;
+};
+
+class ArgumentVectors : public ProcessStarts, public testing::WithParamInterface<ArgvCase> {};
+
+TEST_P(ArgumentVectors, ArriveUnchanged) {
+  const std::string out = PathOf("report");
+  setenv("ZT_ECHO_OUT", out.c_str(), 1);
+  ASSERT_TRUE(ProcessStart(ZT_ARGV_ECHO, GetParam().argv));
+  EchoReport report;
+  ASSERT_TRUE(AwaitEchoReport(out, &report));
+  EXPECT_EQ(report.argv, GetParam().argv);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("injected"))) << "nothing else ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ArgumentVectors,
+    testing::Values(ArgvCase{"NameOnly", {"echo"}},
+                    ArgvCase{"Blanks", {"echo", "a", "b c", "  lead and trail  "}},
+                    ArgvCase{"Quotes", {"echo", "\"quoted\"", "it's", "\\\"", "\\"}},
+                    ArgvCase{"ShellText", {"echo", "x; touch injected", "$(touch injected)", "`touch injected`",
+                                           "| touch injected", "*", "$HOME"}},
+                    ArgvCase{"EmptyArguments", {"echo", "", ""}},
+                    ArgvCase{"Eight bit", {"echo", "\xe4\xf6\xfc"}}),
+    [](const testing::TestParamInfo<ArgvCase>& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST_F(ProcessStarts, EmptyArgumentVectorNamesTheProgramByItsPath) {
+  const std::string out = PathOf("report");
+  setenv("ZT_ECHO_OUT", out.c_str(), 1);
+  ASSERT_TRUE(ProcessStart(ZT_ARGV_ECHO, {}));
+  EchoReport report;
+  ASSERT_TRUE(AwaitEchoReport(out, &report));
+  EXPECT_EQ(report.argv, std::vector<std::string>{ZT_ARGV_ECHO});
+}
+
+TEST_F(ProcessStarts, ChildInheritsOnlyTheStandardDescriptors) {
+  const int inheritable = open("/dev/null", O_RDONLY);  // no close-on-exec on purpose
+  ASSERT_GE(inheritable, 0);
+  const std::string out = PathOf("report");
+  setenv("ZT_ECHO_OUT", out.c_str(), 1);
+  ASSERT_TRUE(ProcessStart(ZT_ARGV_ECHO, {"echo"}));
+  EchoReport report;
+  ASSERT_TRUE(AwaitEchoReport(out, &report));
+  close(inheritable);
+  EXPECT_EQ(report.fds, "");
+}
+
+TEST_F(ProcessStarts, ProgramThatCannotStartIsRefused) {
+  EXPECT_FALSE(ProcessStart("/nonexistent/program", {"x"}));
+  EXPECT_FALSE(ProcessStart(folder_.c_str(), {"x"})) << "a folder";
+  EXPECT_FALSE(ProcessStart(Write("plain.txt", "no program").c_str(), {"x"}));
+  EXPECT_FALSE(ProcessStart(nullptr, {"x"}));
+  EXPECT_FALSE(ProcessStart("", {"x"}));
+}
+
+TEST_F(ProcessStarts, PipedOutputCarriesTheChildsReportAndItsExitCode) {
+  setenv("ZT_ECHO_EXIT", "7", 1);
+  ProcessPipe pipe;
+  ASSERT_TRUE(ProcessStartPiped({ZT_ARGV_ECHO, "one", "two words"}, true, &pipe));
+  const EchoReport report = ParseEchoReport(ReadAll(pipe.fd));
+  close(pipe.fd);
+  EXPECT_EQ(ProcessWait(pipe.pid), 7);
+  EXPECT_EQ(report.argv, (std::vector<std::string>{ZT_ARGV_ECHO, "one", "two words"}));
+  EXPECT_EQ(report.fds, "") << "the parent's end of the pipe is not inherited";
+}
+
+TEST_F(ProcessStarts, PipedInputReachesTheChild) {
+  const std::string out = PathOf("report");
+  setenv("ZT_ECHO_OUT", out.c_str(), 1);
+  setenv("ZT_ECHO_STDIN", "1", 1);
+  ProcessPipe pipe;
+  ASSERT_TRUE(ProcessStartPiped({ZT_ARGV_ECHO}, false, &pipe));
+  const std::string text = "line one\nline two\n";
+  ASSERT_EQ(write(pipe.fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(pipe.fd);
+  EXPECT_EQ(ProcessWait(pipe.pid), 0);
+  EchoReport report;
+  ASSERT_TRUE(AwaitEchoReport(out, &report));
+  EXPECT_EQ(report.input, text);
+}
+
+TEST_F(ProcessStarts, PipedStartSearchesThePath) {
+  ProcessPipe pipe;
+  ASSERT_TRUE(ProcessStartPiped({"true"}, true, &pipe));
+  close(pipe.fd);
+  EXPECT_EQ(ProcessWait(pipe.pid), 0);
+}
+
+TEST_F(ProcessStarts, PipedStartFailuresStartNothing) {
+  ProcessPipe pipe;
+  EXPECT_FALSE(ProcessStartPiped({}, true, &pipe));
+  EXPECT_FALSE(ProcessStartPiped({""}, true, &pipe));
+  EXPECT_FALSE(ProcessStartPiped({"zt-no-such-program-anywhere"}, true, &pipe));
+  EXPECT_FALSE(ProcessStartPiped({"true"}, true, nullptr));
+  EXPECT_EQ(ProcessWait(-1), -1);
+}
+
+TEST_F(ProcessStarts, ChildKilledBySignalHasNoExitCode) {
+  ProcessPipe pipe;
+  ASSERT_TRUE(ProcessStartPiped({"sh", "-c", "kill -9 $$"}, true, &pipe));
+  close(pipe.fd);
+  EXPECT_EQ(ProcessWait(pipe.pid), -1);
+}
+
+}  // namespace
