@@ -153,7 +153,7 @@ static bool_t xdr_a_del_usrconf_new_i_v1(XDR* x, a_del_usrconf_new_i_v1* r) {
 }
 
 static const xdr_discrim kDelUsrconfNewVersions[] = {
-    {1, reinterpret_cast<xdrproc_t>(xdr_a_del_usrconf_new_i_v1)},
+    {1, ztxdr::Proc(xdr_a_del_usrconf_new_i_v1)},
     {__dontcare__, nullptr},
 };
 
@@ -173,7 +173,7 @@ static bool_t xdr_a_put_usrconf_new_i_v1(XDR* x, a_put_usrconf_new_i_v1* r) {
 }
 
 static const xdr_discrim kPutUsrconfNewVersions[] = {
-    {1, reinterpret_cast<xdrproc_t>(xdr_a_put_usrconf_new_i_v1)},
+    {1, ztxdr::Proc(xdr_a_put_usrconf_new_i_v1)},
     {__dontcare__, nullptr},
 };
 
@@ -189,7 +189,7 @@ static bool_t xdr_a_get_usrconf_llb_i_v1(XDR* x, a_get_usrconf_llb_i_v1* r) {
 }
 
 static const xdr_discrim kGetUsrconfLlbVersions[] = {
-    {1, reinterpret_cast<xdrproc_t>(xdr_a_get_usrconf_llb_i_v1)},
+    {1, ztxdr::Proc(xdr_a_get_usrconf_llb_i_v1)},
     {__dontcare__, nullptr},
 };
 

@@ -23,6 +23,13 @@
 
 namespace ztxdr {
 
+// A record routine as libtirpc's xdrproc_t. The detour through void (*)()
+// says the cast is meant: libtirpc calls every routine as (XDR*, void*).
+template <typename Routine>
+inline xdrproc_t Proc(Routine routine) {
+  return reinterpret_cast<xdrproc_t>(reinterpret_cast<void (*)()>(routine));
+}
+
 // A fixed string of n bytes. Decoding keeps the low eight bits of each unit
 // and always leaves s[n - 1] = NUL, so a decoded string is terminated even
 // when the peer filled the whole array.

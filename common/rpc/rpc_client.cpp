@@ -1,0 +1,232 @@
+#include "common/rpc/rpc_client.h"
+
+#include <netdb.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "common/rpc/pmap_getport.h"
+#include "common/trace/trace.h"
+
+namespace {
+
+void SetCreateError(clnt_stat status, int error_number = 0) {
+  rpc_createerr.cf_stat = status;
+  std::memset(&rpc_createerr.cf_error, 0, sizeof rpc_createerr.cf_error);
+  rpc_createerr.cf_error.re_status = status;
+  rpc_createerr.cf_error.re_errno = error_number;
+}
+
+// The port of an address without one, from the portmapper; false (creation
+// error set by the query) when there is none.
+bool ResolvePort(sockaddr_in* address, u_long program, u_long version, u_int protocol) {
+  if (address->sin_port != 0) return true;
+  sockaddr_in query = *address;
+  const unsigned short port = ztrpc::pmap_getport(&query, program, version, protocol);
+  if (port == 0) return false;
+  address->sin_port = htons(port);
+  return true;
+}
+
+// Wraps a client that libtirpc made, or undoes the lock when it made none.
+RpcClient* Wrap(CLIENT* clnt, RpcLockHandle lock) {
+  if (clnt == nullptr) {
+    RpcLockDelete(lock);
+    return nullptr;
+  }
+  auto* client = new (std::nothrow) RpcClient{clnt, lock};
+  if (client == nullptr) {
+    clnt_destroy(clnt);
+    RpcLockDelete(lock);
+    SetCreateError(RPC_SYSTEMERROR, ENOMEM);
+  }
+  return client;
+}
+
+RpcLockHandle NewClientLock() {
+  RpcLockHandle lock = RpcLockNew();
+  if (lock == nullptr) SetCreateError(RPC_SYSTEMERROR, ENOMEM);
+  return lock;
+}
+
+// Writing to a connection the server has closed raises SIGPIPE, which would
+// end the process. The signal is held back on the calling thread for the
+// call and consumed if it came, leaving the process's handlers alone.
+class SigpipeGuard {
+ public:
+  SigpipeGuard() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    blocked_ = pthread_sigmask(SIG_BLOCK, &pipe, &saved_) == 0;
+  }
+  ~SigpipeGuard() {
+    if (!blocked_) return;
+    if (!was_pending_) {
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      const timespec zero{0, 0};
+      while (sigtimedwait(&pipe, nullptr, &zero) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+ private:
+  sigset_t saved_{};
+  bool was_pending_ = false;
+  bool blocked_ = false;
+};
+
+}  // namespace
+
+RpcClient* RpcClntTcpCreate(sockaddr_in* address, u_long program, u_long version, int* sockp,
+                            u_int sendsize, u_int recvsize) {
+  RpcLockHandle lock = NewClientLock();
+  if (lock == nullptr) return nullptr;
+  if (!ResolvePort(address, program, version, IPPROTO_TCP)) {
+    RpcLockDelete(lock);
+    return nullptr;
+  }
+  return Wrap(clnttcp_create(address, program, version, sockp, sendsize, recvsize), lock);
+}
+
+RpcClient* RpcClntUdpCreate(sockaddr_in* address, u_long program, u_long version, timeval wait,
+                            int* sockp, u_int sendsize, u_int recvsize) {
+  RpcLockHandle lock = NewClientLock();
+  if (lock == nullptr) return nullptr;
+  if (!ResolvePort(address, program, version, IPPROTO_UDP)) {
+    RpcLockDelete(lock);
+    return nullptr;
+  }
+  return Wrap(clntudp_bufcreate(address, program, version, wait, sockp, sendsize, recvsize), lock);
+}
+
+RpcClient* RpcClntCreate(const char* host, u_long program, u_long version, const char* transport) {
+  const bool tcp = transport != nullptr && strcasecmp(transport, "tcp") == 0;
+  const bool udp = transport != nullptr && strcasecmp(transport, "udp") == 0;
+  if (!tcp && !udp) {
+    SetCreateError(RPC_UNKNOWNPROTO);
+    return nullptr;
+  }
+  if (host == nullptr) {
+    SetCreateError(RPC_UNKNOWNHOST);
+    return nullptr;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = tcp ? SOCK_STREAM : SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) {
+    SetCreateError(RPC_UNKNOWNHOST);
+    return nullptr;
+  }
+  sockaddr_in address{};
+  std::memcpy(&address, found->ai_addr, sizeof address);
+  freeaddrinfo(found);
+  address.sin_port = 0;
+  int sock = RPC_ANYSOCK;
+  if (tcp) return RpcClntTcpCreate(&address, program, version, &sock, 0, 0);
+  return RpcClntUdpCreate(&address, program, version, timeval{5, 0}, &sock);
+}
+
+void RpcClntDestroy(RpcClient* client) {
+  if (client == nullptr) return;
+  RpcLockDelete(client->lock);
+  clnt_destroy(client->clnt);
+  delete client;
+}
+
+clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
+                      xdrproc_t decode_result, void* result, timeval total_timeout) {
+  if (client == nullptr) return RPC_FAILED;
+  RpcLockEnter(client->lock);
+  clnt_stat status;
+  {
+    SigpipeGuard guard;
+    status = clnt_call(client->clnt, procedure, encode_args, static_cast<char*>(args), decode_result,
+                       static_cast<char*>(result), total_timeout);
+  }
+  RpcLockLeave(client->lock);
+  return status;
+}
+
+clnt_stat RpcClntLastStatus(const RpcClient* client) {
+  if (client == nullptr) return RPC_FAILED;
+  rpc_err error{};
+  clnt_geterr(client->clnt, &error);
+  return error.re_status;
+}
+
+namespace {
+
+// The detail libtirpc's own texts add to a status.
+std::string ErrorDetail(const rpc_err& error) {
+  char detail[160] = "";
+  switch (error.re_status) {
+    case RPC_CANTSEND:
+    case RPC_CANTRECV:
+    case RPC_SYSTEMERROR:
+      if (error.re_errno != 0) {
+        char buffer[128];
+        // strerror_r (GNU) returns the text, not always in the buffer.
+        const char* text = strerror_r(error.re_errno, buffer, sizeof buffer);
+        std::snprintf(detail, sizeof detail, "; errno = %s", text);
+      }
+      break;
+    case RPC_VERSMISMATCH:
+    case RPC_PROGVERSMISMATCH:
+      std::snprintf(detail, sizeof detail, "; low version = %lu, high version = %lu",
+                    static_cast<unsigned long>(error.re_vers.low),
+                    static_cast<unsigned long>(error.re_vers.high));
+      break;
+    default:
+      break;
+  }
+  return detail;
+}
+
+}  // namespace
+
+std::string RpcClntErrorText(const RpcClient* client, const char* prefix) {
+  rpc_err error{};
+  if (client == nullptr) {
+    error.re_status = RPC_FAILED;
+  } else {
+    clnt_geterr(client->clnt, &error);
+  }
+  std::string text = prefix != nullptr ? prefix : "";
+  text += ": ";
+  text += clnt_sperrno(error.re_status);
+  text += ErrorDetail(error);
+  return text;
+}
+
+std::string RpcCreateErrorText(const char* prefix) {
+  const auto error = rpc_createerr;
+  std::string text = prefix != nullptr ? prefix : "";
+  text += ": ";
+  text += clnt_sperrno(error.cf_stat);
+  if (error.cf_stat == RPC_PMAPFAILURE) {
+    text += " - ";
+    text += clnt_sperrno(error.cf_error.re_status);
+  }
+  text += ErrorDetail(error.cf_error);
+  return text;
+}
+
+void RpcTraceCallFailure(const RpcClient* client, const char* procedure) {
+  const std::string text = RpcClntErrorText(client, procedure);
+  TracePrintf(__FILE__, __LINE__, 1, "%s\n", text.c_str());
+}

@@ -1,0 +1,57 @@
+// The client handle of the RPC runtime: libtirpc's client together with a
+// lock that the handle owns, so that several threads can share one handle.
+// Every stub reaches the server through RpcClntCall, which holds the lock
+// from the request until the reply or the time-out, retries included.
+#ifndef ZT_COMMON_RPC_RPC_CLIENT_H
+#define ZT_COMMON_RPC_RPC_CLIENT_H
+
+#include <netinet/in.h>
+#include <rpc/rpc.h>
+
+#include <string>
+
+#include "common/rpc/rpc_lock.h"
+
+struct RpcClient {
+  CLIENT* clnt;        // libtirpc's handle: authentication, operations, transport
+  RpcLockHandle lock;  // created and deleted with the handle
+};
+
+// A TCP client to the address. When the address has no port, the port is
+// asked of the portmapper at the address (ztrpc::pmap_getport) and stored in
+// it; port 0 fails the creation. *sockp is RPC_ANYSOCK or a connected socket.
+// Null on failure, with libtirpc's creation error (rpc_createerr) set.
+RpcClient* RpcClntTcpCreate(sockaddr_in* address, u_long program, u_long version, int* sockp,
+                            u_int sendsize, u_int recvsize);
+
+// A UDP client that retransmits every `wait`; otherwise as the TCP client.
+RpcClient* RpcClntUdpCreate(sockaddr_in* address, u_long program, u_long version, timeval wait,
+                            int* sockp, u_int sendsize = UDPMSGSIZE, u_int recvsize = UDPMSGSIZE);
+
+// A client by host name (IPv4) and transport name, "tcp" or "udp" in any
+// case; the port comes from the portmapper. A UDP client retransmits every
+// 5 seconds. Null on failure, with the creation error set.
+RpcClient* RpcClntCreate(const char* host, u_long program, u_long version, const char* transport);
+
+// Deletes the lock, then releases libtirpc's client and socket; null is ignored.
+void RpcClntDestroy(RpcClient* client);
+
+// Calls the procedure under the client's lock and returns the call status.
+// A null client gives RPC_FAILED at once and sends nothing.
+clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
+                      xdrproc_t decode_result, void* result, timeval total_timeout);
+
+// The status of the client's last call (RPC_FAILED for a null client).
+clnt_stat RpcClntLastStatus(const RpcClient* client);
+
+// The library's error text of the client's last call, prefixed with
+// `prefix` and ": " ("a_login_1: RPC: Program not registered").
+std::string RpcClntErrorText(const RpcClient* client, const char* prefix);
+
+// The text of the calling thread's last creation error, prefixed likewise.
+std::string RpcCreateErrorText(const char* prefix);
+
+// Traces a failed call at level 1 as "<procedure>: <error text>".
+void RpcTraceCallFailure(const RpcClient* client, const char* procedure);
+
+#endif

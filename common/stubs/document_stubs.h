@@ -1,0 +1,16 @@
+// Client stubs of the user program's document, journal, page and signature
+// procedures, with the calling convention of alpha_stubs.h.
+#ifndef ZT_COMMON_STUBS_DOCUMENT_STUBS_H
+#define ZT_COMMON_STUBS_DOCUMENT_STUBS_H
+
+#include <cstdint>
+
+#include "common/rpc/rpc_client.h"
+#include "common/stubs/stub_call.h"
+#include "common/xdr/document_records.h"
+
+#define ROW ZT_DECLARE_STUB
+#include "common/stubs/document_procedures.def"
+#undef ROW
+
+#endif

@@ -1,0 +1,10 @@
+#include "tests/server/programs.h"
+
+namespace zttest {
+
+std::span<const Program* const> AllPrograms() {
+  static const Program* const kPrograms[] = {&kAlphaProgram, &kNueProgram, &kPortmapperProgram};
+  return kPrograms;
+}
+
+}  // namespace zttest

@@ -1,0 +1,19 @@
+// Every program the test server answers.
+#ifndef ZT_TESTS_SERVER_PROGRAMS_H
+#define ZT_TESTS_SERVER_PROGRAMS_H
+
+#include <span>
+
+#include "tests/server/program_table.h"
+
+namespace zttest {
+
+extern const Program kAlphaProgram;       // user program
+extern const Program kNueProgram;         // number service
+extern const Program kPortmapperProgram;  // stand-in portmapper (not registered)
+
+std::span<const Program* const> AllPrograms();
+
+}  // namespace zttest
+
+#endif

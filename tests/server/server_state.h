@@ -1,0 +1,76 @@
+// The in-memory state of one host of the test server. Tests seed and inspect
+// it through TestServer::WithHost; handlers change it under the same lock.
+#ifndef ZT_TESTS_SERVER_SERVER_STATE_H
+#define ZT_TESTS_SERVER_SERVER_STATE_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "alpha.h"
+
+namespace zttest {
+
+struct UserAccount {
+  std::string password;
+  ts_a_user_rec record{};  // the user program's record of the user
+  ts_o_user_rec master{};  // the master's record of the user
+  int logons = 0;          // current logons
+};
+
+// One call as the server received it.
+struct CallRecord {
+  std::string program;
+  uint32_t procedure;
+  int protocol;  // IPPROTO_TCP or IPPROTO_UDP
+};
+
+// One query of the stand-in portmapper.
+struct PortQuery {
+  uint32_t program;
+  uint32_t version;
+  uint32_t protocol;
+  int transport;  // the transport the query came over
+};
+
+struct HostState {
+  std::string address;
+
+  // User program (alpha).
+  std::map<std::string, UserAccount> users;
+  std::map<std::string, std::string> config;  // installation-wide values
+  std::map<std::string, std::map<std::string, std::string>> user_config;  // user -> name -> value
+  int32_t compat_lowest = 1;
+  int32_t compat_highest = 8;
+  std::string admin_password = "admin";
+  bool master_reachable = true;
+  int max_logons = 64;                  // all logons of the host
+  std::map<int32_t, std::string> logins;  // login number -> user
+  int32_t next_login = 1;
+  int32_t tz_value1 = 0;
+  int32_t tz_value2 = 0;
+  std::string tz_text1;
+  std::string tz_text2;
+  std::string tz = "CET-1CEST";
+  int32_t next_nue_nr = 1;
+  int16_t nue_nr_kind = 0;
+
+  // Number service (nue).
+  int32_t next_number = 1;
+
+  // Stand-in portmapper: ports it answers, keyed by program, version, protocol.
+  std::map<std::vector<uint32_t>, uint32_t> portmap;
+  std::vector<PortQuery> port_queries;
+
+  std::vector<CallRecord> calls;
+
+  // Adds (or replaces) a user with a password and a matching record.
+  UserAccount& AddUser(const std::string& name, const std::string& password);
+  // Calls of one procedure so far.
+  int CallCount(const std::string& program, uint32_t procedure) const;
+};
+
+}  // namespace zttest
+
+#endif

@@ -1,0 +1,114 @@
+// zt-testserver: the in-memory test server as a program, for people and
+// examples. It serves until SIGINT or SIGTERM, then unregisters.
+//
+//   zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]
+//                 [--user NAME:PASSWORD]... [--config NAME=VALUE]...
+//                 [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH]
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/server/test_server.h"
+
+namespace {
+
+struct Seed {
+  std::vector<std::pair<std::string, std::string>> users;
+  std::vector<std::pair<std::string, std::string>> config;
+  std::vector<std::pair<std::pair<std::string, std::string>, std::string>> user_config;
+  bool compat = false;
+  int32_t compat_lowest = 0;
+  int32_t compat_highest = 0;
+};
+
+bool Split(const std::string& text, char separator, std::string* left, std::string* right) {
+  const std::size_t at = text.find(separator);
+  if (at == std::string::npos) return false;
+  *left = text.substr(0, at);
+  *right = text.substr(at + 1);
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]\n"
+               "                     [--user NAME:PASSWORD]... [--config NAME=VALUE]...\n"
+               "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zttest::ServerOptions options;
+  options.hosts.clear();
+  options.offset = zttest::ProcessOffset();
+  Seed seed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const std::string value = argv[++i];
+    std::string a, b, c;
+    if (flag == "--host") {
+      options.hosts.push_back(value);
+    } else if (flag == "--offset") {
+      options.offset = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
+    } else if (flag == "--port") {
+      options.port = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (flag == "--user" && Split(value, ':', &a, &b)) {
+      seed.users.emplace_back(a, b);
+    } else if (flag == "--config" && Split(value, '=', &a, &b)) {
+      seed.config.emplace_back(a, b);
+    } else if (flag == "--usrconf" && Split(value, '=', &a, &c) && Split(a, ':', &a, &b)) {
+      seed.user_config.push_back({{a, b}, c});
+    } else if (flag == "--compat" && Split(value, ':', &a, &b)) {
+      seed.compat = true;
+      seed.compat_lowest = static_cast<int32_t>(std::strtol(a.c_str(), nullptr, 10));
+      seed.compat_highest = static_cast<int32_t>(std::strtol(b.c_str(), nullptr, 10));
+    } else {
+      return Usage();
+    }
+  }
+  if (options.hosts.empty()) options.hosts.push_back("127.0.0.1");
+
+  // Block the stop signals before any thread starts, then wait for them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  std::string error;
+  auto server = zttest::TestServer::Start(options, &error);
+  if (!server) {
+    std::fprintf(stderr, "zt-testserver: %s\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& host : options.hosts) {
+    server->WithHost(host, [&](zttest::HostState& h) {
+      for (const auto& [name, password] : seed.users) h.AddUser(name, password);
+      for (const auto& [name, value] : seed.config) h.config[name] = value;
+      for (const auto& [key, value] : seed.user_config) h.user_config[key.first][key.second] = value;
+      if (seed.compat) {
+        h.compat_lowest = seed.compat_lowest;
+        h.compat_highest = seed.compat_highest;
+      }
+    });
+  }
+  std::string hosts;
+  for (const std::string& host : options.hosts) hosts += (hosts.empty() ? "" : ",") + host;
+  std::printf("zt-testserver: serving alpha and nue on %s port %u, offset %d\n", hosts.c_str(),
+              server->port(), server->offset());
+  std::fflush(stdout);
+
+  int signal_number = 0;
+  sigwait(&stop, &signal_number);
+  server->Stop();
+  std::printf("zt-testserver: stopped\n");
+  std::fflush(stdout);
+  return 0;
+}
