@@ -9,6 +9,8 @@ struct SplitCase {
   std::vector<std::string> args;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '[' << c.line << ']'; }
+
 class CommandLineSplitting : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(CommandLineSplitting, GivesTheArgumentsAProgramWouldSee) {

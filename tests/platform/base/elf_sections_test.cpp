@@ -38,6 +38,8 @@ struct DamageCase {
   std::function<void(std::string&)> damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedElf : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedElf, IsNotFoundRatherThanReadOutOfBounds) {

@@ -15,6 +15,8 @@ struct DefaultCase {
   int answer;
 };
 
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << "style 0x" << std::hex << c.style; }
+
 class MessageBoxDefaults : public MessageBoxSink, public testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(MessageBoxDefaults, AnswersTheStylesDefaultButton) {

@@ -76,6 +76,8 @@ struct VersionCase {
   zt_version_record expected;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
 class ModuleVersions : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(ModuleVersions, ReadTheModulesOwnRecord) {

@@ -36,6 +36,8 @@ struct ArgvCase {
   std::vector<std::string> argv;
 };
 
+void PrintTo(const ArgvCase& c, std::ostream* os) { *os << c.name; }
+
 class ArgumentVectors : public ProcessStarts, public testing::WithParamInterface<ArgvCase> {};
 
 TEST_P(ArgumentVectors, ArriveUnchanged) {
