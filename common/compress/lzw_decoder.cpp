@@ -1,0 +1,323 @@
+// The decompressing run: header check, then the code loop over one of two
+// string stores. Into a block (memory and bitmap sinks) a code's string is
+// copied from where it was written before; into a stream it is spelled out
+// from the prefix chain.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/compress/lc_io.h"
+#include "common/compress/lc_tables.h"
+#include "common/compress/lzw_code_reader.h"
+#include "common/compress/lzw_coders.h"
+#include "common/compress/lzw_format.h"
+
+namespace lzw {
+namespace {
+
+// Strings of the block store: each code is an offset and a length in the
+// block; the previous string always ends where the current one starts.
+class BlockStore {
+ public:
+  BlockStore(LcRun& run, BlockDecoderTables& t) : run_(run), t_(t) {}
+
+  bool Literal(uint32_t c) {
+    if (!Room(1)) return Stopped();
+    size_t at = run_.blockLength;
+    run_.block[at] = static_cast<unsigned char>(c);
+    return Wrote(at, 1);
+  }
+
+  bool Known(uint32_t code) {
+    return CopyFrom(t_.offset[code], t_.length[code], false);
+  }
+
+  // The code being defined: the previous string plus its own first byte.
+  bool Repeat(uint32_t) { return CopyFrom(prevOffset_, prevLength_ + 1, true); }
+
+  // Entry = previous string + first byte of the current one, which follows
+  // it in the block.
+  void Add(uint32_t entry) {
+    t_.offset[entry] = prevOffset_;
+    t_.length[entry] = prevLength_ + 1;
+  }
+
+  void Advance() {
+    prevOffset_ = curOffset_;
+    prevLength_ = curLength_;
+  }
+
+  bool Full() const { return full_; }
+  bool Failed() const { return failed_; }
+
+  bool Finish() {
+    if (run_.sink == LcSinkKind::kBitmap) {
+      if (!run_.bitmapSized) {
+        free(run_.block);
+        run_.block = nullptr;
+        run_.blockLength = run_.blockCapacity = 0;
+        return true;
+      }
+      // Never hand out what short-string copies left past the end.
+      memset(run_.block + run_.blockLength, 0, run_.blockCapacity - run_.blockLength);
+      if (run_.littleEndianHeader) RewriteHeaderBigEndian();
+    }
+    return true;
+  }
+
+ private:
+  bool Stopped() const { return !failed_; }
+
+  // Room for n more bytes: grows an unsized block; in a sized bitmap block
+  // gives what is left (full_ once nothing is).
+  bool Room(size_t n) {
+    if (run_.sink == LcSinkKind::kBitmap && run_.bitmapSized) {
+      if (run_.blockLength >= run_.bitmapSize) {
+        full_ = true;
+        return false;
+      }
+      return true;
+    }
+    if (!ReserveBlock(run_, n)) {
+      failed_ = true;
+      return false;
+    }
+    return true;
+  }
+
+  size_t Fits(size_t n) const {
+    if (run_.sink == LcSinkKind::kBitmap && run_.bitmapSized) {
+      size_t left = run_.bitmapSize - run_.blockLength;
+      return n < left ? n : left;
+    }
+    return n;
+  }
+
+  bool CopyFrom(uint32_t offset, uint32_t length, bool repeat) {
+    if (!Room(length)) return Stopped();
+    size_t at = run_.blockLength;
+    unsigned char* dst = run_.block + at;
+    const unsigned char* src = run_.block + offset;
+    size_t n = Fits(length);
+    // The source ends at or before the destination; a repeat's last byte is
+    // the source's first.
+    size_t body = repeat ? length - 1 : length;
+    if (n == length && length <= 16) {
+      unsigned char tmp[16];
+      memcpy(tmp, src, 16);
+      memcpy(dst, tmp, 16);
+    } else {
+      memcpy(dst, src, body < n ? body : n);
+    }
+    if (repeat && n == length) dst[body] = src[0];
+    if (n < length) {
+      run_.blockLength += n;
+      full_ = true;
+      return false;
+    }
+    return Wrote(at, length);
+  }
+
+  bool Wrote(size_t at, size_t length) {
+    curOffset_ = static_cast<uint32_t>(at);
+    curLength_ = static_cast<uint32_t>(length);
+    run_.blockLength += length;
+    if (run_.sink == LcSinkKind::kBitmap && !run_.bitmapSized && run_.blockLength >= 9) {
+      if (!SizeBitmap(run_)) {
+        failed_ = true;
+        return false;
+      }
+      if (run_.blockLength >= run_.bitmapSize) full_ = true;
+    }
+    return !full_;
+  }
+
+  void RewriteHeaderBigEndian() {
+    unsigned char* h = run_.block;
+    for (int i = 0; i < 2; ++i, h += 4) {
+      unsigned char b0 = h[0], b1 = h[1];
+      h[0] = h[3];
+      h[1] = h[2];
+      h[2] = b1;
+      h[3] = b0;
+    }
+  }
+
+  LcRun& run_;
+  BlockDecoderTables& t_;
+  uint32_t prevOffset_ = 0, prevLength_ = 0;
+  uint32_t curOffset_ = 0, curLength_ = 0;
+  bool full_ = false;
+  bool failed_ = false;
+};
+
+// Strings of the stream store: spelled backwards from the prefix chain onto
+// a stack, then buffered out.
+class StreamStore {
+ public:
+  StreamStore(LcRun& run, ChainDecoderTables& t, unsigned char* buffer, size_t size)
+      : run_(run), t_(t), buffer_(buffer), size_(size) {}
+
+  bool Literal(uint32_t c) {
+    cur_ = c;
+    finChar_ = static_cast<unsigned char>(c);
+    return Put(&finChar_, 1);
+  }
+
+  bool Known(uint32_t code) {
+    cur_ = code;
+    return Spell(code, t_.stack + sizeof t_.stack);
+  }
+
+  // The code being defined: the previous string plus its own first byte.
+  bool Repeat(uint32_t code) {
+    cur_ = code;
+    unsigned char* top = t_.stack + sizeof t_.stack;
+    *--top = finChar_;
+    return Spell(prev_, top);
+  }
+
+  // Entry = previous code + first byte of the current string.
+  void Add(uint32_t entry) {
+    t_.prefix[entry] = static_cast<uint16_t>(prev_);
+    t_.suffix[entry] = finChar_;
+  }
+
+  void Advance() { prev_ = cur_; }
+
+  bool Full() const { return false; }
+  bool Failed() const { return failed_; }
+
+  bool Finish() { return Flush(); }
+
+ private:
+  bool Spell(uint32_t code, unsigned char* top) {
+    unsigned char* sp = top;
+    while (code >= 256) {
+      // Chains shorten towards a byte in any stream this decoder accepts;
+      // the bound keeps a corrupt one from running away.
+      if (sp == t_.stack) return Corrupt();
+      *--sp = t_.suffix[code];
+      code = t_.prefix[code];
+    }
+    if (sp == t_.stack) return Corrupt();
+    *--sp = static_cast<unsigned char>(code);
+    finChar_ = *sp;
+    return Put(sp, static_cast<size_t>(t_.stack + sizeof t_.stack - sp));
+  }
+
+  bool Put(const unsigned char* data, size_t n) {
+    if (used_ + n > size_) {
+      if (!Flush()) return false;
+      if (n > size_) return WriteStream(run_, data, n) ? true : Failure();
+    }
+    memcpy(buffer_ + used_, data, n);
+    used_ += n;
+    return true;
+  }
+
+  bool Flush() {
+    size_t n = used_;
+    used_ = 0;
+    return WriteStream(run_, buffer_, n) ? true : Failure();
+  }
+
+  bool Failure() {
+    failed_ = true;
+    return false;
+  }
+  bool Corrupt() {
+    run_.error = EINVAL;
+    return Failure();
+  }
+
+  LcRun& run_;
+  ChainDecoderTables& t_;
+  unsigned char* buffer_;
+  size_t size_;
+  size_t used_ = 0;
+  unsigned char finChar_ = 0;
+  uint32_t prev_ = 0, cur_ = 0;
+  bool failed_ = false;
+};
+
+int Corrupt(LcRun& run) {
+  run.error = EINVAL;
+  return 1;
+}
+
+// The code loop, common to both stores. Codes past the next free one, and
+// anything but a byte where a stream can only hold a byte (its first code,
+// the code after a CLEAR), make the stream corrupt.
+template <class Store>
+int DecodeCodes(LcRun& run, CodeReader& reader, bool blockMode, Store& store) {
+  const uint32_t maxMaxCode = reader.MaxMaxCode();
+  uint32_t freeEnt = blockMode ? kFirst : 256;
+  int32_t code = reader.Next(freeEnt);
+  if (code < 0) return reader.Failed() ? 1 : (store.Finish() ? 0 : 1);
+  if (code > 255) return Corrupt(run);
+  store.Literal(static_cast<uint32_t>(code));
+  store.Advance();
+  while (!store.Failed() && !store.Full()) {
+    code = reader.Next(freeEnt);
+    if (code < 0) break;
+    uint32_t c = static_cast<uint32_t>(code);
+    if (c == kClear && blockMode) {
+      freeEnt = 256;
+      reader.Clear();
+      code = reader.Next(freeEnt);
+      if (code < 0) break;
+      c = static_cast<uint32_t>(code);
+      if (c > 255) return Corrupt(run);
+    }
+    if (c < 256) {
+      store.Literal(c);
+    } else if (c < freeEnt) {
+      store.Known(c);
+    } else if (c == freeEnt) {
+      store.Repeat(c);
+    } else {
+      return Corrupt(run);
+    }
+    if (freeEnt < maxMaxCode) store.Add(freeEnt++);
+    store.Advance();
+  }
+  if (store.Failed() || reader.Failed()) return 1;
+  return store.Finish() ? 0 : 1;
+}
+
+}  // namespace
+
+int DecompressRun(LcRun& run) {
+  auto& tables = *static_cast<DecoderTables*>(run.tables);
+  InputChunks input(run, tables.input, sizeof tables.input);
+  CodeReader reader(input);
+
+  // The second byte is only read when the first is right.
+  if (reader.ReadByte() != kMagic1 || reader.ReadByte() != kMagic2) {
+    if (reader.Failed()) return 1;
+    fprintf(stderr, "not in compressed format\n");
+    run.error = EINVAL;
+    return 1;
+  }
+  int flags = reader.ReadByte();
+  if (reader.Failed()) return 1;
+  int maxBits = flags & kBitsMask;  // end of input reads as all bits set
+  bool blockMode = (flags & kBlockMode) != 0;
+  if (maxBits > kMaxBits) {
+    fprintf(stderr, "compressed with %d bits, can only handle %d bits\n", maxBits, kMaxBits);
+    run.error = EINVAL;
+    return 1;
+  }
+  reader.SetMaxBits(maxBits);
+
+  if (run.sink == LcSinkKind::kFile) {
+    StreamStore store(run, tables.chain, tables.output, sizeof tables.output);
+    return DecodeCodes(run, reader, blockMode, store);
+  }
+  BlockStore store(run, tables.block);
+  return DecodeCodes(run, reader, blockMode, store);
+}
+
+}  // namespace lzw

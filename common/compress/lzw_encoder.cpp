@@ -1,0 +1,214 @@
+// The compressing run. The codes written follow the reference compressor
+// exactly: the same dictionary, the same width changes and group flushes, the
+// same ratio test and CLEAR points; only the dictionary's lookup structure is
+// our own, and it finds the same strings.
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "common/compress/lc_io.h"
+#include "common/compress/lc_tables.h"
+#include "common/compress/lzw_coders.h"
+#include "common/compress/lzw_format.h"
+
+namespace lzw {
+namespace {
+
+// Room the code packer may use past its position before it is flushed: two
+// groups of 16 bytes and an 8-byte store.
+constexpr size_t kPackMargin = 64;
+
+class Encoder {
+ public:
+  Encoder(LcRun& run, EncoderTables& tables) : run_(run), t_(tables) {}
+
+  int Run();
+
+ private:
+  void ClearTable(size_t slots) { memset(t_.keys, 0xFF, slots * sizeof(uint32_t)); }
+  bool Output(uint32_t code);
+  void FlushGroup();
+  bool FlushOutput();
+  bool Finish();
+  bool RatioTest();
+  int64_t StreamLength() const {
+    return static_cast<int64_t>(run_.blockLength) + (out_ - t_.output) + written_;
+  }
+
+  LcRun& run_;
+  EncoderTables& t_;
+  size_t hashMask_ = kHashSize - 1;
+  int hashShift_ = 32 - kHashBits;
+
+  // Code packing.
+  unsigned char* out_ = nullptr;
+  int64_t written_ = 0;  // bytes passed to a stream sink
+  uint64_t acc_ = 0;
+  int accBits_ = 0;
+  int groupCodes_ = 0;
+  int nBits_ = kInitBits;
+  uint32_t maxCode_ = MaxCode(kInitBits);
+  bool clearFlag_ = false;
+
+  // Dictionary and ratio test.
+  uint32_t freeEnt_ = kFirst;
+  int64_t bytesOut_ = 3;  // counted the reference's way: whole groups written
+  int64_t inCount_ = 1;
+  int64_t checkpoint_ = kCheckGap;
+  int64_t ratio_ = 0;
+};
+
+bool Encoder::FlushOutput() {
+  size_t n = static_cast<size_t>(out_ - t_.output);
+  out_ = t_.output;
+  if (run_.sink == LcSinkKind::kFile) {
+    written_ += static_cast<int64_t>(n);
+    return WriteStream(run_, t_.output, n);
+  }
+  return AppendBlock(run_, t_.output, n);
+}
+
+// Writes the partly filled group out in full and starts the next group on a
+// byte boundary.
+void Encoder::FlushGroup() {
+  if (groupCodes_ > 0) {
+    if (accBits_ > 0) *out_++ = static_cast<unsigned char>(acc_);
+    int written = (groupCodes_ * nBits_ + 7) / 8;
+    for (; written < nBits_; ++written) *out_++ = 0;
+    acc_ = 0;
+    accBits_ = 0;
+    groupCodes_ = 0;
+    bytesOut_ += nBits_;
+  }
+}
+
+inline bool Encoder::Output(uint32_t code) {
+  acc_ |= static_cast<uint64_t>(code) << accBits_;
+  accBits_ += nBits_;
+  if constexpr (std::endian::native == std::endian::little) {
+    memcpy(out_, &acc_, sizeof acc_);
+    int whole = accBits_ >> 3;
+    out_ += whole;
+    acc_ >>= whole * 8;
+    accBits_ &= 7;
+  } else {
+    while (accBits_ >= 8) {
+      *out_++ = static_cast<unsigned char>(acc_);
+      acc_ >>= 8;
+      accBits_ -= 8;
+    }
+  }
+  if (++groupCodes_ == 8) {  // eight codes fill nBits_ bytes exactly
+    groupCodes_ = 0;
+    bytesOut_ += nBits_;
+  }
+  if (freeEnt_ > maxCode_ || clearFlag_) {
+    FlushGroup();
+    if (clearFlag_) {
+      nBits_ = kInitBits;
+      clearFlag_ = false;
+    } else {
+      ++nBits_;
+    }
+    maxCode_ = nBits_ == kMaxBits ? kMaxMaxCode : MaxCode(nBits_);
+  }
+  if (static_cast<size_t>(out_ - t_.output) > kOutputChunk - kPackMargin) return FlushOutput();
+  return true;
+}
+
+// Once the dictionary is full: empties it when the compression ratio has
+// stopped improving since the last test.
+bool Encoder::RatioTest() {
+  checkpoint_ = inCount_ + kCheckGap;
+  int64_t rat;
+  if (inCount_ > 0x007FFFFF) {
+    rat = bytesOut_ >> 8;
+    rat = rat == 0 ? 0x7FFFFFFF : inCount_ / rat;
+  } else {
+    rat = (inCount_ << 8) / bytesOut_;
+  }
+  if (rat > ratio_) {
+    ratio_ = rat;
+    return true;
+  }
+  ratio_ = 0;
+  ClearTable(hashMask_ + 1);
+  freeEnt_ = kFirst;
+  clearFlag_ = true;
+  ++run_.clearsWritten;
+  return Output(kClear);
+}
+
+bool Encoder::Finish() {
+  if (accBits_ > 0) *out_++ = static_cast<unsigned char>(acc_);
+  acc_ = 0;
+  accBits_ = 0;
+  return FlushOutput();
+}
+
+int Encoder::Run() {
+  out_ = t_.output;
+  *out_++ = kMagic1;
+  *out_++ = kMagic2;
+  *out_++ = static_cast<unsigned char>(kMaxBits | kBlockMode);
+
+  // A memory input of n bytes makes fewer than n entries: a smaller table
+  // is quicker to clear and stays in cache.
+  if (run_.source == LcSourceKind::kMemory) {
+    int bits = 10;
+    while (bits < kHashBits && (size_t{1} << (bits - 1)) < run_.inLength) ++bits;
+    hashMask_ = (size_t{1} << bits) - 1;
+    hashShift_ = 32 - bits;
+  }
+  ClearTable(hashMask_ + 1);
+
+  InputChunks input(run_, t_.input, sizeof t_.input);
+  const unsigned char* p = nullptr;
+  size_t n = 0;
+  bool started = false;
+  uint32_t ent = 0;
+  while (input.Next(&p, &n)) {
+    const unsigned char* end = p + n;
+    if (!started) {
+      ent = *p++;
+      started = true;
+    }
+    for (; p < end; ++p) {
+      uint32_t c = *p;
+      ++inCount_;
+      uint32_t key = (c << 16) | ent;
+      size_t h = (key * 0x9E3779B1u) >> hashShift_;
+      for (;;) {
+        uint32_t k = t_.keys[h];
+        if (k == key) {
+          ent = t_.codes[h];
+          goto next;
+        }
+        if (k == kHashEmpty) break;
+        h = (h + 1) & hashMask_;
+      }
+      if (!Output(ent)) return 1;
+      ent = c;
+      if (freeEnt_ < kMaxMaxCode) {
+        t_.keys[h] = key;
+        t_.codes[h] = static_cast<uint16_t>(freeEnt_++);
+        if (freeEnt_ == kMaxMaxCode && run_.dictionaryFullAt < 0) run_.dictionaryFullAt = StreamLength();
+      } else if (inCount_ >= checkpoint_) {
+        if (!RatioTest()) return 1;
+      }
+    next:;
+    }
+  }
+  if (input.Failed()) return 1;
+  if (started && !Output(ent)) return 1;
+  return Finish() ? 0 : 1;
+}
+
+}  // namespace
+
+int CompressRun(LcRun& run) {
+  Encoder encoder(run, *static_cast<EncoderTables*>(run.tables));
+  return encoder.Run();
+}
+
+}  // namespace lzw
