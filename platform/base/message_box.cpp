@@ -39,7 +39,8 @@ int MessageBoxDefaultAnswer(unsigned style) {
 
 int MessageBoxShow(const char* caption, const char* text, unsigned style) {
   MessageBoxRecord record{caption ? caption : "", text ? text : "", style, 0};
-  std::fprintf(stderr, "%s: %s\n", record.caption.c_str(), record.text.c_str());
+  const bool ends_line = !record.text.empty() && record.text.back() == '\n';
+  std::fprintf(stderr, "%s: %s%s", record.caption.c_str(), record.text.c_str(), ends_line ? "" : "\n");
   Sink& sink = TheSink();
   std::lock_guard<std::mutex> hold(sink.lock);
   if (!sink.answers.empty()) {

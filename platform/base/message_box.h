@@ -46,8 +46,9 @@ struct MessageBoxRecord {
   int answer = 0;
 };
 
-// Shows a box: records it, writes "caption: text" to stderr and returns the
-// next scripted answer, or the style's default button when none is queued.
+// Shows a box: records it, writes "caption: text" as a line to stderr and
+// returns the next scripted answer, or the style's default button when none
+// is queued.
 int MessageBoxShow(const char* caption, const char* text, unsigned style);
 
 // The default button of a style: its button set's DEFBUTTON entry, the first

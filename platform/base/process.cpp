@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
 extern char** environ;
 
@@ -35,19 +34,45 @@ bool ProcessStart(const char* path, const std::vector<std::string>& argv) {
   const std::vector<std::string> args = argv.empty() ? std::vector<std::string>{path} : argv;
   std::vector<char*> vector = ArgvOf(args);
 
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, path, &actions, nullptr, vector.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return false;
-  try {
-    std::thread([pid] { WaitFor(pid); }).detach();
-  } catch (...) {
-    // Without a reaper the child stays a zombie until we exit; it still ran.
+  // The program runs as a grandchild: its parent ends at once, so nobody has
+  // to wait for it and no zombie stays behind. A close-on-exec pipe carries
+  // the exec error back; it closes without a word when the exec succeeds.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t middle = fork();
+  if (middle < 0) {
+    close(report[0]);
+    close(report[1]);
+    return false;
   }
-  return true;
+  if (middle == 0) {
+    // Only async-signal-safe calls from here on.
+    close(report[0]);
+    const pid_t child = fork();
+    if (child != 0) _exit(child < 0 ? 1 : 0);
+    int fd = report[1];
+    if (fd != 3) {
+      if (dup3(fd, 3, O_CLOEXEC) < 0) _exit(127);
+      close(fd);
+      fd = 3;
+    }
+    if (close_range(4, ~0u, 0) != 0) {
+      for (int other = 4; other < 4096; ++other) close(other);
+    }
+    execve(path, vector.data(), environ);
+    const int error = errno;
+    ssize_t ignored = write(fd, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  const int middle_status = WaitFor(middle);
+  int error = 0;
+  ssize_t n;
+  while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  return middle_status == 0 && n == 0;
 }
 
 bool ProcessStartPiped(const std::vector<std::string>& argv, bool read_output, ProcessPipe* out) {

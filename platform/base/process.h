@@ -15,7 +15,7 @@ struct ProcessPipe {
 // Starts the program file at path (not searched along PATH) with argv as its
 // whole argument vector (argv[0] included; empty gives {path}), the caller's
 // environment and folder, and no descriptors but the standard three. Nobody
-// waits for it; it is reaped in the background. False when it cannot start.
+// waits for it and it leaves no zombie. False when it cannot start.
 bool ProcessStart(const char* path, const std::vector<std::string>& argv);
 
 // Starts argv[0] (searched along PATH when it has no '/') with argv as its

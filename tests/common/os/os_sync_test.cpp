@@ -110,12 +110,14 @@ TEST(OsWaits, AutoResetEventReleasesOneWaiterPerSet) {
   std::vector<std::thread> waiters;
   for (int i = 0; i < 3; ++i) {
     waiters.emplace_back([&] {
-      if (OsWaitEvent(event, 1500)) ++released;
+      if (OsWaitEvent(event, 3000)) ++released;
     });
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   OsSetEvent(event);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  while (released.load() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time for a wrong second release
   EXPECT_EQ(released.load(), 1);
   OsSetEvent(event);
   for (auto& waiter : waiters) waiter.join();

@@ -41,11 +41,11 @@ TEST_F(MessageBoxSink, RecordsEachBoxAndWritesItsTextToStderr) {
   testing::internal::CaptureStderr();
   MessageBoxShow("Caption", "first text", MB_YESNO | MB_ICONQUESTION);
   MessageBoxShow(nullptr, nullptr, MB_OK);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("first text"), std::string::npos) << err;
+  MessageBoxShow("Trace", "line\n", MB_OK);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption: first text\n: \nTrace: line\n");
 
   const auto records = MessageBoxTakeRecords();
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].caption, "Caption");
   EXPECT_EQ(records[0].text, "first text");
   EXPECT_EQ(records[0].style, MB_YESNO | MB_ICONQUESTION);

@@ -1,6 +1,7 @@
 #include "platform/base/process.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -74,6 +75,18 @@ TEST_F(ProcessStarts, EmptyArgumentVectorNamesTheProgramByItsPath) {
   EchoReport report;
   ASSERT_TRUE(AwaitEchoReport(out, &report));
   EXPECT_EQ(report.argv, std::vector<std::string>{ZT_ARGV_ECHO});
+}
+
+TEST_F(ProcessStarts, StartedProgramLeavesNoChildToWaitFor) {
+  const std::string out = PathOf("report");
+  setenv("ZT_ECHO_OUT", out.c_str(), 1);
+  ASSERT_TRUE(ProcessStart(ZT_ARGV_ECHO, {"echo"}));
+  EchoReport report;
+  ASSERT_TRUE(AwaitEchoReport(out, &report));
+  int status = 0;
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child, running or ended, is ours";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(ProcessStarts, ChildInheritsOnlyTheStandardDescriptors) {
