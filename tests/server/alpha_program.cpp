@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alpha.h"
+#include "tests/server/alpha_families.h"
 #include "tests/server/programs.h"
 #include "values.h"
 
@@ -132,22 +133,6 @@ void CheckCycle(CallContext& c, ts_a_check_cycle_i& in, ts_bool_value& out) {
     next = Text(account->master.Substitute);
   }
 }
-
-// Appends nodes in list order to a next-first list.
-template <typename Node>
-class ListBuilder {
- public:
-  explicit ListBuilder(Node** head) : tail_(head) { *head = nullptr; }
-  Node* Append() {
-    Node* node = NewNode<Node>();
-    *tail_ = node;
-    tail_ = &node->next;
-    return node;
-  }
-
- private:
-  Node** tail_;
-};
 
 std::vector<const UserAccount*> UserBlock(HostState& h, const std::string& start, int count) {
   std::vector<const UserAccount*> block;
@@ -342,6 +327,14 @@ const Procedure kAlphaProcedures[] = {
 
 }  // namespace
 
-const Program kAlphaProgram{"alpha", 16011967, 1, true, kAlphaProcedures};
+// These rows and those of the families (alpha_families.h).
+const std::vector<Procedure> kAllAlphaProcedures = [] {
+  std::vector<Procedure> rows(std::begin(kAlphaProcedures), std::end(kAlphaProcedures));
+  const auto families = AlphaFamilyProcedures();
+  rows.insert(rows.end(), families.begin(), families.end());
+  return rows;
+}();
+
+const Program kAlphaProgram{"alpha", 16011967, 1, true, kAllAlphaProcedures};
 
 }  // namespace zttest

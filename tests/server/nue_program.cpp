@@ -9,7 +9,10 @@ void GetNumber(CallContext& c, Void&, ts_int_value& out) {
   out.value = c.Refusing() ? *c.refusal : c.host.next_number++;
 }
 
+void Nothing(CallContext&, Void&, Void&) {}
+
 const Procedure kNueProcedures[] = {
+    Row<Void, Void, Nothing>(1, "n_proc1_1", xdr_ts_void_value, xdr_ts_void_value),
     Row<Void, ts_int_value, GetNumber>(2, "n_get_nr_1", xdr_ts_void_value, xdr_ts_int_value),
 };
 

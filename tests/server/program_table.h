@@ -105,6 +105,22 @@ Node* NewNode() {
   return static_cast<Node*>(std::calloc(1, sizeof(Node)));
 }
 
+// Appends nodes in list order to a list (of either node layout).
+template <typename Node>
+class ListBuilder {
+ public:
+  explicit ListBuilder(Node** head) : tail_(head) { *head = nullptr; }
+  Node* Append() {
+    Node* node = NewNode<Node>();
+    *tail_ = node;
+    tail_ = &node->next;
+    return node;
+  }
+
+ private:
+  Node** tail_;
+};
+
 }  // namespace zttest
 
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alpha.h"
+#include "tests/server/user_program_store.h"
 
 namespace zttest {
 
@@ -55,6 +56,8 @@ struct HostState {
   std::string tz = "CET-1CEST";
   int32_t next_nue_nr = 1;
   int16_t nue_nr_kind = 0;
+  // Documents, telebooks, groups, events and the user program's other records.
+  UserProgramStore store;
 
   // Number service (nue).
   int32_t next_number = 1;
