@@ -25,7 +25,7 @@ struct Seed {
   int32_t compat_highest = 0;
 };
 
-bool Split(const std::string& text, char separator, std::string* left, std::string* right) {
+bool Split(std::string text, char separator, std::string* left, std::string* right) {
   const std::size_t at = text.find(separator);
   if (at == std::string::npos) return false;
   *left = text.substr(0, at);
