@@ -54,6 +54,8 @@ struct RuleCase {
   int transport;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class PortmapperRule : public Portmapper, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(PortmapperRule, AsksOverTheTransportTheVariableNames) {

@@ -14,6 +14,7 @@
 
 #include "common/stubs/program_numbers.h"
 #include "common/xdr/xdr_conventions.h"
+#include "platform/base/debug_output.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
@@ -41,6 +42,8 @@ struct TransportCase {
   const char* transport;
   int protocol;
 };
+
+void PrintTo(const TransportCase& c, std::ostream* os) { *os << c.name; }
 
 class ClientByHostName : public RpcClientTest, public ::testing::WithParamInterface<TransportCase> {};
 
@@ -133,12 +136,31 @@ TEST_F(RpcClientTest, NullClientFailsAtOnceAndSendsNothing) {
   RpcClntDestroy(nullptr);
 }
 
+TEST_F(RpcClientTest, FailedCallIsTracedAsAWarningUnderTheProcedureName) {
+  ClientPtr client(Connect("tcp", NUE_PROGRAM));
+  ASSERT_NE(client, nullptr);
+  server().SetFault("nue", 2, Fault::ProcUnavailable());
+  int32_t number = 0;
+  ASSERT_EQ(NextNumber(client.get(), &number), RPC_PROCUNAVAIL);
+  DebugOutputStartCapture();
+  RpcTraceCallFailure(client.get(), "n_get_nr_1");
+  RpcTraceCallFailure(nullptr, "a_login_1");
+  const std::string trace = DebugOutputTakeCaptured();
+  DebugOutputStopCapture();
+  EXPECT_NE(trace.find(std::string(" W[rpc_client.cpp:")), std::string::npos) << trace;
+  EXPECT_NE(trace.find(std::string("] n_get_nr_1: ") + clnt_sperrno(RPC_PROCUNAVAIL) + "\n"), std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("] a_login_1: RPC: Failed (unspecified error)\n"), std::string::npos) << trace;
+}
+
 struct FaultCase {
   const char* name;
   Fault fault;
   const char* transport;
   clnt_stat status;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class CallFault : public RpcClientTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -206,6 +228,8 @@ struct SharedCase {
   const char* name;
   const char* transport;
 };
+
+void PrintTo(const SharedCase& c, std::ostream* os) { *os << c.name; }
 
 class SharedHandle : public RpcClientTest, public ::testing::WithParamInterface<SharedCase> {};
 

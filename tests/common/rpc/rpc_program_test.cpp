@@ -15,6 +15,8 @@ struct OffsetCase {
   int32_t offset;
 };
 
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
 class ProgramOffset : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(ProgramOffset, ParsesLikeScanningALong) {
@@ -40,6 +42,8 @@ struct NumberCase {
   u_long base;
   u_long expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgramNumber : public ::testing::TestWithParam<NumberCase> {};
 

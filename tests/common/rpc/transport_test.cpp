@@ -26,6 +26,8 @@ struct ProtocolCase {
   int protocol;
 };
 
+void PrintTo(const ProtocolCase& c, std::ostream* os) { *os << c.name; }
+
 class PortmapperTransport : public ::testing::TestWithParam<ProtocolCase> {
  protected:
   void TearDown() override { unsetenv("RPCTRANSPORT"); }
@@ -52,6 +54,8 @@ struct DefaultCase {
   int setting;           // the profile's last choice
   const char* expected;
 };
+
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
 
 class DefaultTransport : public ::testing::TestWithParam<DefaultCase> {
  protected:

@@ -142,6 +142,8 @@ struct MalformedCase {
   bool (*call_returns_null)(RpcClient*);
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
 bool CompatFails(RpcClient* c) { return a_get_compat_1(nullptr, c) == nullptr; }
 bool UserListFails(RpcClient* c) { return a_get_system_userlist_1(nullptr, c) == nullptr; }
 bool ValueBlockFails(RpcClient* c) {

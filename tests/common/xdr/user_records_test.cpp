@@ -100,6 +100,8 @@ struct RecordCase {
   void (*check)();
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
 class RecordAgainstRpcgen : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordAgainstRpcgen, SameBytesBothWays) { GetParam().check(); }

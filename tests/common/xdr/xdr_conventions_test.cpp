@@ -24,6 +24,8 @@ struct StringCase {
   std::vector<uint32_t> units;
 };
 
+void PrintTo(const StringCase& c, std::ostream* os) { *os << c.name; }
+
 class FixedStringEncoding : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(FixedStringEncoding, SendsOneSignExtendedUnitPerByte) {
@@ -171,6 +173,8 @@ struct ListCase {
   std::vector<int32_t> values;
   std::vector<uint32_t> wire;
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 class ListLayout : public ::testing::TestWithParam<ListCase> {
  protected:
