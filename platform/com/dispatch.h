@@ -195,8 +195,10 @@ class InSlot {
   std::conditional_t<IsInterfacePointer<T>::value, T, std::nullptr_t> iface_ = nullptr;
 };
 
-// An out-parameter T* (T the value type): the trailing one becomes the
-// result; any other must come as a reference (VT_BYREF) of T's type.
+// An out-parameter T* (T the value type): the trailing one of a property get
+// or method becomes the result; any other must come as a reference
+// (VT_BYREF) of T's type and is passed through as an in-out parameter
+// (interfaces through a temporary, as their pointer types differ).
 template <class T>
 class OutSlot {
  public:
@@ -204,7 +206,7 @@ class OutSlot {
     if constexpr (std::is_same_v<T, VARIANT>) VariantInit(&value_);
   }
   ~OutSlot() {
-    if (!delivered_) Free();
+    if (!delivered_ && (!byref_ || IsInterfacePointer<T>::value)) Free();
   }
   OutSlot(const OutSlot&) = delete;
   OutSlot& operator=(const OutSlot&) = delete;
@@ -212,10 +214,15 @@ class OutSlot {
   HRESULT LoadByRef(VARIANT* arg) {
     if (arg->vt != (VT_BYREF | VtOf<T>()) || !arg->byref) return DISP_E_TYPEMISMATCH;
     byref_ = arg;
+    if constexpr (IsInterfacePointer<T>::value) value_ = nullptr;
     return S_OK;
   }
 
-  T* Value() { return &value_; }
+  T* Value() {
+    if constexpr (!IsInterfacePointer<T>::value)
+      if (byref_) return static_cast<T*>(byref_->byref);
+    return &value_;
+  }
 
   // Moves the value into *result (released when result is null).
   void Deliver(VARIANT* result) {
@@ -239,23 +246,18 @@ class OutSlot {
     delivered_ = true;
   }
 
-  // Writes the value through the caller's reference.
+  // Stores an interface the member returned through the caller's reference.
   void WriteBack() {
-    if (!byref_) return;
-    if constexpr (std::is_same_v<T, VARIANT>) {
-      VariantClear(byref_->pvarVal);
-      *byref_->pvarVal = value_;
-    } else if constexpr (IsInterfacePointer<T>::value) {
+    if constexpr (IsInterfacePointer<T>::value) {
+      if (!byref_) return;
+      IUnknown** target = reinterpret_cast<IUnknown**>(byref_->byref);
+      if (*target) (*target)->Release();
       if constexpr (VtOf<T>() == VT_DISPATCH)
         *byref_->ppdispVal = static_cast<IDispatch*>(value_);
       else
         *byref_->ppunkVal = static_cast<IUnknown*>(value_);
-    } else if constexpr (VtOf<T>() == VT_BSTR) {
-      *byref_->pbstrVal = value_;
-    } else {
-      *static_cast<T*>(byref_->byref) = value_;
+      delivered_ = true;
     }
-    delivered_ = true;
   }
 
  private:

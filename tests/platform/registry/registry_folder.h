@@ -1,0 +1,59 @@
+// A registry folder of the test's own: ZT_REGISTRY_DIR points into a fresh
+// temporary folder for the fixture's lifetime.
+#ifndef ZT_TESTS_PLATFORM_REGISTRY_REGISTRY_FOLDER_H
+#define ZT_TESTS_PLATFORM_REGISTRY_REGISTRY_FOLDER_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace zt::testing {
+
+class RegistryFolder {
+ public:
+  RegistryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt-registry-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+    const char* old = std::getenv("ZT_REGISTRY_DIR");
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    setenv("ZT_REGISTRY_DIR", path_.c_str(), 1);
+  }
+  ~RegistryFolder() {
+    if (hadOld_)
+      setenv("ZT_REGISTRY_DIR", old_.c_str(), 1);
+    else
+      unsetenv("ZT_REGISTRY_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  RegistryFolder(const RegistryFolder&) = delete;
+  RegistryFolder& operator=(const RegistryFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const char* root) const { return path_ + "/" + root + ".reg"; }
+  std::string Read(const char* root) const {
+    std::ifstream in(File(root), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Write(const char* root, const std::string& text) const {
+    std::ofstream out(File(root), std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+
+ private:
+  std::string path_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+}  // namespace zt::testing
+
+#endif

@@ -1,0 +1,229 @@
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry_store.h"
+#include "tests/platform/registry/registry_folder.h"
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  HKEY Create(HKEY root, const char* path) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS)
+        << path;
+    return k;
+  }
+  void SetText(HKEY k, const char* name, const char* text) {
+    EXPECT_EQ(RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                            static_cast<DWORD>(std::strlen(text) + 1)),
+              ERROR_SUCCESS);
+  }
+  std::string GetText(HKEY k, const char* name) {
+    char buf[256] = {};
+    DWORD size = sizeof buf, type = 0;
+    EXPECT_EQ(RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    return buf;
+  }
+
+  zt::testing::RegistryFolder folder_;
+};
+
+TEST_F(RegistryTest, FolderFollowsTheEnvironmentThenXdg) {
+  EXPECT_EQ(zt::registry::StoreFolder(), folder_.Path());
+  unsetenv("ZT_REGISTRY_DIR");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string savedXdg = xdg ? xdg : "";
+  setenv("XDG_CONFIG_HOME", "/tmp/xdg-here", 1);
+  EXPECT_EQ(zt::registry::StoreFolder(), "/tmp/xdg-here/zentra/registry");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+  EXPECT_EQ(zt::registry::StoreFolder(), std::string(std::getenv("HOME")) + "/.config/zentra/registry");
+  if (xdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  setenv("ZT_REGISTRY_DIR", folder_.Path().c_str(), 1);
+}
+
+TEST_F(RegistryTest, CreatedKeysAndValuesReachTheRootsFile) {
+  DWORD disposition = 0;
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Velmora\\Title\\MainForm", 0, nullptr, 0,
+                           KEY_WRITE, nullptr, &k, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  SetText(k, "Left", "120");
+  DWORD n = 7;
+  ASSERT_EQ(RegSetValueEx(k, "Count", 0, REG_DWORD, reinterpret_cast<BYTE*>(&n), 4), ERROR_SUCCESS);
+  RegCloseKey(k);
+
+  std::string file = folder_.Read("HKEY_CURRENT_USER");
+  EXPECT_NE(file.find("[Software\\Velmora\\Title\\MainForm]\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\"Left\"=\"120\"\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\"Count\"=dword:00000007\n"), std::string::npos) << file;
+  EXPECT_TRUE(folder_.Read("HKEY_CLASSES_ROOT").empty());
+
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\VELMORA", 0, nullptr, 0, KEY_WRITE,
+                           nullptr, &k, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, ReadsWhatWasWrittenWithoutRegardToCase) {
+  HKEY k = Create(HKEY_CLASSES_ROOT, "Zentra.Administrator\\CLSID");
+  SetText(k, nullptr, "{08A88464-E4B4-11D1-9275-00609786487D}");
+  RegCloseKey(k);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "ZENTRA.ADMINISTRATOR\\clsid", 0, KEY_READ, &k),
+            ERROR_SUCCESS);
+  EXPECT_EQ(GetText(k, ""), "{08A88464-E4B4-11D1-9275-00609786487D}");
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, SeesChangesMadeToTheFileByOthers) {
+  folder_.Write("HKEY_LOCAL_MACHINE", "[Software\\Vendor]\n\"DisplayName\"=\"zentra one\"\n");
+  HKEY k = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Vendor", 0, KEY_READ, &k), ERROR_SUCCESS);
+  EXPECT_EQ(GetText(k, "DisplayName"), "zentra one");
+  folder_.Write("HKEY_LOCAL_MACHINE", "[Software\\Vendor]\n\"DisplayName\"=\"other name!\"\n");
+  EXPECT_EQ(GetText(k, "DisplayName"), "other name!");
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, QueryReportsSizesAndShortBuffers) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Sizes");
+  SetText(k, "v", "12345");
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(RegQueryValueEx(k, "v", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 6u);
+  EXPECT_EQ(type, REG_SZ);
+  BYTE small[3];
+  size = sizeof small;
+  EXPECT_EQ(RegQueryValueEx(k, "v", nullptr, &type, small, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 6u);
+  EXPECT_EQ(RegQueryValueEx(k, "v", nullptr, &type, small, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegQueryValueEx(k, "missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, OpeningMissingKeysAndBadHandlesFailsCleanly) {
+  HKEY k = reinterpret_cast<HKEY>(1);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "No\\Such\\Key", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(k, nullptr);
+  HKEY bogus = reinterpret_cast<HKEY>(0x1234);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueEx(bogus, "v", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegCloseKey(bogus), ERROR_INVALID_HANDLE);
+  HKEY real = Create(HKEY_CURRENT_USER, "Closed");
+  EXPECT_EQ(RegCloseKey(real), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(real), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  std::string tooLong(300, 'x');
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, tooLong.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                           &k, nullptr),
+            ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(RegistryTest, DeletesKeysValuesAndTrees) {
+  HKEY k = Create(HKEY_CLASSES_ROOT, "CLSID\\{A}\\InprocServer32");
+  SetText(k, "ThreadingModel", "both");
+  EXPECT_EQ(RegDeleteValue(k, "ThreadingModel"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(k, "ThreadingModel"), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(k);
+
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "CLSID\\{A}"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "CLSID\\{A}\\InprocServer32"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "CLSID\\{A}"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "CLSID\\{A}"), ERROR_FILE_NOT_FOUND);
+
+  HKEY held = Create(HKEY_CLASSES_ROOT, "Tree\\Deep\\Deeper");
+  SetText(held, "v", "1");
+  EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "Tree"), ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "Tree", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+  // A handle to a deleted key answers, but finds nothing.
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueEx(held, "v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegSetValueEx(held, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2),
+            ERROR_KEY_DELETED);
+  RegCloseKey(held);
+}
+
+TEST_F(RegistryTest, EnumeratesSubkeysAndValuesInNameOrder) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Enum");
+  for (const char* sub : {"beta", "Alpha", "gamma"}) RegCloseKey(Create(k, sub));
+  SetText(k, "z", "1");
+  SetText(k, "", "default");
+  std::vector<std::string> names;
+  char name[64];
+  for (DWORD i = 0;; ++i) {
+    DWORD chars = sizeof name;
+    LONG rc = RegEnumKeyEx(k, i, name, &chars, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    EXPECT_EQ(chars, std::strlen(name));
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  DWORD chars = 3;
+  EXPECT_EQ(RegEnumKeyEx(k, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+  DWORD subKeys = 0, values = 0, longest = 0;
+  EXPECT_EQ(RegQueryInfoKey(k, nullptr, nullptr, nullptr, &subKeys, &longest, nullptr, &values,
+                            nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 3u);
+  EXPECT_EQ(values, 2u);
+  EXPECT_EQ(longest, 5u);
+
+  chars = sizeof name;
+  DWORD type = 0;
+  BYTE data[16];
+  DWORD size = sizeof data;
+  ASSERT_EQ(RegEnumValue(k, 0, name, &chars, nullptr, &type, data, &size), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "");
+  EXPECT_STREQ(reinterpret_cast<char*>(data), "default");
+  chars = sizeof name;
+  EXPECT_EQ(RegEnumValue(k, 2, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, OlderFormsWorkOnDefaultValues) {
+  ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\Velmora\\T\\S\\K", REG_SZ, "42", 2),
+            ERROR_SUCCESS);
+  char buf[200];
+  LONG size = sizeof buf;
+  ASSERT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Software\\Velmora\\T\\S\\K", buf, &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(buf, "42");
+  EXPECT_EQ(size, 3);
+  // A key without a default value reads as the empty text.
+  size = sizeof buf;
+  ASSERT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Software\\Velmora", buf, &size), ERROR_SUCCESS);
+  EXPECT_STREQ(buf, "");
+  size = sizeof buf;
+  EXPECT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Software\\Nothing", buf, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "X", REG_DWORD, "1", 1), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
+  const std::string damaged = "[Software]\n\"v\"=not a value\n";
+  folder_.Write("HKEY_CURRENT_USER", damaged);
+  HKEY k = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &k), ERROR_BADDB);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_WRITE, nullptr,
+                           &k, nullptr),
+            ERROR_BADDB);
+  EXPECT_EQ(folder_.Read("HKEY_CURRENT_USER"), damaged);
+  // Other roots are unaffected.
+  HKEY other = Create(HKEY_CLASSES_ROOT, "Fine");
+  RegCloseKey(other);
+}
+
+}  // namespace
