@@ -52,6 +52,8 @@ class FilesTestFolder : public testing::Test {
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
+ public:
+  // Also for tests whose fixture is another one.
   static void Plant(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -63,6 +65,7 @@ class FilesTestFolder : public testing::Test {
   static bool Exists(const std::string& path) {
     return std::filesystem::symlink_status(path).type() != std::filesystem::file_type::not_found;
   }
+ protected:
   // The names in the folder, so a test can see that nothing was left behind.
   std::set<std::string> Names() const {
     std::set<std::string> names;
