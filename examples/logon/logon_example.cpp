@@ -25,7 +25,8 @@ constexpr int32_t kHighestLevel = 8;
 template <std::size_t N>
 void Set(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
-  std::strncpy(field, text, N - 1);
+  const std::size_t length = std::strlen(text);
+  std::memcpy(field, text, length < N ? length : N - 1);
 }
 
 const char* LogonStatusText(int32_t status) {

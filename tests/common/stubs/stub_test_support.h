@@ -10,7 +10,8 @@ namespace stubtest {
 template <std::size_t N>
 void Set(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
-  std::strncpy(field, text, N - 1);
+  const std::size_t length = std::strlen(text);
+  std::memcpy(field, text, length < N ? length : N - 1);
 }
 
 template <std::size_t N>
