@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -151,6 +152,33 @@ TEST_F(RpcClientTest, FailedCallIsTracedAsAWarningUnderTheProcedureName) {
   EXPECT_NE(trace.find(std::string("] n_get_nr_1: ") + clnt_sperrno(RPC_PROCUNAVAIL) + "\n"), std::string::npos)
       << trace;
   EXPECT_NE(trace.find("] a_login_1: RPC: Failed (unspecified error)\n"), std::string::npos) << trace;
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Both ends live in this process: neither the client nor the server may keep
+// a socket of a connection that has ended.
+TEST_F(RpcClientTest, EndedConnectionsLeaveNoSocketBehind) {
+  for (const char* transport : {"tcp", "udp"}) {
+    ClientPtr warm(Connect(transport, NUE_PROGRAM));
+    warm.reset();
+    const int before = OpenDescriptors();
+    for (int i = 0; i < 50; ++i) {
+      ClientPtr client(Connect(transport, NUE_PROGRAM));
+      ASSERT_NE(client, nullptr);
+      int32_t number = 0;
+      ASSERT_EQ(NextNumber(client.get(), &number), RPC_SUCCESS);
+    }
+    // The server notices a closed connection on its next turn.
+    for (int wait = 0; wait < 100 && OpenDescriptors() > before; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LE(OpenDescriptors(), before) << transport;
+  }
 }
 
 struct FaultCase {
