@@ -148,12 +148,17 @@ TEST_P(ConfigTest, VersionedValueProceduresCarryThirtyCharacterNames) {
   EXPECT_STREQ(got->value, "");
 }
 
-TEST_P(ConfigTest, VersionOutsideTheSetFailsBeforeReachingTheServer) {
+TEST_P(ConfigTest, VersionOutsideTheSetFailsWithoutReachingTheProcedure) {
   a_put_usrconf_new_i put{};
   put.version = 2;
+  Set(put.u.v1.user, "ANNA");
+  Set(put.u.v1.name, "NEWNAME");
+  Set(put.u.v1.value, "never stored");
   EXPECT_EQ(a_put_usrconf_new_1(&put, client_.get()), nullptr);
   EXPECT_EQ(RpcClntLastStatus(client_.get()), RPC_CANTENCODEARGS);
-  EXPECT_EQ(Calls("alpha", 145), 0);
+  // Over TCP libtirpc still ends the half-written record, which the server
+  // cannot decode; the procedure itself never runs.
+  EXPECT_EQ(UserValue("ANNA", "NEWNAME"), "");
 }
 
 TEST_P(ConfigTest, CompatibilityRangeAndTimeZone) {
