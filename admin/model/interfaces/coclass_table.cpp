@@ -16,6 +16,8 @@ constexpr CoClassInfo kCoClasses[] = {
 
 std::span<const CoClassInfo> CoClasses() { return kCoClasses; }
 
+const CoClassInfo& CoClassOf(CoClassId id) { return kCoClasses[static_cast<unsigned>(id)]; }
+
 const CoClassInfo* FindCoClass(REFCLSID clsid) {
   for (const CoClassInfo& info : kCoClasses)
     if (IsEqualCLSID(info.clsid, clsid)) return &info;

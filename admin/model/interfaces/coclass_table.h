@@ -27,6 +27,14 @@ struct CoClassInfo {
 
 // Every class, in registration order.
 std::span<const CoClassInfo> CoClasses();
+
+// The classes by name, in the table's order: CoClassOf(CoClassId::Groups).
+enum class CoClassId : unsigned {
+#define COCLASS(cls, clsid, itf, iid, agg, subject, member, ending) cls,
+#include "admin/model/interfaces/coclasses.def"
+#undef COCLASS
+};
+const CoClassInfo& CoClassOf(CoClassId id);
 // Null when the CLSID (or name) is not one of ours.
 const CoClassInfo* FindCoClass(REFCLSID clsid);
 const CoClassInfo* FindCoClassByName(std::string_view name);

@@ -26,6 +26,8 @@ TEST(CoClassTable, FindsClassesByClsidAndName) {
   EXPECT_EQ(zt::com::GuidToText(groups->clsid), "{14F11284-F2E5-11D1-929F-00609786487D}");
   EXPECT_EQ(zt::com::GuidToText(IID_IGroups), "{14F11283-F2E5-11D1-929F-00609786487D}");
   EXPECT_EQ(FindCoClassByName("Groups"), groups);
+  EXPECT_EQ(&CoClassOf(CoClassId::Groups), groups);
+  EXPECT_STREQ(CoClassOf(CoClassId::UserConfigsView).name, "UserConfigsView");
   EXPECT_EQ(FindCoClass(IID_IGroups), nullptr);
   EXPECT_EQ(FindCoClassByName("Nothing"), nullptr);
 }

@@ -1,0 +1,29 @@
+// Interfaces that the root and the groups hand out but whose classes come
+// later: declared with their IIDs only, so that the members returning them
+// keep their slots and types. Each class's own header replaces its entry
+// here with the full member list.
+#ifndef ZT_ADMIN_MODEL_INTERFACES_PENDING_INTERFACES_H
+#define ZT_ADMIN_MODEL_INTERFACES_PENDING_INTERFACES_H
+
+#include "admin/model/interfaces/coclass_table.h"
+#include "platform/com/dispatch.h"
+
+#define ZT_ADMIN_PENDING_INTERFACE(Iface)   \
+  struct Iface : IDispatch {                \
+   protected:                               \
+    ~Iface() = default;                     \
+  };                                        \
+  ZT_COM_INTERFACE_TRAITS(Iface, IID_##Iface, IDispatch)
+
+ZT_ADMIN_PENDING_INTERFACE(IServers)
+ZT_ADMIN_PENDING_INTERFACE(IDeviceTypes)
+ZT_ADMIN_PENDING_INTERFACE(IRoutes)
+ZT_ADMIN_PENDING_INTERFACE(INumberMappings)
+ZT_ADMIN_PENDING_INTERFACE(IGatewayAddresses)
+ZT_ADMIN_PENDING_INTERFACE(ILCR)
+ZT_ADMIN_PENDING_INTERFACE(IUser)
+ZT_ADMIN_PENDING_INTERFACE(IMembers)
+
+#undef ZT_ADMIN_PENDING_INTERFACE
+
+#endif
