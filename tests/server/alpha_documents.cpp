@@ -173,9 +173,11 @@ std::vector<const StoredDocument*> JournalBlock(CallContext& c, int32_t login, s
   std::vector<const StoredDocument*> block;
   const std::string user = LoginUser(c.host, login);
   if (user.empty()) return block;
-  const auto documents = PotOf(Store(c), user, pot);
-  for (const auto* entry : Block(documents, start, count)) block.push_back(*entry);
-  return block;
+  // Straight from the owner's documents, so a block of a long journal costs
+  // no more than its own items.
+  const auto owner = Store(c).documents.find(user);
+  if (owner == Store(c).documents.end()) return block;
+  return Block(owner->second.documents, start, count, [pot](const StoredDocument& d) { return d.pot == pot; });
 }
 
 template <typename Out, typename Node, typename Fill>

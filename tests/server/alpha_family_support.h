@@ -15,10 +15,10 @@ namespace zttest {
 
 // The items of a keyed list that a block request asks for: a positive count
 // takes at most that many from `start` on, a negative one at most -count up
-// to `start`; 0 takes all from `start` on. Always in ascending key order;
-// `take` filters items out before they count.
-template <typename Key, typename Value, typename Take>
-std::vector<const Value*> Block(const std::map<Key, Value>& items, const Key& start, int64_t count,
+// to `start`; 0 takes all from `start` on. Always in ascending key order (the
+// map's); `take` filters items out before they count.
+template <typename Key, typename Value, typename Less, typename Take>
+std::vector<const Value*> Block(const std::map<Key, Value, Less>& items, const Key& start, int64_t count,
                                 Take take) {
   std::vector<const Value*> block;
   if (count >= 0) {
@@ -37,8 +37,8 @@ std::vector<const Value*> Block(const std::map<Key, Value>& items, const Key& st
   return block;
 }
 
-template <typename Key, typename Value>
-std::vector<const Value*> Block(const std::map<Key, Value>& items, const Key& start, int64_t count) {
+template <typename Key, typename Value, typename Less>
+std::vector<const Value*> Block(const std::map<Key, Value, Less>& items, const Key& start, int64_t count) {
   return Block(items, start, count, [](const Value&) { return true; });
 }
 

@@ -147,6 +147,8 @@ std::vector<const UserAccount*> UserBlock(HostState& h, const std::string& start
       --it;
       block.push_back(&it->second);
     }
+    // A block stands in ascending order whichever way it was taken.
+    std::reverse(block.begin(), block.end());
   }
   return block;
 }

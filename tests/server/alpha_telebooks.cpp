@@ -269,7 +269,7 @@ void FillMembers(CallContext& c, const char (&asker)[11], const char (&group)[11
                  const std::pair<std::string, std::string>& start, int32_t count, ts_o_get_tgroupl_ll_o& out) {
   const RecipientGroup* g = FindGroup(c, group);
   if (g == nullptr || !May(c, asker, g->record, execute ? kRead | kExecute : kRead)) return;
-  std::map<std::pair<std::string, std::string>, ts_a_tgroup_member> members;
+  KeyPairMap<ts_a_tgroup_member> members;
   for (const auto& [tebu, entry] : g->members) {
     ts_a_tgroup_member& member = members[{tebu, entry}];
     SetText(member.group, Text(group));

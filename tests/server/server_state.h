@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alpha.h"
+#include "tests/server/list_keys.h"
 #include "tests/server/user_program_store.h"
 
 namespace zttest {
@@ -39,7 +40,7 @@ struct HostState {
   std::string address;
 
   // User program (alpha).
-  std::map<std::string, UserAccount> users;
+  KeyedMap<UserAccount> users;
   std::map<std::string, std::string> config;  // installation-wide values
   std::map<std::string, std::map<std::string, std::string>> user_config;  // user -> name -> value
   int32_t compat_lowest = 1;

@@ -383,7 +383,9 @@ void TestServer::Dispatch(svc_req* request, SVCXPRT* transport) {
     std::lock_guard<std::mutex> lock(mutex_);
     hosts_[endpoint->host].calls.push_back({program->name, static_cast<uint32_t>(request->rq_proc), protocol});
     const auto it = faults_.find({program->name, static_cast<uint32_t>(request->rq_proc)});
-    if (it != faults_.end()) {
+    if (it != faults_.end() && it->second.after > 0) {
+      --it->second.after;
+    } else if (it != faults_.end()) {
       fault = it->second;
       if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     }

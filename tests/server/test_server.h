@@ -56,6 +56,7 @@ struct Fault {
   int delay_ms = 0;
   std::vector<uint8_t> bytes;
   int times = -1;  // calls it applies to; -1 = every call
+  int after = 0;   // calls that pass untouched before it applies
 
   static Fault Of(Kind kind) {
     Fault f;
@@ -85,6 +86,12 @@ struct Fault {
   Fault Times(int n) const {
     Fault f = *this;
     f.times = n;
+    return f;
+  }
+  // The same fault once `n` calls have passed (a failure part-way through).
+  Fault After(int n) const {
+    Fault f = *this;
+    f.after = n;
     return f;
   }
 };

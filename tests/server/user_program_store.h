@@ -17,6 +17,7 @@
 #include "events.h"
 #include "installation.h"
 #include "telebooks.h"
+#include "tests/server/list_keys.h"
 
 namespace zttest {
 
@@ -57,12 +58,12 @@ struct UserDocuments {
 
 struct Telebook {
   ts_o_tebu record{};
-  std::map<std::string, ts_o_tebul> entries;  // by entry identifier
+  KeyedMap<ts_o_tebul> entries;  // by entry identifier
 };
 
 struct RecipientGroup {
   ts_o_tgroup record{};
-  std::set<std::pair<std::string, std::string>> members;  // (telebook, entry)
+  KeyPairSet members;  // (telebook, entry)
 };
 
 // A client that asked for event datagrams.
@@ -90,8 +91,8 @@ struct UserProgramStore {
   std::vector<std::string> notes;                  // lines of the server's log
 
   // Telebooks and recipient groups, by identifier.
-  std::map<std::string, Telebook> telebooks;
-  std::map<std::string, RecipientGroup> tgroups;
+  KeyedMap<Telebook> telebooks;
+  KeyedMap<RecipientGroup> tgroups;
   std::vector<std::string> directory;  // lines the external telebook finds
   std::map<int32_t, std::vector<std::string>> queries;  // query -> result lines
   int32_t next_query = 1;
@@ -105,7 +106,7 @@ struct UserProgramStore {
   std::map<std::tuple<short, std::string, std::string, std::string>, ReplyAddress> reply_addresses;
 
   // Installation: printers, user groups and their members.
-  std::map<std::string, ts_o_printer> printers;  // by name
+  KeyedMap<ts_o_printer> printers;  // by name
   std::map<std::string, ts_o_group> groups;      // by name
   std::vector<ts_o_groupl> group_members;
 
