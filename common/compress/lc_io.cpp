@@ -29,8 +29,16 @@ int StreamErrno() { return errno != 0 ? errno : EIO; }
 
 bool InputChunks::Next(const unsigned char** data, size_t* length) {
   if (run_.source == LcSourceKind::kMemory) {
-    if (memoryDone_ || run_.inLength == 0) return false;
-    memoryDone_ = true;
+    if (memoryPart_ == 0) {
+      memoryPart_ = 1;
+      if (run_.inHeadLength > 0) {
+        *data = run_.inHead;
+        *length = run_.inHeadLength;
+        return true;
+      }
+    }
+    if (memoryPart_ > 1 || run_.inLength == 0) return false;
+    memoryPart_ = 2;
     *data = run_.inData;
     *length = run_.inLength;
     return true;

@@ -30,7 +30,7 @@ class InputChunks {
   LcRun& run_;
   unsigned char* buffer_;
   size_t bufferSize_;
-  bool memoryDone_ = false;
+  int memoryPart_ = 0;  // 0: head bytes next, 1: data next, 2: done
   bool failed_ = false;
 };
 

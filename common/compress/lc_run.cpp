@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/compress/lc_tables.h"
 #include "common/compress/lzw_coders.h"
@@ -48,6 +49,7 @@ void lc_SetMemIo(LcRun* run, const void* data, size_t length) {
   run->source = LcSourceKind::kMemory;
   run->inData = static_cast<const unsigned char*>(data);
   run->inLength = data != nullptr ? length : 0;
+  run->inHeadLength = 0;
   run->inFile = nullptr;
   run->sink = LcSinkKind::kMemory;
   run->outFile = nullptr;
@@ -73,6 +75,12 @@ void lc_SetFileIo(LcRun* run, FILE* in, FILE* out) {
   lc_SetFileToMemIo(run, in);
   run->sink = LcSinkKind::kFile;
   run->outFile = out;
+}
+
+void lc_SetHeadBytes(LcRun* run, const void* head, size_t length) {
+  if (length > sizeof run->inHead) length = sizeof run->inHead;
+  if (length > 0) memcpy(run->inHead, head, length);
+  run->inHeadLength = length;
 }
 
 void lc_SetBitmapSink(LcRun* run) {

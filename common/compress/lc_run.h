@@ -18,6 +18,10 @@ struct LcRun {
   LcSourceKind source = LcSourceKind::kNone;
   const unsigned char* inData = nullptr;
   size_t inLength = 0;
+  // Memory source: bytes read before inData (a page header in another byte
+  // order, so the page itself need not be changed).
+  unsigned char inHead[16] = {};
+  size_t inHeadLength = 0;
   FILE* inFile = nullptr;
 
   LcSinkKind sink = LcSinkKind::kNone;
@@ -58,6 +62,9 @@ void lc_SetMemIo(LcRun* run, const void* data, size_t length);
 void lc_SetFileToMemIo(LcRun* run, FILE* in);
 void lc_SetMemToFileIo(LcRun* run, const void* data, size_t length, FILE* out);
 void lc_SetFileIo(LcRun* run, FILE* in, FILE* out);
+
+// Puts up to 16 bytes in front of a memory source.
+void lc_SetHeadBytes(LcRun* run, const void* head, size_t length);
 
 // Turns a memory sink into the bitmap sink (decompress only).
 void lc_SetBitmapSink(LcRun* run);

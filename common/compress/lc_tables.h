@@ -22,6 +22,9 @@ constexpr uint32_t kHashEmpty = 0xFFFFFFFFu;
 struct EncoderTables {
   uint32_t keys[kHashSize];  // (byte << 16) | prefix code, or kHashEmpty
   uint16_t codes[kHashSize];
+  uint16_t zeroRun[kMaxMaxCode + 1];  // code of k zero bytes, by k
+  // By code: (child << 8) | byte of its last extension, 0 for none.
+  uint32_t lastChild[kMaxMaxCode];
   unsigned char input[kInputChunk];
   unsigned char output[kOutputChunk];
 };

@@ -18,6 +18,24 @@ namespace {
 // groups of 16 bytes and an 8-byte store.
 constexpr size_t kPackMargin = 64;
 
+// Number of zero bytes from p on, before end.
+size_t CountZeros(const unsigned char* p, const unsigned char* end) {
+  const unsigned char* q = p;
+  while (end - q >= 8) {
+    uint64_t word;
+    memcpy(&word, q, 8);
+    if (word != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<size_t>(q - p) + static_cast<size_t>(std::countr_zero(word) / 8);
+      }
+      break;
+    }
+    q += 8;
+  }
+  while (q < end && *q == 0) ++q;
+  return static_cast<size_t>(q - p);
+}
+
 class Encoder {
  public:
   Encoder(LcRun& run, EncoderTables& tables) : run_(run), t_(tables) {}
@@ -39,6 +57,11 @@ class Encoder {
   EncoderTables& t_;
   size_t hashMask_ = kHashSize - 1;
   int hashShift_ = 32 - kHashBits;
+
+  // Runs of white: zeroRun[k] is the code of k zero bytes for k up to
+  // longestZeroRun_ (all of them are entries when the longest is), so a run
+  // of white is matched without a lookup per byte.
+  uint32_t longestZeroRun_ = 1;
 
   // Code packing.
   unsigned char* out_ = nullptr;
@@ -133,6 +156,8 @@ bool Encoder::RatioTest() {
   }
   ratio_ = 0;
   ClearTable(hashMask_ + 1);
+  memset(t_.lastChild, 0, 256 * sizeof t_.lastChild[0]);
+  longestZeroRun_ = 1;
   freeEnt_ = kFirst;
   clearFlag_ = true;
   ++run_.clearsWritten;
@@ -156,7 +181,8 @@ int Encoder::Run() {
   // is quicker to clear and stays in cache.
   if (run_.source == LcSourceKind::kMemory) {
     int bits = 10;
-    while (bits < kHashBits && (size_t{1} << (bits - 1)) < run_.inLength) ++bits;
+    size_t inputLength = run_.inLength + run_.inHeadLength;
+    while (bits < kHashBits && (size_t{1} << (bits - 1)) < inputLength) ++bits;
     hashMask_ = (size_t{1} << bits) - 1;
     hashShift_ = 32 - bits;
   }
@@ -167,35 +193,69 @@ int Encoder::Run() {
   size_t n = 0;
   bool started = false;
   uint32_t ent = 0;
+  uint32_t entRun = 0;  // length of the prefix when it is all zero bytes, else 0
+  t_.zeroRun[1] = 0;
+  memset(t_.lastChild, 0, 256 * sizeof t_.lastChild[0]);
   while (input.Next(&p, &n)) {
     const unsigned char* end = p + n;
     if (!started) {
       ent = *p++;
+      entRun = ent == 0 ? 1 : 0;
       started = true;
     }
-    for (; p < end; ++p) {
+    while (p < end) {
       uint32_t c = *p;
+      if (c == 0 && entRun > 0) {
+        // Only as far as the dictionary's longest run, and one byte past it.
+        size_t room = longestZeroRun_ - entRun;
+        const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room + 1 : end;
+        size_t zeros = CountZeros(p, stop);
+        size_t step = zeros < room ? zeros : room;
+        uint32_t to = entRun + static_cast<uint32_t>(step);
+        ent = t_.zeroRun[to];
+        entRun = to;
+        inCount_ += static_cast<int64_t>(step);
+        p += step;
+        if (step == zeros) continue;  // the run ends inside the dictionary
+        // Otherwise the next zero byte is not in the dictionary after it.
+      }
+      ++p;
       ++inCount_;
+      // Most strings go on the way they went last time.
+      uint32_t cached = t_.lastChild[ent];
+      if ((cached & 0xFF) == c && cached >= 256) {
+        ent = cached >> 8;
+        entRun = 0;
+        continue;
+      }
       uint32_t key = (c << 16) | ent;
       size_t h = (key * 0x9E3779B1u) >> hashShift_;
       for (;;) {
         uint32_t k = t_.keys[h];
         if (k == key) {
-          ent = t_.codes[h];
+          uint32_t child = t_.codes[h];
+          t_.lastChild[ent] = (child << 8) | c;
+          ent = child;
+          entRun = 0;
           goto next;
         }
         if (k == kHashEmpty) break;
         h = (h + 1) & hashMask_;
       }
       if (!Output(ent)) return 1;
-      ent = c;
       if (freeEnt_ < kMaxMaxCode) {
         t_.keys[h] = key;
-        t_.codes[h] = static_cast<uint16_t>(freeEnt_++);
+        t_.codes[h] = static_cast<uint16_t>(freeEnt_);
+        t_.lastChild[ent] = (freeEnt_ << 8) | c;
+        t_.lastChild[freeEnt_] = 0;
+        if (c == 0 && entRun > 0) t_.zeroRun[++longestZeroRun_] = static_cast<uint16_t>(freeEnt_);
+        ++freeEnt_;
         if (freeEnt_ == kMaxMaxCode && run_.dictionaryFullAt < 0) run_.dictionaryFullAt = StreamLength();
       } else if (inCount_ >= checkpoint_) {
         if (!RatioTest()) return 1;
       }
+      ent = c;
+      entRun = c == 0 ? 1 : 0;
     next:;
     }
   }

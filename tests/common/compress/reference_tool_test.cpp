@@ -107,6 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                    return out;
                  }},
         ToolCase{"WhitePage", [] { return MakeFaxPageBlock(FaxPageKind::kWhite, 0); }},
+        // White runs of every length up to 600, each ended by a black byte.
+        ToolCase{"WhiteRunsOfEveryLength",
+                 [] {
+                   Bytes out;
+                   for (int round = 0; round < 2; ++round)
+                     for (int n = 1; n <= 600; ++n) {
+                       out.insert(out.end(), static_cast<size_t>(n), 0);
+                       out.push_back(static_cast<unsigned char>(n % 255 + 1));
+                     }
+                   return out;
+                 }},
         ToolCase{"TypedTextPage", [] { return MakeFaxPageBlock(FaxPageKind::kTypedText, 1); }},
         ToolCase{"OtherTypedTextPage", [] { return MakeFaxPageBlock(FaxPageKind::kTypedText, 2); }},
         ToolCase{"HalftonePage", [] { return MakeFaxPageBlock(FaxPageKind::kHalftone, 3); }},
@@ -156,6 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ToolCase{"SparseNoisePage", [] { return MakeFaxPageBlock(FaxPageKind::kNoise, 0); }},
         ToolCase{"DenseNoisePage", [] { return MakeFaxPageBlock(FaxPageKind::kNoise, 25); }},
+        ToolCase{"NoiseThenWhite",
+                 [] {
+                   Bytes out = MakeFaxPageBlock(FaxPageKind::kNoise, 30);
+                   out.resize(350000);
+                   out.insert(out.end(), 200000, 0);
+                   for (int i = 0; i < 3000; ++i) {
+                     out.insert(out.end(), static_cast<size_t>(i % 97), 0);
+                     out.push_back(7);
+                   }
+                   return out;
+                 }},
         // Compressible text fills the dictionary, then the ratio drops.
         ToolCase{"TextThenNoise",
                  [] {
