@@ -353,27 +353,30 @@ void GetReplyAddress(CallContext& c, ts_a_get_reply_addr_i& in, ts_a_get_reply_a
   entry.flag = FALSE;
 }
 
-const Procedure kEventProcedures[] = {
-    Row<ts_a_del_muser_i, ts_a_get_muser_line_o, GetMailUserByMail>(95, "a_proc95_1", xdr_ts_a_del_muser_i, xdr_ts_a_get_muser_line_o),
-    Row<ts_userid_value, ts_a_get_muser_line_o, GetMailUserByExtension>(96, "a_get_muser_line_1", xdr_ts_userid_value, xdr_ts_a_get_muser_line_o),
-    Row<ts_a_get_muser_line_o, ts_bool_value, PutMailUser>(97, "a_put_muser_1", xdr_ts_a_get_muser_line_o, xdr_ts_bool_value),
-    Row<ts_a_del_muser_i, ts_bool_value, DeleteMailUser>(98, "a_del_muser_1", xdr_ts_a_del_muser_i, xdr_ts_bool_value),
-    Row<ts_a_proc99_i, ts_a_proc99_o, GetMailUsersFrom>(99, "a_proc99_1", xdr_ts_a_proc99_i, xdr_ts_a_proc99_o),
-    Row<ts_a_proc100_i, ts_a_proc99_o, GetMailUsersOf>(100, "a_proc100_1", xdr_ts_a_proc100_i, xdr_ts_a_proc99_o),
-    Row<ts_a_get_reply_addr_i, ts_a_get_reply_addr_o, GetReplyAddress>(110, "a_get_reply_addr_1", xdr_ts_a_get_reply_addr_i, xdr_ts_a_get_reply_addr_o),
-    Row<ts_a_subscribe_i, ts_short_value, Subscribe>(114, "a_subscribe_1", xdr_ts_a_subscribe_i, xdr_ts_short_value),
-    Row<ts_a_unsubscribe_i, ts_short_value, Unsubscribe>(115, "a_unsubscribe_1", xdr_ts_a_unsubscribe_i, xdr_ts_short_value),
-    Row<ts_a_put_gwuser_i, ts_short_value, PutGatewayUser>(120, "a_put_gwuser_1", xdr_ts_a_put_gwuser_i, xdr_ts_short_value),
-    Row<ts_a_del_gwuser_i, ts_short_value, DeleteGatewayUser>(121, "a_del_gwuser_1", xdr_ts_a_del_gwuser_i, xdr_ts_short_value),
-    Row<ts_a_get_gwuser_ll_i, ts_a_get_gwuser_ll_o, GetGatewayUsers>(133, "a_get_gwuser_ll_1", xdr_ts_a_get_gwuser_ll_i, xdr_ts_a_get_gwuser_ll_o),
-    Row<ts_a_get_gwuser_i, ts_a_get_gwuser_o, GetGatewayUser>(134, "a_get_gwuser_1", xdr_ts_a_get_gwuser_i, xdr_ts_a_get_gwuser_o),
-    Row<ts_a_put_board_i, ts_bool_value, PutBoard>(1005, "a_put_board_1", xdr_ts_a_put_board_i, xdr_ts_bool_value),
-    Row<ts_short_value, ts_a_boardl, GetBoard>(1006, "a_get_board_1", xdr_ts_short_value, xdr_ts_a_boardl),
-    Row<ts_a_get_boardl_i, ts_a_boardl, GetBoardList>(1007, "a_get_boardl_1", xdr_ts_a_get_boardl_i, xdr_ts_a_boardl),
-};
-
 }  // namespace
 
-std::span<const Procedure> AlphaEventProcedures() { return kEventProcedures; }
+// Built on first use: the joined table of the user program is made while
+// the program's globals are initialised, in no fixed order across files.
+std::span<const Procedure> AlphaEventProcedures() {
+  static const Procedure kRows[] = {
+      Row<ts_a_del_muser_i, ts_a_get_muser_line_o, GetMailUserByMail>(95, "a_proc95_1", xdr_ts_a_del_muser_i, xdr_ts_a_get_muser_line_o),
+      Row<ts_userid_value, ts_a_get_muser_line_o, GetMailUserByExtension>(96, "a_get_muser_line_1", xdr_ts_userid_value, xdr_ts_a_get_muser_line_o),
+      Row<ts_a_get_muser_line_o, ts_bool_value, PutMailUser>(97, "a_put_muser_1", xdr_ts_a_get_muser_line_o, xdr_ts_bool_value),
+      Row<ts_a_del_muser_i, ts_bool_value, DeleteMailUser>(98, "a_del_muser_1", xdr_ts_a_del_muser_i, xdr_ts_bool_value),
+      Row<ts_a_proc99_i, ts_a_proc99_o, GetMailUsersFrom>(99, "a_proc99_1", xdr_ts_a_proc99_i, xdr_ts_a_proc99_o),
+      Row<ts_a_proc100_i, ts_a_proc99_o, GetMailUsersOf>(100, "a_proc100_1", xdr_ts_a_proc100_i, xdr_ts_a_proc99_o),
+      Row<ts_a_get_reply_addr_i, ts_a_get_reply_addr_o, GetReplyAddress>(110, "a_get_reply_addr_1", xdr_ts_a_get_reply_addr_i, xdr_ts_a_get_reply_addr_o),
+      Row<ts_a_subscribe_i, ts_short_value, Subscribe>(114, "a_subscribe_1", xdr_ts_a_subscribe_i, xdr_ts_short_value),
+      Row<ts_a_unsubscribe_i, ts_short_value, Unsubscribe>(115, "a_unsubscribe_1", xdr_ts_a_unsubscribe_i, xdr_ts_short_value),
+      Row<ts_a_put_gwuser_i, ts_short_value, PutGatewayUser>(120, "a_put_gwuser_1", xdr_ts_a_put_gwuser_i, xdr_ts_short_value),
+      Row<ts_a_del_gwuser_i, ts_short_value, DeleteGatewayUser>(121, "a_del_gwuser_1", xdr_ts_a_del_gwuser_i, xdr_ts_short_value),
+      Row<ts_a_get_gwuser_ll_i, ts_a_get_gwuser_ll_o, GetGatewayUsers>(133, "a_get_gwuser_ll_1", xdr_ts_a_get_gwuser_ll_i, xdr_ts_a_get_gwuser_ll_o),
+      Row<ts_a_get_gwuser_i, ts_a_get_gwuser_o, GetGatewayUser>(134, "a_get_gwuser_1", xdr_ts_a_get_gwuser_i, xdr_ts_a_get_gwuser_o),
+      Row<ts_a_put_board_i, ts_bool_value, PutBoard>(1005, "a_put_board_1", xdr_ts_a_put_board_i, xdr_ts_bool_value),
+      Row<ts_short_value, ts_a_boardl, GetBoard>(1006, "a_get_board_1", xdr_ts_short_value, xdr_ts_a_boardl),
+      Row<ts_a_get_boardl_i, ts_a_boardl, GetBoardList>(1007, "a_get_boardl_1", xdr_ts_a_get_boardl_i, xdr_ts_a_boardl),
+  };
+  return kRows;
+}
 
 }  // namespace zttest

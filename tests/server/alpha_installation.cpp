@@ -196,32 +196,35 @@ void Proc1011(CallContext& c, ts_a_proc1011_i& in, ts_short_value& out) {
   out.value = c.Refusing() ? static_cast<short>(*c.refusal) : in.ts_a_proc1011_i_u.v0.short1;
 }
 
-const Procedure kInstallationProcedures[] = {
-    Row<ts_a_proc1000_i, ts_bool_value, PutProc1000>(1000, "a_proc1000_1", xdr_ts_a_proc1000_i, xdr_ts_bool_value),
-    Row<ts_a_proc1004_i, ts_bool_value, PutProc1004>(1004, "a_proc1004_1", xdr_ts_a_proc1004_i, xdr_ts_bool_value),
-    Row<ts_a_proc1010_i, ts_short_value, PutProc1010>(1010, "a_proc1010_1", xdr_ts_a_proc1010_i, xdr_ts_short_value),
-    Row<ts_a_proc1011_i, ts_short_value, Proc1011>(1011, "a_proc1011_1", xdr_ts_a_proc1011_i, xdr_ts_short_value),
-    Row<ts_int_value, ts_a_proc26_o, ListProc29>(26, "a_proc26_1", xdr_ts_int_value, xdr_ts_a_proc26_o),
-    Row<ts_a_proc29_o, ts_bool_value, PutProc29>(27, "a_proc27_1", xdr_ts_a_proc29_o, xdr_ts_bool_value),
-    Row<ts_userid_value, ts_bool_value, DeleteProc29>(28, "a_proc28_1", xdr_ts_userid_value, xdr_ts_bool_value),
-    Row<ts_userid_value, ts_a_proc29_o, GetProc29>(29, "a_proc29_1", xdr_ts_userid_value, xdr_ts_a_proc29_o),
-    Row<Void, ts_a_get_groups_o, GetUserGroups>(33, "a_get_groups_1", xdr_ts_void_value, xdr_ts_a_get_groups_o),
-    Row<ts_userid_value, ts_a_get_group_o, GetGroupUsers>(34, "a_get_group_1", xdr_ts_userid_value, xdr_ts_a_get_group_o),
-    Row<Void, ts_a_get_printer_ll_o, GetPrinters>(43, "a_get_printer_ll_1", xdr_ts_void_value, xdr_ts_a_get_printer_ll_o),
-    Row<ts_userid_value, ts_o_printer, GetPrinter>(46, "a_get_printer_1", xdr_ts_userid_value, xdr_ts_o_printer),
-    Row<ts_a_proc71_i, ts_int_value, SumProc71>(71, "a_proc71_1", xdr_ts_a_proc71_i, xdr_ts_int_value),
-    Row<ts_a_proc73_i, ts_a_bytes, EchoProc73>(73, "a_proc73_1", xdr_ts_a_proc73_i, xdr_ts_a_bytes),
-    Row<ts_o_groupl, ts_bool_value, AddGroupMember>(92, "a_proc92_1", xdr_ts_o_groupl, xdr_ts_bool_value),
-    Row<ts_a_get_printer_llb_i, ts_a_get_printer_ll_o, GetPrinterBlock>(103, "a_get_printer_llb_1", xdr_ts_a_get_printer_llb_i, xdr_ts_a_get_printer_ll_o),
-    Row<ts_a_proc109_i, ts_a_proc109_o, LookupProc109>(109, "a_proc109_1", xdr_ts_a_proc109_i, xdr_ts_a_proc109_o),
-    Row<ts_a_proc117_i, ts_a_proc117_o, LookupProc117>(117, "a_proc117_1", xdr_ts_a_proc117_i, xdr_ts_a_proc117_o),
-    Row<ts_a_proc126_i, ts_short_value, PutReplyAddress>(126, "a_proc126_1", xdr_ts_a_proc126_i, xdr_ts_short_value),
-    Row<ts_a_proc127_i, ts_short_value, DeleteReplyAddress>(127, "a_proc127_1", xdr_ts_a_proc127_i, xdr_ts_short_value),
-    Row<ts_a_proc128_i, ts_a_proc128_o, ListReplyAddresses>(128, "a_proc128_1", xdr_ts_a_proc128_i, xdr_ts_a_proc128_o),
-};
-
 }  // namespace
 
-std::span<const Procedure> AlphaInstallationProcedures() { return kInstallationProcedures; }
+// Built on first use: the joined table of the user program is made while
+// the program's globals are initialised, in no fixed order across files.
+std::span<const Procedure> AlphaInstallationProcedures() {
+  static const Procedure kRows[] = {
+      Row<ts_a_proc1000_i, ts_bool_value, PutProc1000>(1000, "a_proc1000_1", xdr_ts_a_proc1000_i, xdr_ts_bool_value),
+      Row<ts_a_proc1004_i, ts_bool_value, PutProc1004>(1004, "a_proc1004_1", xdr_ts_a_proc1004_i, xdr_ts_bool_value),
+      Row<ts_a_proc1010_i, ts_short_value, PutProc1010>(1010, "a_proc1010_1", xdr_ts_a_proc1010_i, xdr_ts_short_value),
+      Row<ts_a_proc1011_i, ts_short_value, Proc1011>(1011, "a_proc1011_1", xdr_ts_a_proc1011_i, xdr_ts_short_value),
+      Row<ts_int_value, ts_a_proc26_o, ListProc29>(26, "a_proc26_1", xdr_ts_int_value, xdr_ts_a_proc26_o),
+      Row<ts_a_proc29_o, ts_bool_value, PutProc29>(27, "a_proc27_1", xdr_ts_a_proc29_o, xdr_ts_bool_value),
+      Row<ts_userid_value, ts_bool_value, DeleteProc29>(28, "a_proc28_1", xdr_ts_userid_value, xdr_ts_bool_value),
+      Row<ts_userid_value, ts_a_proc29_o, GetProc29>(29, "a_proc29_1", xdr_ts_userid_value, xdr_ts_a_proc29_o),
+      Row<Void, ts_a_get_groups_o, GetUserGroups>(33, "a_get_groups_1", xdr_ts_void_value, xdr_ts_a_get_groups_o),
+      Row<ts_userid_value, ts_a_get_group_o, GetGroupUsers>(34, "a_get_group_1", xdr_ts_userid_value, xdr_ts_a_get_group_o),
+      Row<Void, ts_a_get_printer_ll_o, GetPrinters>(43, "a_get_printer_ll_1", xdr_ts_void_value, xdr_ts_a_get_printer_ll_o),
+      Row<ts_userid_value, ts_o_printer, GetPrinter>(46, "a_get_printer_1", xdr_ts_userid_value, xdr_ts_o_printer),
+      Row<ts_a_proc71_i, ts_int_value, SumProc71>(71, "a_proc71_1", xdr_ts_a_proc71_i, xdr_ts_int_value),
+      Row<ts_a_proc73_i, ts_a_bytes, EchoProc73>(73, "a_proc73_1", xdr_ts_a_proc73_i, xdr_ts_a_bytes),
+      Row<ts_o_groupl, ts_bool_value, AddGroupMember>(92, "a_proc92_1", xdr_ts_o_groupl, xdr_ts_bool_value),
+      Row<ts_a_get_printer_llb_i, ts_a_get_printer_ll_o, GetPrinterBlock>(103, "a_get_printer_llb_1", xdr_ts_a_get_printer_llb_i, xdr_ts_a_get_printer_ll_o),
+      Row<ts_a_proc109_i, ts_a_proc109_o, LookupProc109>(109, "a_proc109_1", xdr_ts_a_proc109_i, xdr_ts_a_proc109_o),
+      Row<ts_a_proc117_i, ts_a_proc117_o, LookupProc117>(117, "a_proc117_1", xdr_ts_a_proc117_i, xdr_ts_a_proc117_o),
+      Row<ts_a_proc126_i, ts_short_value, PutReplyAddress>(126, "a_proc126_1", xdr_ts_a_proc126_i, xdr_ts_short_value),
+      Row<ts_a_proc127_i, ts_short_value, DeleteReplyAddress>(127, "a_proc127_1", xdr_ts_a_proc127_i, xdr_ts_short_value),
+      Row<ts_a_proc128_i, ts_a_proc128_o, ListReplyAddresses>(128, "a_proc128_1", xdr_ts_a_proc128_i, xdr_ts_a_proc128_o),
+  };
+  return kRows;
+}
 
 }  // namespace zttest

@@ -293,33 +293,36 @@ void GetMemberBlock(CallContext& c, ts_a_get_tgroupl_llb_i& in, ts_o_get_tgroupl
               out);
 }
 
-const Procedure kTelebookProcedures[] = {
-    Row<ts_a_put_tgroup_i, ts_bool_value, PutGroup>(63, "a_put_tgroup_1", xdr_ts_a_put_tgroup_i, xdr_ts_bool_value),
-    Row<ts_a_get_tgroup_i, ts_o_tgroup, GetGroup>(64, "a_get_tgroup_1", xdr_ts_a_get_tgroup_i, xdr_ts_o_tgroup),
-    Row<ts_a_get_tebu_ll_i, ts_o_get_tgroup_ll_o, GetGroups>(65, "a_get_tgroup_ll_1", xdr_ts_a_get_tebu_ll_i, xdr_ts_o_get_tgroup_ll_o),
-    Row<ts_a_get_tgroup_i, ts_bool_value, DeleteGroup>(66, "a_del_tgroup_1", xdr_ts_a_get_tgroup_i, xdr_ts_bool_value),
-    Row<ts_o_tgroupl, ts_bool_value, PutMember>(67, "a_put_tgroupl_1", xdr_ts_o_tgroupl, xdr_ts_bool_value),
-    Row<ts_a_get_tgroupl_ll_i, ts_o_get_tgroupl_ll_o, GetMembers>(68, "a_get_tgroupl_ll_1", xdr_ts_a_get_tgroupl_ll_i, xdr_ts_o_get_tgroupl_ll_o),
-    Row<ts_o_tgroupl, ts_bool_value, DeleteMember>(69, "a_del_tgroupl_1", xdr_ts_o_tgroupl, xdr_ts_bool_value),
-    Row<ts_a_put_tebu_i, ts_bool_value, PutTelebook>(77, "a_put_tebu_1", xdr_ts_a_put_tebu_i, xdr_ts_bool_value),
-    Row<ts_a_get_tebu_i, ts_o_tebu, GetTelebook>(78, "a_get_tebu_1", xdr_ts_a_get_tebu_i, xdr_ts_o_tebu),
-    Row<ts_a_get_tebu_ll_i, ts_o_get_tebu_ll_o, GetTelebooks>(79, "a_get_tebu_ll_1", xdr_ts_a_get_tebu_ll_i, xdr_ts_o_get_tebu_ll_o),
-    Row<ts_a_get_tebu_i, ts_bool_value, DeleteTelebook>(80, "a_del_tebu_1", xdr_ts_a_get_tebu_i, xdr_ts_bool_value),
-    Row<ts_a_put_tebul_i, ts_bool_value, PutEntry>(81, "a_put_tebul_1", xdr_ts_a_put_tebul_i, xdr_ts_bool_value),
-    Row<ts_a_get_tebul_i, ts_o_tebul, GetEntry>(82, "a_get_tebul_1", xdr_ts_a_get_tebul_i, xdr_ts_o_tebul),
-    Row<ts_a_get_tebul_ll_i, ts_o_get_tebul_ll_o, GetEntryBlock>(83, "a_get_tebul_ll_1", xdr_ts_a_get_tebul_ll_i, xdr_ts_o_get_tebul_ll_o),
-    Row<ts_a_del_tebul_i, ts_bool_value, DeleteEntry>(84, "a_del_tebul_1", xdr_ts_a_del_tebul_i, xdr_ts_bool_value),
-    Row<ts_int_value, ts_a_fetch_result_o, FetchExternal>(88, "a_fetch_extern_tebu_1", xdr_ts_int_value, xdr_ts_a_fetch_result_o),
-    Row<ts_a_query_extern_tebu_i, ts_int_value, QueryExternal>(90, "a_query_extern_tebu_1", xdr_ts_a_query_extern_tebu_i, xdr_ts_int_value),
-    Row<ts_a_proc91_i, ts_bool_value, HasTelebook>(91, "a_proc91_1", xdr_ts_a_proc91_i, xdr_ts_bool_value),
-    Row<ts_a_get_tgroupl_llb_i, ts_o_get_tgroupl_ll_o, GetMemberBlock>(93, "a_get_tgroupl_llb_1", xdr_ts_a_get_tgroupl_llb_i, xdr_ts_o_get_tgroupl_ll_o),
-    Row<ts_a_get_tebu_llb_i, ts_o_get_tebu_ll_o, GetTelebookBlock>(102, "a_get_tebu_llb_1", xdr_ts_a_get_tebu_llb_i, xdr_ts_o_get_tebu_ll_o),
-    Row<ts_a_get_tgroup_llb_i, ts_o_get_tgroup_ll_o, GetGroupBlock>(104, "a_get_tgroup_llb_1", xdr_ts_a_get_tgroup_llb_i, xdr_ts_o_get_tgroup_ll_o),
-    Row<ts_a_proc111_i, ts_a_proc111_o, FindNumber>(111, "a_proc111_1", xdr_ts_a_proc111_i, xdr_ts_a_proc111_o),
-};
-
 }  // namespace
 
-std::span<const Procedure> AlphaTelebookProcedures() { return kTelebookProcedures; }
+// Built on first use: the joined table of the user program is made while
+// the program's globals are initialised, in no fixed order across files.
+std::span<const Procedure> AlphaTelebookProcedures() {
+  static const Procedure kRows[] = {
+      Row<ts_a_put_tgroup_i, ts_bool_value, PutGroup>(63, "a_put_tgroup_1", xdr_ts_a_put_tgroup_i, xdr_ts_bool_value),
+      Row<ts_a_get_tgroup_i, ts_o_tgroup, GetGroup>(64, "a_get_tgroup_1", xdr_ts_a_get_tgroup_i, xdr_ts_o_tgroup),
+      Row<ts_a_get_tebu_ll_i, ts_o_get_tgroup_ll_o, GetGroups>(65, "a_get_tgroup_ll_1", xdr_ts_a_get_tebu_ll_i, xdr_ts_o_get_tgroup_ll_o),
+      Row<ts_a_get_tgroup_i, ts_bool_value, DeleteGroup>(66, "a_del_tgroup_1", xdr_ts_a_get_tgroup_i, xdr_ts_bool_value),
+      Row<ts_o_tgroupl, ts_bool_value, PutMember>(67, "a_put_tgroupl_1", xdr_ts_o_tgroupl, xdr_ts_bool_value),
+      Row<ts_a_get_tgroupl_ll_i, ts_o_get_tgroupl_ll_o, GetMembers>(68, "a_get_tgroupl_ll_1", xdr_ts_a_get_tgroupl_ll_i, xdr_ts_o_get_tgroupl_ll_o),
+      Row<ts_o_tgroupl, ts_bool_value, DeleteMember>(69, "a_del_tgroupl_1", xdr_ts_o_tgroupl, xdr_ts_bool_value),
+      Row<ts_a_put_tebu_i, ts_bool_value, PutTelebook>(77, "a_put_tebu_1", xdr_ts_a_put_tebu_i, xdr_ts_bool_value),
+      Row<ts_a_get_tebu_i, ts_o_tebu, GetTelebook>(78, "a_get_tebu_1", xdr_ts_a_get_tebu_i, xdr_ts_o_tebu),
+      Row<ts_a_get_tebu_ll_i, ts_o_get_tebu_ll_o, GetTelebooks>(79, "a_get_tebu_ll_1", xdr_ts_a_get_tebu_ll_i, xdr_ts_o_get_tebu_ll_o),
+      Row<ts_a_get_tebu_i, ts_bool_value, DeleteTelebook>(80, "a_del_tebu_1", xdr_ts_a_get_tebu_i, xdr_ts_bool_value),
+      Row<ts_a_put_tebul_i, ts_bool_value, PutEntry>(81, "a_put_tebul_1", xdr_ts_a_put_tebul_i, xdr_ts_bool_value),
+      Row<ts_a_get_tebul_i, ts_o_tebul, GetEntry>(82, "a_get_tebul_1", xdr_ts_a_get_tebul_i, xdr_ts_o_tebul),
+      Row<ts_a_get_tebul_ll_i, ts_o_get_tebul_ll_o, GetEntryBlock>(83, "a_get_tebul_ll_1", xdr_ts_a_get_tebul_ll_i, xdr_ts_o_get_tebul_ll_o),
+      Row<ts_a_del_tebul_i, ts_bool_value, DeleteEntry>(84, "a_del_tebul_1", xdr_ts_a_del_tebul_i, xdr_ts_bool_value),
+      Row<ts_int_value, ts_a_fetch_result_o, FetchExternal>(88, "a_fetch_extern_tebu_1", xdr_ts_int_value, xdr_ts_a_fetch_result_o),
+      Row<ts_a_query_extern_tebu_i, ts_int_value, QueryExternal>(90, "a_query_extern_tebu_1", xdr_ts_a_query_extern_tebu_i, xdr_ts_int_value),
+      Row<ts_a_proc91_i, ts_bool_value, HasTelebook>(91, "a_proc91_1", xdr_ts_a_proc91_i, xdr_ts_bool_value),
+      Row<ts_a_get_tgroupl_llb_i, ts_o_get_tgroupl_ll_o, GetMemberBlock>(93, "a_get_tgroupl_llb_1", xdr_ts_a_get_tgroupl_llb_i, xdr_ts_o_get_tgroupl_ll_o),
+      Row<ts_a_get_tebu_llb_i, ts_o_get_tebu_ll_o, GetTelebookBlock>(102, "a_get_tebu_llb_1", xdr_ts_a_get_tebu_llb_i, xdr_ts_o_get_tebu_ll_o),
+      Row<ts_a_get_tgroup_llb_i, ts_o_get_tgroup_ll_o, GetGroupBlock>(104, "a_get_tgroup_llb_1", xdr_ts_a_get_tgroup_llb_i, xdr_ts_o_get_tgroup_ll_o),
+      Row<ts_a_proc111_i, ts_a_proc111_o, FindNumber>(111, "a_proc111_1", xdr_ts_a_proc111_i, xdr_ts_a_proc111_o),
+  };
+  return kRows;
+}
 
 }  // namespace zttest

@@ -70,23 +70,26 @@ void CountDocuments(CallContext& c, Void&, ts_int_value& out) {
   }
 }
 
-const Procedure kValueProcedures[] = {
-    Row<Void, Void, Nothing>(1, "a_proc1_1", xdr_ts_void_value, xdr_ts_void_value),
-    Row<Void, ts_int_value, CountProc1000>(1002, "a_proc1002_1", xdr_ts_void_value, xdr_ts_int_value),
-    Row<ts_int_value, ts_zeit_value, TimeText>(1003, "a_zeitstring_1", xdr_ts_int_value, xdr_ts_zeit_value),
-    Row<ts_int_value, ts_bool_value, CheckLogin>(55, "a_check_login_1", xdr_ts_int_value, xdr_ts_bool_value),
-    Row<ts_zeit_value, ts_int_value, TextTime>(57, "a_str2zeit_1", xdr_ts_zeit_value, xdr_ts_int_value),
-    Row<Void, Void, ReloadRouting>(94, "a_reload_routing_1", xdr_ts_void_value, xdr_ts_void_value),
-    Row<ts_bool_value, ts_short_value, SetProc124>(124, "a_proc124_1", xdr_ts_bool_value, xdr_ts_short_value),
-    Row<Void, Void, ReloadConfig>(129, "a_reload_config_1", xdr_ts_void_value, xdr_ts_void_value),
-    Row<ts_int_value, Void, KeepProc140>(140, "a_proc140_1", xdr_ts_int_value, xdr_ts_void_value),
-    Row<Void, ts_int_value, CountDocuments>(148, "a_proc148_1", xdr_ts_void_value, xdr_ts_int_value),
-    Row<Void, Void, Nothing>(149, "a_proc149_1", xdr_ts_void_value, xdr_ts_void_value),
-};
-
 }  // namespace
 
-std::span<const Procedure> AlphaValueProcedures() { return kValueProcedures; }
+// Built on first use: the joined table of the user program is made while
+// the program's globals are initialised, in no fixed order across files.
+std::span<const Procedure> AlphaValueProcedures() {
+  static const Procedure kRows[] = {
+      Row<Void, Void, Nothing>(1, "a_proc1_1", xdr_ts_void_value, xdr_ts_void_value),
+      Row<Void, ts_int_value, CountProc1000>(1002, "a_proc1002_1", xdr_ts_void_value, xdr_ts_int_value),
+      Row<ts_int_value, ts_zeit_value, TimeText>(1003, "a_zeitstring_1", xdr_ts_int_value, xdr_ts_zeit_value),
+      Row<ts_int_value, ts_bool_value, CheckLogin>(55, "a_check_login_1", xdr_ts_int_value, xdr_ts_bool_value),
+      Row<ts_zeit_value, ts_int_value, TextTime>(57, "a_str2zeit_1", xdr_ts_zeit_value, xdr_ts_int_value),
+      Row<Void, Void, ReloadRouting>(94, "a_reload_routing_1", xdr_ts_void_value, xdr_ts_void_value),
+      Row<ts_bool_value, ts_short_value, SetProc124>(124, "a_proc124_1", xdr_ts_bool_value, xdr_ts_short_value),
+      Row<Void, Void, ReloadConfig>(129, "a_reload_config_1", xdr_ts_void_value, xdr_ts_void_value),
+      Row<ts_int_value, Void, KeepProc140>(140, "a_proc140_1", xdr_ts_int_value, xdr_ts_void_value),
+      Row<Void, ts_int_value, CountDocuments>(148, "a_proc148_1", xdr_ts_void_value, xdr_ts_int_value),
+      Row<Void, Void, Nothing>(149, "a_proc149_1", xdr_ts_void_value, xdr_ts_void_value),
+  };
+  return kRows;
+}
 
 std::span<const Procedure> AlphaFamilyProcedures() {
   static const std::vector<Procedure> all = [] {
