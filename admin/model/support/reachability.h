@@ -1,0 +1,25 @@
+// Whether an RPC program answers on a host within a time-out, tested on a
+// thread of its own so that a silent host costs the caller no more than the
+// time-out.
+#ifndef ZT_ADMIN_MODEL_SUPPORT_REACHABILITY_H
+#define ZT_ADMIN_MODEL_SUPPORT_REACHABILITY_H
+
+#include <cstdint>
+
+namespace zt::admin {
+
+// 1 when a TCP client to the program (number already offset) and version
+// could be created on host (cut to 35 characters) within timeoutSeconds,
+// else 0. When no thread can be started the test is skipped and the answer
+// is 1. A test given up on runs to its end on its own thread (its null call
+// waits timeoutSeconds + 10 seconds at most); such threads are waited for
+// when the library is unloaded, so none outlives it.
+int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program,
+                      uint32_t version);
+
+// Tests given up on whose threads still run (for tests).
+int PendingReachabilityTests();
+
+}  // namespace zt::admin
+
+#endif
