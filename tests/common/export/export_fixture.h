@@ -1,0 +1,57 @@
+// A test folder with the platform clock fixed, so exported time stamps are
+// known, and decoding of exported files through ImageMagick.
+#ifndef ZT_TESTS_COMMON_EXPORT_EXPORT_FIXTURE_H
+#define ZT_TESTS_COMMON_EXPORT_EXPORT_FIXTURE_H
+
+#include <string>
+
+#include "platform/base/clock.h"
+#include "tests/common/export/page_pixels.h"
+#include "tests/common/export/temp_folder.h"
+#include "tests/common/export/tool_run.h"
+
+// Fixes the clock at 31 December 2026, 23:59:58 local time for its lifetime.
+class FixedClock {
+ public:
+  FixedClock() {
+    LocalTime fixed;
+    fixed.year = 2026;
+    fixed.month = 12;
+    fixed.day = 31;
+    fixed.hour = 23;
+    fixed.minute = 59;
+    fixed.second = 58;
+    EXPECT_TRUE(ClockFixLocal(fixed));
+  }
+  ~FixedClock() { ClockRelease(); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+};
+
+// The pixels ImageMagick decodes from image (a page of a multi-page file
+// with "[n]") through a PBM in folder; an empty grid when it cannot.
+inline PagePixels DecodeImage(const TestFolder& folder, const std::string& image) {
+  std::string pbm = folder.PathOf("decoded.pbm");
+  ToolResult converted = RunTool({"convert", image, pbm});
+  EXPECT_EQ(converted.status, 0) << converted.output;
+  return ReadPbm(pbm);
+}
+
+class ExportTest : public TempFolder {
+ protected:
+  PagePixels Decode(const std::string& image) { return DecodeImage(folder_, image); }
+
+  FixedClock clock_;
+};
+
+// A bitmap freed at the end of its scope.
+struct BitmapHolder {
+  Bitmap* bitmap;
+  explicit BitmapHolder(Bitmap* b) : bitmap(b) {}
+  ~BitmapHolder() { bm_FreeBitmap(bitmap); }
+  BitmapHolder(const BitmapHolder&) = delete;
+  BitmapHolder& operator=(const BitmapHolder&) = delete;
+  Bitmap* get() const { return bitmap; }
+};
+
+#endif
