@@ -23,7 +23,10 @@ bool Advances(int order, bool forwards) { return forwards ? order > 0 : order < 
 
 bool StepStringKey(char (&request_key)[11], const char (&boundary_key)[11], bool forwards) {
   char key[kListKeyWidth + 1];
-  if (!Stepped(boundary_key, forwards, key) || !Advances(KeyCompare(key, request_key, kListKeyWidth), forwards)) {
+  // Past the boundary (a step that leaves the first position alone may not
+  // move at all) and past where the request started.
+  if (!Stepped(boundary_key, forwards, key) || !Advances(KeyCompare(key, boundary_key, kListKeyWidth), forwards) ||
+      !Advances(KeyCompare(key, request_key, kListKeyWidth), forwards)) {
     return false;
   }
   std::memcpy(request_key, key, sizeof key);
@@ -35,7 +38,10 @@ bool StepStringKeyPair(char (&request_first)[11], char (&request_second)[11], co
   char first[kListKeyWidth + 1] = {};
   std::memcpy(first, boundary_first, strnlen(boundary_first, kListKeyWidth));
   char second[kListKeyWidth + 1];
-  if (!Stepped(boundary_second, forwards, second)) return false;
+  if (!Stepped(boundary_second, forwards, second) ||
+      !Advances(KeyCompare(second, boundary_second, kListKeyWidth), forwards)) {
+    return false;
+  }
   int order = KeyCompare(first, request_first, kListKeyWidth);
   if (order == 0) order = KeyCompare(second, request_second, kListKeyWidth);
   if (!Advances(order, forwards)) return false;

@@ -124,8 +124,8 @@ typename Kind::Result* FetchBlocks(typename Kind::Request request, RpcClient* cl
 }
 
 // StepPast for the string keys: the boundary item's key, raised (forwards)
-// or lowered (backwards) by one, must come strictly after (before) the key
-// the request asked from.
+// or lowered (backwards) by one, must come strictly after (before) both the
+// boundary key and the key the request asked from.
 bool StepStringKey(char (&request_key)[11], const char (&boundary_key)[11], bool forwards);
 
 // StepPast for a pair of string keys ordered by the first, then the second:
