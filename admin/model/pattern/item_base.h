@@ -1,0 +1,80 @@
+// What every item shares: the hand-over check, IsNew, the text fields of
+// its record (ANSI inside, BSTR outside, cut to the field's width) and the
+// checks that guard its hidden Save and Delete.
+#ifndef ZT_ADMIN_MODEL_PATTERN_ITEM_BASE_H
+#define ZT_ADMIN_MODEL_PATTERN_ITEM_BASE_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/pattern/hand_over.h"
+#include "admin/model/pattern/report.h"
+#include "admin/model/pattern/root_link.h"
+#include "platform/com/ansi.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_object.h"
+#include "platform/com/dispatch.h"
+
+// Objects of the model are never seen by name outside the library.
+#pragma GCC visibility push(hidden)
+
+namespace zt::admin {
+
+// Derived names its class (static constexpr CoClassId kClassId).
+template <class Derived, class IItem>
+class ItemBase : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IItem>,
+                                           zt::com::SupportErrorInfoImpl<IItem>> {
+ protected:
+  static const CoClassInfo& Class() { return CoClassOf(Derived::kClassId); }
+
+  HRESULT Check(bool parent_present = true) { return CheckHandOver(Class(), adm_, parent_present); }
+
+  HRESULT GetIsNew(LONG* pVal) {
+    if (!pVal) return E_POINTER;
+    HRESULT hr = Check();
+    if (FAILED(hr)) return hr;
+    *pVal = is_new_;
+    return S_OK;
+  }
+
+  // A new BSTR of a record's text field (read within its width).
+  template <size_t N>
+  HRESULT GetText(const char (&field)[N], BSTR* pVal) {
+    if (!pVal) return E_POINTER;
+    *pVal = nullptr;
+    HRESULT hr = Check();
+    if (FAILED(hr)) return hr;
+    *pVal = zt::com::AnsiToBstr(std::string_view(field, strnlen(field, N)));
+    return *pVal ? S_OK : FailOutOfMemory();
+  }
+
+  // Stores the value in the field, cut to N - 1 characters; null stores "".
+  // Nothing reaches the server before Save.
+  template <size_t N>
+  HRESULT PutText(char (&field)[N], BSTR newVal) {
+    HRESULT hr = Check();
+    if (FAILED(hr)) return hr;
+    zt::com::BstrToAnsiField(newVal, field, N);
+    return S_OK;
+  }
+
+  // Save and Delete need the root kept at hand-over.
+  HRESULT CheckConnected() { return adm_.HandedOver() ? S_OK : FailNotConnected(Class()); }
+
+  AdminRef adm_;
+  BOOL is_new_ = TRUE;
+};
+
+// Copies a key into a record's key field, cut to its width, the rest zeroed.
+template <size_t N>
+void SetKeyField(char (&field)[N], BSTR key) {
+  std::memset(field, 0, N);
+  zt::com::BstrToAnsiField(key, field, N);
+}
+
+}  // namespace zt::admin
+
+#pragma GCC visibility pop
+
+#endif

@@ -1,0 +1,270 @@
+// The installation-wide settings: configuration values of the master, read
+// and written through the configuration wrappers on the root's client.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/report.h"
+#include "admin/model/root/administrator.h"
+#include "admin/model/support/config_values.h"
+#include "platform/com/ansi.h"
+
+namespace zt::admin {
+namespace {
+
+const CoClassInfo& Root() { return CoClassOf(CoClassId::Administrator); }
+
+// The runtime's conversion of a leading decimal number (none reads 0).
+long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+bool EqualsNoCase(const std::string& text, const char* word) { return strcasecmp(text.c_str(), word) == 0; }
+
+std::string Decimal(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", value);
+  return text;
+}
+
+}  // namespace
+
+HRESULT Administrator::MasterForSettings(RpcClient** client) {
+  *client = nullptr;
+  HRESULT hr = CheckValid();
+  if (FAILED(hr)) return hr;
+  *client = master_;
+  return S_OK;
+}
+
+HRESULT Administrator::ReadSetting(const char* name, std::string* value) {
+  RpcClient* client;
+  HRESULT hr = MasterForSettings(&client);
+  if (FAILED(hr)) return hr;
+  BSTR text = nullptr;
+  hr = GetConfig(client, name, &text);
+  if (SUCCEEDED(hr)) *value = zt::com::BstrToAnsi(text);
+  SysFreeString(text);
+  return hr;
+}
+
+HRESULT Administrator::WriteSetting(const char* name, const char* value) {
+  RpcClient* client;
+  HRESULT hr = MasterForSettings(&client);
+  if (FAILED(hr)) return hr;
+  return PutConfig(client, name, value);
+}
+
+HRESULT Administrator::DeleteSetting(const char* name) {
+  RpcClient* client;
+  HRESULT hr = MasterForSettings(&client);
+  if (FAILED(hr)) return hr;
+  return DeleteConfig(client, name);
+}
+
+HRESULT Administrator::ReadNumber(const char* name, long* value) {
+  std::string text;
+  HRESULT hr = ReadSetting(name, &text);
+  if (SUCCEEDED(hr)) *value = LeadingNumber(text);
+  return hr;
+}
+
+HRESULT Administrator::ReadText(const char* name, BSTR* pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  std::string text;
+  HRESULT hr = ReadSetting(name, &text);
+  if (FAILED(hr)) return hr;
+  *pVal = zt::com::AnsiToBstr(text);
+  return *pVal ? S_OK : FailOutOfMemory();
+}
+
+// ALLOW_USER: "y" locks the user name in the printer filters' hands.
+HRESULT Administrator::get_LockUser(LONG* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_LockUser", hr);
+  if (!pVal) return hr = E_POINTER;
+  std::string text;
+  if (FAILED(hr = ReadSetting("ALLOW_USER", &text))) return hr;
+  *pVal = EqualsNoCase(text, "y") ? FALSE : TRUE;
+  return hr;
+}
+
+HRESULT Administrator::put_LockUser(LONG newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_LockUser", hr);
+  return hr = WriteSetting("ALLOW_USER", newVal ? "n" : "y");
+}
+
+HRESULT Administrator::get_MapErrorToBusy(LONG* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_MapErrorToBusy", hr);
+  if (!pVal) return hr = E_POINTER;
+  long value = 0;
+  if (FAILED(hr = ReadNumber("ERR2BUSY", &value))) return hr;
+  *pVal = value < 1 ? 0 : static_cast<LONG>(value);
+  return hr;
+}
+
+HRESULT Administrator::put_MapErrorToBusy(LONG newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_MapErrorToBusy", hr);
+  if (newVal < 1) return hr = DeleteSetting("ERR2BUSY");
+  return hr = WriteSetting("ERR2BUSY", Decimal(newVal).c_str());
+}
+
+HRESULT Administrator::get_JournalBlockSize(LONG* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_JournalBlockSize", hr);
+  if (!pVal) return hr = E_POINTER;
+  long value = 0;
+  if (FAILED(hr = ReadNumber("JOURNALBLK", &value))) return hr;
+  *pVal = value <= 2 ? 2 : static_cast<LONG>(value);
+  return hr;
+}
+
+HRESULT Administrator::put_JournalBlockSize(LONG newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_JournalBlockSize", hr);
+  RpcClient* client;
+  if (FAILED(hr = MasterForSettings(&client))) return hr;
+  if (newVal < 2)
+    return hr = FailLabel(Root(), E_INVALIDARG, "AdmBadJournalBlockSize",
+                          "The Journal blocksize must be greater than 1");
+  return hr = PutConfig(client, "JOURNALBLK", Decimal(newVal).c_str());
+}
+
+HRESULT Administrator::get_AddressbookBlockSize(LONG* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_AddressbookBlockSize", hr);
+  if (!pVal) return hr = E_POINTER;
+  long value = 0;
+  if (FAILED(hr = ReadNumber("PHONEBOOKB", &value))) return hr;
+  *pVal = value <= 2 ? 2 : static_cast<LONG>(value);
+  return hr;
+}
+
+HRESULT Administrator::put_AddressbookBlockSize(LONG newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_AddressbookBlockSize", hr);
+  RpcClient* client;
+  if (FAILED(hr = MasterForSettings(&client))) return hr;
+  if (newVal < 2)
+    return hr = FailLabel(Root(), E_INVALIDARG, "AdmBadAdrBookBlockSize",
+                          "The addressbook blocksize must be greater than 1");
+  return hr = PutConfig(client, "PHONEBOOKB", Decimal(newVal).c_str());
+}
+
+HRESULT Administrator::get_LoginIdleTimeout(LONG* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_LoginIdleTimeout", hr);
+  if (!pVal) return hr = E_POINTER;
+  long value = 0;
+  if (FAILED(hr = ReadNumber("LOGTIMEOUT", &value))) return hr;
+  *pVal = value < 0 ? 0 : static_cast<LONG>(value);
+  return hr;
+}
+
+HRESULT Administrator::put_LoginIdleTimeout(LONG newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_LoginIdleTimeout", hr);
+  RpcClient* client;
+  if (FAILED(hr = MasterForSettings(&client))) return hr;
+  if (newVal < 0)
+    return hr = FailLabel(Root(), E_INVALIDARG, "AdmBadLoginIdleTimeout",
+                          "The login idle timeout must be positive");
+  return hr = PutConfig(client, "LOGTIMEOUT", Decimal(newVal).c_str());
+}
+
+HRESULT Administrator::get_MailLanguageIdentifier(BSTR* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_MailLanguageIdentifier", hr);
+  return hr = ReadText("MAIL_LANG", pVal);
+}
+
+HRESULT Administrator::put_MailLanguageIdentifier(BSTR newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_MailLanguageIdentifier", hr);
+  return hr = WriteSetting("MAIL_LANG", zt::com::BstrToAnsi(newVal).c_str());
+}
+
+HRESULT Administrator::get_LogoID(BSTR* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_LogoID", hr);
+  return hr = ReadText("LOGOID", pVal);
+}
+
+HRESULT Administrator::get_LogoString(BSTR* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_LogoString", hr);
+  return hr = ReadText("LOGOSTRING", pVal);
+}
+
+HRESULT Administrator::get_DisableLeastCostRouting(LONG* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_DisableLeastCostRouting", hr);
+  if (!pVal) return hr = E_POINTER;
+  std::string text;
+  if (FAILED(hr = ReadSetting("ROUTINGOFF", &text))) return hr;
+  *pVal = EqualsNoCase(text, "j") || EqualsNoCase(text, "y") ? TRUE : FALSE;
+  return hr;
+}
+
+HRESULT Administrator::put_DisableLeastCostRouting(LONG newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_DisableLeastCostRouting", hr);
+  if (!newVal) return hr = DeleteSetting("ROUTINGOFF");
+  return hr = WriteSetting("ROUTINGOFF", "j");
+}
+
+HRESULT Administrator::get_Config(BSTR Name, BSTR* pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_Config", hr);
+  return hr = ReadText(zt::com::BstrToAnsi(Name).c_str(), pVal);
+}
+
+// A null value deletes the name; any other, the empty text too, is stored.
+HRESULT Administrator::put_Config(BSTR Name, BSTR newVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("put_Config", hr);
+  const std::string name = zt::com::BstrToAnsi(Name);
+  if (!newVal) return hr = DeleteSetting(name.c_str());
+  return hr = WriteSetting(name.c_str(), zt::com::BstrToAnsi(newVal).c_str());
+}
+
+// The copy users are found through the servers and their users, classes
+// this library does not serve yet.
+HRESULT Administrator::CopyUserNotAvailable(const char* member) {
+  return Fail(Root(), E_NOTIMPL, "%s is not available: this library has no user classes yet", member);
+}
+
+HRESULT Administrator::get_ReceiveCopyUser(IUser** pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_ReceiveCopyUser", hr);
+  if (!pVal) return hr = E_POINTER;
+  *pVal = nullptr;
+  return hr = CopyUserNotAvailable("ReceiveCopyUser");
+}
+
+HRESULT Administrator::putref_ReceiveCopyUser(IUser*) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("putref_ReceiveCopyUser", hr);
+  return hr = CopyUserNotAvailable("ReceiveCopyUser");
+}
+
+HRESULT Administrator::get_SendCopyUser(IUser** pVal) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("get_SendCopyUser", hr);
+  if (!pVal) return hr = E_POINTER;
+  *pVal = nullptr;
+  return hr = CopyUserNotAvailable("SendCopyUser");
+}
+
+HRESULT Administrator::putref_SendCopyUser(IUser*) {
+  HRESULT hr = S_OK;
+  ZT_ADMIN_TRACE("putref_SendCopyUser", hr);
+  return hr = CopyUserNotAvailable("SendCopyUser");
+}
+
+}  // namespace zt::admin

@@ -1,0 +1,73 @@
+#include "admin/model/zentraax/class_entries.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/pattern/report.h"
+#include "admin/model/zentraax/served_classes.h"
+
+namespace zt::admin {
+namespace {
+
+template <CoClassId Id>
+HRESULT CreateClass(IUnknown* outer, REFIID riid, void** ppv) {
+  const CoClassInfo& info = CoClassOf(Id);
+  using Class = typename Served<Id>::type;
+  if constexpr (std::is_void_v<Class>) {
+    if (ppv) *ppv = nullptr;
+    return Fail(info, CLASS_E_CLASSNOTAVAILABLE, "The class %s is not available in this library yet",
+                info.name);
+  } else {
+    return Class::CreateInstance(outer, riid, ppv, info.aggregatable);
+  }
+}
+
+constexpr zt::com::CreateInstanceFunc kCreate[] = {
+#define COCLASS(cls, clsid, itf, iid, agg, subject, member, ending) &CreateClass<CoClassId::cls>,
+#include "admin/model/interfaces/coclasses.def"
+#undef COCLASS
+};
+
+struct Entries {
+  std::vector<std::string> prog_ids;  // versioned and independent, two per class
+  std::vector<zt::com::ClassEntry> entries;
+
+  Entries() {
+    const auto classes = CoClasses();
+    prog_ids.reserve(2 * classes.size());
+    for (const CoClassInfo& info : classes) {
+      prog_ids.push_back(VersionedProgId(info));
+      prog_ids.push_back(IndependentProgId(info));
+    }
+    for (size_t i = 0; i < classes.size(); ++i) {
+      entries.push_back(zt::com::ClassEntry{&classes[i].clsid, classes[i].name,
+                                            prog_ids[2 * i].c_str(), prog_ids[2 * i + 1].c_str(),
+                                            nullptr, "both", kCreate[i]});
+    }
+  }
+};
+
+const zt::com::InterfaceInfo* const kInterfaces[] = {
+    &zt::com::InterfaceTraits<IAdministrator>::Info(),
+    &zt::com::InterfaceTraits<IGroups>::Info(),
+    &zt::com::InterfaceTraits<IGroupsView>::Info(),
+    &zt::com::InterfaceTraits<IGroup>::Info(),
+};
+
+}  // namespace
+
+std::span<const zt::com::ClassEntry> ClassEntries() {
+  static const Entries* entries = new Entries;  // lives as long as the library
+  return entries->entries;
+}
+
+const zt::com::TypeLibInfo& TypeLibrary() {
+  static const zt::com::TypeLibInfo info{&LIBID_ZENTRAAXLib, kTypeLibName, kTypeLibMajor,
+                                         kTypeLibMinor, kTypeLibHelp, kInterfaces,
+                                         sizeof kInterfaces / sizeof kInterfaces[0]};
+  return info;
+}
+
+}  // namespace zt::admin

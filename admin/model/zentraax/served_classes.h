@@ -1,0 +1,32 @@
+// The classes this library serves, by their row of the class table. A row
+// without an entry here is registered like the others and refuses creation
+// with CLASS_E_CLASSNOTAVAILABLE until its class is written.
+#ifndef ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
+#define ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
+
+#include "admin/model/groups/group.h"
+#include "admin/model/groups/groups.h"
+#include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/root/administrator.h"
+
+namespace zt::admin {
+
+template <CoClassId Id>
+struct Served {
+  using type = void;
+};
+
+#define ZT_ADMIN_SERVES(cls) \
+  template <>                \
+  struct Served<CoClassId::cls> { using type = cls; };
+
+ZT_ADMIN_SERVES(Administrator)
+ZT_ADMIN_SERVES(Groups)
+ZT_ADMIN_SERVES(GroupsView)
+ZT_ADMIN_SERVES(Group)
+
+#undef ZT_ADMIN_SERVES
+
+}  // namespace zt::admin
+
+#endif

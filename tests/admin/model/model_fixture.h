@@ -1,0 +1,178 @@
+// A GoogleTest fixture for the object model as its clients see it: the
+// library ZentraAX registered into a registry folder of the test's own, the
+// test server (master, lambda, number service) on 127.0.0.1 and 127.0.0.2,
+// and roots created by ProgID and used only through their interfaces.
+#ifndef ZT_TESTS_ADMIN_MODEL_MODEL_FIXTURE_H
+#define ZT_TESTS_ADMIN_MODEL_MODEL_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "admin/model/interfaces/administrator_interface.h"
+#include "admin/model/interfaces/group_interfaces.h"
+#include "platform/base/dynamic_library.h"
+#include "platform/com/activation.h"
+#include "platform/com/ansi.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/error_info.h"
+#include "tests/platform/registry/registry_folder.h"
+#include "tests/server/server_fixture.h"
+
+namespace zt::admin::testing {
+
+using zt::com::ComPtr;
+
+// A BSTR for the length of a statement.
+class Bstr {
+ public:
+  explicit Bstr(const char* text) : b_(zt::com::AnsiToBstr(text)) {}
+  explicit Bstr(const std::string& text) : b_(zt::com::AnsiToBstr(text)) {}
+  Bstr() = default;
+  ~Bstr() { SysFreeString(b_); }
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
+  operator BSTR() const { return b_; }
+  BSTR* Out() {
+    SysFreeString(b_);
+    b_ = nullptr;
+    return &b_;
+  }
+  std::string Text() const { return zt::com::BstrToAnsi(b_); }
+
+ private:
+  BSTR b_ = nullptr;
+};
+
+// What the thread's error information says (taken, so it is cleared).
+struct ErrorReport {
+  bool present = false;
+  std::string description;
+  std::string source;
+  GUID guid{};
+};
+
+inline ErrorReport TakeError() {
+  ErrorReport report;
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK || !info) return report;
+  report.present = true;
+  Bstr description, source;
+  info->GetDescription(description.Out());
+  info->GetSource(source.Out());
+  info->GetGUID(&report.guid);
+  info->Release();
+  report.description = description.Text();
+  report.source = source.Text();
+  return report;
+}
+
+class ModelTest : public zttest::ServerTest {
+ protected:
+  static constexpr const char* kPassword = "secret";
+
+  static void SetUpTestSuite() {
+    registry_ = new zt::testing::RegistryFolder;
+    ServerTest::SetUpTestSuite();
+    library_ = DynamicLibraryOpen(ZT_ZENTRAAX_PATH);
+    ASSERT_NE(library_, nullptr) << DynamicLibraryError();
+    auto reg = reinterpret_cast<DllRegisterServerFunc>(DynamicLibrarySymbol(library_, "DllRegisterServer"));
+    ASSERT_NE(reg, nullptr);
+    ASSERT_EQ(reg(), S_OK);
+  }
+
+  static void TearDownTestSuite() {
+    if (library_) DynamicLibraryClose(library_);
+    library_ = nullptr;
+    ServerTest::TearDownTestSuite();
+    delete registry_;
+    registry_ = nullptr;
+  }
+
+  void SetUp() override {
+    ServerTest::SetUp();
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin_password = kPassword; });
+    TakeError();
+  }
+
+  // A new root by ProgID, not logged on, with a short server time-out.
+  static ComPtr<IAdministrator> NewRoot(const char* host = zttest::kHost, const char* password = kPassword) {
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(u"Zentra.Administrator", &clsid), S_OK);
+    ComPtr<IAdministrator> root;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IAdministrator, root.PutVoid()),
+              S_OK);
+    if (!root) return root;
+    EXPECT_EQ(root->put_HostName(Bstr(host)), S_OK);
+    EXPECT_EQ(root->put_Password(Bstr(password)), S_OK);
+    EXPECT_EQ(root->put_ServerTimeout(2), S_OK);
+    return root;
+  }
+
+  // A root logged on to the master at 127.0.0.1.
+  static ComPtr<IAdministrator> LoggedOnRoot() {
+    ComPtr<IAdministrator> root = NewRoot();
+    if (root) {
+      EXPECT_EQ(root->LogOn(), S_OK) << TakeError().description;
+    }
+    return root;
+  }
+
+  static ComPtr<IGroups> GroupsOf(IAdministrator* root) {
+    ComPtr<IGroups> groups;
+    EXPECT_EQ(root->get_Groups(groups.Put()), S_OK) << TakeError().description;
+    return groups;
+  }
+
+  // Live objects of the library, through its DllCanUnloadNow.
+  static HRESULT CanUnloadNow() {
+    auto can = reinterpret_cast<DllCanUnloadNowFunc>(DynamicLibrarySymbol(library_, "DllCanUnloadNow"));
+    return can ? can() : E_FAIL;
+  }
+
+  static void* library() { return library_; }
+
+ private:
+  static inline zt::testing::RegistryFolder* registry_ = nullptr;
+  static inline void* library_ = nullptr;
+};
+
+// IDispatch::Invoke with the arguments in reading order.
+inline HRESULT Invoke(IUnknown* object, DISPID id, WORD flags, std::vector<VARIANT> args,
+                      VARIANT* result = nullptr, EXCEPINFO* excep = nullptr) {
+  ComPtr<IDispatch> dispatch;
+  HRESULT hr = object->QueryInterface(IID_IDispatch, dispatch.PutVoid());
+  if (FAILED(hr)) return hr;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+    params.rgdispidNamedArgs = &named;
+    params.cNamedArgs = 1;
+  }
+  UINT arg_error = 0;
+  return dispatch->Invoke(id, IID_NULL, 0, flags, &params, result, excep, &arg_error);
+}
+
+inline VARIANT Long(LONG value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+// A VARIANT that borrows the BSTR (the caller keeps it).
+inline VARIANT Text(BSTR text) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = text;
+  return v;
+}
+
+}  // namespace zt::admin::testing
+
+#endif
