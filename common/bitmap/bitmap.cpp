@@ -26,7 +26,7 @@ int32_t GetBigEndian32(const unsigned char* p) {
 }  // namespace
 
 Bitmap* bm_CreateBitmap(int32_t width, int32_t height) {
-  int64_t size = static_cast<int64_t>(sizeof(Bitmap)) + BitmapImageBytes(width, height);
+  int64_t size = kBitmapBlockOverhead + BitmapImageBytes(width, height);
   if (size > kBitmapMaxBlockBytes) {
     bm_errno = EOVERFLOW;
     return nullptr;

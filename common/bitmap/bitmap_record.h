@@ -7,14 +7,14 @@
 
 // Rows of (width + 7) / 8 bytes follow the header, top row first; pixel x of
 // a row is bit x & 7 of byte x / 8 (leftmost pixel = least significant bit),
-// 1 is black. The block holds sizeof(Bitmap) + rowbytes * height bytes, so
-// four zero bytes follow the last row; they are part of the page image.
+// 1 is black. The block holds kBitmapBlockOverhead + rowbytes * height bytes,
+// so four zero bytes follow the last row; they are part of the page image.
 struct Bitmap {
   int32_t width;
   int32_t height;
-  unsigned char bits[4];
+  unsigned char bits[];  // the rows and the four bytes after them
 };
-static_assert(sizeof(Bitmap) == 12);
+static_assert(sizeof(Bitmap) == 8);
 
 // A compressed page stream (the server's page format); owns data.
 struct CompBitmap {
@@ -24,6 +24,8 @@ struct CompBitmap {
 
 // Offset of the first row in a Bitmap block.
 constexpr int64_t kBitmapHeaderBytes = 8;
+// Bytes of a block besides its rows: the header and the four after the rows.
+constexpr int64_t kBitmapBlockOverhead = 12;
 
 // No page the system handles comes near this; a larger block is refused
 // rather than trusted from a stream header or TIFF tags.

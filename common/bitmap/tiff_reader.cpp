@@ -254,7 +254,7 @@ Bitmap* bm_CreateBitmapFromTiffEx(const char* path, int32_t* page, char* documen
   uint64_t rows = uint64_t{p.height} * (p.doubled ? 2 : 1);
   if (p.width > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
       rows > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ||
-      static_cast<int64_t>(sizeof(Bitmap)) + BitmapImageBytes(p.width, static_cast<int64_t>(rows)) >
+      kBitmapBlockOverhead + BitmapImageBytes(p.width, static_cast<int64_t>(rows)) >
           kBitmapMaxBlockBytes) {
     return Fail(kBmErrNoBitmap);
   }

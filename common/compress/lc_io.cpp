@@ -92,7 +92,7 @@ bool SizeBitmap(LcRun& run) {
     return false;
   }
   int64_t image = BitmapImageBytes(width, height);
-  if (image > kBitmapMaxBlockBytes - static_cast<int64_t>(sizeof(Bitmap))) {
+  if (image > kBitmapMaxBlockBytes - kBitmapBlockOverhead) {
     run.error = EOVERFLOW;
     return false;
   }

@@ -247,7 +247,8 @@ int Corrupt(LcRun& run) {
   return 1;
 }
 
-// The code loop, common to both stores. Codes past the next free one, and
+// The code loop, common to both stores. Codes past the next free one, the
+// next free one when no entry is being made (nothing to define it), and
 // anything but a byte where a stream can only hold a byte (its first code,
 // the code after a CLEAR), make the stream corrupt.
 template <class Store>
@@ -275,7 +276,7 @@ int DecodeCodes(LcRun& run, CodeReader& reader, bool blockMode, Store& store) {
       store.Literal(c);
     } else if (c < freeEnt) {
       store.Known(c);
-    } else if (c == freeEnt) {
+    } else if (c == freeEnt && freeEnt < maxMaxCode) {
       store.Repeat(c);
     } else {
       return Corrupt(run);

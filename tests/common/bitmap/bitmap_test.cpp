@@ -61,7 +61,7 @@ class PageRoundTrip : public testing::TestWithParam<SizeCase> {};
 TEST_P(PageRoundTrip, GivesBackTheSamePageAndLeavesTheOriginalAlone) {
   Bitmap* page = PatternPage(GetParam().width, GetParam().height);
   ASSERT_NE(page, nullptr);
-  const size_t block = sizeof(Bitmap) + static_cast<size_t>(BitmapImageBytes(page->width, page->height));
+  const size_t block = static_cast<size_t>(kBitmapBlockOverhead) + static_cast<size_t>(BitmapImageBytes(page->width, page->height));
   std::vector<unsigned char> before(BlockOf(page), BlockOf(page) + block);
 
   CompBitmap* packed = bm_CreateCompBitmapFromBitmap(page);

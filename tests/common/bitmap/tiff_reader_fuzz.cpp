@@ -11,8 +11,6 @@
 #include "common/bitmap/tiffutil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = freopen("/dev/null", "w", stderr) != nullptr;
-  (void)quiet;
   static const std::string path = [] {
     char name[] = "/tmp/zt_tiff_fuzz_XXXXXX";
     int fd = mkstemp(name);

@@ -9,8 +9,6 @@
 #include "common/compress/lib_comp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = freopen("/dev/null", "w", stderr) != nullptr;
-  (void)quiet;
   if (size > (1u << 20)) return 0;
   const int32_t length = static_cast<int32_t>(size);
 

@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A code above the next free code would follow undefined entries.
         RefusedCase{"CodeAboveNextFree", PackNineBitCodes({'a', 'b', 300}), ""},
         RefusedCase{"FirstCodeNotAByte", PackNineBitCodes({258, 'a'}), ""},
-        RefusedCase{"CodeAfterClearNotAByte", PackNineBitCodes({'a', 'b', 256, 257}), ""}),
+        RefusedCase{"CodeAfterClearNotAByte", PackNineBitCodes({'a', 'b', 256, 257}), ""},
+        // With a largest width below 9 no entry is ever made, so the next
+        // free code has no string.
+        RefusedCase{"NextFreeCodeWithNoEntry", PackNineBitCodes({'a', 256, 256}, 0x01), ""}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(ShortStream, DecodesWhatItHoldsAndSucceeds) {
