@@ -1,0 +1,217 @@
+#include "common/export/page_export.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/bitmap/bitmap.h"
+#include "common/export/gif_writer.h"
+#include "common/export/page_block.h"
+#include "common/export/pdf_converter.h"
+#include "common/export/tiff_writer.h"
+#include "common/export/wave_writer.h"
+#include "common/export/xbm_writer.h"
+
+namespace {
+
+// What the TIFF kinds take beyond the bitmap and the path.
+struct TiffOptions {
+  int32_t* counter;
+  int32_t total;
+  const char* documentName;
+  const char* artist;
+  const char* hostComputer;
+  const char* imageDescription;
+  int32_t fillOrder;
+  int32_t splitHeight;
+};
+
+int WriteTiffKind(Bitmap* bitmap, const char* path, int flags, const TiffOptions& o) {
+  return WriteTiff(bitmap, path, flags, o.counter, o.total, o.documentName, o.artist,
+                   o.hostComputer, o.imageDescription, o.fillOrder, o.splitHeight);
+}
+
+// The writer of each bitmap kind; XBM for kinds not listed.
+struct BitmapKind {
+  int32_t kind;
+  int tiffFlags;  // TIFF kinds
+  int epsMode;    // EPS kinds; -1 for others
+  int (*write)(Bitmap*, const char*, const BitmapKind&, const TiffOptions&);
+};
+
+int WriteTiffRow(Bitmap* b, const char* path, const BitmapKind& k, const TiffOptions& o) {
+  return WriteTiffKind(b, path, k.tiffFlags, o);
+}
+// EPS pages need the quarter-size preview, which this build does not have yet.
+int WriteEpsRow(Bitmap*, const char*, const BitmapKind&, const TiffOptions&) {
+  bm_errno = ENOSYS;
+  return -1;
+}
+int WriteGifRow(Bitmap* b, const char* path, const BitmapKind&, const TiffOptions&) {
+  return WriteGif(b, path);
+}
+int WriteXbmRow(Bitmap* b, const char* path, const BitmapKind&, const TiffOptions&) {
+  return WriteXbm(b, path);
+}
+
+constexpr BitmapKind kBitmapKinds[] = {
+    {kExportTiffNone, 0, -1, WriteTiffRow},
+    {kExportTiffRle, kTiffCompressRle, -1, WriteTiffRow},
+    {kExportTiffPackBits, kTiffCompressPackBits, -1, WriteTiffRow},
+    {kExportTiffG3, kTiffCompressG3, -1, WriteTiffRow},
+    {kExportTiffG4, kTiffCompressG4, -1, WriteTiffRow},
+    {kExportEpsTiffPreview, 0, 2, WriteEpsRow},
+    {kExportEpsHex, 0, 0, WriteEpsRow},
+    {kExportEpsRunLength, 0, 1, WriteEpsRow},
+    {kExportGif, 0, -1, WriteGifRow},
+};
+constexpr BitmapKind kXbmKind = {kExportXbm, 0, -1, WriteXbmRow};
+
+const BitmapKind& BitmapKindOf(int32_t kind) {
+  for (const BitmapKind& row : kBitmapKinds) {
+    if (row.kind == kind) return row;
+  }
+  return kXbmKind;
+}
+
+// A page larger than this is no page the server stores; its size is refused.
+constexpr int32_t kMaxPageBytes = int32_t{64} << 20;
+
+// Fetches the whole page into a new block of its exact size. kExportWritten,
+// kExportFetchFailed or kExportNoPage.
+int32_t FetchPage(const a_get_pageb_i* page, RpcClient* client, unsigned char** data,
+                  int32_t* size) {
+  *data = nullptr;
+  *size = 0;
+  a_get_pageb_o* block = nullptr;
+  int32_t status = GetPageBlock(client, page->user, page->pot, page->faxid, page->page,
+                                page->code, 0, 0, &block);
+  if (status == kPageBlockCallFailed) return kExportFetchFailed;
+  if (status != kPageBlockOk) return kExportNoPage;
+  const int32_t total = block->size;
+  FreePageBlock(block);
+  if (total <= 0 || total > kMaxPageBytes) return kExportNoPage;
+
+  auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(total)));
+  if (bytes == nullptr) return kExportFetchFailed;
+  int32_t received = 0;
+  while (received < total) {
+    status = GetPageBlock(client, page->user, page->pot, page->faxid, page->page, page->code,
+                          received, ExportBlockLength(), &block);
+    if (status != kPageBlockOk) {
+      std::free(bytes);
+      return kExportFetchFailed;
+    }
+    // Only the bytes that arrived count, and never more than the page has
+    // left; an answer without bytes would never finish the page.
+    const u_int left = static_cast<u_int>(total - received);
+    const u_int take = block->data.page_dat_len < left ? block->data.page_dat_len : left;
+    if (take == 0 || block->data.page_dat_val == nullptr) {
+      FreePageBlock(block);
+      std::free(bytes);
+      return kExportFetchFailed;
+    }
+    std::memcpy(bytes + received, block->data.page_dat_val, take);
+    received += static_cast<int32_t>(take);
+    FreePageBlock(block);
+  }
+  *data = bytes;
+  *size = total;
+  return kExportWritten;
+}
+
+int32_t ExportWave(const unsigned char* data, int32_t size, const char* path) {
+  switch (rawbuf2wav(data, size, path)) {
+    case 0:
+      return kExportWritten;
+    case 2:
+      return kExportNoPage;
+    default:
+      return kExportWaveFailed;
+  }
+}
+
+// Kind 11: the page goes into path + ".tmp" as a Group 4 TIFF page; the last
+// page turns it into the PDF. The temporary file is created exclusively (so
+// no file of that name is overwritten) and removed whenever the export
+// fails or the PDF is made.
+int32_t ExportPdf(Bitmap* bitmap, const char* path, short pageNumber, const TiffOptions& o) {
+  const std::string temporary = std::string(path) + ".tmp";
+  const bool singlePage = o.counter == nullptr || *o.counter < 1;
+  const bool firstPage = singlePage || *o.counter == 1;
+  int result = WriteTiffFile(bitmap, temporary.c_str(), kTiffCompressG4, o.counter, o.total,
+                             o.documentName, o.artist, o.hostComputer, o.imageDescription,
+                             o.fillOrder, o.splitHeight,
+                             firstPage ? TiffCreate::kExclusive : TiffCreate::kTruncate);
+  if (result != 0) {
+    const int error = bm_errno;
+    if (!(firstPage && error == EEXIST)) unlink(temporary.c_str());
+    bm_errno = error;
+    return kExportWriterFailed;
+  }
+  if (!singlePage && pageNumber != o.total) return kExportWritten;
+  result = ConvertTiffToPdf(temporary.c_str(), path) == 0 ? kExportWritten : kExportFetchFailed;
+  unlink(temporary.c_str());
+  return result;
+}
+
+}  // namespace
+
+int32_t ExportBlockLength() {
+  const char* text = std::getenv("ZT_EXPBLOCK");
+  if (text == nullptr) return kExportDefaultBlock;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || errno != 0 || value < 1 || value > INT32_MAX) return kExportDefaultBlock;
+  return static_cast<int32_t>(value);
+}
+
+int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* path, int32_t kind,
+                   int32_t* counter, int32_t total, const char* documentName, const char* artist,
+                   const char* hostComputer, const char* imageDescription, int32_t fillOrder,
+                   int32_t splitHeight) {
+  if (page == nullptr || path == nullptr) return kExportFetchFailed;
+  unsigned char* data = nullptr;
+  int32_t size = 0;
+  int32_t result = FetchPage(page, client, &data, &size);
+  if (result != kExportWritten) return result;
+  if (kind == kExportWave) {
+    result = ExportWave(data, size, path);
+    std::free(data);
+    return result;
+  }
+
+  CompBitmap* compressed = bm_CreateCompBitmap(data, size);
+  if (compressed == nullptr) {
+    std::free(data);
+    return kExportFetchFailed;
+  }
+  Bitmap* bitmap = bm_CreateBitmapFromCompBitmap(compressed);
+  if (bitmap == nullptr) {
+    bm_FreeCompBitmap(compressed);
+    return kExportNoPage;
+  }
+  const TiffOptions options{counter, total, documentName, artist, hostComputer, imageDescription,
+                            fillOrder, splitHeight};
+  if (kind == kExportPdf) {
+    result = ExportPdf(bitmap, path, page->page, options);
+  } else {
+    const BitmapKind& writer = BitmapKindOf(kind);
+    result = writer.write(bitmap, path, writer, options);
+  }
+  const int error = bm_errno;
+  bm_FreeBitmap(bitmap);
+  bm_FreeCompBitmap(compressed);
+  bm_errno = error;
+  return result;
+}
+
+int32_t ExportPageDefault(const a_get_pageb_i* page, RpcClient* client, const char* path,
+                          int32_t kind) {
+  int32_t counter = -1;
+  return ExportPage(page, client, path, kind, &counter, 0, "", "", "", "", 0, 0);
+}
