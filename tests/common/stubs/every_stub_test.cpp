@@ -35,7 +35,7 @@ class Argument {
     if (memory_ == nullptr) return;
     const auto encodes = [&] {
       bool ok = false;
-      xdrtest::Encode([&](XDR* x) { return row.arg_routine(x, memory_, 0) != 0; }, &ok);
+      xdrtest::Encode([&](XDR* x) { return row.arg_codec(x, memory_) != 0; }, &ok);
       return ok;
     };
     if (encodes()) return;

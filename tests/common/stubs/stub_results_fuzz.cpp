@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   void* result = std::calloc(1, row->result_size);
   XDR x;
   xdrmem_create(&x, reinterpret_cast<char*>(reply.data()), static_cast<u_int>(reply.size()), XDR_DECODE);
-  row->result_routine(&x, result, 0);
+  row->result_codec(&x, result);
   xdr_destroy(&x);
   xdr_free(row->result_routine, static_cast<char*>(result));
   std::free(result);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "common/stubs/alpha_stubs.h"
 #include "common/stubs/document_stubs.h"
@@ -18,19 +19,25 @@
 #include "common/stubs/telebook_stubs.h"
 #include "common/stubs/value_stubs.h"
 #include "common/xdr/xdr_conventions.h"
+#include "tests/common/xdr/record_codec.h"
 
 namespace stubtest {
 
 enum class Program { Alpha, Nue };
+
+using xdrtest::CallRoutine;
+using xdrtest::Codec;
 
 struct StubRow {
   Program program;
   uint32_t number;
   const char* name;
   void* (*call)(void* arg, RpcClient* client);
-  xdrproc_t arg_routine;
+  xdrproc_t arg_routine;  // for xdr_free and comparisons
+  Codec arg_codec;
   std::size_t arg_size;  // 0 for void
   xdrproc_t result_routine;
+  Codec result_codec;
   std::size_t result_size;  // 0 for void
 };
 
@@ -49,8 +56,10 @@ constexpr std::size_t SizeOf() {
           #name,                                                                                  \
           [](void* arg, RpcClient* client) -> void* { return name(static_cast<Arg*>(arg), client); }, \
           ztxdr::Proc(xdr_arg),                                                                   \
+          CallRoutine<&xdr_arg>,                                                                  \
           SizeOf<Arg>(),                                                                          \
           ztxdr::Proc(xdr_result),                                                                \
+          CallRoutine<&xdr_result>,                                                               \
           SizeOf<Result>()},
 
 inline std::span<const StubRow> AllStubs() {

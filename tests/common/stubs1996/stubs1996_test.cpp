@@ -31,6 +31,7 @@ struct Row1996 {
   const char* name;
   void* (*call)(void* arg, CLIENT* client);
   xdrproc_t arg_routine;
+  xdrtest::Codec arg_codec;
   std::size_t arg_size;
   xdrproc_t result_routine;
   std::size_t result_size;
@@ -43,6 +44,7 @@ void PrintTo(const Row1996& row, std::ostream* os) { *os << row.name; }
           #name,                                                                                      \
           [](void* arg, CLIENT* client) -> void* { return zt1996::name(static_cast<Arg*>(arg), client); }, \
           ztxdr::Proc(xdr_arg),                                                                       \
+          xdrtest::CallRoutine<&xdr_arg>,                                                             \
           stubtest::SizeOf<Arg>(),                                                                    \
           ztxdr::Proc(xdr_result),                                                                    \
           stubtest::SizeOf<Result>()},
@@ -97,7 +99,7 @@ class Argument {
     if (memory_ == nullptr) return;
     const auto encodes = [&] {
       bool ok = false;
-      xdrtest::Encode([&](XDR* x) { return row.arg_routine(x, memory_, 0) != 0; }, &ok);
+      xdrtest::Encode([&](XDR* x) { return row.arg_codec(x, memory_) != 0; }, &ok);
       return ok;
     };
     for (int32_t version : {1, 2, 3}) {

@@ -22,6 +22,7 @@
 #include "events.h"
 #include "installation.h"
 #include "telebooks.h"
+#include "tests/common/xdr/record_codec.h"
 #include "tests/common/xdr/xdr_buffer.h"
 
 namespace {
@@ -29,18 +30,26 @@ namespace {
 using xdrtest::Bytes;
 using xdrtest::Units;
 
+struct Routine {
+  xdrproc_t free;  // for xdr_free
+  xdrtest::Codec codec;
+};
+
 struct RecordPair {
   const char* name;
-  xdrproc_t ours;
+  Routine ours;
   std::size_t our_size;
-  xdrproc_t theirs;
+  Routine theirs;
   std::size_t their_size;
 };
 
 void PrintTo(const RecordPair& p, std::ostream* os) { *os << p.name; }
 
 #define PAIR2(ours, theirs) \
-  RecordPair { #ours, ztxdr::Proc(xdr_##ours), sizeof(ours), ztxdr::Proc(xdr_ts_##theirs), sizeof(ts_##theirs) }
+  RecordPair {                                                                                 \
+    #ours, {ztxdr::Proc(xdr_##ours), xdrtest::CallRoutine<&xdr_##ours>}, sizeof(ours),         \
+        {ztxdr::Proc(xdr_ts_##theirs), xdrtest::CallRoutine<&xdr_ts_##theirs>}, sizeof(ts_##theirs) \
+  }
 #define PAIR(name) PAIR2(name, name)
 
 const RecordPair kPairs[] = {
@@ -221,9 +230,9 @@ const RecordPair kPairs[] = {
 // A record of either routine, zeroed, freed with its routine at the end.
 class Record {
  public:
-  Record(xdrproc_t routine, std::size_t size) : routine_(routine), memory_(std::calloc(1, size)) {}
+  Record(Routine routine, std::size_t size) : routine_(routine), memory_(std::calloc(1, size)) {}
   ~Record() {
-    xdr_free(routine_, static_cast<char*>(memory_));
+    xdr_free(routine_.free, static_cast<char*>(memory_));
     std::free(memory_);
   }
   Record(const Record&) = delete;
@@ -234,18 +243,18 @@ class Record {
     std::vector<uint8_t> copy = bytes;
     XDR x;
     xdrmem_create(&x, reinterpret_cast<char*>(copy.data()), static_cast<u_int>(copy.size()), XDR_DECODE);
-    const bool ok = routine_(&x, memory_, 0) != 0;
+    const bool ok = routine_.codec(&x, memory_) != 0;
     if (used != nullptr) *used = xdr_getpos(&x);
     xdr_destroy(&x);
     return ok;
   }
 
   std::vector<uint8_t> Encode(bool* ok) {
-    return xdrtest::Encode([&](XDR* x) { return routine_(x, memory_, 0) != 0; }, ok, 1 << 18);
+    return xdrtest::Encode([&](XDR* x) { return routine_.codec(x, memory_) != 0; }, ok, 1 << 18);
   }
 
  private:
-  xdrproc_t routine_;
+  Routine routine_;
   void* memory_;
 };
 
