@@ -13,7 +13,8 @@ namespace zt::admin {
 inline constexpr size_t kMessageChars = 8191;
 
 std::string FormatMessageV(const char* format, va_list args);
-std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Not declared as printf: %S here is UTF-16, not wchar_t.
+std::string FormatMessage(const char* format, ...);
 
 // True when both formats take the same arguments in the same order (the
 // same conversions with the same sizes; flags, widths and the literal text

@@ -17,8 +17,7 @@ namespace zt::admin {
 // object with the message as description, iid as GUID and className (null
 // for none) as source. Never fails towards the caller: when no error object
 // can be made it says so on the debugger output. The caller returns hr.
-void ReportComError(const OLECHAR* className, REFIID iid, HRESULT hr, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void ReportComError(const OLECHAR* className, REFIID iid, HRESULT hr, const char* format, ...);
 void ReportComErrorV(const OLECHAR* className, REFIID iid, HRESULT hr, const char* format,
                      va_list args);
 

@@ -9,6 +9,7 @@ namespace {
 
 bool_t xdr_t_rec10_node(XDR* x, t_rec10_node* n) { return xdr_t_rec10(x, &n->rec); }
 bool_t xdr_t_userid_node(XDR* x, t_userid_node* n) { return FixedString(x, n->id); }
+bool_t xdr_a_proc1009_node(XDR* x, a_proc1009_node* n) { return xdr_a_proc1009_entry(x, &n->entry); }
 
 }  // namespace
 
@@ -61,4 +62,7 @@ bool_t xdr_t_short_long(XDR* x, t_short_long* r) {
          xdr_int32_t(x, &r->value2);
 }
 
-bool_t xdr_t_proc1009_ll_o(XDR* x, t_proc1009_ll_o* r) { return xdr_a_proc1009_o(x, r); }
+bool_t xdr_t_proc1009_ll_o(XDR* x, t_proc1009_ll_o* r) {
+  return NextFirstList(x, &r->list, &xdr_a_proc1009_node) &&
+         xdr_int32_t(x, &r->value);
+}

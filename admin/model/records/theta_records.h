@@ -66,7 +66,10 @@ struct t_short_long {
   short value1;
   int32_t value2;
 };
-typedef a_proc1009_o t_proc1009_ll_o;  // list of a_proc1009_o entries; long
+struct t_proc1009_ll_o {  // entries as in a_proc1009_o; long
+  a_proc1009_node* list;
+  int32_t value;
+};
 
 bool_t xdr_t_line_status(XDR* x, t_line_status* r);
 bool_t xdr_t_name_number(XDR* x, t_name_number* r);
