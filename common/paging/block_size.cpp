@@ -36,7 +36,7 @@ bool UsesUdp(RpcClient* client) {
 // a_get_config_1 of a value name; null when the call failed (traced).
 const char* ReadConfig(RpcClient* client, const char* name, short kind) {
   a_get_config_i request{};
-  std::strncpy(request.name, name, sizeof request.name - 1);
+  std::memcpy(request.name, name, strnlen(name, sizeof request.name - 1));
   request.kind = kind;
   const a_str81* value = a_get_config_1(&request, client);
   if (value == nullptr) {

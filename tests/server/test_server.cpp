@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <rpc/rpcb_clnt.h>
 #include <rpc/svc_soc.h>
@@ -313,6 +315,11 @@ void TestServer::Run() {
       if (e.kind == Endpoint::Kind::Listener) {
         const int fd = accept4(e.fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        // A reply larger than the send buffer goes out in several writes;
+        // without this the later ones wait for the client's delayed
+        // acknowledgement (some 40 ms a call).
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         SVCXPRT* transport = svc_fd_create(fd, 0, 0);
         if (transport == nullptr) {
           close(fd);

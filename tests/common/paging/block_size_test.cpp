@@ -126,7 +126,8 @@ TEST_P(ItemsPerBlockTest, ValueThatIsNoNumberGivesOneItemAndIsAskedAgain) {
   EXPECT_EQ(BlockCalls(kGetConfig), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ItemsPerBlockTest, ::testing::Values("tcp", "udp"));
+INSTANTIATE_TEST_SUITE_P(Transports, ItemsPerBlockTest, ::testing::Values("tcp", "udp"),
+                         pagingtest::TransportName);
 
 class ListBlockSizeTest : public pagingtest::PagingTest {};
 
@@ -180,6 +181,7 @@ TEST_P(ListBlockSizeTest, ServerIsAskedOncePerProcessEvenOnFailure) {
   EXPECT_EQ(BlockCalls(kGetConfig), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ListBlockSizeTest, ::testing::Values("tcp", "udp"));
+INSTANTIATE_TEST_SUITE_P(Transports, ListBlockSizeTest, ::testing::Values("tcp", "udp"),
+                         pagingtest::TransportName);
 
 }  // namespace

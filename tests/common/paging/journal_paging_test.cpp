@@ -177,6 +177,7 @@ TEST_P(JournalPagingTest, ServerThatRepeatsItsBlockEndsTheFetchWithAnError) {
   EXPECT_EQ(BlockCalls(kReceivedBlock), 2) << "the second block does not move past the first";
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, JournalPagingTest, ::testing::Values("tcp", "udp"));
+INSTANTIATE_TEST_SUITE_P(Transports, JournalPagingTest, ::testing::Values("tcp", "udp"),
+                         pagingtest::TransportName);
 
 }  // namespace

@@ -92,12 +92,13 @@ TEST(KeyCompare, OrdersUnsignedBytesWithBlankPadding) {
       {"\xff\xff", "\xff", 1},
       {"abcdefghijXYZ", "abcdefghij", 0},  // only the width counts
   };
+  const auto sign = [](const std::string& a, const std::string& b) {
+    const int order = KeyCompare(a.c_str(), b.c_str(), kListKeyWidth);
+    return (order > 0) - (order < 0);
+  };
   for (const OrderCase& c : cases) {
-    const int order = KeyCompare(c.a.c_str(), c.b.c_str(), kListKeyWidth);
-    EXPECT_EQ((order > 0) - (order < 0), c.sign) << '"' << c.a << "\" vs \"" << c.b << '"';
-    EXPECT_EQ(-((order > 0) - (order < 0)),
-              (KeyCompare(c.b.c_str(), c.a.c_str(), kListKeyWidth) > 0) -
-                  (KeyCompare(c.b.c_str(), c.a.c_str(), kListKeyWidth) < 0));
+    EXPECT_EQ(sign(c.a, c.b), c.sign) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(sign(c.b, c.a), -c.sign) << '"' << c.b << "\" vs \"" << c.a << '"';
   }
 }
 

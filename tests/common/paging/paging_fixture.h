@@ -178,6 +178,9 @@ class PagingTest : public zttest::ServerTest, public ::testing::WithParamInterfa
   zttest::ClientPtr client_;
 };
 
+// Test names end in the transport ("/tcp", "/udp").
+inline std::string TransportName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+
 inline int32_t FaxidOf(const a_e_node& node) { return node.rec.faxid; }
 inline std::string EntryOf(const o_tebul_node& node) { return node.entry.entry; }
 

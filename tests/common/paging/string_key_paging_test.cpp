@@ -297,6 +297,7 @@ TEST_P(StringKeyPagingTest, PrintersAllInOneFetch) {
   EXPECT_NE(trace.find("a_get_printer_ll_1: RPC: "), std::string::npos) << trace;
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, StringKeyPagingTest, ::testing::Values("tcp", "udp"));
+INSTANTIATE_TEST_SUITE_P(Transports, StringKeyPagingTest, ::testing::Values("tcp", "udp"),
+                         pagingtest::TransportName);
 
 }  // namespace
