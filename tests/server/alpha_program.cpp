@@ -21,7 +21,7 @@ constexpr int32_t kUnknownUser = 6;
 constexpr int32_t kWrongPassword = 8;
 
 // Status of the newer configuration procedures when the value is missing.
-constexpr short kValueMissing = 1;
+constexpr short kValueMissing = 25;  // the server has no such value
 
 UserAccount* FindUser(HostState& h, const std::string& name) {
   const auto it = h.users.find(name);

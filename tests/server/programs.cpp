@@ -3,7 +3,8 @@
 namespace zttest {
 
 std::span<const Program* const> AllPrograms() {
-  static const Program* const kPrograms[] = {&kAlphaProgram, &kNueProgram, &kPortmapperProgram};
+  static const Program* const kPrograms[] = {&kAlphaProgram, &kNueProgram, &kPortmapperProgram,
+                                              &kVovorProgram, &kLambdaProgram, &kThetaProgram};
   return kPrograms;
 }
 

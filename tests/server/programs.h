@@ -11,6 +11,9 @@ namespace zttest {
 extern const Program kAlphaProgram;       // user program
 extern const Program kNueProgram;         // number service
 extern const Program kPortmapperProgram;  // stand-in portmapper (not registered)
+extern const Program kVovorProgram;       // master
+extern const Program kLambdaProgram;      // log and process program
+extern const Program kThetaProgram;       // device server
 
 std::span<const Program* const> AllPrograms();
 

@@ -10,6 +10,7 @@
 
 #include "alpha.h"
 #include "tests/server/list_keys.h"
+#include "tests/server/admin_programs_store.h"
 #include "tests/server/user_program_store.h"
 
 namespace zttest {
@@ -59,6 +60,9 @@ struct HostState {
   int16_t nue_nr_kind = 0;
   // Documents, telebooks, groups, events and the user program's other records.
   UserProgramStore store;
+
+  // Master, log and process, and device programs (vovor, lambda, theta).
+  AdminProgramsStore admin;
 
   // Number service (nue).
   int32_t next_number = 1;

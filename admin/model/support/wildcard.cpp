@@ -21,6 +21,14 @@ bool& PatternCompiled() {
   return compiled;
 }
 
+// The expression last compiled. A failed re_comp leaves the library without
+// a usable pattern (re_exec would crash), so the last good one is compiled
+// again after a failure.
+std::string& LastGoodPattern() {
+  static std::string text;
+  return text;
+}
+
 }  // namespace
 
 std::string WildcardRegexText(const char* pattern) {
@@ -50,7 +58,12 @@ const char* WildcardToRegex(const char* pattern) {
   std::string text = WildcardRegexText(pattern);
   std::lock_guard<std::mutex> guard(PatternMutex());
   const char* error = re_comp(text.c_str());
-  if (!error) PatternCompiled() = true;
+  if (!error) {
+    PatternCompiled() = true;
+    LastGoodPattern() = text;
+  } else if (PatternCompiled() && re_comp(LastGoodPattern().c_str()) != nullptr) {
+    PatternCompiled() = false;
+  }
   return error;
 }
 

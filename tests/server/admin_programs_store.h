@@ -1,0 +1,61 @@
+// The state of the master (vovor), log and process (lambda) and device
+// (theta) programs of one host. The master's configuration values, its
+// administrator password and its compatibility range are the host's own
+// (HostState::config, admin_password, compat_*), shared with the user
+// program; gateway users, mail-user lines, telebooks and reply addresses are
+// the user program's store, which the master's procedures of the same
+// records reach too.
+#ifndef ZT_TESTS_SERVER_ADMIN_PROGRAMS_STORE_H
+#define ZT_TESTS_SERVER_ADMIN_PROGRAMS_STORE_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alpha.h"
+#include "installation.h"
+#include "lambda.h"
+#include "vovor.h"
+
+namespace zttest {
+
+struct MasterStore {
+  std::map<std::pair<std::string, std::string>, ts_o_user_rec> users;  // (host, user)
+  std::map<std::string, ts_o_faxg> device_types;
+  // Every device in the whole layout; the older forms see their fields of it.
+  std::map<std::string, ts_a_faxl_v1> devices;
+  std::map<std::string, ts_o_printer> printers;
+  std::map<std::string, ts_o_alpha> user_servers;
+  std::map<std::string, ts_o_theta> device_servers;
+  std::map<std::string, ts_o_pi> printer_servers;
+  std::map<std::string, ts_o_group> groups;
+  std::vector<ts_o_groupl> members;
+  // Every route in the kind 1 layout; the older forms see their fields of it.
+  std::map<std::string, ts_a_route_v1> routes;
+  std::map<std::string, ts_o_r43> r43;  // records of procedures 43 to 46 and 54
+  std::string last_checked_password;    // as o_check_admpw_1 received it
+};
+
+struct ProcessManagerStore {
+  std::vector<ts_l_event_rec> events;  // record n is events[n - 1]
+  std::vector<ts_l_process> processes;
+};
+
+struct DeviceServerStore {
+  std::map<std::string, unsigned int> line_states;  // t_put_trstat_1
+};
+
+struct AdminProgramsStore {
+  MasterStore master;
+  ProcessManagerStore lambda;
+  DeviceServerStore theta;
+  // What the programs were asked to change, in order: "<program> <action>
+  // <key>" ("vovor put_config JOURNALBLK", "lambda start_proc vovor").
+  std::vector<std::string> log;
+};
+
+}  // namespace zttest
+
+#endif
