@@ -5,9 +5,22 @@
 
 #include "common/xdr/xdr_conventions.h"
 
-using ztxdr::FixedString;
-
 namespace {
+
+// n characters, one sign-extended unit each, kept as they arrive.
+bool_t FixedChars(XDR* x, char* s, u_int n) {
+  for (u_int i = 0; i < n; ++i) {
+    int32_t unit = static_cast<signed char>(s[i]);
+    if (!xdr_int32_t(x, &unit)) return FALSE;
+    if (x->x_op == XDR_DECODE) s[i] = static_cast<char>(unit & 0xFF);
+  }
+  return TRUE;
+}
+
+template <std::size_t N>
+bool_t FixedString(XDR* x, char (&s)[N]) {
+  return FixedChars(x, s, static_cast<u_int>(N));
+}
 
 // Texts without upper bound; a decoded text is allocated (and freed) by the
 // library.
@@ -15,8 +28,8 @@ bool_t Text(XDR* x, char** text) { return xdr_string(x, text, ~0u); }
 
 }  // namespace
 
-bool_t xdr_l_name(XDR* x, char* name) { return FixedString(x, name, sizeof(l_name)); }
-bool_t xdr_l_long_name(XDR* x, char* name) { return FixedString(x, name, sizeof(l_long_name)); }
+bool_t xdr_l_name(XDR* x, char* name) { return FixedChars(x, name, sizeof(l_name)); }
+bool_t xdr_l_long_name(XDR* x, char* name) { return FixedChars(x, name, sizeof(l_long_name)); }
 
 bool_t xdr_l_event_rec(XDR* x, l_event_rec* r) {
   return FixedString(x, r->originator_id) &&

@@ -1,12 +1,22 @@
 // Records of the log and process program (lambda). Its character fields are
-// fixed vectors of signed characters, one XDR unit each, like every fixed
-// string; a field received without a NUL is read within its width.
+// fixed vectors of signed characters, one XDR unit each. They are decoded as
+// they come: a field that uses its whole width has no NUL, so it is read with
+// FieldText, never as a C string.
 #ifndef ZT_ADMIN_MODEL_RECORDS_LAMBDA_RECORDS_H
 #define ZT_ADMIN_MODEL_RECORDS_LAMBDA_RECORDS_H
 
 #include <rpc/rpc.h>
 
 #include <cstdint>
+
+#include <cstring>
+#include <string>
+
+// The text of a character field: up to its NUL or its full width.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
 
 typedef char l_name[11];       // a process name: at most 10 characters
 typedef char l_long_name[64];  // a long process name: at most 63 characters

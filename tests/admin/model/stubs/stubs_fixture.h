@@ -1,0 +1,56 @@
+// Clients of the three programs at the first host, and small helpers for
+// fixed fields and freeing results.
+#ifndef ZT_TESTS_ADMIN_MODEL_STUBS_STUBS_FIXTURE_H
+#define ZT_TESTS_ADMIN_MODEL_STUBS_STUBS_FIXTURE_H
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/xdr/xdr_conventions.h"
+#include "tests/server/server_fixture.h"
+
+namespace zttest {
+
+template <std::size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
+}
+
+template <std::size_t N>
+std::string Get(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+// Frees what a result holds (lists, texts) with its record routine.
+template <typename T>
+void Free(bool_t (*routine)(XDR*, T*), T* result) {
+  if (result) xdr_free(ztxdr::Proc(routine), reinterpret_cast<char*>(result));
+}
+
+class StubsTest : public ServerTest {
+ protected:
+  static constexpr u_long kVovor = 16011931;
+  static constexpr u_long kLambda = 26011932;
+  static constexpr u_long kTheta = 1102104009;
+
+  void SetUp() override {
+    ServerTest::SetUp();
+    vovor_.reset(Connect("tcp", kVovor));
+    lambda_.reset(Connect("tcp", kLambda));
+    theta_.reset(Connect("tcp", kTheta));
+  }
+  std::vector<std::string> ChangeLog() {
+    return server().ReadHost<std::vector<std::string>>(kHost, [](HostState& h) { return h.admin.log; });
+  }
+  void WithMaster(const std::function<void(HostState&)>& f) { server().WithHost(kHost, f); }
+
+  ClientPtr vovor_;
+  ClientPtr lambda_;
+  ClientPtr theta_;
+};
+
+}  // namespace zttest
+
+#endif
