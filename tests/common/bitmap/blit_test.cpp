@@ -1,0 +1,172 @@
+// OR-combining and placing bitmaps, and clearing rectangles, against a
+// pixel-by-pixel model, at every kind of position including off the page.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "common/bitmap/bitmap.h"
+#include "common/bitmap/bitmap_blit.h"
+#include "common/bitmap/bitmap_pixels.h"
+
+namespace {
+
+size_t BlockBytes(const Bitmap* b) {
+  return static_cast<size_t>(kBitmapBlockOverhead + BitmapImageBytes(b->width, b->height));
+}
+
+Bitmap* Random(int32_t w, int32_t h, std::mt19937& rng, bool fillPadding = true) {
+  Bitmap* b = bm_CreateBitmap(w, h);
+  const int64_t n = BitmapImageBytes(w, h);
+  for (int64_t i = 0; i < n; ++i) b->bits[i] = static_cast<unsigned char>(rng());
+  if (!fillPadding && (w & 7) != 0) {
+    for (int32_t y = 0; y < h; ++y) bm_RowOf(b, y)[(w - 1) / 8] &= static_cast<unsigned char>((1u << (w & 7)) - 1);
+  }
+  return b;
+}
+
+Bitmap* Copy(const Bitmap* b) {
+  auto* c = static_cast<Bitmap*>(malloc(BlockBytes(b)));
+  memcpy(c, b, BlockBytes(b));
+  return c;
+}
+
+// The model: every black source pixel that lands inside sets that pixel.
+void ModelOverlay(Bitmap* d, int32_t x, int32_t y, const Bitmap* s) {
+  for (int32_t sy = 0; sy < s->height; ++sy)
+    for (int32_t sx = 0; sx < s->width; ++sx)
+      if (bm_GetPixel(s, sx, sy)) bm_SetPixel(d, x + sx, y + sy);
+}
+
+// The aligned placement: covered destination bytes take the source's bytes.
+void ModelReplace(Bitmap* d, int32_t x, int32_t y, const Bitmap* s) {
+  const int32_t sx0 = x < 0 ? -x : 0, sy0 = y < 0 ? -y : 0;
+  const int32_t w = std::min(s->width - sx0, d->width - (x + sx0));
+  const int32_t h = std::min(s->height - sy0, d->height - (y + sy0));
+  if (w < 1 || h < 1) return;
+  for (int32_t r = 0; r < h; ++r)
+    memcpy(bm_RowOf(d, y + sy0 + r) + (x + sx0) / 8, bm_RowOf(s, sy0 + r) + sx0 / 8, static_cast<size_t>((w + 7) / 8));
+}
+
+struct Placement {
+  int32_t sw, sh, dw, dh, x, y;
+};
+
+std::vector<Placement> Placements() {
+  std::vector<Placement> out = {
+      {10, 1, 40, 1, 5, 0},       {64, 8, 64, 8, 0, 0},       {17, 5, 30, 9, 13, 6},
+      {17, 5, 30, 9, -3, -2},     {17, 5, 30, 9, -8, 1},      {17, 5, 30, 9, 29, 8},
+      {17, 5, 30, 9, 30, 0},      {17, 5, 30, 9, -17, 0},     {17, 5, 30, 9, 0, -5},
+      {100, 40, 50, 20, -25, -9}, {5000, 3, 1728, 3, -3, 0},  {5000, 3, 1728, 3, -1021, 1},
+      {1728, 4, 1728, 4, 3, 0},   {1728, 4, 1728, 4, -7, 0},  {200, 30, 1728, 40, 1650, 20},
+      {9, 9, 9, 9, 1, 1},         {1, 1, 1, 1, 0, 0},         {70, 3, 80, 3, 9, 0},
+  };
+  std::mt19937 rng(5);
+  for (int i = 0; i < 60; ++i) {
+    Placement p{static_cast<int32_t>(1 + rng() % 90), static_cast<int32_t>(1 + rng() % 12),
+                static_cast<int32_t>(1 + rng() % 120), static_cast<int32_t>(1 + rng() % 12), 0, 0};
+    p.x = static_cast<int32_t>(rng() % (p.dw + p.sw + 20)) - p.sw - 10;
+    p.y = static_cast<int32_t>(rng() % (p.dh + p.sh + 6)) - p.sh - 3;
+    out.push_back(p);
+  }
+  return out;
+}
+
+TEST(Overlay, MatchesThePixelModelEverywhere) {
+  std::mt19937 rng(1);
+  for (const Placement& p : Placements()) {
+    Bitmap* src = Random(p.sw, p.sh, rng);
+    Bitmap* dst = Random(p.dw, p.dh, rng);
+    Bitmap* expected = Copy(dst);
+    ModelOverlay(expected, p.x, p.y, src);
+    EXPECT_EQ(bm_Overlay(dst, p.x, p.y, src), 0);
+    EXPECT_EQ(std::memcmp(dst, expected, BlockBytes(dst)), 0)
+        << p.sw << "x" << p.sh << " onto " << p.dw << "x" << p.dh << " at " << p.x << "," << p.y;
+    bm_FreeBitmap(src);
+    bm_FreeBitmap(dst);
+    free(expected);
+  }
+}
+
+TEST(Or, ReplacesBytesOnByteBoundariesAndOrsElsewhere) {
+  std::mt19937 rng(2);
+  for (const Placement& p : Placements()) {
+    Bitmap* src = Random(p.sw, p.sh, rng);
+    Bitmap* dst = Random(p.dw, p.dh, rng, false);
+    Bitmap* expected = Copy(dst);
+    if ((p.x & 7) == 0) {
+      ModelReplace(expected, p.x, p.y, src);
+    } else {
+      ModelOverlay(expected, p.x, p.y, src);
+    }
+    EXPECT_EQ(bm_Or(dst, p.x, p.y, src), 0);
+    EXPECT_EQ(std::memcmp(dst, expected, BlockBytes(dst)), 0)
+        << p.sw << "x" << p.sh << " onto " << p.dw << "x" << p.dh << " at " << p.x << "," << p.y;
+    bm_FreeBitmap(src);
+    bm_FreeBitmap(dst);
+    free(expected);
+  }
+}
+
+TEST(Overlay, TenBlackPixelsAtFiveSetFiveToFourteen) {
+  Bitmap* src = bm_CreateBitmap(10, 1);
+  for (int x = 0; x < 10; ++x) bm_SetPixel(src, x, 0);
+  Bitmap* dst = bm_CreateBitmap(40, 1);
+  bm_Overlay(dst, 5, 0, src);
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(bm_GetPixel(dst, x, 0) != 0, x >= 5 && x <= 14) << x;
+  EXPECT_EQ(dst->bits[5], 0) << "bytes after the rows";
+  bm_FreeBitmap(src);
+  bm_FreeBitmap(dst);
+}
+
+TEST(Or, WhiteSourceClearsOnlyOnAByteBoundary) {
+  Bitmap* white = bm_CreateBitmap(3, 1);
+  for (int32_t x : {8, 9}) {
+    Bitmap* dst = bm_CreateBitmap(32, 1);
+    memset(dst->bits, 0xFF, 4);
+    EXPECT_EQ(bm_Or(dst, x, 0, white), 0);
+    for (int px = 0; px < 32; ++px) {
+      // At 8 the whole byte (pixels 8..15) is replaced.
+      bool expectBlack = x == 8 ? (px < 8 || px > 15) : true;
+      EXPECT_EQ(bm_GetPixel(dst, px, 0) != 0, expectBlack) << "x " << x << " pixel " << px;
+    }
+    EXPECT_EQ(bm_OrAlias(dst, x, 0, white), 0);
+    bm_FreeBitmap(dst);
+  }
+  bm_FreeBitmap(white);
+}
+
+TEST(Blits, RefuseMissingBitmaps) {
+  Bitmap* b = bm_CreateBitmap(8, 8);
+  bm_errno = 0;
+  EXPECT_EQ(bm_Overlay(nullptr, 0, 0, b), -1);
+  EXPECT_EQ(bm_errno, EINVAL);
+  EXPECT_EQ(bm_Or(b, 0, 0, nullptr), -1);
+  EXPECT_EQ(bm_ClearRect(nullptr, 0, 0, 1, 1), -1);
+  bm_FreeBitmap(b);
+}
+
+TEST(ClearRect, ClearsWhatLiesInTheBitmapAndNothingElse) {
+  struct Rect {
+    int32_t x, y, w, h;
+  };
+  const Rect rects[] = {{0, 0, 30, 9},   {3, 2, 5, 3},     {3, 2, 1, 1},    {7, 0, 2, 9},
+                        {-5, -5, 10, 10}, {25, 7, 100, 100}, {-100, 3, 1000, 2}, {8, 1, 8, 1},
+                        {0, 0, 0, 5},     {5, 5, -3, 2},    {30, 0, 5, 5},   {-2147483647, -5, 2147483647, 9}};
+  std::mt19937 rng(3);
+  for (const Rect& r : rects) {
+    Bitmap* b = Random(30, 9, rng);
+    Bitmap* expected = Copy(b);
+    for (int64_t y = r.y; y < int64_t{r.y} + r.h; ++y)
+      for (int64_t x = std::max<int64_t>(r.x, -1); x < std::min<int64_t>(int64_t{r.x} + r.w, 31); ++x)
+        bm_ClearPixel(expected, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    EXPECT_EQ(bm_ClearRect(b, r.x, r.y, r.w, r.h), 0);
+    EXPECT_EQ(std::memcmp(b, expected, BlockBytes(b)), 0) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    bm_FreeBitmap(b);
+    free(expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Reduced copies against a pixel-counting model, the standard page sizes,
+// the thresholds at their edges, and the tables' first use from many threads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "common/bitmap/bitmap.h"
+#include "common/bitmap/bitmap_pixels.h"
+#include "common/bitmap/bitmap_reduce.h"
+
+namespace {
+
+using Reducer = Bitmap* (*)(const Bitmap*);
+
+struct Reduction {
+  const char* name;
+  Reducer reduce;
+  int factor;
+  int threshold;  // black when at least this many
+};
+
+const Reduction kReductions[] = {{"Reduce2", bm_Reduce2, 2, 2}, {"Reduce4", bm_Reduce4, 4, 6},
+                                 {"Reduce8", bm_Reduce8, 8, 19}};
+
+// The model: count the block's black pixels that lie in the bitmap.
+bool ModelPixel(const Bitmap* b, const Reduction& r, int32_t x, int32_t y) {
+  if (r.factor == 2 && (b->height & 1) && 2 * y + 1 >= b->height) return false;  // last odd row unused
+  int count = 0;
+  for (int dy = 0; dy < r.factor; ++dy)
+    for (int dx = 0; dx < r.factor; ++dx) count += bm_GetPixel(b, x * r.factor + dx, y * r.factor + dy) != 0;
+  return count >= r.threshold;
+}
+
+Bitmap* RandomPage(int32_t w, int32_t h, int percent, std::mt19937& rng) {
+  Bitmap* b = bm_CreateBitmap(w, h);
+  const int64_t n = BitmapImageBytes(w, h);
+  for (int64_t i = 0; i < n; ++i) b->bits[i] = 0xFF;  // padding bits set: they must not count
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (static_cast<int>(rng() % 100) >= percent) bm_ClearPixel(b, x, y);
+  return b;
+}
+
+TEST(Reduce, MatchesTheCountingModel) {
+  std::mt19937 rng(9);
+  const int32_t widths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 63, 64, 65, 100, 127, 128, 129, 200, 1728};
+  const int32_t heights[] = {1, 2, 3, 4, 5, 7, 8, 9, 17};
+  for (const Reduction& r : kReductions)
+    for (int32_t w : widths)
+      for (int32_t h : heights) {
+        Bitmap* page = RandomPage(w, h, 10 + static_cast<int>(rng() % 80), rng);
+        Bitmap* small = r.reduce(page);
+        ASSERT_NE(small, nullptr);
+        ASSERT_EQ(small->width, (w + r.factor - 1) / r.factor);
+        ASSERT_EQ(small->height, (h + r.factor - 1) / r.factor);
+        int wrong = 0;
+        for (int32_t y = 0; y < small->height; ++y)
+          for (int32_t x = 0; x < small->width; ++x)
+            wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
+        EXPECT_EQ(wrong, 0) << r.name << " of " << w << "x" << h;
+        // Nothing past the result's width is set.
+        if (small->width & 7) {
+          for (int32_t y = 0; y < small->height; ++y)
+            EXPECT_EQ(bm_RowOf(small, y)[small->width / 8] >> (small->width & 7), 0) << r.name;
+        }
+        bm_FreeBitmap(small);
+        bm_FreeBitmap(page);
+      }
+}
+
+TEST(Reduce, FaxPageGivesTheStandardReducedSizes) {
+  Bitmap* page = bm_CreateFaxPage();
+  struct Case {
+    Reducer reduce;
+    int32_t w, h;
+  };
+  for (const Case& c : {Case{bm_Reduce2, 864, 1143}, Case{bm_Reduce4, 432, 572}, Case{bm_Reduce8, 216, 286}}) {
+    Bitmap* small = c.reduce(page);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width, c.w);
+    EXPECT_EQ(small->height, c.h);
+    EXPECT_EQ(bm_CountBlankLinesTop(small, 10000), c.h) << "not white";
+    bm_FreeBitmap(small);
+  }
+  bm_FreeBitmap(page);
+}
+
+TEST(Reduce, ThresholdsAtTheirEdges) {
+  for (const Reduction& r : kReductions) {
+    for (int black : {r.threshold - 1, r.threshold}) {
+      Bitmap* block = bm_CreateBitmap(r.factor, r.factor);
+      for (int i = 0; i < black; ++i) bm_SetPixel(block, i % r.factor, i / r.factor);
+      Bitmap* small = r.reduce(block);
+      EXPECT_EQ(bm_GetPixel(small, 0, 0) != 0, black >= r.threshold) << r.name << " with " << black;
+      bm_FreeBitmap(small);
+      bm_FreeBitmap(block);
+    }
+  }
+}
+
+TEST(Reduce, TablesBuildOnceWhenFirstUsedFromManyThreads) {
+  Bitmap* page = bm_CreateBitmap(640, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = y % 3; x < 640; x += 2) bm_SetPixel(page, x, y);
+  std::vector<Bitmap*> results(8, nullptr);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < results.size(); ++i)
+    threads.emplace_back([&, i] { results[i] = (i % 2 ? bm_Reduce2 : bm_Reduce4)(page); });
+  for (auto& t : threads) t.join();
+  for (size_t i = 2; i < results.size(); ++i) {
+    const Bitmap* same = results[i % 2];
+    EXPECT_EQ(std::memcmp(results[i], same,
+                          static_cast<size_t>(kBitmapBlockOverhead + BitmapImageBytes(same->width, same->height))),
+              0);
+  }
+  for (Bitmap* b : results) bm_FreeBitmap(b);
+  bm_FreeBitmap(page);
+}
+
+TEST(PackCounts, SetsEachBitFromTheTable) {
+  bm_InitReduceTables();
+  unsigned char row[2] = {0xFF, 0x00};
+  const unsigned char counts[10] = {0, 6, 5, 16, 1, 7, 0, 0, 9, 2};
+  bm_PackCounts(row, counts, 10, bm_ReduceTable16());
+  EXPECT_EQ(row[0], 0x2A);  // 6, 16, 7 are black
+  EXPECT_EQ(row[1], 0x01);  // 9
+  EXPECT_EQ(bm_ReduceTable64()[18], 0);
+  EXPECT_EQ(bm_ReduceTable64()[19], 1);
+}
+
+}  // namespace
