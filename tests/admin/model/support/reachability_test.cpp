@@ -45,8 +45,13 @@ TEST_F(ReachabilityTest, HostNamesAreCutToTheirField) {
 }
 
 TEST_F(ReachabilityTest, AGivenUpTestEndsOnItsOwnAndFreesItsBlock) {
-  // A time-out of 0 gives up at once; the thread still runs to its end.
-  EXPECT_EQ(IsServerReachable(kHost, 0, RpcProgramNumber(kVovor), 1), 0);
+  // The null call answers late, so the caller gives up first (after one
+  // second); the thread still runs to its end.
+  server().SetFault("vovor", NULLPROC, Fault::Delay(2500));
+  const auto start = Clock::now();
+  EXPECT_EQ(IsServerReachable(kHost, 1, RpcProgramNumber(kVovor), 1), 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_EQ(PendingReachabilityTests(), 1);
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   while (PendingReachabilityTests() > 0 && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
