@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/bitmap/bitmap.h"
+#include "common/export/eps_writer.h"
 #include "common/export/gif_writer.h"
 #include "common/export/page_block.h"
 #include "common/export/pdf_converter.h"
@@ -45,10 +46,8 @@ struct BitmapKind {
 int WriteTiffRow(Bitmap* b, const char* path, const BitmapKind& k, const TiffOptions& o) {
   return WriteTiffKind(b, path, k.tiffFlags, o);
 }
-// EPS pages need the quarter-size preview, which this build does not have yet.
-int WriteEpsRow(Bitmap*, const char*, const BitmapKind&, const TiffOptions&) {
-  bm_errno = ENOSYS;
-  return -1;
+int WriteEpsRow(Bitmap* b, const char* path, const BitmapKind& k, const TiffOptions&) {
+  return WriteEps(b, path, k.epsMode);
 }
 int WriteGifRow(Bitmap* b, const char* path, const BitmapKind&, const TiffOptions&) {
   return WriteGif(b, path);
@@ -63,9 +62,9 @@ constexpr BitmapKind kBitmapKinds[] = {
     {kExportTiffPackBits, kTiffCompressPackBits, -1, WriteTiffRow},
     {kExportTiffG3, kTiffCompressG3, -1, WriteTiffRow},
     {kExportTiffG4, kTiffCompressG4, -1, WriteTiffRow},
-    {kExportEpsTiffPreview, 0, 2, WriteEpsRow},
-    {kExportEpsHex, 0, 0, WriteEpsRow},
-    {kExportEpsRunLength, 0, 1, WriteEpsRow},
+    {kExportEpsTiffPreview, 0, kEpsTiffPreview, WriteEpsRow},
+    {kExportEpsHex, 0, kEpsHexImage, WriteEpsRow},
+    {kExportEpsRunLength, 0, kEpsRunLengthImage, WriteEpsRow},
     {kExportGif, 0, -1, WriteGifRow},
 };
 constexpr BitmapKind kXbmKind = {kExportXbm, 0, -1, WriteXbmRow};

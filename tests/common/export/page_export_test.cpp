@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/export/eps_writer.h"
 #include "common/export/page_block.h"
 #include "common/export/wave_writer.h"
 #include "common/stubs/program_numbers.h"
@@ -212,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"TiffPackBits", kExportTiffPackBits, "II*"},
                     KindCase{"TiffG3", kExportTiffG3, "II*"},
                     KindCase{"TiffG4", kExportTiffG4, "II*"},
+                    KindCase{"EpsTiffPreview", kExportEpsTiffPreview, "\xC5\xD0\xD3\xC6"},
+                    KindCase{"EpsHex", kExportEpsHex, "%!PS-Adobe-2.0 EPSF-2.0"},
+                    KindCase{"EpsRunLength", kExportEpsRunLength, "%!PS-Adobe-2.0 EPSF-2.0"},
                     KindCase{"Xbm", kExportXbm, "#define bitmap_width 400"},
                     KindCase{"Gif", kExportGif, "GIF8"},
                     KindCase{"UnknownKindIsXbm", 13, "#define bitmap_width 400"}),

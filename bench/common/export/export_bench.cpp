@@ -1,0 +1,155 @@
+// Time per page of exporting a full text page, side by side with its peers
+// in the same run: TIFF Group 4 against "tiffcp -c g4" of the same page, and
+// EPS hex against a plain hex dump of the page bytes. Prints the ratios.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/bitmap/bitmap.h"
+#include "common/export/eps_writer.h"
+#include "common/export/tiff_writer.h"
+#include "platform/base/process.h"
+
+namespace {
+
+// A fax page of typed text: lines of glyph-sized marks, 24 rows of text in
+// every 40, margins white.
+Bitmap* TextPage() {
+  Bitmap* page = bm_CreateFaxPage();
+  const int rowBytes = (page->width + 7) / 8;
+  uint32_t seed = 99;
+  for (int y = 120; y < page->height - 120; ++y) {
+    if (y % 40 >= 24) continue;
+    for (int x = 100; x + 12 < page->width - 100; x += 14) {
+      seed = seed * 1103515245 + 12345;
+      if ((seed >> 16) % 6 == 0) continue;
+      const uint32_t strokes = seed >> 8;
+      for (int i = 0; i < 10; ++i) {
+        if ((strokes >> i) & 1) page->bits[y * rowBytes + (x + i) / 8] |= 1 << ((x + i) & 7);
+      }
+    }
+  }
+  return page;
+}
+
+struct Fixture {
+  Bitmap* page = TextPage();
+  std::string folder;
+  std::string plainTiff;
+  Fixture() {
+    char pattern[] = "/tmp/zt_export_bench_XXXXXX";
+    folder = mkdtemp(pattern);
+    plainTiff = folder + "/plain.tif";
+    WriteTiffSimple(page, plainTiff.c_str(), 0);
+  }
+  ~Fixture() {
+    for (const char* name : {"plain.tif", "g4.tif", "tiffcp.tif", "page.eps", "page.hex"}) {
+      std::remove((folder + "/" + name).c_str());
+    }
+    rmdir(folder.c_str());
+    bm_FreeBitmap(page);
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_WriteTiffG4(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string out = f.folder + "/g4.tif";
+  for (auto _ : state) {
+    if (WriteTiffSimple(f.page, out.c_str(), kTiffCompressG4) != 0) state.SkipWithError("WriteTiff");
+  }
+}
+BENCHMARK(BM_WriteTiffG4)->Unit(benchmark::kMillisecond);
+
+void BM_TiffcpG4(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::vector<std::string> argv = {"tiffcp", "-c", "g4", f.plainTiff, f.folder + "/tiffcp.tif"};
+  for (auto _ : state) {
+    ProcessPipe child;
+    if (!ProcessStartPiped(argv, true, &child)) {
+      state.SkipWithError("tiffcp does not start");
+      break;
+    }
+    char discard[256];
+    while (read(child.fd, discard, sizeof discard) > 0) {
+    }
+    close(child.fd);
+    if (ProcessWait(child.pid) != 0) state.SkipWithError("tiffcp failed");
+  }
+}
+BENCHMARK(BM_TiffcpG4)->Unit(benchmark::kMillisecond);
+
+void BM_WriteEpsHex(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string out = f.folder + "/page.eps";
+  for (auto _ : state) {
+    if (WriteEps(f.page, out.c_str(), kEpsHexImage) != 0) state.SkipWithError("WriteEps");
+  }
+}
+BENCHMARK(BM_WriteEpsHex)->Unit(benchmark::kMillisecond);
+
+// The peer of the EPS image: every page byte as two hex digits, a line per
+// row, through stdio.
+void BM_PlainHexDump(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string out = f.folder + "/page.hex";
+  const int rowBytes = (f.page->width + 7) / 8;
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string line;
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    for (int y = 0; y < f.page->height; ++y) {
+      line.clear();
+      for (int i = 0; i < rowBytes; ++i) {
+        const unsigned char b = f.page->bits[y * rowBytes + i];
+        line.push_back(kDigits[b >> 4]);
+        line.push_back(kDigits[b & 15]);
+      }
+      line.push_back('\n');
+      std::fwrite(line.data(), 1, line.size(), file);
+    }
+    std::fclose(file);
+  }
+}
+BENCHMARK(BM_PlainHexDump)->Unit(benchmark::kMillisecond);
+
+// Collects each benchmark's time per iteration to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations > 0) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio(const char* ours, const char* peer) const {
+    auto a = times_.find(ours), b = times_.find(peer);
+    if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+    std::printf("%s / %s = %.2f (target at most 1.50)\n", ours, peer, a->second / b->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("BM_WriteTiffG4", "BM_TiffcpG4");
+  reporter.PrintRatio("BM_WriteEpsHex", "BM_PlainHexDump");
+  benchmark::Shutdown();
+  return 0;
+}
