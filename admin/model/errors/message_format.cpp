@@ -12,7 +12,7 @@ namespace zt::admin {
 namespace {
 
 // One conversion of a format: what it consumes.
-struct Spec {
+struct Conversion {
   std::string text;  // the conversion as written, '*' kept
   int stars = 0;     // '*' widths and precisions, each an int argument
   std::string length;
@@ -21,14 +21,14 @@ struct Spec {
 };
 
 // Parses the conversion that starts at format[pos] == '%'.
-bool ParseSpec(const char* format, size_t pos, Spec* spec) {
+bool ParseConversion(const char* format, size_t pos, Conversion* conv) {
   size_t i = pos + 1;
   auto take = [&](const char* set) {
     while (format[i] && std::strchr(set, format[i])) ++i;
   };
   take("-+ #0'");
   if (format[i] == '*') {
-    ++spec->stars;
+    ++conv->stars;
     ++i;
   } else {
     take("0123456789");
@@ -36,7 +36,7 @@ bool ParseSpec(const char* format, size_t pos, Spec* spec) {
   if (format[i] == '.') {
     ++i;
     if (format[i] == '*') {
-      ++spec->stars;
+      ++conv->stars;
       ++i;
     } else {
       take("0123456789");
@@ -44,19 +44,19 @@ bool ParseSpec(const char* format, size_t pos, Spec* spec) {
   }
   size_t lengthStart = i;
   take("hlLqjzt");
-  spec->length.assign(format + lengthStart, i - lengthStart);
+  conv->length.assign(format + lengthStart, i - lengthStart);
   if (!format[i]) return false;
-  spec->conversion = format[i];
-  spec->end = i + 1;
-  spec->text.assign(format + pos, spec->end - pos);
+  conv->conversion = format[i];
+  conv->end = i + 1;
+  conv->text.assign(format + pos, conv->end - pos);
   return true;
 }
 
-bool WideString(const Spec& s) { return s.conversion == 'S' || (s.conversion == 's' && s.length == "l"); }
-bool WideChar(const Spec& s) { return s.conversion == 'C' || (s.conversion == 'c' && s.length == "l"); }
+bool WideString(const Conversion& s) { return s.conversion == 'S' || (s.conversion == 's' && s.length == "l"); }
+bool WideChar(const Conversion& s) { return s.conversion == 'C' || (s.conversion == 'c' && s.length == "l"); }
 
 // The argument a conversion takes, as one letter, for comparing formats.
-char ArgumentKind(const Spec& s) {
+char ArgumentKind(const Conversion& s) {
   if (WideString(s)) return 'W';
   if (WideChar(s)) return 'i';
   switch (s.conversion) {
@@ -76,37 +76,37 @@ char ArgumentKind(const Spec& s) {
 }
 
 template <typename T>
-std::string FormatOne(const std::string& spec, const int* stars, int starCount, T value) {
+std::string FormatOne(const std::string& conv, const int* stars, int starCount, T value) {
   char buf[512];
   int n;
   if (starCount == 2)
-    n = std::snprintf(buf, sizeof buf, spec.c_str(), stars[0], stars[1], value);
+    n = std::snprintf(buf, sizeof buf, conv.c_str(), stars[0], stars[1], value);
   else if (starCount == 1)
-    n = std::snprintf(buf, sizeof buf, spec.c_str(), stars[0], value);
+    n = std::snprintf(buf, sizeof buf, conv.c_str(), stars[0], value);
   else
-    n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    n = std::snprintf(buf, sizeof buf, conv.c_str(), value);
   if (n < 0) return {};
   if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
   std::string out(static_cast<size_t>(n) + 1, '\0');
   if (starCount == 2)
-    std::snprintf(out.data(), out.size(), spec.c_str(), stars[0], stars[1], value);
+    std::snprintf(out.data(), out.size(), conv.c_str(), stars[0], stars[1], value);
   else if (starCount == 1)
-    std::snprintf(out.data(), out.size(), spec.c_str(), stars[0], value);
+    std::snprintf(out.data(), out.size(), conv.c_str(), stars[0], value);
   else
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), conv.c_str(), value);
   out.resize(static_cast<size_t>(n));
   return out;
 }
 
 // A UTF-16 string in the code page; flags, width and precision apply to
 // the converted text.
-std::string Widen16(const char16_t* text, const Spec& spec, const int* stars) {
+std::string Widen16(const char16_t* text, const Conversion& conv, const int* stars) {
   std::u16string_view view = text ? std::u16string_view(text) : std::u16string_view(u"(null)");
   std::string narrow = zt::com::WideToAnsi(view);
-  std::string format = spec.text;
-  format.erase(format.size() - (spec.conversion == 's' ? 2 : 1));
+  std::string format = conv.text;
+  format.erase(format.size() - (conv.conversion == 's' ? 2 : 1));
   format += "s";
-  return FormatOne(format, stars, spec.stars, narrow.c_str());
+  return FormatOne(format, stars, conv.stars, narrow.c_str());
 }
 
 }  // namespace
@@ -126,8 +126,8 @@ std::string FormatMessageV(const char* format, va_list args) {
       i += 2;
       continue;
     }
-    Spec s;
-    if (!ParseSpec(format, i, &s)) {
+    Conversion s;
+    if (!ParseConversion(format, i, &s)) {
       out.append(format + i);
       break;
     }
@@ -186,8 +186,8 @@ bool Arguments(const char* format, std::string* kinds) {
       i += 2;
       continue;
     }
-    Spec s;
-    if (!ParseSpec(format, i, &s)) return false;
+    Conversion s;
+    if (!ParseConversion(format, i, &s)) return false;
     i = s.end;
     kinds->append(static_cast<size_t>(s.stars), 'i');
     char kind = ArgumentKind(s);
