@@ -280,6 +280,32 @@ TEST_F(LogOnTest, WorksThroughIDispatchByTheFixedDispids) {
   SysFreeString(excep.bstrHelpFile);
 }
 
+struct OnlineCase {
+  const char* host;
+  u_long base;
+  bool answers;
+};
+
+TEST_F(LogOnTest, CheckOnlineTestsOneProgramOfOneHost) {
+  const OnlineCase cases[] = {
+      {zttest::kHost, VOVOR_PROGRAM, true},
+      {zttest::kSecondHost, LAMBDA_PROGRAM, true},
+      {zttest::kHost, 99999, false},
+      {zttest::kOfflineHost, VOVOR_PROGRAM, false},
+  };
+  ComPtr<IAdministrator> root = NewRoot();  // no logon needed
+  for (const OnlineCase& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + " " + std::to_string(c.base));
+    HRESULT hr = root->CheckOnline(Bstr(c.host), RpcProgramNumber(c.base), SERVER_PROGRAM_VERSION);
+    if (c.answers) {
+      EXPECT_EQ(hr, S_OK);
+      continue;
+    }
+    EXPECT_TRUE(IsRpcFailure(hr)) << std::hex << hr;
+    EXPECT_EQ(TakeError().description, "The server can not be contacted");
+  }
+}
+
 TEST_F(LogOnTest, SupportsErrorInfoForItsOwnInterfaceOnly) {
   ComPtr<IAdministrator> root = NewRoot();
   ComPtr<ISupportErrorInfo> support;
