@@ -16,10 +16,52 @@ constexpr unsigned char LowBits(int64_t n) {
   return n >= 8 ? 0xFF : static_cast<unsigned char>((1u << n) - 1);
 }
 
+typedef uint64_t Lanes __attribute__((vector_size(32)));
+
+// dst[i] |= src[i] for n bytes.
+[[gnu::always_inline]] inline void OrBytes(unsigned char* dst, const unsigned char* src, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(dst[i] | src[i]);
+}
+
+// ORs the first words * 8 source bytes, shifted left by s (1..7) bits, into
+// dst, and the bits shifted out of the last word into dst[8 * words]. Word k
+// of the result takes its high bits from source word k - 1, so words are
+// independent and go four at a time. Little-endian hosts only.
+[[gnu::always_inline]] inline void OrShiftedWords(unsigned char* dst, const unsigned char* src, int64_t words, int s) {
+  if (words <= 0) return;
+  uint64_t w, t;
+  memcpy(&w, src, 8);
+  memcpy(&t, dst, 8);
+  t |= w << s;
+  memcpy(dst, &t, 8);
+  auto four = [&](int64_t at) {
+    Lanes cur, prev, d;
+    memcpy(&cur, src + 8 * at, sizeof cur);
+    memcpy(&prev, src + 8 * at - 8, sizeof prev);
+    memcpy(&d, dst + 8 * at, sizeof d);
+    d |= (cur << s) | (prev >> (64 - s));
+    memcpy(dst + 8 * at, &d, sizeof d);
+  };
+  int64_t k = 1;
+  for (; k + 4 <= words; k += 4) four(k);
+  // (Redoing the last four as a block would read back what was just
+  // stored at another offset, which costs more than these few words.)
+  for (; k < words; ++k) {
+    uint64_t cur, prev;
+    memcpy(&cur, src + 8 * k, 8);
+    memcpy(&prev, src + 8 * k - 8, 8);
+    memcpy(&t, dst + 8 * k, 8);
+    t |= (cur << s) | (prev >> (64 - s));
+    memcpy(dst + 8 * k, &t, 8);
+  }
+  memcpy(&w, src + 8 * (words - 1), 8);
+  dst[8 * words] = static_cast<unsigned char>(dst[8 * words] | (w >> (64 - s)));
+}
+
 // ORs width pixels of a row (source pixel 0 at bit 0 of src[0]) into the
 // destination row at pixel dx, or replaces whole bytes when asked and dx is
 // on a byte boundary.
-void OrRow(unsigned char* drow, int64_t dx, const unsigned char* src, int64_t width, bool replaceAligned) {
+[[gnu::always_inline]] inline void OrRow(unsigned char* drow, int64_t dx, const unsigned char* src, int64_t width, bool replaceAligned) {
   const int64_t n = (width + 7) / 8;
   const int s = static_cast<int>(dx & 7);
   unsigned char* d = drow + (dx >> 3);
@@ -27,17 +69,15 @@ void OrRow(unsigned char* drow, int64_t dx, const unsigned char* src, int64_t wi
     memcpy(d, src, static_cast<size_t>(n));
     return;
   }
+  // All but the last source byte in bulk, the last one masked below.
   int64_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight source bytes at a time; the carry goes into the ninth byte.
-    for (; i + 8 < n; i += 8) {
-      uint64_t w, t;
-      memcpy(&w, src + i, 8);
-      memcpy(&t, d + i, 8);
-      t |= w << s;
-      memcpy(d + i, &t, 8);
-      if (s != 0) d[i + 8] = static_cast<unsigned char>(d[i + 8] | (w >> (64 - s)));
-    }
+  if (s == 0) {
+    OrBytes(d, src, n - 1);
+    i = n - 1;
+  } else if constexpr (std::endian::native == std::endian::little) {
+    const int64_t words = (n - 1) / 8;
+    OrShiftedWords(d, src, words, s);
+    i = 8 * words;
   }
   for (; i + 1 < n; ++i) {
     uint16_t v = kShift[s][src[i]];
@@ -52,22 +92,11 @@ void OrRow(unsigned char* drow, int64_t dx, const unsigned char* src, int64_t wi
   if (s + lastBits > 8) d[n] = static_cast<unsigned char>(d[n] | (v >> 8));
 }
 
-int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const unsigned char* src, int32_t sw,
-         int32_t sh, bool replaceAligned) {
-  if (dst == nullptr || src == nullptr) {
-    bm_errno = EINVAL;
-    return -1;
-  }
-  bm_errno = 0;
-  replaceAligned = replaceAligned && (x & 7) == 0;
-  // Clip at the left and top by skipping source pixels, at the right and
-  // bottom by the destination's size.
-  const int64_t sx0 = x < 0 ? -int64_t{x} : 0, sy0 = y < 0 ? -int64_t{y} : 0;
-  const int64_t dx0 = int64_t{x} + sx0, dy0 = int64_t{y} + sy0;
-  const int64_t width = std::min(int64_t{sw} - sx0, int64_t{dw} - dx0);
-  const int64_t height = std::min(int64_t{sh} - sy0, int64_t{dh} - dy0);
-  if (width < 1 || height < 1) return 0;
-  const int64_t srb = BitmapRowBytes(sw), drb = BitmapRowBytes(dw);
+// The rows of a clipped blit. Built for AVX2 as well as the baseline,
+// chosen when the program starts.
+__attribute__((target_clones("avx2", "default")))
+void BlitRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const unsigned char* src, int64_t srb,
+              int64_t sx0, int64_t sy0, int64_t width, int64_t height, bool replaceAligned) {
   const int64_t n = (width + 7) / 8;
   const int skip = static_cast<int>(sx0 & 7);
   unsigned char shifted[512];
@@ -92,6 +121,24 @@ int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const
       OrRow(drow, dx0 + 8 * done, shifted, pixels, replaceAligned);
     }
   }
+}
+
+int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const unsigned char* src, int32_t sw,
+         int32_t sh, bool replaceAligned) {
+  if (dst == nullptr || src == nullptr) {
+    bm_errno = EINVAL;
+    return -1;
+  }
+  bm_errno = 0;
+  replaceAligned = replaceAligned && (x & 7) == 0;
+  // Clip at the left and top by skipping source pixels, at the right and
+  // bottom by the destination's size.
+  const int64_t sx0 = x < 0 ? -int64_t{x} : 0, sy0 = y < 0 ? -int64_t{y} : 0;
+  const int64_t dx0 = int64_t{x} + sx0, dy0 = int64_t{y} + sy0;
+  const int64_t width = std::min(int64_t{sw} - sx0, int64_t{dw} - dx0);
+  const int64_t height = std::min(int64_t{sh} - sy0, int64_t{dh} - dy0);
+  if (width < 1 || height < 1) return 0;
+  BlitRows(dst, BitmapRowBytes(dw), dx0, dy0, src, BitmapRowBytes(sw), sx0, sy0, width, height, replaceAligned);
   return 0;
 }
 

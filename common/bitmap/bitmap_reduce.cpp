@@ -52,22 +52,15 @@ uint64_t NibbleCounts(uint64_t x) {
 // Bit 7 of byte k -> bit k.
 unsigned GatherHighBits(uint64_t flags) { return static_cast<unsigned>(((flags >> 7) * kGather) >> 56); }
 
-// Bit k -> bit 2k.
-uint32_t Spread(unsigned bits) {
-  uint32_t x = bits & 0xFF;
-  x = (x | (x << 4)) & 0x0F0F;
-  x = (x | (x << 2)) & 0x3333;
-  return (x | (x << 1)) & 0x5555;
-}
-
 unsigned char LastByteMask(int32_t width) {
   return (width & 7) != 0 ? static_cast<unsigned char>((1u << (width & 7)) - 1) : 0xFF;
 }
 
-// Eight bytes as a little-endian word (one load where the host is).
+// Eight bytes as a little-endian word.
 uint64_t Load(const unsigned char* p) {
-  uint64_t w = 0;
-  for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+  uint64_t w;
+  memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
   return w;
 }
 
@@ -80,6 +73,88 @@ uint64_t LoadTail(const unsigned char* row, int64_t start, int64_t rowBytes, uns
   uint64_t w = 0;
   for (int i = 7; i >= 0; --i) w = w << 8 | bytes[i];
   return w;
+}
+
+// Four 64-bit lanes; the compiler maps them onto the widest registers the
+// target has.
+typedef uint64_t Lanes __attribute__((vector_size(32)));
+
+template <class Word>
+[[gnu::always_inline]] inline void LoadWords(const unsigned char* p, Word& w) {
+  memcpy(&w, p, sizeof w);
+}
+
+// Sixteen result pixels per source word: per-nibble bit counts summed over
+// the band's rows in byte lanes, compared with 5, and the flags packed in
+// pixel order (byte k of the flags holds pixels 2k and 2k + 1).
+template <class Word>
+[[gnu::always_inline]] inline void CountAndPack4(const unsigned char* const rows[4], int32_t count, int64_t offset,
+                                                 Word& flags) {
+  Word low = Word{}, high = Word{};
+  // Two rows' nibble counts (at most 8) still fit a nibble; the sums go
+  // into byte lanes a pair of rows at a time.
+  for (int32_t r = 0; r < count; r += 2) {
+    Word x, y = Word{};
+    LoadWords(rows[r] + offset, x);
+    x -= (x >> 1) & kOnes2;
+    x = (x & kOnes4) + ((x >> 2) & kOnes4);
+    if (r + 1 < count) {
+      LoadWords(rows[r + 1] + offset, y);
+      y -= (y >> 1) & kOnes2;
+      y = (y & kOnes4) + ((y >> 2) & kOnes4);
+    }
+    x += y;
+    low += x & kLowNibbles;
+    high += (x >> 4) & kLowNibbles;
+  }
+  // + (128 - 6): a lane above 5 sets its bit 7.
+  const uint64_t more = 0x7A7A7A7A7A7A7A7Aull;
+  Word f = (((low + more) & kHighBits) >> 7) | (((high + more) & kHighBits) >> 6);
+  f = (f | (f >> 6)) & 0x000F000F000F000Full;
+  f = (f | (f >> 12)) & 0x000000FF000000FFull;
+  flags = (f | (f >> 24)) & 0xFFFFull;
+}
+
+// The full words of one band of bm_Reduce4, four at a time where it can.
+// Built for AVX2 as well as the baseline, chosen when the program starts.
+template <int kRows>
+[[gnu::always_inline]] inline void ReduceWords4(const unsigned char* const rows[4], int32_t count, int64_t words,
+                                                unsigned char* out) {
+  const int32_t n = kRows > 0 ? kRows : count;
+  auto four = [&](int64_t i) {
+    Lanes f;
+    CountAndPack4(rows, n, 8 * i, f);
+    // The low two bytes of each lane, in lane order: eight result bytes.
+    typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+    typedef unsigned char Bytes8 __attribute__((vector_size(8)));
+    Bytes8 packed = __builtin_shufflevector(reinterpret_cast<Bytes32>(f), reinterpret_cast<Bytes32>(f), 0, 1, 8,
+                                            9, 16, 17, 24, 25);
+    memcpy(out + 2 * i, &packed, sizeof packed);
+  };
+  int64_t i = 0;
+  for (; i + 4 <= words; i += 4) four(i);
+  if (i == words) return;
+  if (words >= 4) {
+    four(words - 4);  // the last four again; the overlap is written twice, the same
+    return;
+  }
+  for (; i < words; ++i) {
+    uint64_t f;
+    CountAndPack4(rows, n, 8 * i, f);
+    out[2 * i] = static_cast<unsigned char>(f);
+    out[2 * i + 1] = static_cast<unsigned char>(f >> 8);
+  }
+}
+
+// The full words of one band of bm_Reduce4. Built for AVX2 as well as the
+// baseline, chosen when the program starts.
+__attribute__((target_clones("avx2", "default")))
+void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
+  if (count == 4) {
+    ReduceWords4<4>(rows, count, words, out);
+  } else {
+    ReduceWords4<0>(rows, count, words, out);
+  }
 }
 
 Bitmap* NewReduced(const Bitmap* source, int factor) {
@@ -151,21 +226,9 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
     const int32_t first = 4 * band;
     const int32_t rows = source->height - first < 4 ? source->height - first : 4;
     unsigned char* row = bm_RowOf(out, band);
-    // Eight source bytes (sixteen result pixels) at a time: per-nibble bit
-    // counts summed over the band in byte lanes, then compared with 5.
-    for (int64_t i = 0; i < words; ++i) {
-      uint64_t low = 0, high = 0;
-      for (int32_t r = 0; r < rows; ++r) {
-        uint64_t counts4 = NibbleCounts(Load(bm_RowOf(source, first + r) + 8 * i));
-        low += counts4 & kLowNibbles;
-        high += (counts4 >> 4) & kLowNibbles;
-      }
-      const uint64_t more = 0x7A7A7A7A7A7A7A7Aull;  // + (128 - 6): lane > 5 sets its bit 7
-      uint32_t pixels = Spread(GatherHighBits((low + more) & kHighBits)) |
-                        Spread(GatherHighBits((high + more) & kHighBits)) << 1;
-      row[2 * i] = static_cast<unsigned char>(pixels);
-      row[2 * i + 1] = static_cast<unsigned char>(pixels >> 8);
-    }
+    const unsigned char* band4[4];
+    for (int32_t r = 0; r < 4; ++r) band4[r] = bm_RowOf(source, first + (r < rows ? r : rows - 1));
+    ReduceBand4(band4, rows, words, row);
     if (8 * words >= rb) continue;
     // The tail: counted byte by byte and packed through the threshold table.
     memset(counts, 0, sizeof counts);
