@@ -5,6 +5,7 @@
 
 #include "common/bitmap/tiff_reader.h"
 #include "common/bitmap/tiffutil.h"
+#include "common/trace/trace.h"
 #include "tests/common/bitmap/tiff_fixture.h"
 
 namespace {
@@ -81,6 +82,19 @@ TEST_F(CheckFaxTiffTest, FileThatCannotBeOpenedIsNoFaxTiff) {
   EXPECT_TRUE(FAILED(CheckFaxTiff(text.c_str(), &isFax)));
   EXPECT_EQ(isFax, 0);
   EXPECT_EQ(CheckFaxTiff(text.c_str(), nullptr), E_POINTER);
+}
+
+TEST_F(CheckFaxTiffTest, TracesTheFailedOpenAndLibtiffsMessages) {
+  const std::string trace = WorkFile("trace.log");
+  TraceOpenFile(trace.c_str());
+  int32_t isFax = -1;
+  CheckFaxTiff(WorkFile("absent.tif").c_str(), &isFax);
+  CheckFaxTiff(Built("check.tif", {Annotated(FaxPage())}).c_str(), &isFax);
+  const Bytes bytes = ReadBytes(trace);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("] TIFFOpen() failed, hResult = 80070002\n"), std::string::npos) << text;
+  // The warning as a plain "module:message" line.
+  EXPECT_NE(text.find("\nTIFFReadDirectory:Unknown field with tag 32932"), std::string::npos) << text;
 }
 
 TEST_F(CheckFaxTiffTest, LeavesTheReaderSilentAfterwards) {
