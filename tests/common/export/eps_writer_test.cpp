@@ -79,7 +79,7 @@ TEST_P(EpsModes, GhostscriptPaintsTheBitmap) {
   BitmapHolder page(MakeTextPage(400, 300));
   std::string path = PathOf("page.eps");
   ASSERT_EQ(WriteEps(page.get(), path.c_str(), GetParam().mode), 0);
-  std::string text = ReadText(path);
+  std::string text = ReadFileBytes(path);
   EXPECT_NE(text.find("%%BoundingBox: 0 0 144 108\n"), std::string::npos);
   EXPECT_EQ(Render(path), PixelsOf(page.get()));
 }
@@ -94,7 +94,7 @@ TEST_F(EpsWriter, FaxPageCommentsAndScale) {
   BitmapHolder page(bm_CreateFaxPage());
   std::string path = PathOf("fax.eps");
   ASSERT_EQ(WriteEps(page.get(), path.c_str(), kEpsHexImage), 0);
-  std::vector<std::string> lines = LinesOf(ReadText(path));
+  std::vector<std::string> lines = LinesOf(ReadFileBytes(path));
   ASSERT_GT(lines.size(), 8u);
   EXPECT_EQ(lines[0], "%!PS-Adobe-2.0 EPSF-2.0");
   EXPECT_EQ(lines[1], "%%BoundingBox: 0 0 622 822");
@@ -116,7 +116,7 @@ TEST_F(EpsWriter, RunLengthImageOfAWhiteFaxPage) {
   BitmapHolder page(bm_CreateFaxPage());
   std::string path = PathOf("white.eps");
   ASSERT_EQ(WriteEps(page.get(), path.c_str(), kEpsRunLengthImage), 0);
-  std::vector<std::string> lines = LinesOf(ReadText(path));
+  std::vector<std::string> lines = LinesOf(ReadFileBytes(path));
   std::string image = LineAfter(lines, "Bitmap ");
   std::string expected;
   for (int i = 0; i < 1944; ++i) expected += "FFFE";
@@ -146,7 +146,7 @@ TEST_P(EpsRunLength, EncodesRunsOfWhiteAndBlackBytes) {
   }
   std::string path = PathOf("runs.eps");
   ASSERT_EQ(WriteEps(page.get(), path.c_str(), kEpsRunLengthImage), 0);
-  EXPECT_EQ(LineAfter(LinesOf(ReadText(path)), "Bitmap "), c.stream);
+  EXPECT_EQ(LineAfter(LinesOf(ReadFileBytes(path)), "Bitmap "), c.stream);
 }
 
 std::vector<unsigned char> Repeat(unsigned char value, int count) {
@@ -181,7 +181,7 @@ TEST_F(EpsWriter, TextPreviewShowsTheQuarterSizeCopy) {
     if (invert) setenv("ZENTRA_EPSINVERT", "", 1);
     std::string path = PathOf("preview.eps");
     ASSERT_EQ(WriteEps(page.get(), path.c_str(), kEpsHexImage), 0);
-    std::vector<std::string> lines = LinesOf(ReadText(path));
+    std::vector<std::string> lines = LinesOf(ReadFileBytes(path));
     ASSERT_EQ(lines[6], "%%BeginPreview: 432 100 1 100 ");
     const int rowBytes = (preview.get()->width + 7) / 8;
     for (int y = 0; y < preview.get()->height; ++y) {
@@ -203,7 +203,7 @@ TEST_F(EpsWriter, BinaryHeaderLocatesThePostScriptAndTheTiffPreview) {
   BitmapHolder page(MakeTextPage(1728, 2286));
   std::string path = PathOf("dos.eps");
   ASSERT_EQ(WriteEps(page.get(), path.c_str(), kEpsTiffPreview), 0);
-  std::string bytes = ReadText(path);
+  std::string bytes = ReadFileBytes(path);
   ASSERT_GT(bytes.size(), 30u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\xC5\xD0\xD3\xC6\x1E\x00\x00\x00", 8));
   const uint32_t psLength = Le32(bytes, 8);

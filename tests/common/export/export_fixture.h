@@ -30,7 +30,7 @@ class FixedClock {
 
 // The pixels ImageMagick decodes from image (a page of a multi-page file
 // with "[n]") through a PBM in folder; an empty grid when it cannot.
-inline PagePixels DecodeImage(const TestFolder& folder, const std::string& image) {
+inline PagePixels DecodeImage(const ScratchDir& folder, const std::string& image) {
   std::string pbm = folder.PathOf("decoded.pbm");
   ToolResult converted = RunTool({"convert", image, pbm});
   EXPECT_EQ(converted.status, 0) << converted.output;

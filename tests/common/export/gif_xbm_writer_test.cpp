@@ -45,7 +45,7 @@ TEST_F(ExportTest, XbmTextListsEveryByteSixteenToALine) {
   for (int i = 0; i < 18; ++i) page.get()->bits[i] = static_cast<unsigned char>(i * 15);
   std::string path = PathOf("small.xbm");
   ASSERT_EQ(WriteXbm(page.get(), path.c_str()), 0);
-  EXPECT_EQ(ReadText(path),
+  EXPECT_EQ(ReadFileBytes(path),
             "#define bitmap_width 20\n"
             "#define bitmap_height 6\n"
             "static unsigned char bitmap_bits[] = {\n"
@@ -57,7 +57,7 @@ TEST_F(ExportTest, XbmOfAFaxPageNamesItsSize) {
   BitmapHolder page(bm_CreateFaxPage());
   std::string path = PathOf("fax.xbm");
   ASSERT_EQ(WriteXbm(page.get(), path.c_str()), 0);
-  std::string text = ReadText(path);
+  std::string text = ReadFileBytes(path);
   EXPECT_EQ(text.rfind("#define bitmap_width 1728\n#define bitmap_height 2286\n", 0), 0u);
 }
 

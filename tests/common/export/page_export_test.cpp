@@ -86,7 +86,7 @@ class PageExport : public zttest::ServerTest {
   int PageCalls() { return Calls("alpha", kGetPageBlock); }
 
   ClientPtr client_;
-  TestFolder folder_;
+  ScratchDir folder_{"zt_export"};
   FixedClock clock_;
 };
 
@@ -189,7 +189,7 @@ TEST_P(PageExportKinds, WritesTheKindsFormat) {
   a_get_pageb_i page = Seed({Compressed(bitmap.get())});
   std::string path = PathOf("page.out");
   ASSERT_EQ(ExportPageDefault(&page, client_.get(), path.c_str(), GetParam().kind), kExportWritten);
-  std::string text = ReadText(path);
+  std::string text = ReadFileBytes(path);
   EXPECT_EQ(text.rfind(GetParam().start, 0), 0u) << text.substr(0, 40);
   if (GetParam().kind >= kExportEpsTiffPreview && GetParam().kind <= kExportEpsRunLength) {
     std::string pbm = PathOf("rendered.pbm");
@@ -266,7 +266,7 @@ TEST_F(PageExport, PdfLeavesAFileNamedLikeItsTemporaryAlone) {
   std::string path = PathOf("taken.pdf");
   std::ofstream(path + ".tmp") << "not ours";
   EXPECT_EQ(ExportPageDefault(&page, client_.get(), path.c_str(), kExportPdf), kExportWriterFailed);
-  EXPECT_EQ(ReadText(path + ".tmp"), "not ours");
+  EXPECT_EQ(ReadFileBytes(path + ".tmp"), "not ours");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

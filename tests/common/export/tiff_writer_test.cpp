@@ -193,7 +193,7 @@ TEST_F(TiffWriter, ExclusiveCreationLeavesAnExistingFileAlone) {
                           0, 0, TiffCreate::kExclusive),
             -1);
   EXPECT_EQ(bm_errno, EEXIST);
-  EXPECT_EQ(ReadText(path), "someone else's");
+  EXPECT_EQ(ReadFileBytes(path), "someone else's");
 }
 
 }  // namespace

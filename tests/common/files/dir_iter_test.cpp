@@ -21,7 +21,7 @@ class DirIter : public FilesTestFolder {
 };
 
 TEST_F(DirIter, DeliversEveryEntryWithDotsAndCountsThem) {
-  for (const char* name : {"a", "b.1a", "c.log"}) Plant(PathOf(name), "");
+  for (const char* name : {"a", "b.1a", "c.log"}) WriteFileBytes(PathOf(name), "");
   ztfiles::DirHandle* dir = ztfiles::opendir(folder_.c_str());
   ASSERT_NE(dir, nullptr);
   EXPECT_EQ(ztfiles::telldir(dir), 0);
@@ -36,7 +36,7 @@ TEST_F(DirIter, DeliversEveryEntryWithDotsAndCountsThem) {
 }
 
 TEST_F(DirIter, RewindAndSeekStartAgainFromTheFirstEntry) {
-  for (const char* name : {"one", "two", "three", "four"}) Plant(PathOf(name), "");
+  for (const char* name : {"one", "two", "three", "four"}) WriteFileBytes(PathOf(name), "");
   ztfiles::DirHandle* dir = ztfiles::opendir(folder_.c_str());
   ASSERT_NE(dir, nullptr);
   std::vector<std::string> first = Drain(dir);
@@ -68,7 +68,7 @@ TEST_F(DirIter, MissingFolderGivesNullAtOnce) {
   EXPECT_EQ(ztfiles::closedir(dir), 0);
 
   // A plain file is no folder either.
-  Plant(PathOf("file"), "x");
+  WriteFileBytes(PathOf("file"), "x");
   dir = ztfiles::opendir(PathOf("file").c_str());
   ASSERT_NE(dir, nullptr);
   EXPECT_EQ(ztfiles::readdir(dir), nullptr);
@@ -85,7 +85,7 @@ TEST_F(DirIter, NullHandlesAreRefusedQuietly) {
 }
 
 TEST_F(DirIter, LeavesTheCLibrarysOwnFunctionsAlone) {
-  Plant(PathOf("x"), "");
+  WriteFileBytes(PathOf("x"), "");
   // glibc's opendir and ours side by side: each works on its own handle.
   ::DIR* theirs = ::opendir(folder_.c_str());
   ASSERT_NE(theirs, nullptr);

@@ -43,16 +43,12 @@ class DocumentFiles : public zttest::ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
-    std::string pattern = testing::TempDir() + "zt_docfiles_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.path().empty());
     server().WithHost(kHost, [](HostState& h) { h.AddUser(kUser, "pw"); });
     client_.reset(Connect("tcp", ALPHA_PROGRAM));
     ASSERT_NE(client_, nullptr);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
   // A desk document with the given parts and log.
   int32_t Seed(const std::map<std::pair<short, short>, Bytes>& pages, const std::vector<std::string>& log,
@@ -86,7 +82,7 @@ class DocumentFiles : public zttest::ServerTest {
                 {"created", "sent to 0891234", std::string(100, 'L')});
   }
 
-  std::filesystem::path folder_;
+  ScratchDir folder_{"zt_docfiles"};
   ClientPtr client_;
 };
 
@@ -96,10 +92,10 @@ TEST_F(DocumentFiles, ExportWritesThePartsTheLogAndTheFlagWords) {
   const std::string base = PathOf("B");
   DocExport(client_.get(), kUser, faxid, zttest::kPotDesk, base.c_str(), &count);
   EXPECT_EQ(count, 5);
-  EXPECT_TRUE(FilesTestFolder::Contents(base + ".1a") == AsText(Pattern(3000, 1)));
-  EXPECT_EQ(FilesTestFolder::Contents(base + ".1e"), "hi\n");
-  EXPECT_TRUE(FilesTestFolder::Contents(base + ".2b") == AsText(Pattern(1024, 2)));
-  EXPECT_EQ(FilesTestFolder::Contents(base + ".log"),
+  EXPECT_TRUE(ReadFileBytes(base + ".1a") == AsText(Pattern(3000, 1)));
+  EXPECT_EQ(ReadFileBytes(base + ".1e"), "hi\n");
+  EXPECT_TRUE(ReadFileBytes(base + ".2b") == AsText(Pattern(1024, 2)));
+  EXPECT_EQ(ReadFileBytes(base + ".log"),
             "created\nsent to 0891234\n" + std::string(100, 'L') + "\n");
   int32_t words[kWordFileMaxValues];
   int16_t pages = 0;
@@ -109,7 +105,7 @@ TEST_F(DocumentFiles, ExportWritesThePartsTheLogAndTheFlagWords) {
   EXPECT_EQ(words[1], 0x2);
 
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"B.1a", "B.1e", "B.2b", "B.log", "B.inf"}));
 }
 
@@ -137,7 +133,7 @@ TEST_F(DocumentFiles, ImportTakesOnlyItsOwnBaseNameAndWholePartNumbers) {
       {"B.x.1a", "other base"}, {"B.1ab", "no page"}, {"B.0a", "no page"}, {"B.1001a", "no page"},
       {"B.1r", "no part"}, {"BB.1a", "other base"}, {"B", "no extension"}, {"C.2b", "other base"},
   };
-  for (const auto& [name, bytes] : files) FilesTestFolder::Plant(PathOf(name), bytes);
+  for (const auto& [name, bytes] : files) WriteFileBytes(PathOf(name), bytes);
   int32_t made = 0, imported = -1;
   DocImport(client_.get(), kUser, PathOf("B").c_str(), false, &made, &imported);
   EXPECT_EQ(imported, 3);
@@ -154,8 +150,8 @@ TEST_F(DocumentFiles, ImportTakesOnlyItsOwnBaseNameAndWholePartNumbers) {
 }
 
 TEST_F(DocumentFiles, ImportAcceptsBackslashesAndTellsWhereItLooks) {
-  FilesTestFolder::Plant(PathOf("D.1a"), "x");
-  std::string pattern = folder_.string() + "\\D";
+  WriteFileBytes(PathOf("D.1a"), "x");
+  std::string pattern = folder_.path().string() + "\\D";
   for (char& c : pattern) {
     if (c == '/') c = '\\';
   }
@@ -164,11 +160,11 @@ TEST_F(DocumentFiles, ImportAcceptsBackslashesAndTellsWhereItLooks) {
   DocImport(client_.get(), kUser, pattern.c_str(), true, &made, &imported);
   std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(imported, 1);
-  EXPECT_EQ(said, "opendir " + folder_.string() + "\nbasename D\n");
+  EXPECT_EQ(said, "opendir " + folder_.path().string() + "\nbasename D\n");
 }
 
 TEST_F(DocumentFiles, ImportWarnsAboutAFileThatFailsAndGoesOn) {
-  FilesTestFolder::Plant(PathOf("B.1a"), "good");
+  WriteFileBytes(PathOf("B.1a"), "good");
   std::filesystem::create_directory(PathOf("B.2b"));  // opens, but cannot be read
   int32_t made = 0, imported = 0;
   testing::internal::CaptureStderr();
@@ -180,7 +176,7 @@ TEST_F(DocumentFiles, ImportWarnsAboutAFileThatFailsAndGoesOn) {
 }
 
 TEST_F(DocumentFiles, ImportMakesNoDocumentWithoutMatchingFilesOrWhenRefused) {
-  FilesTestFolder::Plant(PathOf("other.1a"), "x");
+  WriteFileBytes(PathOf("other.1a"), "x");
   int32_t made = -7, imported = -1;
   DocImport(client_.get(), kUser, PathOf("B").c_str(), false, &made, &imported);
   EXPECT_EQ(imported, 0);
@@ -190,7 +186,7 @@ TEST_F(DocumentFiles, ImportMakesNoDocumentWithoutMatchingFilesOrWhenRefused) {
   DocImport(client_.get(), kUser, PathOf("missing/B").c_str(), false, &made, &imported);
   EXPECT_EQ(imported, 0);
 
-  FilesTestFolder::Plant(PathOf("B.1a"), "x");
+  WriteFileBytes(PathOf("B.1a"), "x");
   server().SetFault("alpha", kMakeDocument, Fault::Refuse(0));
   DocImport(client_.get(), kUser, PathOf("B").c_str(), false, nullptr, &imported);
   EXPECT_EQ(imported, 0);
@@ -234,7 +230,7 @@ TEST_F(DocumentFiles, ExportOfAnUnreadableDocumentWritesNothing) {
   EXPECT_EQ(count, 0);
   // The failed call is traced too (level 1); the tool's own line says what failed.
   EXPECT_THAT(said, testing::HasSubstr("error: cannot read the pages of document 1\n"));
-  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 struct PartSize {
@@ -250,7 +246,7 @@ TEST_F(DocumentFiles, PageExportFetchesBlocksUntilAnEmptyAnswer) {
     const std::string path = PathOf("part");
     EXPECT_EQ(ExportPageRaw(client_.get(), kUser, faxid, zttest::kPotDesk, 2, 3, path.c_str()), kDocFileOk)
         << s.size;
-    EXPECT_TRUE(FilesTestFolder::Contents(path) == AsText(Pattern(s.size, 9))) << s.size;
+    EXPECT_TRUE(ReadFileBytes(path) == AsText(Pattern(s.size, 9))) << s.size;
     EXPECT_EQ(Calls("alpha", kGetPageBlock) - before, s.calls) << s.size;
   }
 }
@@ -284,7 +280,7 @@ TEST_F(DocumentFiles, PageImportSendsBlocksAtTheirOffsets) {
   const int32_t faxid = Seed({}, {});
   for (size_t size : {0, 1, 1024, 1025, 5000}) {
     const std::string path = PathOf("part");
-    FilesTestFolder::Plant(path, AsText(Pattern(size, 4)));
+    WriteFileBytes(path, AsText(Pattern(size, 4)));
     const int before = Calls("alpha", kPutPageBlock);
     EXPECT_EQ(ImportPageRaw(client_.get(), kUser, faxid, 3, 2, path.c_str()), kDocFileOk) << size;
     EXPECT_EQ(Calls("alpha", kPutPageBlock) - before, static_cast<int>((size + 1023) / 1024)) << size;
@@ -297,7 +293,7 @@ TEST_F(DocumentFiles, PageImportSendsBlocksAtTheirOffsets) {
 TEST_F(DocumentFiles, PageImportReportsMissingFilesAndRefusals) {
   const int32_t faxid = Seed({}, {});
   EXPECT_EQ(ImportPageRaw(client_.get(), kUser, faxid, 1, 0, PathOf("missing").c_str()), kDocFileNotRead);
-  FilesTestFolder::Plant(PathOf("part"), "data");
+  WriteFileBytes(PathOf("part"), "data");
   EXPECT_EQ(ImportPageRaw(client_.get(), kUser, faxid + 99, 1, 0, PathOf("part").c_str()), kDocFileCallFailed)
       << "the server refuses an unknown document";
   server().SetFault("alpha", kPutPageBlock, Fault::Drop());
@@ -311,7 +307,7 @@ TEST_F(DocumentFiles, LogExportFollowsTheCursorInBatches) {
   ASSERT_EQ(ExportDocLog(client_.get(), kUser, faxid, zttest::kPotDesk, "de", PathOf("B.log").c_str()), 1);
   std::string expected;
   for (const std::string& line : log) expected += line + "\n";
-  EXPECT_EQ(FilesTestFolder::Contents(PathOf("B.log")), expected);
+  EXPECT_EQ(ReadFileBytes(PathOf("B.log")), expected);
   EXPECT_EQ(Calls("alpha", kGetLog), 4) << "10, 10, 3 lines, then none";
 }
 
@@ -338,7 +334,7 @@ TEST_F(DocumentFiles, LogLinesThatFillTheirFieldArePrintedWithinIt) {
   const int32_t faxid = Seed({}, {"only"});
   server().SetFault("alpha", kGetLog, Fault::RawReply(FullLineAnswer()).Times(1));
   ASSERT_EQ(ExportDocLog(client_.get(), kUser, faxid, zttest::kPotDesk, "", PathOf("B.log").c_str()), 1);
-  EXPECT_EQ(FilesTestFolder::Contents(PathOf("B.log")), std::string(101, 'F') + "\n");
+  EXPECT_EQ(ReadFileBytes(PathOf("B.log")), std::string(101, 'F') + "\n");
 }
 
 TEST_F(DocumentFiles, LogExportStopsWhenTheCursorDoesNotMove) {
@@ -352,7 +348,7 @@ TEST_F(DocumentFiles, LogExportStopsWhenTheCursorDoesNotMove) {
 TEST_F(DocumentFiles, LogImportSendsEachLineAndSplitsLongOnes) {
   const int32_t faxid = Seed({}, {});
   const std::string long_line(1500, 'y');
-  FilesTestFolder::Plant(PathOf("B.log"), "first\n\nthird without end\n" + long_line + "\nlast");
+  WriteFileBytes(PathOf("B.log"), "first\n\nthird without end\n" + long_line + "\nlast");
   EXPECT_EQ(ImportDocLog(client_.get(), kUser, faxid, PathOf("B.log").c_str()), kDocFileOk);
   EXPECT_EQ(Document(faxid).log,
             (std::vector<std::string>{"first", "", "third without end", long_line.substr(0, 1024),
@@ -362,7 +358,7 @@ TEST_F(DocumentFiles, LogImportSendsEachLineAndSplitsLongOnes) {
 TEST_F(DocumentFiles, LogImportReportsMissingFilesAndRefusals) {
   const int32_t faxid = Seed({}, {});
   EXPECT_EQ(ImportDocLog(client_.get(), kUser, faxid, PathOf("missing").c_str()), kDocFileNotRead);
-  FilesTestFolder::Plant(PathOf("B.log"), "a\nb\n");
+  WriteFileBytes(PathOf("B.log"), "a\nb\n");
   server().SetFault("alpha", kPutLog, Fault::Refuse(0));
   EXPECT_EQ(ImportDocLog(client_.get(), kUser, faxid, PathOf("B.log").c_str()), kDocFileCallFailed);
   EXPECT_EQ(Calls("alpha", kPutLog), 1) << "the first refusal ends the import";
@@ -394,7 +390,7 @@ TEST_F(DocumentFiles, TextExportTakesPrintedTextElseTelexText) {
     const std::string path = PathOf("text.txt");
     EXPECT_EQ(ExportDocText(client_.get(), kUser, zttest::kPotDesk, faxid, c.first, c.last, path.c_str()), 1)
         << c.first << ".." << c.last;
-    EXPECT_EQ(FilesTestFolder::Contents(path), c.expected) << c.first << ".." << c.last;
+    EXPECT_EQ(ReadFileBytes(path), c.expected) << c.first << ".." << c.last;
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 class FileBlocks : public FilesTestFolder {};
 
 TEST_F(FileBlocks, StatFileReportsSizeAndLeavesRecordOnFailure) {
-  Plant(PathOf("f"), "12345");
+  WriteFileBytes(PathOf("f"), "12345");
   struct stat status {};
   ASSERT_EQ(StatFile(PathOf("f").c_str(), &status), 0);
   EXPECT_EQ(status.st_size, 5);
@@ -30,7 +30,7 @@ TEST_F(FileBlocks, AppendCreatesOwnerOnlyFileAndAppends) {
   EXPECT_EQ(ok, 1);
   AppendToFile(path.c_str(), 2, "de", &ok);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(Contents(path), "abcde");
+  EXPECT_EQ(ReadFileBytes(path), "abcde");
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -58,14 +58,14 @@ TEST_F(FileBlocks, WriteFilePartTruncatesAtZeroAndPatchesElsewhere) {
   for (const PartCase& c : cases) {
     std::string path = PathOf("part");
     std::remove(path.c_str());
-    if (std::string(c.before) != "-") Plant(path, c.before);
+    if (std::string(c.before) != "-") WriteFileBytes(path, c.before);
     int32_t ok = -1;
     WriteFilePart(path.c_str(), c.offset, static_cast<int64_t>(c.data.size()), c.data.data(), &ok);
     EXPECT_EQ(ok, c.ok) << c.what;
     if (c.after == "-") {
       EXPECT_FALSE(Exists(path)) << c.what;
     } else {
-      EXPECT_EQ(Contents(path), c.after) << c.what;
+      EXPECT_EQ(ReadFileBytes(path), c.after) << c.what;
     }
   }
 }
@@ -86,14 +86,14 @@ TEST_F(FileBlocks, WritesReportFailureWhenTheDiskFills) {
 
 TEST_F(FileBlocks, WriteWholeFileReplacesContents) {
   std::string path = PathOf("whole");
-  Plant(path, "something longer");
+  WriteFileBytes(path, "something longer");
   int32_t ok = 0;
   WriteWholeFile(path.c_str(), 4, "data", &ok);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(Contents(path), "data");
+  EXPECT_EQ(ReadFileBytes(path), "data");
   WriteWholeFile(path.c_str(), 0, nullptr, &ok);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(Contents(path), "");
+  EXPECT_EQ(ReadFileBytes(path), "");
 }
 
 struct ReadCase {
@@ -107,7 +107,7 @@ struct ReadCase {
 
 TEST_F(FileBlocks, ReadFilePartReadsUntilTheFileEnds) {
   std::string path = PathOf("source");
-  Plant(path, "0123456789");
+  WriteFileBytes(path, "0123456789");
   const ReadCase cases[] = {
       {"length 0 gives the size", 3, 0, 1, 10, ""},
       {"from the start", 0, 4, 1, 4, "0123"},
@@ -144,7 +144,7 @@ TEST_F(FileBlocks, ReadWholeFileGivesZeroTerminatedBlock) {
   const std::string samples[] = {"", "x", std::string("bin\0ary", 7), std::string(100000, 'q')};
   for (const std::string& sample : samples) {
     std::string path = PathOf("whole");
-    Plant(path, sample);
+    WriteFileBytes(path, sample);
     int64_t length = -1;
     unsigned char* data = nullptr;
     int32_t ok = 0;

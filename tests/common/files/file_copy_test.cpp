@@ -24,17 +24,17 @@ std::string Sample(size_t size) {
 TEST_F(FileCopy, RawCopyGivesTheSameBytes) {
   for (size_t size : kSizes) {
     std::string source = PathOf("source"), destination = PathOf("destination");
-    Plant(source, Sample(size));
-    Plant(destination, "old contents that are longer than some samples");
+    WriteFileBytes(source, Sample(size));
+    WriteFileBytes(destination, "old contents that are longer than some samples");
     int32_t ok = 0;
     CopyFileRaw(source.c_str(), destination.c_str(), &ok);
     EXPECT_EQ(ok, 1) << size;
-    EXPECT_EQ(Contents(destination), Sample(size)) << size;
+    EXPECT_EQ(ReadFileBytes(destination), Sample(size)) << size;
   }
 }
 
 TEST_F(FileCopy, RawCopyCreatesOwnerOnlyFile) {
-  Plant(PathOf("source"), "abc");
+  WriteFileBytes(PathOf("source"), "abc");
   int32_t ok = 0;
   CopyFileRaw(PathOf("source").c_str(), PathOf("new").c_str(), &ok);
   ASSERT_EQ(ok, 1);
@@ -49,7 +49,7 @@ TEST_F(FileCopy, RawCopyReportsFailures) {
   EXPECT_EQ(ok, 0);
   EXPECT_FALSE(Exists(PathOf("destination")));
 
-  Plant(PathOf("source"), Sample(20000));
+  WriteFileBytes(PathOf("source"), Sample(20000));
   ok = 1;
   CopyFileRaw(PathOf("source").c_str(), PathOf("no/folder/destination").c_str(), &ok);
   EXPECT_EQ(ok, 0);
@@ -64,24 +64,24 @@ TEST_F(FileCopy, RawCopyReportsFailures) {
 }
 
 TEST_F(FileCopy, RawCopyOntoItselfKeepsTheFile) {
-  Plant(PathOf("source"), "precious");
+  WriteFileBytes(PathOf("source"), "precious");
   ASSERT_EQ(link(PathOf("source").c_str(), PathOf("alias").c_str()), 0);
   for (const char* destination : {"source", "alias", "./source"}) {
     int32_t ok = 1;
     std::string path = (folder_ / destination).string();
     CopyFileRaw(PathOf("source").c_str(), path.c_str(), &ok);
     EXPECT_EQ(ok, 0) << destination;
-    EXPECT_EQ(Contents(PathOf("source")), "precious") << destination;
+    EXPECT_EQ(ReadFileBytes(PathOf("source")), "precious") << destination;
   }
 }
 
 TEST_F(FileCopy, StdioCopyGivesTheSameBytesAndClearsErrno) {
   for (size_t size : kSizes) {
-    Plant(PathOf("source"), Sample(size));
+    WriteFileBytes(PathOf("source"), Sample(size));
     errno = EINVAL;
     EXPECT_TRUE(CopyFileStdio(PathOf("source").c_str(), PathOf("destination").c_str())) << size;
     EXPECT_EQ(errno, 0) << size;
-    EXPECT_EQ(Contents(PathOf("destination")), Sample(size)) << size;
+    EXPECT_EQ(ReadFileBytes(PathOf("destination")), Sample(size)) << size;
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(FileCopy, StdioCopyLeavesTheErrorOfTheFailedStep) {
   EXPECT_FALSE(CopyFileStdio(PathOf("missing").c_str(), PathOf("destination").c_str()));
   EXPECT_EQ(errno, ENOENT);
 
-  Plant(PathOf("source"), Sample(100000));
+  WriteFileBytes(PathOf("source"), Sample(100000));
   EXPECT_FALSE(CopyFileStdio(PathOf("source").c_str(), PathOf("no/folder/destination").c_str()));
   EXPECT_EQ(errno, ENOENT);
 
@@ -104,7 +104,7 @@ TEST_F(FileCopy, StdioCopyLeavesTheErrorOfTheFailedStep) {
   EXPECT_EQ(error, EFBIG);
 
   // Data that reaches the disk only when the stream is closed still counts.
-  Plant(PathOf("small"), Sample(2000));
+  WriteFileBytes(PathOf("small"), Sample(2000));
   {
     FileSizeLimit full(1000);
     copied = CopyFileStdio(PathOf("small").c_str(), PathOf("destination").c_str());

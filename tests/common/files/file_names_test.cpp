@@ -12,29 +12,29 @@ namespace {
 class FileNames : public FilesTestFolder {};
 
 TEST_F(FileNames, MoveFileReplaceRenamesOverAnExistingFile) {
-  Plant(PathOf("from"), "new");
-  Plant(PathOf("to"), "old");
+  WriteFileBytes(PathOf("from"), "new");
+  WriteFileBytes(PathOf("to"), "old");
   EXPECT_EQ(MoveFileReplace(PathOf("from").c_str(), PathOf("to").c_str()), 1);
-  EXPECT_EQ(Contents(PathOf("to")), "new");
+  EXPECT_EQ(ReadFileBytes(PathOf("to")), "new");
   EXPECT_FALSE(Exists(PathOf("from")));
 
-  Plant(PathOf("other"), "x");
+  WriteFileBytes(PathOf("other"), "x");
   EXPECT_EQ(MoveFileReplace(PathOf("other").c_str(), PathOf("fresh").c_str()), 1);
-  EXPECT_EQ(Contents(PathOf("fresh")), "x");
+  EXPECT_EQ(ReadFileBytes(PathOf("fresh")), "x");
 }
 
 TEST_F(FileNames, MoveFileReplaceFailureKeepsTheTargetAndSaysWhy) {
-  Plant(PathOf("to"), "old");
+  WriteFileBytes(PathOf("to"), "old");
   testing::internal::CaptureStderr();
   EXPECT_EQ(MoveFileReplace(PathOf("missing").c_str(), PathOf("to").c_str()), 0);
   std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Contents(PathOf("to")), "old");
+  EXPECT_EQ(ReadFileBytes(PathOf("to")), "old");
   EXPECT_EQ(said, "can't rename " + PathOf("missing") + " to " + PathOf("to") + ", errno=2\n");
 }
 
 TEST_F(FileNames, RemovalsAndRenamesReportAsTheyShould) {
   int32_t ok = 0;
-  Plant(PathOf("a"), "1");
+  WriteFileBytes(PathOf("a"), "1");
   RemoveIfExists(PathOf("a").c_str(), &ok);
   EXPECT_EQ(ok, 1);
   EXPECT_FALSE(Exists(PathOf("a")));
@@ -43,22 +43,22 @@ TEST_F(FileNames, RemovalsAndRenamesReportAsTheyShould) {
   RemoveIfExists(folder_.c_str(), &ok);
   EXPECT_EQ(ok, 0) << "a folder is no file";
 
-  Plant(PathOf("b"), "2");
+  WriteFileBytes(PathOf("b"), "2");
   RenameFile(PathOf("b").c_str(), PathOf("c").c_str(), &ok);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(Contents(PathOf("c")), "2");
+  EXPECT_EQ(ReadFileBytes(PathOf("c")), "2");
   RenameFile(PathOf("b").c_str(), PathOf("d").c_str(), &ok);
   EXPECT_EQ(ok, 0);
 
   RenameNoCheck(PathOf("c").c_str(), PathOf("e").c_str());
-  EXPECT_EQ(Contents(PathOf("e")), "2");
+  EXPECT_EQ(ReadFileBytes(PathOf("e")), "2");
   RemoveFile(PathOf("e").c_str());
   EXPECT_FALSE(Exists(PathOf("e")));
   RemoveFile(PathOf("e").c_str());  // no result, no harm
 }
 
 TEST_F(FileNames, HardLinkSharesTheFile) {
-  Plant(PathOf("original"), "shared");
+  WriteFileBytes(PathOf("original"), "shared");
   int32_t ok = 0;
   MakeHardLink(PathOf("original").c_str(), PathOf("link").c_str(), &ok);
   ASSERT_EQ(ok, 1);
@@ -75,13 +75,13 @@ TEST_F(FileNames, HardLinkSharesTheFile) {
 }
 
 TEST_F(FileNames, IsWritableNeedsAnExistingFile) {
-  Plant(PathOf("w"), "");
+  WriteFileBytes(PathOf("w"), "");
   EXPECT_TRUE(IsWritable(PathOf("w").c_str()));
   EXPECT_FALSE(IsWritable(PathOf("missing").c_str()));
 }
 
 TEST_F(FileNames, DeleteByPatternRemovesMatchingFilesOnly) {
-  for (const char* name : {"doc.1a", "doc.1b", "doc.log", "other.1a", ".doc.1c"}) Plant(PathOf(name), "x");
+  for (const char* name : {"doc.1a", "doc.1b", "doc.log", "other.1a", ".doc.1c"}) WriteFileBytes(PathOf(name), "x");
   ASSERT_TRUE(std::filesystem::create_directory(PathOf("doc.dir")));
   EXPECT_EQ(DeleteByPattern(PathOf("doc.*").c_str()), 3);
   EXPECT_EQ(Names(), (std::set<std::string>{".doc.1c", "doc.dir", "other.1a"}));
@@ -91,8 +91,8 @@ TEST_F(FileNames, DeleteByPatternRemovesMatchingFilesOnly) {
 
 TEST_F(FileNames, DeleteByPatternTakesBackslashesAsSeparators) {
   std::filesystem::create_directory(PathOf("sub"));
-  Plant(PathOf("sub/a.tmp"), "x");
-  Plant(PathOf("sub/b.tmp"), "x");
+  WriteFileBytes(PathOf("sub/a.tmp"), "x");
+  WriteFileBytes(PathOf("sub/b.tmp"), "x");
   std::string pattern = folder_.string() + "\\sub\\*.tmp";
   EXPECT_EQ(DeleteByPattern(pattern.c_str()), 2);
   EXPECT_TRUE(std::filesystem::is_empty(PathOf("sub")));
@@ -114,7 +114,7 @@ TEST_F(FileNames, DeleteByPatternNeverReachesAShell) {
     EXPECT_FALSE(Exists(marker)) << pattern;
   }
   // A file whose name holds such characters is matched like any other.
-  Plant(PathOf("a;b&c"), "x");
+  WriteFileBytes(PathOf("a;b&c"), "x");
   EXPECT_EQ(DeleteByPattern(PathOf("a;b&c").c_str()), 1);
 }
 

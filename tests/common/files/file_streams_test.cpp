@@ -28,7 +28,7 @@ TEST_F(FileStreams, OpenReadWriteAndClose) {
   std::fputs("hello\n", holder.stream);
   CloseFile(&holder);
   EXPECT_FALSE(IsStreamOpen(&holder));
-  EXPECT_EQ(Contents(PathOf("out.txt")), "hello\n");
+  EXPECT_EQ(ReadFileBytes(PathOf("out.txt")), "hello\n");
 
   OpenFileRead(&holder, PathOf("out.txt").c_str(), &ok);
   ASSERT_EQ(ok, 1);
@@ -38,8 +38,8 @@ TEST_F(FileStreams, OpenReadWriteAndClose) {
 }
 
 TEST_F(FileStreams, OpenOnAHeldStreamReopensIt) {
-  Plant(PathOf("one"), "first");
-  Plant(PathOf("two"), "second");
+  WriteFileBytes(PathOf("one"), "first");
+  WriteFileBytes(PathOf("two"), "second");
   FileHolder holder;
   int32_t ok = 0;
   OpenFileRead(&holder, PathOf("one").c_str(), &ok);
@@ -55,7 +55,7 @@ TEST_F(FileStreams, OpenOnAHeldStreamReopensIt) {
 }
 
 TEST_F(FileStreams, SeekAndTellUseAbsoluteOffsets) {
-  Plant(PathOf("data"), "0123456789");
+  WriteFileBytes(PathOf("data"), "0123456789");
   FileHolder holder;
   int32_t ok = 0;
   OpenFileRead(&holder, PathOf("data").c_str(), &ok);
@@ -90,7 +90,7 @@ TEST_F(FileStreams, WritePipeFeedsTheCommand) {
   std::fputs("piped text", holder.stream);
   ClosePipe(&holder, &ok);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(Contents(target), "piped text");
+  EXPECT_EQ(ReadFileBytes(target), "piped text");
 }
 
 TEST_F(FileStreams, PipeCommandsNeverMeetAShell) {
@@ -140,7 +140,7 @@ TEST_F(FileStreams, ClosePipeReportsTheExitStatus) {
 }
 
 TEST_F(FileStreams, ClosePipeOnAFileClosesIt) {
-  Plant(PathOf("plain"), "x");
+  WriteFileBytes(PathOf("plain"), "x");
   FileHolder holder;
   int32_t ok = 0;
   OpenFileRead(&holder, PathOf("plain").c_str(), &ok);

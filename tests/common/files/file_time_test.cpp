@@ -97,7 +97,7 @@ TEST_F(FileTimeFailure, TimesOutsideTheFileTimeRangeFailAsFailures) {
   }
   char expected[64];
   std::snprintf(expected, sizeof expected, "] lTime = %lx\n", static_cast<long>(-11644473601));
-  EXPECT_NE(Contents(PathOf("trace.txt")).find(expected), std::string::npos);
+  EXPECT_NE(ReadFileBytes(PathOf("trace.txt")).find(expected), std::string::npos);
 }
 
 TEST_F(FileTimeFailure, FileTimesBeyondTheSystemsRangeFailAsFailures) {
@@ -106,7 +106,7 @@ TEST_F(FileTimeFailure, FileTimesBeyondTheSystemsRangeFailAsFailures) {
     EXPECT_FALSE(FileTime2Time(Ft(units), &unix_time)) << units;
     EXPECT_EQ(unix_time, 42) << "a failure is not the epoch";
   }
-  std::string text = Contents(PathOf("trace.txt"));
+  std::string text = ReadFileBytes(PathOf("trace.txt"));
   EXPECT_NE(text.find(" W["), std::string::npos) << text;
   EXPECT_NE(text.find("] FileTime2Time() failed.\n"), std::string::npos) << text;
 }

@@ -1,5 +1,5 @@
-// A fresh folder per test for the files the utilities write, with small
-// helpers to plant and read files.
+// A fresh folder per test for the files the utilities write, and a cap on
+// the size of files, for the tests of the file utilities.
 #ifndef ZT_TESTS_COMMON_FILES_FILES_TEST_FOLDER_H
 #define ZT_TESTS_COMMON_FILES_FILES_TEST_FOLDER_H
 
@@ -8,12 +8,11 @@
 
 #include <csignal>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
+
+#include "tests/platform/base/scratch_folder.h"
 
 // Caps the size of files this process may write, so that writes fail with
 // EFBIG as on a full disk (also for root, whom permissions do not stop).
@@ -38,30 +37,12 @@ class FileSizeLimit {
   void (*old_handler_)(int) = SIG_DFL;
 };
 
-class FilesTestFolder : public testing::Test {
+class FilesTestFolder : public ScratchFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "zt_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  FilesTestFolder() : ScratchFolder("zt_files") {}
 
  public:
   // Also for tests whose fixture is another one.
-  static void Plant(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static bool Exists(const std::string& path) {
     return std::filesystem::symlink_status(path).type() != std::filesystem::file_type::not_found;
   }
@@ -73,8 +54,6 @@ class FilesTestFolder : public testing::Test {
       names.insert(entry.path().filename().string());
     return names;
   }
-
-  std::filesystem::path folder_;
 };
 
 #endif

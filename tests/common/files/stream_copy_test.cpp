@@ -57,7 +57,7 @@ class StreamCopy : public FilesTestFolder {
     FilesTestFolder::TearDown();
   }
 
-  std::string Trace() { return Contents(PathOf("trace.txt")); }
+  std::string Trace() { return ReadFileBytes(PathOf("trace.txt")); }
 
   static std::string StreamText(IStream* stream) {
     LARGE_INTEGER start;
@@ -78,18 +78,18 @@ class StreamCopy : public FilesTestFolder {
 };
 
 TEST_F(StreamCopy, FileToStreamAndBackGivesTheSameBytes) {
-  Plant(PathOf("source.bin"), Sample());
+  WriteFileBytes(PathOf("source.bin"), Sample());
   IStream* memory = nullptr;
   ASSERT_EQ(zt::mapi::CreateMemoryStream(nullptr, 0, &memory), S_OK);
   ASSERT_EQ(CopyFile2Stream(PathOf("source.bin").c_str(), memory), S_OK);
   EXPECT_EQ(StreamText(memory), Sample());
 
-  Plant(PathOf("copy.bin"), "an older, longer file that must be replaced entirely" + std::string(200000, 'x'));
+  WriteFileBytes(PathOf("copy.bin"), "an older, longer file that must be replaced entirely" + std::string(200000, 'x'));
   LARGE_INTEGER start;
   start.QuadPart = 0;
   ASSERT_EQ(memory->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
   ASSERT_EQ(CopyStream2File(memory, PathOf("copy.bin").c_str()), S_OK);
-  EXPECT_EQ(Contents(PathOf("copy.bin")), Sample());
+  EXPECT_EQ(ReadFileBytes(PathOf("copy.bin")), Sample());
   memory->Release();
 }
 
@@ -145,7 +145,7 @@ TEST_F(StreamCopy, MissingFileTracesTheOpenAndTouchesNothing) {
 }
 
 TEST_F(StreamCopy, FailedCopyIntoAStreamIsTracedByItsStep) {
-  Plant(PathOf("source.bin"), "abc");
+  WriteFileBytes(PathOf("source.bin"), "abc");
   auto* destination = new FailingStream;
   destination->write_result = STG_E_ACCESSDENIED;
   EXPECT_EQ(CopyFile2Stream(PathOf("source.bin").c_str(), destination), STG_E_ACCESSDENIED);
@@ -171,7 +171,7 @@ TEST_F(StreamCopy, NullStreamsAreRefused) {
   ASSERT_EQ(zt::mapi::CreateMemoryStream(nullptr, 0, &stream), S_OK);
   EXPECT_EQ(CopyStream2Stream(nullptr, stream), E_POINTER);
   EXPECT_EQ(CopyStream2Stream(stream, nullptr), E_POINTER);
-  Plant(PathOf("f"), "x");
+  WriteFileBytes(PathOf("f"), "x");
   EXPECT_EQ(CopyFile2Stream(PathOf("f").c_str(), nullptr), E_POINTER);
   stream->Release();
 }

@@ -62,7 +62,7 @@ TEST_F(TempName, NeverOpensAPlantedLink) {
   // file that must stay untouched.
   std::string name = first;
   unsigned unique = std::stoul(name.substr(name.size() - 8, 4), nullptr, 16);
-  Plant(PathOf("victim"), "keep");
+  WriteFileBytes(PathOf("victim"), "keep");
   std::set<std::string> planted;
   for (unsigned next = unique + 1; next <= unique + 8; ++next) {
     char link_name[32];
@@ -73,7 +73,7 @@ TEST_F(TempName, NeverOpensAPlantedLink) {
   char second[OS_MAX_PATH];
   ASSERT_TRUE(MakeTempName(second));
   EXPECT_EQ(planted.count(second), 0u) << second;
-  EXPECT_EQ(Contents(PathOf("victim")), "keep");
+  EXPECT_EQ(ReadFileBytes(PathOf("victim")), "keep");
   struct stat status {};
   ASSERT_EQ(lstat(second, &status), 0);
   EXPECT_TRUE(S_ISREG(status.st_mode));
@@ -101,13 +101,13 @@ TEST_F(TempName, RemoveTempNameAlsoRemovesTheNameItWasDerivedFrom) {
       {"the temporary name itself", "ZTM00FF.tmp", nullptr},
   };
   for (const RemoveCase& c : cases) {
-    Plant(PathOf(c.name), "x");
+    WriteFileBytes(PathOf(c.name), "x");
     std::string original;
     if (c.also_removed != nullptr) original = PathOf(c.also_removed);
     // A bystander of the same stem without .tmp that must never go.
     std::string stem = PathOf(std::string(c.name).substr(0, 7));
-    Plant(stem, "x");
-    if (!original.empty()) Plant(original, "x");
+    WriteFileBytes(stem, "x");
+    if (!original.empty()) WriteFileBytes(original, "x");
     RemoveTempName(PathOf(c.name).c_str());
     EXPECT_FALSE(Exists(PathOf(c.name))) << c.what;
     if (!original.empty()) {
@@ -121,7 +121,7 @@ TEST_F(TempName, RemoveTempNameAlsoRemovesTheNameItWasDerivedFrom) {
 
 TEST_F(TempName, RemoveTempNameLooksAtTheBaseNameOnly) {
   std::filesystem::create_directory(PathOf("ZTM.tmp.dir"));
-  Plant(PathOf("ZTM.tmp.dir/file.txt"), "x");
+  WriteFileBytes(PathOf("ZTM.tmp.dir/file.txt"), "x");
   RemoveTempName(PathOf("ZTM.tmp.dir/file.txt").c_str());
   EXPECT_FALSE(Exists(PathOf("ZTM.tmp.dir/file.txt")));
   EXPECT_TRUE(Exists(PathOf("ZTM.tmp.dir")));
@@ -131,11 +131,11 @@ TEST_F(TempName, RemoveTempNameTracesTheDerivedRemoval) {
   TraceResetState();
   std::string trace = PathOf("trace.txt");
   TraceOpenFile(trace.c_str());
-  Plant(PathOf("ZTM0042.tmp"), "");
-  Plant(PathOf("ZTM0042.tmp.wav"), "");
+  WriteFileBytes(PathOf("ZTM0042.tmp"), "");
+  WriteFileBytes(PathOf("ZTM0042.tmp.wav"), "");
   RemoveTempName(PathOf("ZTM0042.tmp.wav").c_str());
   TraceResetState();
-  std::string text = Contents(trace);
+  std::string text = ReadFileBytes(trace);
   EXPECT_NE(text.find(" D["), std::string::npos) << text;
   EXPECT_NE(text.find("] unlink " + PathOf("ZTM0042.tmp") + "\n"), std::string::npos) << text;
 }

@@ -28,7 +28,7 @@ TEST_F(WordFile, ReadsBigEndianWordsAndRefusesCutOnes) {
   };
   for (const ReadCase& c : cases) {
     std::string path = PathOf("case.inf");
-    Plant(path, c.bytes);
+    WriteFileBytes(path, c.bytes);
     int32_t values[kWordFileMaxValues];
     int16_t count = -1;
     ReadWordFile(path.c_str(), values, &count);
@@ -47,7 +47,7 @@ TEST_F(WordFile, MissingFileReadsAsNoValues) {
 TEST_F(WordFile, ReadingStopsAtOneThousandValues) {
   std::string bytes;
   for (int i = 0; i < 1005; ++i) bytes += std::string("\0\0\0", 3) + static_cast<char>(i % 100);
-  Plant(PathOf("long.inf"), bytes);
+  WriteFileBytes(PathOf("long.inf"), bytes);
   int32_t values[kWordFileMaxValues];
   int16_t count = 0;
   ReadWordFile(PathOf("long.inf").c_str(), values, &count);
@@ -63,7 +63,7 @@ TEST_F(WordFile, WriteThenReadGivesBackTheValues) {
     int32_t ok = 0;
     WriteWordFile(path.c_str(), set.data(), static_cast<int16_t>(set.size()), &ok);
     ASSERT_EQ(ok, 1);
-    EXPECT_EQ(Contents(path).size(), set.size() * 4);
+    EXPECT_EQ(ReadFileBytes(path).size(), set.size() * 4);
     int32_t values[kWordFileMaxValues];
     int16_t count = -1;
     ReadWordFile(path.c_str(), values, &count);
@@ -78,7 +78,7 @@ TEST_F(WordFile, WritesMostSignificantByteFirst) {
   int32_t ok = 0;
   WriteWordFile(PathOf("order.inf").c_str(), values, 2, &ok);
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(Contents(PathOf("order.inf")), std::string("\x01\x02\x03\x04\xFF\xFF\xFF\xFF", 8));
+  EXPECT_EQ(ReadFileBytes(PathOf("order.inf")), std::string("\x01\x02\x03\x04\xFF\xFF\xFF\xFF", 8));
 }
 
 TEST_F(WordFile, FailedWriteKeepsTheOldFile) {
@@ -91,7 +91,7 @@ TEST_F(WordFile, FailedWriteKeepsTheOldFile) {
   // Negative counts are refused without touching the file.
   WriteWordFile(path.c_str(), old_values, -1, &ok);
   EXPECT_EQ(ok, 0);
-  EXPECT_EQ(Contents(path).size(), 8u);
+  EXPECT_EQ(ReadFileBytes(path).size(), 8u);
 
   // The disk fills while the new values are written: the old file must stay
   // as it was and the half-written one must go.
@@ -101,7 +101,7 @@ TEST_F(WordFile, FailedWriteKeepsTheOldFile) {
     WriteWordFile(path.c_str(), new_values, 3, &ok);
   }
   EXPECT_EQ(ok, 0);
-  EXPECT_EQ(Contents(path), std::string("\0\0\0\7\0\0\0\x08", 8));
+  EXPECT_EQ(ReadFileBytes(path), std::string("\0\0\0\7\0\0\0\x08", 8));
   EXPECT_EQ(Names(), std::set<std::string>{"keep.inf"});
 }
 

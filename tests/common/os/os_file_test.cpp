@@ -87,7 +87,7 @@ TEST_F(OsFiles, StatRefusesASizeBeyond32Bits) {
 TEST_F(OsFiles, DeleteAndRenameReportSuccess) {
   const std::string a = Write("a", "A");
   EXPECT_TRUE(OsRename(a.c_str(), PathOf("b").c_str()));
-  EXPECT_EQ(ReadText(PathOf("b")), "A");
+  EXPECT_EQ(ReadFileBytes(PathOf("b")), "A");
   EXPECT_FALSE(OsRename(a.c_str(), PathOf("c").c_str())) << "the old name is gone";
   EXPECT_TRUE(OsDeleteFile(PathOf("b").c_str()));
   EXPECT_FALSE(OsDeleteFile(PathOf("b").c_str()));
@@ -99,8 +99,8 @@ TEST_F(OsFiles, RenameNeverReplacesAnExistingFile) {
   const std::string from = Write("from", "new");
   const std::string to = Write("to", "kept");
   EXPECT_FALSE(OsRename(from.c_str(), to.c_str()));
-  EXPECT_EQ(ReadText(to), "kept");
-  EXPECT_EQ(ReadText(from), "new");
+  EXPECT_EQ(ReadFileBytes(to), "kept");
+  EXPECT_EQ(ReadFileBytes(from), "new");
 }
 
 class OsTempNames : public OsFiles {
@@ -165,7 +165,7 @@ TEST_F(OsTempNames, ExistingNamesOfAnyKindAreSkippedNeverOpened) {
   char buffer[OS_MAX_PATH];
   EXPECT_EQ(OsTempFileNameFrom(buffer, "ZTM", folder_.c_str(), 5), 8u);
   EXPECT_EQ(std::string(buffer), PathOf("ZTM0008.tmp"));
-  EXPECT_EQ(ReadText(PathOf("ZTM0005.tmp")), "precious");
+  EXPECT_EQ(ReadFileBytes(PathOf("ZTM0005.tmp")), "precious");
   EXPECT_FALSE(std::filesystem::exists(target)) << "the link was not followed";
 }
 

@@ -18,7 +18,7 @@ TEST_F(TraceFile, OpenedFileGetsEveryWrittenLine) {
   TracePrintf("m", 1, TRACE_ERROR, "one\n");
   TracePrintfPlain("m", 1, TRACE_DEBUG, "two\n");
   TracePrintf("m", 1, TRACE_CALL, "dropped\n");
-  EXPECT_EQ(ReadText(path), "12/31/26 23:59:58 E[m:1] one\ntwo\n") << "unbuffered: there before any close";
+  EXPECT_EQ(ReadFileBytes(path), "12/31/26 23:59:58 E[m:1] one\ntwo\n") << "unbuffered: there before any close";
   EXPECT_EQ(Debugged(), "12/31/26 23:59:58 E[m:1] one\ntwo\n") << "the debug output gets the lines as well";
 }
 
@@ -28,7 +28,7 @@ TEST_F(TraceFile, FileIsAppendedToAcrossRuns) {
   TracePrintf("m", 1, TRACE_ERROR, "first run\n");
   TraceResetState();  // as a new process would start
   TracePrintf("m", 2, TRACE_ERROR, "second run\n");
-  EXPECT_EQ(ReadText(path), "earlier run\n12/31/26 23:59:58 E[m:1] first run\n12/31/26 23:59:58 E[m:2] second run\n");
+  EXPECT_EQ(ReadFileBytes(path), "earlier run\n12/31/26 23:59:58 E[m:1] first run\n12/31/26 23:59:58 E[m:2] second run\n");
 }
 
 TEST_F(TraceFile, ConsoleNameInAnyCaseWritesToStandardOutput) {
@@ -50,7 +50,7 @@ TEST_F(TraceFile, OpenBeforeTheFirstLineWinsOverTheEnvironment) {
   setenv("ZT_DEBUGFILE", from_environment.c_str(), 1);
   TraceOpenFile(configured.c_str());
   TracePrintf("m", 1, TRACE_ERROR, "line\n");
-  EXPECT_EQ(ReadText(configured), "12/31/26 23:59:58 E[m:1] line\n");
+  EXPECT_EQ(ReadFileBytes(configured), "12/31/26 23:59:58 E[m:1] line\n");
   EXPECT_FALSE(std::filesystem::exists(from_environment));
 }
 
@@ -61,7 +61,7 @@ TEST_F(TraceFile, EnvironmentFileOfTheFirstLineStaysAndLaterOpensAreIgnored) {
   TracePrintf("m", 1, TRACE_ERROR, "first\n");
   TraceOpenFile(configured.c_str());
   TracePrintf("m", 2, TRACE_ERROR, "second\n");
-  EXPECT_EQ(ReadText(from_environment), "12/31/26 23:59:58 E[m:1] first\n12/31/26 23:59:58 E[m:2] second\n");
+  EXPECT_EQ(ReadFileBytes(from_environment), "12/31/26 23:59:58 E[m:1] first\n12/31/26 23:59:58 E[m:2] second\n");
   EXPECT_FALSE(std::filesystem::exists(configured));
 }
 
@@ -74,7 +74,7 @@ TEST_F(TraceFile, EnvironmentIsReadOnceOnly) {
   const std::string opened = PathOf("opened.log");
   TraceOpenFile(opened.c_str());
   TracePrintf("m", 3, TRACE_ERROR, "now\n");
-  EXPECT_EQ(ReadText(opened), "12/31/26 23:59:58 E[m:3] now\n") << "without a file, a later open still works";
+  EXPECT_EQ(ReadFileBytes(opened), "12/31/26 23:59:58 E[m:3] now\n") << "without a file, a later open still works";
 }
 
 TEST_F(TraceFile, EmptyOrFailedOpensLeaveNoFileSoALaterOneWorks) {
@@ -84,7 +84,7 @@ TEST_F(TraceFile, EmptyOrFailedOpensLeaveNoFileSoALaterOneWorks) {
   const std::string path = PathOf("trace.log");
   TraceOpenFile(path.c_str());
   TracePrintf("m", 1, TRACE_ERROR, "kept\n");
-  EXPECT_EQ(ReadText(path), "12/31/26 23:59:58 E[m:1] kept\n");
+  EXPECT_EQ(ReadFileBytes(path), "12/31/26 23:59:58 E[m:1] kept\n");
 }
 
 TEST_F(TraceFile, EmptyEnvironmentValueOpensNothing) {
@@ -93,7 +93,7 @@ TEST_F(TraceFile, EmptyEnvironmentValueOpensNothing) {
   const std::string path = PathOf("trace.log");
   TraceOpenFile(path.c_str());
   TracePrintf("m", 2, TRACE_ERROR, "y\n");
-  EXPECT_EQ(ReadText(path), "12/31/26 23:59:58 E[m:2] y\n");
+  EXPECT_EQ(ReadFileBytes(path), "12/31/26 23:59:58 E[m:2] y\n");
 }
 
 TEST_F(TraceFile, ConcurrentWritersLoseNoLine) {
@@ -111,7 +111,7 @@ TEST_F(TraceFile, ConcurrentWritersLoseNoLine) {
     });
   }
   for (auto& thread : threads) thread.join();
-  const std::string text = ReadText(path);
+  const std::string text = ReadFileBytes(path);
   size_t lines = 0;
   size_t at = 0;
   while ((at = text.find("12/31/26 23:59:58 D[m:", at)) != std::string::npos) {

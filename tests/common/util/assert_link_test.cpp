@@ -31,7 +31,7 @@ TEST_F(BackupLink, MakesAHardLinkToTheSameFile) {
   EXPECT_EQ(a.st_ino, b.st_ino);
   EXPECT_EQ(a.st_nlink, 2u);
   std::filesystem::remove(original);
-  EXPECT_EQ(ReadText(link), "content") << "the link keeps the data";
+  EXPECT_EQ(ReadFileBytes(link), "content") << "the link keeps the data";
 }
 
 TEST_F(BackupLink, FailuresGiveMinusOne) {
@@ -39,7 +39,7 @@ TEST_F(BackupLink, FailuresGiveMinusOne) {
   const std::string taken = Write("taken", "kept");
   EXPECT_EQ(BackupLinkFile(PathOf("missing").c_str(), PathOf("link").c_str()), -1);
   EXPECT_EQ(BackupLinkFile(original.c_str(), taken.c_str()), -1);
-  EXPECT_EQ(ReadText(taken), "kept");
+  EXPECT_EQ(ReadFileBytes(taken), "kept");
   EXPECT_EQ(BackupLinkFile(original.c_str(), PathOf("missing/dir/link").c_str()), -1);
   EXPECT_EQ(BackupLinkFile(nullptr, taken.c_str()), -1);
   EXPECT_EQ(BackupLinkFile(original.c_str(), ""), -1);

@@ -107,7 +107,7 @@ TEST_F(ModuleVersionFiles, ForeignAndDamagedFilesHaveNoRecord) {
   zt_version_record record{};
   EXPECT_FALSE(ModuleVersionRead(Write("empty", "").c_str(), &record));
   EXPECT_FALSE(ModuleVersionRead(Write("text", "just some text, no module").c_str(), &record));
-  std::string module = ReadText(ZT_STAMPED_LIB);
+  std::string module = ReadFileBytes(ZT_STAMPED_LIB);
   EXPECT_FALSE(ModuleVersionRead(Write("cut", module.substr(0, module.size() / 2)).c_str(), &record))
       << "the section headers sit at the end of the file";
   EXPECT_FALSE(ModuleVersionRead(nullptr, &record));
@@ -115,7 +115,7 @@ TEST_F(ModuleVersionFiles, ForeignAndDamagedFilesHaveNoRecord) {
 }
 
 TEST_F(ModuleVersionFiles, RecordWithoutTheMagicIsNoRecord) {
-  std::string module = ReadText(ZT_STAMPED_LIB);
+  std::string module = ReadFileBytes(ZT_STAMPED_LIB);
   const uint32_t magic = ZT_VERSION_MAGIC;
   const size_t at = module.find(std::string(reinterpret_cast<const char*>(&magic), sizeof magic));
   ASSERT_NE(at, std::string::npos);

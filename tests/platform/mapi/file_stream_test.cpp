@@ -6,29 +6,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/mapi/open_stream_on_file.h"
+#include "tests/platform/base/scratch_folder.h"
 
 namespace {
 
-class FileStream : public testing::Test {
+class FileStream : public ScratchFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "zt_file_stream_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  FileStream() : ScratchFolder("zt_file_stream") {}
 
-  std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
-  static void Plant(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static int OpenDescriptors() {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -37,8 +25,6 @@ class FileStream : public testing::Test {
     }
     return count;
   }
-
-  std::string folder_;
 };
 
 struct OpenCase {
@@ -65,7 +51,7 @@ TEST_F(FileStream, OpenReportsStorageErrors) {
   };
   for (const OpenCase& c : cases) {
     std::filesystem::remove_all(PathOf("f"));
-    if (c.planted) Plant(PathOf("f"), "contents");
+    if (c.planted) WriteFileBytes(PathOf("f"), "contents");
     IStream* stream = reinterpret_cast<IStream*>(this);
     HRESULT hr = OpenStreamOnFile(nullptr, nullptr, c.flags, PathOf(c.name).c_str(), nullptr, &stream);
     EXPECT_EQ(hr, c.hr) << c.what;
@@ -83,17 +69,17 @@ TEST_F(FileStream, OpenReportsStorageErrors) {
 }
 
 TEST_F(FileStream, CreateEmptiesAnExistingFile) {
-  Plant(PathOf("f"), "old contents");
+  WriteFileBytes(PathOf("f"), "old contents");
   IStream* stream = nullptr;
   ASSERT_EQ(OpenStreamOnFile(nullptr, nullptr, STGM_CREATE | STGM_READWRITE, PathOf("f").c_str(), nullptr, &stream),
             S_OK);
   ASSERT_EQ(stream->Write("new", 3, nullptr), S_OK);
   stream->Release();
-  EXPECT_EQ(Contents(PathOf("f")), "new") << "written straight through, no commit needed";
+  EXPECT_EQ(ReadFileBytes(PathOf("f")), "new") << "written straight through, no commit needed";
 }
 
 TEST_F(FileStream, AccessModesAreHonoured) {
-  Plant(PathOf("f"), "abc");
+  WriteFileBytes(PathOf("f"), "abc");
   char buffer[4];
   ULONG count = 9;
   IStream* reader = nullptr;
@@ -111,11 +97,11 @@ TEST_F(FileStream, AccessModesAreHonoured) {
   EXPECT_EQ(writer->Write("X", 1, nullptr), S_OK);
   EXPECT_EQ(writer->Commit(STGC_DEFAULT), S_OK);
   writer->Release();
-  EXPECT_EQ(Contents(PathOf("f")), "Xbc") << "an existing file is not emptied without create";
+  EXPECT_EQ(ReadFileBytes(PathOf("f")), "Xbc") << "an existing file is not emptied without create";
 }
 
 TEST_F(FileStream, StatGivesTheFilesSizeTimesAndMode) {
-  Plant(PathOf("f"), "0123456789");
+  WriteFileBytes(PathOf("f"), "0123456789");
   struct stat status {};
   ASSERT_EQ(stat(PathOf("f").c_str(), &status), 0);
   IStream* stream = nullptr;
@@ -132,7 +118,7 @@ TEST_F(FileStream, StatGivesTheFilesSizeTimesAndMode) {
 }
 
 TEST_F(FileStream, ReleaseClosesTheFile) {
-  Plant(PathOf("f"), "x");
+  WriteFileBytes(PathOf("f"), "x");
   const int before = OpenDescriptors();
   IStream* stream = nullptr;
   ASSERT_EQ(OpenStreamOnFile(nullptr, nullptr, STGM_READ, PathOf("f").c_str(), nullptr, &stream), S_OK);

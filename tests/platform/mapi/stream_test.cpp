@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/mapi/memory_stream.h"
 #include "platform/mapi/open_stream_on_file.h"
+#include "tests/platform/base/scratch_folder.h"
 
 namespace {
 
@@ -74,18 +73,11 @@ void PrintTo(const StreamKind& kind, std::ostream* os) { *os << kind.name; }
 
 const StreamKind kKinds[] = {{"File", MakeFileStream}, {"Memory", MakeMemoryStream}};
 
-class StreamContract : public testing::TestWithParam<StreamKind> {
+class StreamContract : public ScratchFolder, public testing::WithParamInterface<StreamKind> {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "zt_stream_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  StreamContract() : ScratchFolder("zt_stream") {}
 
-  IStream* Make(const std::string& bytes) { return GetParam().make(folder_, bytes); }
-
-  std::string folder_;
+  IStream* Make(const std::string& bytes) { return GetParam().make(folder_.string(), bytes); }
 };
 
 TEST_P(StreamContract, ReadsWhatWasWrittenAndStopsAtTheEnd) {
@@ -211,7 +203,7 @@ TEST_P(StreamContract, CopyToReportsTheDestinationsFailure) {
   EXPECT_EQ(read.QuadPart, 0u);
   EXPECT_EQ(written.QuadPart, 0u);
 
-  std::string path = folder_ + "/read-only";
+  std::string path = PathOf("read-only");
   { std::FILE* f = std::fopen(path.c_str(), "w"); std::fclose(f); }
   IStream* destination = nullptr;
   ASSERT_EQ(OpenStreamOnFile(nullptr, nullptr, STGM_READ, path.c_str(), nullptr, &destination), S_OK);

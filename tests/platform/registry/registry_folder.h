@@ -6,19 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/platform/base/scratch_folder.h"
 
 namespace zt::testing {
 
 class RegistryFolder {
  public:
   RegistryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt-registry-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
+    path_ = MakeScratchDir("zt-registry").string();
+    if (path_.empty()) ADD_FAILURE() << "mkdtemp failed";
     const char* old = std::getenv("ZT_REGISTRY_DIR");
     hadOld_ = old != nullptr;
     if (old) old_ = old;
@@ -29,24 +27,15 @@ class RegistryFolder {
       setenv("ZT_REGISTRY_DIR", old_.c_str(), 1);
     else
       unsetenv("ZT_REGISTRY_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    RemoveScratchDir(path_);
   }
   RegistryFolder(const RegistryFolder&) = delete;
   RegistryFolder& operator=(const RegistryFolder&) = delete;
 
   const std::string& Path() const { return path_; }
   std::string File(const char* root) const { return path_ + "/" + root + ".reg"; }
-  std::string Read(const char* root) const {
-    std::ifstream in(File(root), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void Write(const char* root, const std::string& text) const {
-    std::ofstream out(File(root), std::ios::binary | std::ios::trunc);
-    out << text;
-  }
+  std::string Read(const char* root) const { return ReadFileBytes(File(root)); }
+  void Write(const char* root, const std::string& text) const { WriteFileBytes(File(root), text); }
 
  private:
   std::string path_;
