@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <set>
@@ -106,6 +107,31 @@ LONG MissingKey(HKEY key, const char* subKey) {
   return (subKey && *subKey) || Predefined(key, &r) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
 }
 
+// Runs read on the key an open handle names, under its root's lock; the
+// handle's error, or MissingKey's when the key has gone.
+LONG ReadOpenKey(HKEY key, const std::function<LONG(const Key&)>& read) {
+  Root root;
+  Path path;
+  LONG rc = Resolve(key, &root, &path);
+  if (rc != ERROR_SUCCESS) return rc;
+  return zt::registry::ReadRoot(root, [&](const Key& tree) {
+    const Key* k = zt::registry::FindKey(tree, path);
+    return k ? read(*k) : MissingKey(key, nullptr);
+  });
+}
+
+// Runs change on the key an open handle names, as UpdateRoot runs it.
+LONG UpdateOpenKey(HKEY key, const std::function<LONG(Key&, bool* changed)>& change) {
+  Root root;
+  Path path;
+  LONG rc = Resolve(key, &root, &path);
+  if (rc != ERROR_SUCCESS) return rc;
+  return zt::registry::UpdateRoot(root, [&](Key& tree, bool* changed) {
+    Key* k = zt::registry::FindKey(tree, path);
+    return k ? change(*k, changed) : MissingKey(key, nullptr);
+  });
+}
+
 }  // namespace
 
 LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM, void*,
@@ -160,14 +186,8 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
-  Root root;
-  Path path;
-  LONG rc = Resolve(key, &root, &path);
-  if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::UpdateRoot(root, [&](Key& tree, bool* changed) {
-    Key* k = zt::registry::FindKey(tree, path);
-    if (!k) return ERROR_KEY_DELETED;
-    zt::registry::Value& v = k->values[name ? name : ""];
+  return UpdateOpenKey(key, [&](Key& k, bool* changed) {
+    zt::registry::Value& v = k.values[name ? name : ""];
     v.type = type;
     v.data.assign(data, data + size);
     *changed = true;
@@ -177,28 +197,16 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* da
 
 LONG RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  Root root;
-  Path path;
-  LONG rc = Resolve(key, &root, &path);
-  if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::ReadRoot(root, [&](const Key& tree) {
-    const Key* k = zt::registry::FindKey(tree, path);
-    if (!k) return MissingKey(key, nullptr);
-    auto it = k->values.find(name ? name : "");
-    if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
+  return ReadOpenKey(key, [&](const Key& k) {
+    auto it = k.values.find(name ? name : "");
+    if (it == k.values.end()) return ERROR_FILE_NOT_FOUND;
     return CopyData(it->second, type, data, size);
   });
 }
 
 LONG RegDeleteValue(HKEY key, const char* name) {
-  Root root;
-  Path path;
-  LONG rc = Resolve(key, &root, &path);
-  if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::UpdateRoot(root, [&](Key& tree, bool* changed) {
-    Key* k = zt::registry::FindKey(tree, path);
-    if (!k) return MissingKey(key, nullptr);
-    *changed = k->values.erase(name ? name : "") > 0;
+  return UpdateOpenKey(key, [&](Key& k, bool* changed) {
+    *changed = k.values.erase(name ? name : "") > 0;
     return *changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
 }
@@ -240,15 +248,9 @@ LONG RegDeleteTree(HKEY key, const char* subKey) { return DeleteKey(key, subKey,
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD*, char* keyClass,
                   DWORD* classChars, FILETIME* lastWrite) {
-  Root root;
-  Path path;
-  LONG rc = Resolve(key, &root, &path);
-  if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::ReadRoot(root, [&](const Key& tree) {
-    const Key* k = zt::registry::FindKey(tree, path);
-    if (!k) return MissingKey(key, nullptr);
-    if (index >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    auto it = std::next(k->subkeys.begin(), index);
+  return ReadOpenKey(key, [&](const Key& k) {
+    if (index >= k.subkeys.size()) return ERROR_NO_MORE_ITEMS;
+    auto it = std::next(k.subkeys.begin(), index);
     LONG r = CopyName(it->first, name, nameChars);
     if (r != ERROR_SUCCESS) return r;
     if (keyClass && classChars && *classChars) keyClass[0] = '\0';
@@ -261,15 +263,9 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD*, c
 LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD*, DWORD* type,
                   BYTE* data, DWORD* dataSize) {
   if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-  Root root;
-  Path path;
-  LONG rc = Resolve(key, &root, &path);
-  if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::ReadRoot(root, [&](const Key& tree) {
-    const Key* k = zt::registry::FindKey(tree, path);
-    if (!k) return MissingKey(key, nullptr);
-    if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
-    auto it = std::next(k->values.begin(), index);
+  return ReadOpenKey(key, [&](const Key& k) {
+    if (index >= k.values.size()) return ERROR_NO_MORE_ITEMS;
+    auto it = std::next(k.values.begin(), index);
     LONG r = CopyName(it->first, name, nameChars);
     if (r != ERROR_SUCCESS) return r;
     return CopyData(it->second, type, data, dataSize);
@@ -280,25 +276,19 @@ LONG RegQueryInfoKey(HKEY key, char* keyClass, DWORD* classChars, DWORD*, DWORD*
                      DWORD* maxSubKeyChars, DWORD* maxClassChars, DWORD* values,
                      DWORD* maxValueNameChars, DWORD* maxValueBytes, DWORD* securityBytes,
                      FILETIME* lastWrite) {
-  Root root;
-  Path path;
-  LONG rc = Resolve(key, &root, &path);
-  if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::ReadRoot(root, [&](const Key& tree) {
-    const Key* k = zt::registry::FindKey(tree, path);
-    if (!k) return MissingKey(key, nullptr);
+  return ReadOpenKey(key, [&](const Key& k) {
     size_t maxKey = 0, maxName = 0, maxData = 0;
-    for (const auto& [n, sub] : k->subkeys) maxKey = std::max(maxKey, n.size());
-    for (const auto& [n, v] : k->values) {
+    for (const auto& [n, sub] : k.subkeys) maxKey = std::max(maxKey, n.size());
+    for (const auto& [n, v] : k.values) {
       maxName = std::max(maxName, n.size());
       maxData = std::max(maxData, v.data.size());
     }
     if (keyClass && classChars && *classChars) keyClass[0] = '\0';
     if (classChars) *classChars = 0;
-    if (subKeys) *subKeys = static_cast<DWORD>(k->subkeys.size());
+    if (subKeys) *subKeys = static_cast<DWORD>(k.subkeys.size());
     if (maxSubKeyChars) *maxSubKeyChars = static_cast<DWORD>(maxKey);
     if (maxClassChars) *maxClassChars = 0;
-    if (values) *values = static_cast<DWORD>(k->values.size());
+    if (values) *values = static_cast<DWORD>(k.values.size());
     if (maxValueNameChars) *maxValueNameChars = static_cast<DWORD>(maxName);
     if (maxValueBytes) *maxValueBytes = static_cast<DWORD>(maxData);
     if (securityBytes) *securityBytes = 0;
