@@ -26,6 +26,9 @@ namespace {
 
 std::atomic<TestServer*> g_active{nullptr};
 
+// Send and receive buffers of an accepted connection.
+constexpr u_int kConnectionBufferBytes = 64 * 1024;
+
 void DispatchTrampoline(svc_req* request, SVCXPRT* transport) {
   TestServer* server = g_active.load();
   if (server == nullptr) {
@@ -320,7 +323,10 @@ void TestServer::Run() {
         // acknowledgement (some 40 ms a call).
         const int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        SVCXPRT* transport = svc_fd_create(fd, 0, 0);
+        // The buffers a server that creates its transports itself gets (not
+        // the 4000 bytes of a bare descriptor), so that a block reply is one
+        // write.
+        SVCXPRT* transport = svc_fd_create(fd, kConnectionBufferBytes, kConnectionBufferBytes);
         if (transport == nullptr) {
           close(fd);
           continue;

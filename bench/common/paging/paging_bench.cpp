@@ -1,15 +1,16 @@
 // Fetching 10,000 received documents and 10,000 telebook entries from the
 // test server over TCP and over UDP: the calls each fetch makes against the
-// fewest its block size allows, and the time per call against its peer
-// measured in the same run on the same kind of client, a null-procedure
-// round trip plus the XDR work of one block's reply (encoded as the server
-// does, decoded as the client does). Prints the ratios.
+// fewest its block size allows, and the time per call against its peer on
+// the same client in the same iteration, a null-procedure round trip plus
+// the XDR work of one block call (request and reply, each encoded by one
+// side's routines and decoded by the other's). Prints the ratios, and the
+// time of one bare block call beside the fetch's time per call.
 #include <benchmark/benchmark.h>
 #include <rpc/rpc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,12 @@
 #include "common/rpc/rpc_client.h"
 #include "common/rpc/rpc_program.h"
 #include "common/rpc/rpc_runtime.h"
+#include "common/stubs/document_stubs.h"
 #include "common/stubs/program_numbers.h"
+#include "common/stubs/telebook_stubs.h"
 #include "common/xdr/xdr_conventions.h"
+#include "documents.h"
+#include "telebooks.h"
 #include "tests/server/test_server.h"
 
 namespace {
@@ -34,6 +39,29 @@ template <std::size_t N>
 void Set(char (&field)[N], const std::string& text) {
   std::memset(field, 0, N);
   std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
+}
+
+// "<prefix><n>"; formatted rather than concatenated, which GCC 12 warns
+// about falsely.
+std::string Numbered(const char* prefix, long n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%ld", prefix, n);
+  return text;
+}
+
+// The records as the server seeds and sends them.
+void FillReceived(ts_a_e_rec& rec, int32_t faxid) {
+  rec.faxid = faxid;
+  Set(rec.user, kUser);
+  Set(rec.comment, Numbered("Rechnung ", faxid));
+  Set(rec.sender, Numbered("+49 89 ", 1000000 + faxid));
+}
+
+void FillEntry(ts_o_tebul& rec, int i) {
+  Set(rec.tebu, kBook);
+  Set(rec.entry, Numbered("E", 100000 + i));
+  Set(rec.name, Numbered("Kunde ", i));
+  Set(rec.number, Numbered("+49 89 ", 2000000 + i));
 }
 
 // One server for the whole run, seeded with both lists.
@@ -57,21 +85,14 @@ struct Server {
         d.pot = zttest::kPotReceived;
         d.received.faxid = faxid;
         Set(d.received.user, kUser);
-        Set(d.received.comment, "Rechnung " + std::to_string(faxid));
-        Set(d.received.sender, "+49 89 " + std::to_string(1000000 + faxid));
+        Set(d.received.comment, Numbered("Rechnung ", faxid));
+        Set(d.received.sender, Numbered("+49 89 ", 1000000 + faxid));
       }
       zttest::Telebook& book = h.store.telebooks[kBook];
       Set(book.record.tebu, kBook);
       Set(book.record.owner_user, kUser);
       book.record.permissions[0] = 0x3f;
-      for (int i = 0; i < kItems; ++i) {
-        const std::string id = "E" + std::to_string(100000 + i);
-        ts_o_tebul& entry = book.entries[id];
-        Set(entry.tebu, kBook);
-        Set(entry.entry, id);
-        Set(entry.name, "Kunde " + std::to_string(i));
-        Set(entry.number, "+49 89 " + std::to_string(2000000 + i));
-      }
+      for (int i = 0; i < kItems; ++i) FillEntry(book.entries[Numbered("E", 100000 + i)], i);
     });
   }
   ~Server() {
@@ -98,163 +119,207 @@ ClientPtr Connect(const char* transport) {
   return ClientPtr(RpcClntCreate(kHost, RpcProgramNumber(ALPHA_PROGRAM), SERVER_PROGRAM_VERSION, transport));
 }
 
-void BM_NullCall(benchmark::State& state, const char* transport) {
-  ClientPtr client = Connect(transport);
-  if (!client) return state.SkipWithError("no client");
-  for (auto _ : state) {
-    if (RpcClntCall(client.get(), NULLPROC, ztxdr::Proc(xdr_void), nullptr, ztxdr::Proc(xdr_void), nullptr,
-                    timeval{25, 0}) != RPC_SUCCESS) {
-      return state.SkipWithError("null call failed");
-    }
-  }
+// One null-procedure round trip; false when it failed.
+bool NullCall(RpcClient* client) {
+  return RpcClntCall(client, NULLPROC, ztxdr::Proc(xdr_void), nullptr, ztxdr::Proc(xdr_void), nullptr,
+                     timeval{25, 0}) == RPC_SUCCESS;
 }
 
-// Encodes a reply of one full block as the server would and decodes it as
-// the client would.
-template <typename Result, typename Node, typename Item>
-void BlockPayload(benchmark::State& state, const char* transport, bool_t (*result_routine)(XDR*, Result*),
-                  bool_t (*item_routine)(XDR*, Item*), void (*fill)(Node&, int)) {
-  ClientPtr client = Connect(transport);
-  if (!client) return state.SkipWithError("no client");
-  ForgetListBlockSizes();
-  int32_t per_block = INT32_MAX;
-  ItemsPerBlock(client.get(), item_routine, &per_block);
-  std::vector<Node> nodes(per_block);
-  for (int i = 0; i < per_block; ++i) {
-    fill(nodes[i], i);
-    nodes[i].next = i + 1 < per_block ? &nodes[i + 1] : nullptr;
-  }
-  Result block{per_block, nodes.data()};
-  std::vector<char> buffer(65536);
-  for (auto _ : state) {
-    XDR x;
-    xdrmem_create(&x, buffer.data(), static_cast<u_int>(buffer.size()), XDR_ENCODE);
-    if (!result_routine(&x, &block)) return state.SkipWithError("encode");
-    xdr_destroy(&x);
-    Result decoded{};
-    xdrmem_create(&x, buffer.data(), static_cast<u_int>(buffer.size()), XDR_DECODE);
-    if (!result_routine(&x, &decoded)) return state.SkipWithError("decode");
-    xdr_destroy(&x);
-    xdr_free(ztxdr::Proc(result_routine), &decoded);
-  }
-  state.counters["items"] = per_block;
-}
-
-void FillReceived(a_e_node& node, int i) {
-  a_e_rec& rec = node.rec;
-  rec.faxid = i + 1;
-  Set(rec.user, kUser);
-  Set(rec.comment, "Rechnung " + std::to_string(i + 1));
-  Set(rec.sender, "+49 89 " + std::to_string(1000000 + i));
-}
-
-void FillEntry(o_tebul_node& node, int i) {
-  o_tebul& rec = node.entry;
-  Set(rec.tebu, kBook);
-  Set(rec.entry, "E" + std::to_string(100000 + i));
-  Set(rec.name, "Kunde " + std::to_string(i));
-  Set(rec.number, "+49 89 " + std::to_string(2000000 + i));
-}
-
-void BM_JournalPayload(benchmark::State& state, const char* transport) {
-  BlockPayload(state, transport, xdr_a_get_e_o, xdr_a_e_rec, FillReceived);
-}
-
-void BM_EntryPayload(benchmark::State& state, const char* transport) {
-  BlockPayload(state, transport, xdr_o_get_tebul_ll_o, xdr_o_tebul, FillEntry);
-}
-
-// Runs a whole-list fetch per iteration and counts the block calls it made
-// against the fewest possible: full blocks plus the short one that ends it.
-template <typename Fetch>
-void FetchAll(benchmark::State& state, const char* transport, uint32_t procedure, long item_bytes, Fetch fetch) {
-  ClientPtr client = Connect(transport);
-  if (!client) return state.SkipWithError("no client");
-  ForgetListBlockSizes();
-  const long block_bytes = std::string(transport) == "udp" ? kUdpBlockBytes : kTcpBlockBytes;
-  const long per_block = (block_bytes - kReplyOverheadBytes) / item_bytes;
-  const int before = Shared().Calls(procedure);
-  int64_t fetches = 0;
-  for (auto _ : state) {
-    if (!fetch(client.get())) return state.SkipWithError("fetch failed");
-    ++fetches;
-  }
-  const double calls = static_cast<double>(Shared().Calls(procedure) - before) / static_cast<double>(fetches);
-  state.counters["calls"] = calls;
-  state.counters["fewest"] = static_cast<double>(kItems / per_block + (kItems % per_block != 0 ? 1 : 0));
-  state.counters["items_per_call"] = per_block;
-}
-
-void BM_FetchJournal(benchmark::State& state, const char* transport) {
-  FetchAll(state, transport, 85, MeasureItemBytes(xdr_a_e_rec), [](RpcClient* client) {
-    a_get_e_i request{kLogin, 0};
-    a_get_e_o* all = a_get_eb_all(&request, client);
-    if (all == nullptr || all->count != kItems) return false;
-    xdr_free(ztxdr::Proc(xdr_a_get_e_o), all);
-    return true;
-  });
-}
-
-void BM_FetchEntries(benchmark::State& state, const char* transport) {
-  FetchAll(state, transport, 83, MeasureItemBytes(xdr_o_tebul), [](RpcClient* client) {
-    a_get_tebul_ll_i request{};
-    Set(request.host, kHost);
-    Set(request.user, kUser);
-    Set(request.tebu, kBook);
-    request.count = INT32_MAX;
-    o_get_tebul_ll_o* all = a_get_tebul_ll_blocks(&request, client);
-    if (all == nullptr || all->count != kItems) return false;
-    xdr_free(ztxdr::Proc(xdr_o_get_tebul_ll_o), all);
-    return true;
-  });
-}
-
-BENCHMARK_CAPTURE(BM_NullCall, tcp, "tcp")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_NullCall, udp, "udp")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_JournalPayload, tcp, "tcp")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_JournalPayload, udp, "udp")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_EntryPayload, tcp, "tcp")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_EntryPayload, udp, "udp")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FetchJournal, tcp, "tcp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FetchJournal, udp, "udp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FetchEntries, tcp, "tcp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FetchEntries, udp, "udp")->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per iteration (in microseconds) and counters to
-// print the figures per call and their ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The XDR work of one block call: the request encoded by the client's
+// routine and decoded by the server's, the reply of one full block encoded
+// by the server's and decoded by the client's.
+template <typename Request, typename ServerRequest, typename ServerResult, typename ServerNode, typename Result>
+class BlockCoding {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations == 0 || run.error_occurred) continue;
-      Figures& f = runs_[run.benchmark_name()];
-      f.micros = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
-      for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
+  struct Routines {
+    bool_t (*encode_request)(XDR*, Request*);
+    bool_t (*decode_request)(XDR*, ServerRequest*);
+    bool_t (*encode_reply)(XDR*, ServerResult*);
+    bool_t (*decode_reply)(XDR*, Result*);
+  };
+
+  BlockCoding(Routines routines, Request request, int32_t items, void (*fill)(ServerNode&, int))
+      : routines_(routines), request_(request), nodes_(items), buffer_(65536) {
+    for (int32_t i = 0; i < items; ++i) {
+      fill(nodes_[i], i);
+      nodes_[i].next = i + 1 < items ? &nodes_[i + 1] : nullptr;
     }
-    ConsoleReporter::ReportRuns(runs);
+    reply_.count = items;
+    reply_.list = nodes_.data();
   }
 
-  void PrintPerCall(const char* fetch, const char* payload, const char* transport) const {
-    const std::string suffix = std::string("/") + transport;
-    const auto f = runs_.find(fetch + suffix);
-    const auto p = runs_.find(payload + suffix);
-    const auto n = runs_.find("BM_NullCall" + suffix);
-    if (f == runs_.end() || p == runs_.end() || n == runs_.end()) return;
-    const double calls = f->second.counters.at("calls");
-    const double per_call = f->second.micros / calls;
-    const double peer = n->second.micros + p->second.micros;
-    std::printf("%s over %s: %.0f calls (fewest %.0f), %.1f us per call; peer %.1f us (null %.1f + payload %.1f); "
-                "ratio %.2f (target at most 1.20)\n",
-                fetch, transport, calls, f->second.counters.at("fewest"), per_call, peer, n->second.micros,
-                p->second.micros, per_call / peer);
+  bool EncodeDecode() {
+    ServerRequest request{};
+    Result reply{};
+    const bool ok = Code(routines_.encode_request, &request_, routines_.decode_request, &request) &&
+                    Code(routines_.encode_reply, &reply_, routines_.decode_reply, &reply);
+    xdr_free(ztxdr::Proc(routines_.decode_request), &request);
+    xdr_free(ztxdr::Proc(routines_.decode_reply), &reply);
+    return ok;
   }
 
  private:
-  struct Figures {
-    double micros = 0;
-    std::map<std::string, double> counters;
-  };
-  std::map<std::string, Figures> runs_;
+  template <typename In, typename Out>
+  bool Code(bool_t (*encode)(XDR*, In*), In* in, bool_t (*decode)(XDR*, Out*), Out* out) {
+    XDR x;
+    xdrmem_create(&x, buffer_.data(), static_cast<u_int>(buffer_.size()), XDR_ENCODE);
+    const bool encoded = encode(&x, in);
+    xdr_destroy(&x);
+    xdrmem_create(&x, buffer_.data(), static_cast<u_int>(buffer_.size()), XDR_DECODE);
+    const bool decoded = decode(&x, out);
+    xdr_destroy(&x);
+    return encoded && decoded;
+  }
+
+  Routines routines_;
+  Request request_;
+  std::vector<ServerNode> nodes_;
+  std::vector<char> buffer_;
+  ServerResult reply_{};
+};
+
+void FillReceivedNode(ts_a_e_node& node, int i) { FillReceived(node.rec, i + 1); }
+void FillEntryNode(ts_o_tebul_node& node, int i) { FillEntry(node.entry, i); }
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The items per block of the client's transport.
+template <typename Item>
+int32_t PerBlock(RpcClient* client, bool_t (*item_routine)(XDR*, Item*)) {
+  ForgetListBlockSizes();
+  int32_t per_block = INT32_MAX;
+  ItemsPerBlock(client, item_routine, &per_block);
+  return per_block;
+}
+
+// Each iteration fetches the whole list, then makes as many null calls,
+// codes as many block calls and makes as many single block calls (the stub
+// alone) as the fetch made calls, so that the fetch and its peers are timed
+// under the same load. The iteration's time is the fetch's; the counters
+// give the calls against the fewest possible (full blocks plus the short
+// one that ends the list) and the times per call.
+template <typename Coding, typename Fetch, typename OneBlock>
+void FetchAll(benchmark::State& state, RpcClient* client, uint32_t procedure, int32_t per_block, Coding& coding,
+              Fetch fetch, OneBlock one_block) {
+  double fetch_us = 0, null_us = 0, coding_us = 0, block_us = 0;
+  int64_t calls = 0;
+  for (auto _ : state) {
+    const int before = Shared().Calls(procedure);
+    const Clock::time_point t0 = Clock::now();
+    if (!fetch(client)) return state.SkipWithError("fetch failed");
+    const Clock::time_point t1 = Clock::now();
+    const int made = Shared().Calls(procedure) - before;
+    const Clock::time_point t2 = Clock::now();
+    for (int i = 0; i < made; ++i) {
+      if (!NullCall(client)) return state.SkipWithError("null call failed");
+    }
+    const Clock::time_point t3 = Clock::now();
+    for (int i = 0; i < made; ++i) {
+      if (!coding.EncodeDecode()) return state.SkipWithError("block coding failed");
+    }
+    const Clock::time_point t4 = Clock::now();
+    for (int i = 0; i < made; ++i) {
+      if (!one_block(client)) return state.SkipWithError("block call failed");
+    }
+    const Clock::time_point t5 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    fetch_us += Micros(t1 - t0);
+    null_us += Micros(t3 - t2);
+    coding_us += Micros(t4 - t3);
+    block_us += Micros(t5 - t4);
+    calls += made;
+  }
+  const double n = static_cast<double>(calls);
+  state.counters["calls"] = n / static_cast<double>(state.iterations());
+  state.counters["fewest"] = kItems / per_block + (kItems % per_block != 0 ? 1 : 0);
+  state.counters["items_per_call"] = per_block;
+  state.counters["us_per_call"] = fetch_us / n;
+  state.counters["null_us"] = null_us / n;
+  state.counters["coding_us"] = coding_us / n;
+  state.counters["block_call_us"] = block_us / n;
+  state.counters["ratio"] = fetch_us / (null_us + coding_us);
+}
+
+void BM_FetchJournal(benchmark::State& state, const char* transport) {
+  ClientPtr client = Connect(transport);
+  if (!client) return state.SkipWithError("no client");
+  const int32_t per_block = PerBlock(client.get(), xdr_a_e_rec);
+  a_get_eb_i request{kLogin, 0, 1, per_block};
+  BlockCoding<a_get_eb_i, ts_a_get_eb_i, ts_a_get_e_o, ts_a_e_node, a_get_e_o> coding(
+      {xdr_a_get_eb_i, xdr_ts_a_get_eb_i, xdr_ts_a_get_e_o, xdr_a_get_e_o}, request, per_block, FillReceivedNode);
+  FetchAll(state, client.get(), 85, per_block, coding, [](RpcClient* c) {
+    a_get_e_i whole{kLogin, 0};
+    a_get_e_o* all = a_get_eb_all(&whole, c);
+    const bool complete = all != nullptr && all->count == kItems;
+    if (all != nullptr) xdr_free(ztxdr::Proc(xdr_a_get_e_o), all);
+    return complete;
+  }, [per_block](RpcClient* c) {
+    a_get_eb_i one{kLogin, 0, 1, per_block};
+    a_get_e_o* block = a_get_eb_1(&one, c);
+    if (block != nullptr) xdr_free(ztxdr::Proc(xdr_a_get_e_o), block);
+    return block != nullptr;
+  });
+}
+
+a_get_tebul_ll_i EntryRequest(int32_t count) {
+  a_get_tebul_ll_i request{};
+  Set(request.host, kHost);
+  Set(request.user, kUser);
+  Set(request.tebu, kBook);
+  Set(request.start_entry, "E100017  !");
+  request.count = count;
+  return request;
+}
+
+void BM_FetchEntries(benchmark::State& state, const char* transport) {
+  ClientPtr client = Connect(transport);
+  if (!client) return state.SkipWithError("no client");
+  const int32_t per_block = PerBlock(client.get(), xdr_o_tebul);
+  BlockCoding<a_get_tebul_ll_i, ts_a_get_tebul_ll_i, ts_o_get_tebul_ll_o, ts_o_tebul_node, o_get_tebul_ll_o> coding(
+      {xdr_a_get_tebul_ll_i, xdr_ts_a_get_tebul_ll_i, xdr_ts_o_get_tebul_ll_o, xdr_o_get_tebul_ll_o},
+      EntryRequest(per_block), per_block, FillEntryNode);
+  FetchAll(state, client.get(), 83, per_block, coding, [](RpcClient* c) {
+    a_get_tebul_ll_i whole = EntryRequest(INT32_MAX);
+    whole.start_entry[0] = '\0';
+    o_get_tebul_ll_o* all = a_get_tebul_ll_blocks(&whole, c);
+    const bool complete = all != nullptr && all->count == kItems;
+    if (all != nullptr) xdr_free(ztxdr::Proc(xdr_o_get_tebul_ll_o), all);
+    return complete;
+  }, [per_block](RpcClient* c) {
+    a_get_tebul_ll_i one = EntryRequest(per_block);
+    o_get_tebul_ll_o* block = a_get_tebul_ll_1(&one, c);
+    if (block != nullptr) xdr_free(ztxdr::Proc(xdr_o_get_tebul_ll_o), block);
+    return block != nullptr;
+  });
+}
+
+void Timed(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0); }
+
+BENCHMARK_CAPTURE(BM_FetchJournal, tcp, "tcp")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_FetchJournal, udp, "udp")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_FetchEntries, tcp, "tcp")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_FetchEntries, udp, "udp")->Apply(Timed);
+
+// Prints each fetch's figures per call and its ratio to the peer.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      const auto& c = run.counters;
+      std::printf("%s: %.0f calls (fewest %.0f, %.0f items each), %.1f us per call; peer %.1f us (null %.1f + "
+                  "XDR of request and reply %.1f); ratio %.2f (target at most 1.20); one block call alone %.1f us, "
+                  "fetch / block call %.2f\n",
+                  run.benchmark_name().c_str(), c.at("calls").value, c.at("fewest").value,
+                  c.at("items_per_call").value, c.at("us_per_call").value,
+                  c.at("null_us").value + c.at("coding_us").value, c.at("null_us").value, c.at("coding_us").value,
+                  c.at("ratio").value, c.at("block_call_us").value,
+                  c.at("us_per_call").value / c.at("block_call_us").value);
+    }
+  }
 };
 
 }  // namespace
@@ -263,10 +328,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* transport : {"tcp", "udp"}) {
-    reporter.PrintPerCall("BM_FetchJournal", "BM_JournalPayload", transport);
-    reporter.PrintPerCall("BM_FetchEntries", "BM_EntryPayload", transport);
-  }
   benchmark::Shutdown();
   return 0;
 }
