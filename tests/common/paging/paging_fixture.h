@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ enum : uint32_t {
 // Wire bytes of one item in a reply (the record and its presence flag).
 inline constexpr long kReceivedBytes = 448;
 inline constexpr long kEntryBytes = 432;
+
+// "<prefix><n>"; formatted rather than concatenated, which GCC 12 warns
+// about falsely.
+inline std::string Numbered(const char* prefix, long n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%ld", prefix, n);
+  return text;
+}
 
 template <std::size_t N>
 void Set(char (&field)[N], const std::string& text) {
@@ -137,7 +146,7 @@ class PagingTest : public zttest::ServerTest, public ::testing::WithParamInterfa
         Set(d.received.user, kUser);
         Set(d.desk.user, kUser);
         Set(d.job.job.user, kUser);
-        Set(d.received.comment, "doc " + std::to_string(faxid));
+        Set(d.received.comment, Numbered("doc ", faxid));
       }
     });
   }

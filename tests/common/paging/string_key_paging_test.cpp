@@ -52,7 +52,7 @@ TEST_P(StringKeyPagingTest, EveryKeyComesOnceWhereverTheBlocksEnd) {
   SeedEntries(kEdgeKeys);
   const std::vector<std::string> expected = Sorted(kEdgeKeys);
   for (long per_block : {1, 2, 3, 5}) {
-    SCOPED_TRACE("blocks of " + std::to_string(per_block));
+    SCOPED_TRACE(pagingtest::Numbered("blocks of ", per_block));
     ForgetListBlockSizes();
     SetItemsPerBlock(per_block, kEntryBytes);
     const auto forwards = Entries("", INT32_MAX);
@@ -73,7 +73,7 @@ TEST_P(StringKeyPagingTest, EveryLongerKeyComesOnceBackwards) {
   SeedEntries(keys);
   const std::vector<std::string> expected = Sorted(keys);
   for (long per_block : {1, 2, 3, 5}) {
-    SCOPED_TRACE("blocks of " + std::to_string(per_block));
+    SCOPED_TRACE(pagingtest::Numbered("blocks of ", per_block));
     ForgetListBlockSizes();
     SetItemsPerBlock(per_block, kEntryBytes);
     const auto backwards = Entries(std::string(10, '\xff'), -1000);
@@ -232,7 +232,7 @@ TEST_P(StringKeyPagingTest, GroupMembersContinueAfterTheLastMemberOfEachBlock) {
   Set(request.group, "TEAM");
   request.execute = TRUE;
   for (long per_block : {1, 2, 4, 9}) {
-    SCOPED_TRACE("blocks of " + std::to_string(per_block));
+    SCOPED_TRACE(pagingtest::Numbered("blocks of ", per_block));
     ForgetListBlockSizes();
     SetItemsPerBlock(per_block, 3 * 11 * 4 + 4);
     Fetched<a_get_tgroupl_llb_o> got(a_get_tgroupl_ll_blocks(&request, client_.get()), xdr_a_get_tgroupl_llb_o);
@@ -251,7 +251,7 @@ TEST_P(StringKeyPagingTest, UserListWrapperSaysSoAndFetchesEveryUser) {
   std::vector<std::string> names = {kUser};
   server().WithHost(kHost, [&](HostState& h) {
     for (int i = 0; i < 40; ++i) {
-      const std::string name = "U" + std::to_string(1000 + i * 7 % 40);
+      const std::string name = pagingtest::Numbered("U", 1000 + i * 7 % 40);
       h.AddUser(name, "pw");
       Set(h.users[name].master.HostName, kHost);
       Set(h.users[name].master.UserName, name);
@@ -276,7 +276,7 @@ TEST_P(StringKeyPagingTest, PrintersAllInOneFetch) {
   std::vector<std::string> names;
   server().WithHost(kHost, [&](HostState& h) {
     for (int i = 0; i < 25; ++i) {
-      const std::string name = "LP" + std::to_string(i);
+      const std::string name = pagingtest::Numbered("LP", i);
       Set(h.store.printers[name].name, name);
       names.push_back(name);
     }
