@@ -12,6 +12,7 @@
 #include "common/export/bit_order.h"
 #include "common/export/export_support.h"
 #include "common/export/tiff_writer.h"
+#include "common/files/file_blocks.h"
 #include "platform/base/clock.h"
 
 namespace {
@@ -60,19 +61,6 @@ std::string CreationDate() {
 
 void PutLe32(unsigned char* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-std::vector<unsigned char> ReadWholeFile(const char* path, bool* ok) {
-  std::vector<unsigned char> bytes;
-  *ok = false;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return bytes;
-  unsigned char chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  *ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return bytes;
 }
 
 // Output with one error state: after a failed write nothing more is tried.
@@ -213,9 +201,12 @@ void WriteTextPreview(EpsOutput& out, const Bitmap* preview, bool invert) {
 std::vector<unsigned char> TiffPreview(Bitmap* preview, const char* path) {
   std::vector<unsigned char> tiff;
   if (WriteTiffSimple(preview, path, kTiffCompressRle) == 0) {
-    bool ok = false;
-    tiff = ReadWholeFile(path, &ok);
-    if (!ok) tiff.clear();
+    int64_t length = 0;
+    unsigned char* data = nullptr;
+    int32_t ok = 0;
+    ReadWholeFile(path, &length, &data, &ok);
+    if (ok) tiff.assign(data, data + length);
+    std::free(data);
   }
   bm_errno = 0;
   return tiff;
