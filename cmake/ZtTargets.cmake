@@ -78,7 +78,6 @@ endfunction()
 # -DZT_FUZZ=ON it links libFuzzer and is run for a bounded number of inputs;
 # otherwise it links our deterministic driver, which feeds the corpus and
 # mutations of it. Either way CTest runs it as fuzz_<name>.
-option(ZT_FUZZ "Build fuzz targets with libFuzzer (clang only)" OFF)
 function(zt_fuzz name)
   cmake_parse_arguments(A "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
   if(NOT A_RUNS)

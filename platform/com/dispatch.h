@@ -336,7 +336,9 @@ struct DispatchCall<K, M> {
   }
 
   template <size_t... N>
-  static HRESULT CallWith(I* self, DISPPARAMS* params, VARIANT* result, UINT* argErr,
+  // Members without parameters leave params, result and argErr unread.
+  static HRESULT CallWith(I* self, [[maybe_unused]] DISPPARAMS* params,
+                          [[maybe_unused]] VARIANT* result, [[maybe_unused]] UINT* argErr,
                           bool* called, std::index_sequence<N...>) {
     std::tuple<detail::SlotFor<A>...> slots;
     HRESULT hr = S_OK;
