@@ -5,9 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "common/trace/trace.h"
-#include "common/trace/trace_state.h"
-#include "tests/common/files/files_test_folder.h"
+#include "tests/common/files/traced_files_folder.h"
 
 namespace {
 
@@ -74,18 +72,7 @@ TEST(FileTime, DropsFractionsTowardsTheEarlierSecond) {
   }
 }
 
-class FileTimeFailure : public FilesTestFolder {
- protected:
-  void SetUp() override {
-    FilesTestFolder::SetUp();
-    TraceResetState();
-    TraceOpenFile(PathOf("trace.txt").c_str());
-  }
-  void TearDown() override {
-    TraceResetState();
-    FilesTestFolder::TearDown();
-  }
-};
+class FileTimeFailure : public TracedFilesFolder {};
 
 TEST_F(FileTimeFailure, TimesOutsideTheFileTimeRangeFailAsFailures) {
   const int64_t cases[] = {-11644473601, 910692730086, INT64_MIN, INT64_MAX};
@@ -97,7 +84,7 @@ TEST_F(FileTimeFailure, TimesOutsideTheFileTimeRangeFailAsFailures) {
   }
   char expected[64];
   std::snprintf(expected, sizeof expected, "] lTime = %lx\n", static_cast<long>(-11644473601));
-  EXPECT_NE(ReadFileBytes(PathOf("trace.txt")).find(expected), std::string::npos);
+  EXPECT_NE(Trace().find(expected), std::string::npos);
 }
 
 TEST_F(FileTimeFailure, FileTimesBeyondTheSystemsRangeFailAsFailures) {
@@ -106,7 +93,7 @@ TEST_F(FileTimeFailure, FileTimesBeyondTheSystemsRangeFailAsFailures) {
     EXPECT_FALSE(FileTime2Time(Ft(units), &unix_time)) << units;
     EXPECT_EQ(unix_time, 42) << "a failure is not the epoch";
   }
-  std::string text = ReadFileBytes(PathOf("trace.txt"));
+  std::string text = Trace();
   EXPECT_NE(text.find(" W["), std::string::npos) << text;
   EXPECT_NE(text.find("] FileTime2Time() failed.\n"), std::string::npos) << text;
 }

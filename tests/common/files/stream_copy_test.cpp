@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "common/trace/trace.h"
-#include "common/trace/trace_state.h"
 #include "platform/mapi/memory_stream.h"
 #include "platform/mapi/open_stream_on_file.h"
 #include "platform/mapi/stream_base.h"
-#include "tests/common/files/files_test_folder.h"
+#include "tests/common/files/traced_files_folder.h"
 
 namespace {
 
@@ -45,20 +43,8 @@ class FailingStream final : public zt::mapi::StreamBase {
   ~FailingStream() override = default;
 };
 
-class StreamCopy : public FilesTestFolder {
+class StreamCopy : public TracedFilesFolder {
  protected:
-  void SetUp() override {
-    FilesTestFolder::SetUp();
-    TraceResetState();
-    TraceOpenFile(PathOf("trace.txt").c_str());
-  }
-  void TearDown() override {
-    TraceResetState();
-    FilesTestFolder::TearDown();
-  }
-
-  std::string Trace() { return ReadFileBytes(PathOf("trace.txt")); }
-
   static std::string StreamText(IStream* stream) {
     LARGE_INTEGER start;
     start.QuadPart = 0;
