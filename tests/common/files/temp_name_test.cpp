@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/trace/trace.h"
 #include "common/trace/trace_state.h"
 #include "tests/common/files/files_test_folder.h"
+#include "tests/platform/base/scoped_env.h"
 
 namespace {
 
@@ -19,23 +21,15 @@ class TempName : public FilesTestFolder {
  protected:
   void SetUp() override {
     FilesTestFolder::SetUp();
-    const char* old = std::getenv("TMPDIR");
-    had_tmpdir_ = old != nullptr;
-    if (had_tmpdir_) old_tmpdir_ = old;
-    setenv("TMPDIR", folder_.c_str(), 1);
+    tmpdir_.emplace("TMPDIR", folder_.string());
   }
   void TearDown() override {
-    if (had_tmpdir_) {
-      setenv("TMPDIR", old_tmpdir_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
+    tmpdir_.reset();
     TraceResetState();
     FilesTestFolder::TearDown();
   }
 
-  bool had_tmpdir_ = false;
-  std::string old_tmpdir_;
+  std::optional<ScopedEnv> tmpdir_;
 };
 
 TEST_F(TempName, MakesAnEmptyOwnerOnlyFileWithThePrefix) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include "common/os/os.h"
 #include "common/os/os_temp_name.h"
+#include "tests/platform/base/scoped_env.h"
 #include "tests/platform/base/scratch_folder.h"
 
 namespace {
@@ -106,21 +108,12 @@ TEST_F(OsFiles, RenameNeverReplacesAnExistingFile) {
 class OsTempNames : public OsFiles {
  protected:
   void TearDown() override {
-    if (had_tmpdir_) {
-      setenv("TMPDIR", saved_tmpdir_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
+    tmpdir_.reset();
     OsFiles::TearDown();
   }
-  void UseFolderAsTmpdir() {
-    const char* current = getenv("TMPDIR");
-    had_tmpdir_ = current != nullptr;
-    if (current) saved_tmpdir_ = current;
-    setenv("TMPDIR", folder_.c_str(), 1);
-  }
-  bool had_tmpdir_ = false;
-  std::string saved_tmpdir_;
+  void UseFolderAsTmpdir() { tmpdir_.emplace("TMPDIR", folder_.string()); }
+
+  std::optional<ScopedEnv> tmpdir_;
 };
 
 TEST_F(OsTempNames, TempPathEndsWithASlash) {

@@ -5,30 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "tests/platform/base/scoped_env.h"
 #include "tests/platform/base/scratch_folder.h"
 
 namespace zt::testing {
 
 class RegistryFolder {
  public:
-  RegistryFolder() {
-    path_ = MakeScratchDir("zt-registry").string();
+  RegistryFolder() : path_(MakeScratchDir("zt-registry").string()), env_("ZT_REGISTRY_DIR", path_) {
     if (path_.empty()) ADD_FAILURE() << "mkdtemp failed";
-    const char* old = std::getenv("ZT_REGISTRY_DIR");
-    hadOld_ = old != nullptr;
-    if (old) old_ = old;
-    setenv("ZT_REGISTRY_DIR", path_.c_str(), 1);
   }
-  ~RegistryFolder() {
-    if (hadOld_)
-      setenv("ZT_REGISTRY_DIR", old_.c_str(), 1);
-    else
-      unsetenv("ZT_REGISTRY_DIR");
-    RemoveScratchDir(path_);
-  }
+  ~RegistryFolder() { RemoveScratchDir(path_); }
   RegistryFolder(const RegistryFolder&) = delete;
   RegistryFolder& operator=(const RegistryFolder&) = delete;
 
@@ -39,8 +28,7 @@ class RegistryFolder {
 
  private:
   std::string path_;
-  std::string old_;
-  bool hadOld_ = false;
+  ScopedEnv env_;
 };
 
 }  // namespace zt::testing

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+
+#include "tests/platform/base/scoped_env.h"
 
 namespace {
 
@@ -13,22 +16,14 @@ using zt::admin::TimeToDate;
 // Sets TZ for one test and restores it.
 class TimeZone {
  public:
-  explicit TimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) saved_ = old, had_ = true;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
+  explicit TimeZone(const char* tz) : tz_(std::in_place, "TZ", tz) { tzset(); }
   ~TimeZone() {
-    if (had_)
-      setenv("TZ", saved_.c_str(), 1);
-    else
-      unsetenv("TZ");
+    tz_.reset();
     tzset();
   }
 
  private:
-  std::string saved_;
-  bool had_ = false;
+  std::optional<ScopedEnv> tz_;
 };
 
 TEST(TimeToDate, ConvertsServerTimesInUtc) {
