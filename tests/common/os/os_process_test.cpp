@@ -7,20 +7,15 @@
 
 #include "common/os/os.h"
 #include "tests/platform/base/argv_echo_report.h"
-#include "tests/platform/base/scratch_folder.h"
 
 namespace {
 
-class OsRunPrograms : public ScratchFolder {
+class OsRunPrograms : public EchoFolder {
  protected:
   void SetUp() override {
-    ScratchFolder::SetUp();
+    EchoFolder::SetUp();
     out_ = PathOf("report");
     setenv("ZT_ECHO_OUT", out_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZT_ECHO_OUT");
-    ScratchFolder::TearDown();
   }
   std::string out_;
 };

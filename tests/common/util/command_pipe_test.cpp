@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "tests/platform/base/argv_echo_report.h"
-#include "tests/platform/base/scratch_folder.h"
 
 namespace {
 
-class CommandPipes : public ScratchFolder {
+class CommandPipes : public EchoFolder {
  protected:
-  void TearDown() override {
-    unsetenv("ZT_ECHO_OUT");
-    unsetenv("ZT_ECHO_STDIN");
-    unsetenv("ZT_ECHO_EXIT");
-    ScratchFolder::TearDown();
-  }
   static std::string ReadStream(FILE* stream) {
     std::string bytes;
     char chunk[4096];

@@ -2,12 +2,16 @@
 #ifndef ZT_TESTS_PLATFORM_BASE_ARGV_ECHO_REPORT_H
 #define ZT_TESTS_PLATFORM_BASE_ARGV_ECHO_REPORT_H
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/base/scratch_folder.h"
 
 struct EchoReport {
   std::vector<std::string> argv;
@@ -46,5 +50,17 @@ inline bool AwaitEchoReport(const std::string& path, EchoReport* report) {
   }
   return false;
 }
+
+// A scratch folder for tests that start the helper; what a test told the
+// helper through its variables is cleared after it.
+class EchoFolder : public ScratchFolder {
+ protected:
+  void TearDown() override {
+    unsetenv("ZT_ECHO_OUT");
+    unsetenv("ZT_ECHO_STDIN");
+    unsetenv("ZT_ECHO_EXIT");
+    ScratchFolder::TearDown();
+  }
+};
 
 #endif

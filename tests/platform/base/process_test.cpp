@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "tests/platform/base/argv_echo_report.h"
-#include "tests/platform/base/scratch_folder.h"
 
 namespace {
 
-class ProcessStarts : public ScratchFolder {
+class ProcessStarts : public EchoFolder {
  protected:
-  void TearDown() override {
-    unsetenv("ZT_ECHO_OUT");
-    unsetenv("ZT_ECHO_STDIN");
-    unsetenv("ZT_ECHO_EXIT");
-    ScratchFolder::TearDown();
-  }
 
   std::string ReadAll(int fd) {
     std::string bytes;
