@@ -97,7 +97,7 @@ TEST(RecordEncoding, ListsGoOutLastFirstAndComeBackInOrder) {
   a_get_faxl_ll_o back{};
   ASSERT_TRUE(Decode(xdr_a_get_faxl_ll_o, bytes, &back));
   std::vector<std::string> order;
-  for (o_faxl_node* n = back.list; n; n = n->next) order.push_back(zttest::Get(n->device.line_id));
+  for (o_faxl_node* n = back.list; n; n = n->next) order.push_back(FieldText(n->device.line_id));
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
   xdr_free(ztxdr::Proc(xdr_a_get_faxl_ll_o), reinterpret_cast<char*>(&back));
 }

@@ -1,5 +1,5 @@
 // Clients of the three programs at the first host, and small helpers for
-// fixed fields and freeing results.
+// filling fixed fields (FieldText reads them) and freeing results.
 #ifndef ZT_TESTS_ADMIN_MODEL_STUBS_STUBS_FIXTURE_H
 #define ZT_TESTS_ADMIN_MODEL_STUBS_STUBS_FIXTURE_H
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/model/records/lambda_records.h"
 #include "common/xdr/xdr_conventions.h"
 #include "tests/server/server_fixture.h"
 
@@ -16,11 +17,6 @@ template <std::size_t N>
 void Put(char (&field)[N], const std::string& text) {
   std::memset(field, 0, N);
   std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
-}
-
-template <std::size_t N>
-std::string Get(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
 }
 
 // Frees what a result holds (lists, texts) with its record routine.

@@ -25,7 +25,7 @@ TEST_F(ThetaStubs, LineStatusIsStoredAndReadBack) {
   t_proc3_o* lines = t_proc3_1(&zero, theta_.get());
   ASSERT_NE(lines, nullptr);
   ASSERT_NE(lines->list, nullptr);
-  EXPECT_EQ(Get(lines->list->id), "fax1");
+  EXPECT_EQ(FieldText(lines->list->id), "fax1");
   Free(xdr_t_proc3_o, lines);
   EXPECT_EQ(ChangeLog(), (std::vector<std::string>{"theta put_trstat fax1=2147483649"}));
 }
@@ -48,7 +48,7 @@ TEST_F(ThetaStubs, ProceduresNoClassCallsCarryTheirRecords) {
   Put(id, "fax7");
   t_rec7* r7 = t_proc7_1(&id, theta_.get());
   ASSERT_NE(r7, nullptr);
-  EXPECT_EQ(Get(r7->id), "fax7");
+  EXPECT_EQ(FieldText(r7->id), "fax7");
   EXPECT_EQ(r7->value, 7);
   t_rec8 r8{};
   Put(r8.id1, "a");
@@ -62,7 +62,7 @@ TEST_F(ThetaStubs, ProceduresNoClassCallsCarryTheirRecords) {
   t_rec10_ll_o* list = t_proc11_1(&id, theta_.get());
   ASSERT_NE(list, nullptr);
   ASSERT_NE(list->list, nullptr);
-  EXPECT_EQ(Get(list->list->rec.text), "proc11");
+  EXPECT_EQ(FieldText(list->list->rec.text), "proc11");
   EXPECT_EQ(list->value, 1);
   Free(xdr_t_rec10_ll_o, list);
   t_rec10* r13 = t_proc13_1(&nn, theta_.get());

@@ -25,14 +25,14 @@ TEST_F(VovorStoreStubs, TelebooksAndEntries) {
   Put(key.tebu, "kunden");
   o_tebu* got = o_get_tebu_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->name), "Kunden");
+  EXPECT_EQ(FieldText(got->name), "Kunden");
   a_get_tebu_ll_i who{};
   Put(who.host, kHost);
   Put(who.user, "anna");
   o_get_tebu_ll_o* books = o_get_tebu_ll_1(&who, vovor_.get());
   ASSERT_NE(books, nullptr);
   ASSERT_NE(books->list, nullptr);
-  EXPECT_EQ(Get(books->list->tebu.tebu), "kunden");
+  EXPECT_EQ(FieldText(books->list->tebu.tebu), "kunden");
   Free(xdr_o_get_tebu_ll_o, books);
   a_get_tebu_llb_i block{};
   Put(block.host, kHost);
@@ -58,7 +58,7 @@ TEST_F(VovorStoreStubs, TelebooksAndEntries) {
   Put(entryKey.entry, "e1");
   o_tebul* gotEntry = o_get_tebul_1(&entryKey, vovor_.get());
   ASSERT_NE(gotEntry, nullptr);
-  EXPECT_EQ(Get(gotEntry->name), "M\xFCller GmbH");
+  EXPECT_EQ(FieldText(gotEntry->name), "M\xFCller GmbH");
   a_get_tebul_ll_i entries{};
   Put(entries.host, kHost);
   Put(entries.user, "anna");
@@ -90,7 +90,7 @@ TEST_F(VovorStoreStubs, RecipientGroupsAndMembers) {
   Put(key.group, "g1");
   o_tgroup* got = o_get_tgroup_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->name), "Gruppe");
+  EXPECT_EQ(FieldText(got->name), "Gruppe");
   a_get_tgroup_ll_i who{};
   Put(who.host, kHost);
   Put(who.user, "anna");
@@ -140,12 +140,12 @@ TEST_F(VovorStoreStubs, MailUserLinesAndGatewayUsers) {
   Put(extension, "42");
   a_get_muser_line_o* byExtension = o_get_muser_line_1(&extension, vovor_.get());
   ASSERT_NE(byExtension, nullptr);
-  EXPECT_EQ(Get(byExtension->mail), "anna@example.org");
+  EXPECT_EQ(FieldText(byExtension->mail), "anna@example.org");
   a_del_muser_i mail{};
   Put(mail.mail, "anna@example.org");
   a_get_muser_line_o* byMail = o_proc79_1(&mail, vovor_.get());
   ASSERT_NE(byMail, nullptr);
-  EXPECT_EQ(Get(byMail->extension), "42");
+  EXPECT_EQ(FieldText(byMail->extension), "42");
   ASSERT_NE(o_del_muser_1(&mail, vovor_.get()), nullptr);
 
   a_put_gwuser_i user{};
@@ -218,8 +218,8 @@ TEST_F(VovorStoreStubs, ProceduresNoClassCallsCarryTheirRecords) {
   Put(p42.text, "text42");
   o_proc42_o* r42 = o_proc42_1(&p42, vovor_.get());
   ASSERT_NE(r42, nullptr);
-  EXPECT_EQ(Get(r42->host), kHost);
-  EXPECT_EQ(Get(r42->id2), "text42");
+  EXPECT_EQ(FieldText(r42->host), kHost);
+  EXPECT_EQ(FieldText(r42->id2), "text42");
 
   o_r43 rec{};
   Put(rec.id, "r43");
@@ -240,13 +240,13 @@ TEST_F(VovorStoreStubs, ProceduresNoClassCallsCarryTheirRecords) {
   Put(text, "lookup");
   got43 = o_proc54_1(&text, vovor_.get());
   ASSERT_NE(got43, nullptr);
-  EXPECT_EQ(Get(got43->id), "r43");
+  EXPECT_EQ(FieldText(got43->id), "r43");
   ASSERT_NE(o_proc46_1(&id, vovor_.get()), nullptr);
 
   o_proc47_o* r47 = o_proc47_1(&id, vovor_.get());
   ASSERT_NE(r47, nullptr);
   ASSERT_NE(r47->list, nullptr);
-  EXPECT_EQ(Get(r47->list->entry.text), "proc47");
+  EXPECT_EQ(FieldText(r47->list->entry.text), "proc47");
   Free(xdr_o_proc47_o, r47);
 
   o_proc52_i p52{};
@@ -261,7 +261,7 @@ TEST_F(VovorStoreStubs, ProceduresNoClassCallsCarryTheirRecords) {
   ASSERT_NE(r53, nullptr);
   ASSERT_NE(r53->list, nullptr);
   std::string ids;
-  for (o_userid_node* u = r53->list->entry.ids; u; u = u->next) ids += Get(u->id);
+  for (o_userid_node* u = r53->list->entry.ids; u; u = u->next) ids += FieldText(u->id);
   EXPECT_EQ(ids, "k1k2") << "a list inside a list keeps its order";
   EXPECT_TRUE(r53->flag);
   Free(xdr_o_proc53_o, r53);
@@ -288,7 +288,7 @@ TEST_F(VovorStoreStubs, ProceduresNoClassCallsCarryTheirRecords) {
   o_muser_ll_o* r84 = o_proc84_1(&p84, vovor_.get());
   ASSERT_NE(r84, nullptr);
   ASSERT_NE(r84->list, nullptr);
-  EXPECT_EQ(Get(r84->list->line.extension), "ext");
+  EXPECT_EQ(FieldText(r84->list->line.extension), "ext");
   Free(xdr_o_muser_ll_o, r84);
 
   o_proc89_i p89{};
@@ -297,8 +297,8 @@ TEST_F(VovorStoreStubs, ProceduresNoClassCallsCarryTheirRecords) {
   p89.flag = TRUE;
   o_proc89_o* r89 = o_proc89_1(&p89, vovor_.get());
   ASSERT_NE(r89, nullptr);
-  EXPECT_EQ(Get(r89->entry.number), "0301234");
-  EXPECT_EQ(Get(r89->entry.entry), "e9");
+  EXPECT_EQ(FieldText(r89->entry.number), "0301234");
+  EXPECT_EQ(FieldText(r89->entry.entry), "e9");
   EXPECT_EQ(r89->status, 0);
 
   bool_t flag = TRUE;

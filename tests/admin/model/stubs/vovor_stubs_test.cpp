@@ -26,12 +26,12 @@ TEST_F(VovorStubs, UsersAreKeptByHostAndName) {
   Put(key.user, "anna");
   o_user_rec* got = o_get_user_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->Comment), "Anna M\xFCller");
+  EXPECT_EQ(FieldText(got->Comment), "Anna M\xFCller");
 
   a_get_system_userlist_o* all = o_get_user_ll_1(nullptr, vovor_.get());
   ASSERT_NE(all, nullptr);
   std::vector<std::string> names;
-  for (o_user_node* n = all->list; n; n = n->next) names.push_back(Get(n->user.UserName));
+  for (o_user_node* n = all->list; n; n = n->next) names.push_back(FieldText(n->user.UserName));
   EXPECT_EQ(names, (std::vector<std::string>{"anna", "bernd"})) << "list order survives the wire";
   Free(xdr_a_get_system_userlist_o, all);
 
@@ -42,7 +42,7 @@ TEST_F(VovorStubs, UsersAreKeptByHostAndName) {
   a_get_system_userlist_o* page = o_get_user_llb_1(&block, vovor_.get());
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->list, nullptr);
-  EXPECT_EQ(Get(page->list->user.UserName), "bernd");
+  EXPECT_EQ(FieldText(page->list->user.UserName), "bernd");
   EXPECT_EQ(page->list->next, nullptr);
   Free(xdr_a_get_system_userlist_o, page);
 
@@ -55,7 +55,7 @@ TEST_F(VovorStubs, UsersAreKeptByHostAndName) {
   EXPECT_TRUE(*deleted);
   got = o_get_user_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->UserName), "") << "an unknown user comes back empty";
+  EXPECT_EQ(FieldText(got->UserName), "") << "an unknown user comes back empty";
   EXPECT_EQ(ChangeLog(), (std::vector<std::string>{"vovor put_user 127.0.0.2/anna", "vovor put_user 127.0.0.2/bernd",
                                                    "vovor del_user 127.0.0.2/anna"}));
 }
@@ -79,12 +79,12 @@ TEST_F(VovorStubs, DeviceTypes) {
   a_get_faxg_ll_o* all = o_get_faxg_ll_1(nullptr, vovor_.get());
   ASSERT_NE(all, nullptr);
   ASSERT_NE(all->list, nullptr);
-  EXPECT_EQ(Get(all->list->type.comment), "four lines");
+  EXPECT_EQ(FieldText(all->list->type.comment), "four lines");
   Free(xdr_a_get_faxg_ll_o, all);
   ASSERT_NE(o_del_faxg_1(&name, vovor_.get()), nullptr);
   got = o_get_faxg_1(&name, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->type_name), "") << "an unknown type has an empty name";
+  EXPECT_EQ(FieldText(got->type_name), "") << "an unknown type has an empty name";
 }
 
 a_faxl_v1 SampleDevice(const char* name) {
@@ -119,8 +119,8 @@ TEST_F(VovorStubs, DevicesInTheWholeLayoutAreSeenByTheOlderForms) {
   a_get_faxl_new_o* got = o_get_faxl_new_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
   ASSERT_EQ(got->device.version, 1);
-  EXPECT_EQ(Get(got->device.u.v1.csi_prefix), "CSI");
-  EXPECT_EQ(Get(got->device.u.v1.number_prefix), "00493012345678");
+  EXPECT_EQ(FieldText(got->device.u.v1.csi_prefix), "CSI");
+  EXPECT_EQ(FieldText(got->device.u.v1.number_prefix), "00493012345678");
   EXPECT_EQ(got->device.u.v1.max_record_time, 60000);
 
   key.version = 0;
@@ -128,15 +128,15 @@ TEST_F(VovorStubs, DevicesInTheWholeLayoutAreSeenByTheOlderForms) {
   got = o_get_faxl_new_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
   ASSERT_EQ(got->device.version, 0);
-  EXPECT_EQ(Get(got->device.u.v0.number_prefix), "0049301234") << "version 0 holds 10 characters";
-  EXPECT_EQ(Get(got->device.u.v0.headline), "Zentrale");
+  EXPECT_EQ(FieldText(got->device.u.v0.number_prefix), "0049301234") << "version 0 holds 10 characters";
+  EXPECT_EQ(FieldText(got->device.u.v0.headline), "Zentrale");
 
   a_userid name;
   Put(name, "fax1");
   o_faxl* old = o_get_faxl_1(&name, vovor_.get());
   ASSERT_NE(old, nullptr);
-  EXPECT_EQ(Get(old->get_external_line), "0,01234567") << "the old record holds 10 characters";
-  EXPECT_EQ(Get(old->tsi), "+49 30 1234");
+  EXPECT_EQ(FieldText(old->get_external_line), "0,01234567") << "the old record holds 10 characters";
+  EXPECT_EQ(FieldText(old->tsi), "+49 30 1234");
 
   // The old procedures store through the same table.
   Put(old->line_id, "fax2");
@@ -146,7 +146,7 @@ TEST_F(VovorStubs, DevicesInTheWholeLayoutAreSeenByTheOlderForms) {
   a_get_faxl_ll_o* olds = o_get_faxl_ll_1(&selection, vovor_.get());
   ASSERT_NE(olds, nullptr);
   std::vector<std::string> names;
-  for (o_faxl_node* n = olds->list; n; n = n->next) names.push_back(Get(n->device.line_id));
+  for (o_faxl_node* n = olds->list; n; n = n->next) names.push_back(FieldText(n->device.line_id));
   EXPECT_EQ(names, (std::vector<std::string>{"fax1", "fax2"}));
   Free(xdr_a_get_faxl_ll_o, olds);
 
@@ -183,7 +183,7 @@ TEST_F(VovorStubs, DeviceListsComeInTheFormOfTheInstallationsLevel) {
     std::string order;
     for (a_faxl_new_node* n = list->list; n; n = n->next) {
       EXPECT_EQ(n->device.version, c.version) << c.level;
-      order += Get(c.version ? n->device.u.v1.line_id : n->device.u.v0.line_id);
+      order += FieldText(c.version ? n->device.u.v1.line_id : n->device.u.v0.line_id);
     }
     EXPECT_EQ(order, "abc") << "the chain decodes first one first";
     Free(xdr_a_get_faxl_new_ll_o, list);
@@ -200,7 +200,7 @@ TEST_F(VovorStubs, PrintersAndTheServersOfEachRole) {
   Put(name, "lp1");
   o_printer* got = o_get_printer_1(&name, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->comment), "Etage 2");
+  EXPECT_EQ(FieldText(got->comment), "Etage 2");
   a_get_printer_ll_o* all = o_get_printer_ll_1(nullptr, vovor_.get());
   ASSERT_NE(all, nullptr);
   EXPECT_NE(all->list, nullptr);
@@ -211,7 +211,7 @@ TEST_F(VovorStubs, PrintersAndTheServersOfEachRole) {
   all = o_get_printer_llb_1(&block, vovor_.get());
   ASSERT_NE(all, nullptr);
   ASSERT_NE(all->list, nullptr);
-  EXPECT_EQ(Get(all->list->printer.name), "lp1");
+  EXPECT_EQ(FieldText(all->list->printer.name), "lp1");
   Free(xdr_a_get_printer_llb_o, all);
   ASSERT_NE(o_del_printer_1(&name, vovor_.get()), nullptr);
 
@@ -223,7 +223,7 @@ TEST_F(VovorStubs, PrintersAndTheServersOfEachRole) {
   ASSERT_NE(o_put_alpha_1(&alpha, vovor_.get()), nullptr);
   o_alpha* gotAlpha = o_get_alpha_1(&host, vovor_.get());
   ASSERT_NE(gotAlpha, nullptr);
-  EXPECT_EQ(Get(gotAlpha->comment), "Benutzer");
+  EXPECT_EQ(FieldText(gotAlpha->comment), "Benutzer");
   o_alpha_ll_o* alphas = o_get_alpha_ll_1(nullptr, vovor_.get());
   ASSERT_NE(alphas, nullptr);
   EXPECT_NE(alphas->list, nullptr);
@@ -249,7 +249,7 @@ TEST_F(VovorStubs, PrintersAndTheServersOfEachRole) {
   ASSERT_NE(o_put_pi_1(&pi, vovor_.get()), nullptr);
   o_pi* gotPi = o_get_pi_1(&host, vovor_.get());
   ASSERT_NE(gotPi, nullptr);
-  EXPECT_EQ(Get(gotPi->name), "lp1");
+  EXPECT_EQ(FieldText(gotPi->name), "lp1");
   o_get_pi_ll_o* pis = o_get_pi_ll_1(nullptr, vovor_.get());
   ASSERT_NE(pis, nullptr);
   EXPECT_NE(pis->list, nullptr);
@@ -271,7 +271,7 @@ TEST_F(VovorStubs, GroupsAndTheirMembers) {
   Put(name, "sales");
   o_group* got = o_get_group_1(&name, vovor_.get());
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(Get(got->comment), "Vertrieb");
+  EXPECT_EQ(FieldText(got->comment), "Vertrieb");
   a_get_groups_o* groups = o_get_group_ll_1(nullptr, vovor_.get());
   ASSERT_NE(groups, nullptr);
   EXPECT_NE(groups->list, nullptr);
@@ -287,7 +287,7 @@ TEST_F(VovorStubs, GroupsAndTheirMembers) {
   o_get_groupl_ll_o* members = o_get_groupl_ll_1(&name, vovor_.get());
   ASSERT_NE(members, nullptr);
   std::vector<std::string> users;
-  for (o_groupl_node* n = members->list; n; n = n->next) users.push_back(Get(n->member.user));
+  for (o_groupl_node* n = members->list; n; n = n->next) users.push_back(FieldText(n->member.user));
   EXPECT_EQ(users, (std::vector<std::string>{"anna", "bernd"}));
   Free(xdr_o_get_groupl_ll_o, members);
 
@@ -324,14 +324,14 @@ TEST_F(VovorStubs, RoutesOfBothGenerations) {
   a_get_route_new_o* got = o_get_route_new_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
   ASSERT_EQ(got->route.version, 0);
-  EXPECT_EQ(Get(got->route.u.v0.extension), "1234567890");
+  EXPECT_EQ(FieldText(got->route.u.v0.extension), "1234567890");
   EXPECT_EQ(got->route.u.v0.poll_document, 4711);
   key.version = 1;
   Put(key.u.v1.route_name, "r1");
   got = o_get_route_new_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
   ASSERT_EQ(got->route.version, 1);
-  EXPECT_EQ(Get(got->route.u.v1.extension), "123456789012345");
+  EXPECT_EQ(FieldText(got->route.u.v1.extension), "123456789012345");
 
   o_route old{};
   Put(old.route_name, "r0");
@@ -341,11 +341,11 @@ TEST_F(VovorStubs, RoutesOfBothGenerations) {
   Put(name, "r1");
   o_route* gotOld = o_get_route_1(&name, vovor_.get());
   ASSERT_NE(gotOld, nullptr);
-  EXPECT_EQ(Get(gotOld->user_name), "anna");
+  EXPECT_EQ(FieldText(gotOld->user_name), "anna");
   o_get_route_ll_o* olds = o_get_route_ll_1(nullptr, vovor_.get());
   ASSERT_NE(olds, nullptr);
   ASSERT_NE(olds->list, nullptr);
-  EXPECT_EQ(Get(olds->list->route.route_name), "r0");
+  EXPECT_EQ(FieldText(olds->list->route.route_name), "r0");
   Free(xdr_o_get_route_ll_o, olds);
 
   a_get_route_new_ll_i request{};
@@ -413,7 +413,7 @@ TEST_F(VovorStubs, CompatibilityRangeAndConfigurationList) {
   o_proc106_o* list = o_proc106_1(&request, vovor_.get());
   ASSERT_NE(list, nullptr);
   std::vector<std::string> names;
-  for (o_config_node* n = list->list; n; n = n->next) names.push_back(Get(n->value.name));
+  for (o_config_node* n = list->list; n; n = n->next) names.push_back(FieldText(n->value.name));
   EXPECT_EQ(names, (std::vector<std::string>{"JOURNALBLK", "ROUTE1"}));
   Free(xdr_o_config_ll_o, list);
 }
