@@ -53,16 +53,19 @@ std::map<std::string, CachedRoot>& Cache() {
   return cache;
 }
 
-FileStamp StampOf(const std::string& path) {
+FileStamp StampOf(const struct stat& st) {
   FileStamp s;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return s;
   s.exists = true;
   s.dev = st.st_dev;
   s.ino = st.st_ino;
   s.size = st.st_size;
   s.mtime = st.st_mtim;
   return s;
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? StampOf(st) : FileStamp{};
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
@@ -82,14 +85,17 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
 }
 
 // The current tree of path (from the cache when the file is unchanged).
-LONG Load(const std::string& path, const Key** tree) {
+LONG Load(const std::string& path, Key** tree) {
   FileStamp stamp = StampOf(path);
   CachedRoot& cached = Cache()[path];
   if (!(cached.stamp == stamp) || !stamp.exists) {
     Key fresh;
     if (stamp.exists) {
       std::string text, error;
-      if (!ReadWholeFile(path, &text)) return ERROR_CANTREAD;
+      if (!ReadWholeFile(path, &text)) {
+        Cache().erase(path);
+        return ERROR_CANTREAD;
+      }
       if (!Parse(text, &fresh, &error)) {
         Cache().erase(path);
         return ERROR_BADDB;
@@ -113,7 +119,9 @@ bool MakeFolders(const std::string& folder) {
   return true;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text) {
+// Writes text to a temporary renamed over path; *stamp is what the new file
+// is known by (taken from the written file itself, which the rename keeps).
+bool WriteWholeFile(const std::string& path, const std::string& text, FileStamp* stamp) {
   std::string temp = path + ".tmp." + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -128,18 +136,26 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
     }
     done += static_cast<size_t>(n);
   }
-  if (close(fd) != 0 || rename(temp.c_str(), path.c_str()) != 0) {
+  struct stat st;
+  const bool stamped = fstat(fd, &st) == 0;
+  if (close(fd) != 0 || !stamped || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
+  *stamp = StampOf(st);
   return true;
 }
 
 // Holds the root's lock file for a read-modify-write cycle between processes.
+// The folder is made only when the lock file cannot be opened for want of
+// it, which spares the common case a mkdir per folder level.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path) {
-    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  FileLock(const std::string& folder, const std::string& path) {
+    const std::string name = path + ".lock";
+    fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno == ENOENT && MakeFolders(folder))
+      fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ >= 0)
       while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
       }
@@ -167,30 +183,37 @@ std::string RootFile(Root root) { return StoreFolder() + "/" + RootName(root) + 
 
 LONG ReadRoot(Root root, const std::function<LONG(const Key&)>& read) {
   std::lock_guard<std::mutex> guard(StoreMutex());
-  const Key* tree = nullptr;
+  Key* tree = nullptr;
   LONG rc = Load(RootFile(root), &tree);
   if (rc != ERROR_SUCCESS) return rc;
   return read(*tree);
 }
 
+// The change works on the cached tree itself, not a copy: a root is copied
+// and written whole for every value otherwise. Whenever the cache may no
+// longer match the file (the change failed, the write failed) it is dropped,
+// so the next call reads the file again.
 LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& change) {
   std::lock_guard<std::mutex> guard(StoreMutex());
-  std::string folder = StoreFolder();
   std::string path = RootFile(root);
-  if (!MakeFolders(folder)) return ERROR_CANTWRITE;
-  FileLock lock(path);
+  FileLock lock(StoreFolder(), path);
   if (!lock.Held()) return ERROR_CANTWRITE;
-  const Key* current = nullptr;
-  LONG rc = Load(path, &current);
+  Key* tree = nullptr;
+  LONG rc = Load(path, &tree);
   if (rc != ERROR_SUCCESS) return rc;
-  Key working = *current;
   bool changed = false;
-  rc = change(working, &changed);
-  if (rc != ERROR_SUCCESS || !changed) return rc;
-  if (!WriteWholeFile(path, Serialize(working))) return ERROR_CANTWRITE;
-  CachedRoot& cached = Cache()[path];
-  cached.tree = std::move(working);
-  cached.stamp = StampOf(path);
+  rc = change(*tree, &changed);
+  if (rc != ERROR_SUCCESS) {
+    Cache().erase(path);
+    return rc;
+  }
+  if (!changed) return ERROR_SUCCESS;
+  FileStamp written;
+  if (!WriteWholeFile(path, Serialize(*tree), &written)) {
+    Cache().erase(path);
+    return ERROR_CANTWRITE;
+  }
+  Cache()[path].stamp = written;
   return ERROR_SUCCESS;
 }
 

@@ -13,36 +13,49 @@ constexpr DWORD kRegDword = 4;
 
 bool Printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
-std::string EscapeKeyName(const std::string& name) {
-  std::string out;
-  for (unsigned char c : name) {
-    if (Printable(c) && c != '%' && c != '\\') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      out += buf;
-    }
+constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kLowerHex[] = "0123456789abcdef";
+
+// The writers below append to one growing text: the whole root is written
+// for every change, so they copy runs of plain characters at once and make
+// no temporaries.
+bool PlainInKeyName(unsigned char c) { return Printable(c) && c != '%' && c != '\\'; }
+bool PlainInQuotes(unsigned char c) { return Printable(c) && c != '\\' && c != '"'; }
+
+// Appends text, each character for which plain is false replaced by escape's
+// output.
+template <typename Plain, typename Escape>
+void AppendEscaped(std::string_view text, Plain plain, Escape escape, std::string* out) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (plain(c)) continue;
+    out->append(text.data() + run, i - run);
+    escape(c);
+    run = i + 1;
   }
-  return out;
+  out->append(text.data() + run, text.size() - run);
 }
 
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
+void AppendEscapedKeyName(std::string_view name, std::string* out) {
+  AppendEscaped(name, PlainInKeyName, [out](unsigned char c) {
+    const char code[3] = {'%', kHex[c >> 4], kHex[c & 15]};
+    out->append(code, 3);
+  }, out);
+}
+
+void AppendQuoted(std::string_view text, std::string* out) {
+  out->push_back('"');
+  AppendEscaped(text, PlainInQuotes, [out](unsigned char c) {
     if (c == '\\' || c == '"') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (Printable(c)) {
-      out.push_back(static_cast<char>(c));
+      const char code[2] = {'\\', static_cast<char>(c)};
+      out->append(code, 2);
     } else {
-      char buf[5];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
+      const char code[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+      out->append(code, 4);
     }
-  }
-  out.push_back('"');
-  return out;
+  }, out);
+  out->push_back('"');
 }
 
 int HexDigit(char c) {
@@ -103,36 +116,47 @@ bool IsPlainText(const Value& v) {
   return true;
 }
 
-void WriteKey(const Key& key, const std::string& path, bool isRoot, std::string* out) {
+// Writes key (at *path, which is restored on return) and everything below it.
+void WriteKey(const Key& key, std::string* path, bool isRoot, std::string* out) {
   if (!isRoot || !key.values.empty()) {
-    *out += "[" + path + "]\n";
+    out->push_back('[');
+    out->append(*path);
+    out->append("]\n");
     for (const auto& [name, value] : key.values) {
-      *out += name.empty() ? std::string("@") : Quote(name);
-      *out += "=";
+      if (name.empty())
+        out->push_back('@');
+      else
+        AppendQuoted(name, out);
+      out->push_back('=');
       if (IsPlainText(value)) {
-        *out += Quote(std::string_view(reinterpret_cast<const char*>(value.data.data()),
-                                       value.data.size() - 1));
+        AppendQuoted(std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                      value.data.size() - 1),
+                     out);
       } else if (value.type == kRegDword && value.data.size() == 4) {
         DWORD d;
         std::memcpy(&d, value.data.data(), 4);
         char buf[16];
         std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(d));
-        *out += buf;
+        out->append(buf);
       } else {
         char buf[24];
         std::snprintf(buf, sizeof buf, "hex(%x):", static_cast<unsigned>(value.type));
-        *out += buf;
+        out->append(buf);
         for (size_t i = 0; i < value.data.size(); ++i) {
-          std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", value.data[i]);
-          *out += buf;
+          if (i) out->push_back(',');
+          out->push_back(kLowerHex[value.data[i] >> 4]);
+          out->push_back(kLowerHex[value.data[i] & 15]);
         }
       }
-      *out += "\n";
+      out->push_back('\n');
     }
   }
+  const size_t length = path->size();
   for (const auto& [name, sub] : key.subkeys) {
-    std::string child = EscapeKeyName(name);
-    WriteKey(sub, isRoot ? child : path + "\\" + child, false, out);
+    if (!isRoot) path->push_back('\\');
+    AppendEscapedKeyName(name, path);
+    WriteKey(sub, path, false, out);
+    path->resize(length);
   }
 }
 
@@ -217,8 +241,11 @@ Key* FindKey(Key& root, const std::vector<std::string>& path) {
 }
 
 std::string Serialize(const Key& root) {
-  std::string out = "; registry store\n";
-  WriteKey(root, "", true, &out);
+  std::string out;
+  out.reserve(64 * 1024);
+  out = "; registry store\n";
+  std::string path;
+  WriteKey(root, &path, true, &out);
   return out;
 }
 
