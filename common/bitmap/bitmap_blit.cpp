@@ -16,6 +16,8 @@ constexpr unsigned char LowBits(int64_t n) {
   return n >= 8 ? 0xFF : static_cast<unsigned char>((1u << n) - 1);
 }
 
+// Four 64-bit lanes; the compiler maps them onto the widest registers the
+// target has (wider ones made AVX2 builds slower).
 typedef uint64_t Lanes __attribute__((vector_size(32)));
 
 // dst[i] |= src[i] for n bytes.
@@ -23,39 +25,53 @@ typedef uint64_t Lanes __attribute__((vector_size(32)));
   for (int64_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(dst[i] | src[i]);
 }
 
-// ORs the first words * 8 source bytes, shifted left by s (1..7) bits, into
-// dst, and the bits shifted out of the last word into dst[8 * words]. Word k
-// of the result takes its high bits from source word k - 1, so words are
-// independent and go four at a time. Little-endian hosts only.
-[[gnu::always_inline]] inline void OrShiftedWords(unsigned char* dst, const unsigned char* src, int64_t words, int s) {
-  if (words <= 0) return;
-  uint64_t w, t;
-  memcpy(&w, src, 8);
-  memcpy(&t, dst, 8);
-  t |= w << s;
-  memcpy(dst, &t, 8);
-  auto four = [&](int64_t at) {
-    Lanes cur, prev, d;
-    memcpy(&cur, src + 8 * at, sizeof cur);
-    memcpy(&prev, src + 8 * at - 8, sizeof prev);
-    memcpy(&d, dst + 8 * at, sizeof d);
-    d |= (cur << s) | (prev >> (64 - s));
-    memcpy(dst + 8 * at, &d, sizeof d);
-  };
-  int64_t k = 1;
-  for (; k + 4 <= words; k += 4) four(k);
-  // (Redoing the last four as a block would read back what was just
-  // stored at another offset, which costs more than these few words.)
-  for (; k < words; ++k) {
-    uint64_t cur, prev;
-    memcpy(&cur, src + 8 * k, 8);
-    memcpy(&prev, src + 8 * k - 8, 8);
-    memcpy(&t, dst + 8 * k, 8);
-    t |= (cur << s) | (prev >> (64 - s));
-    memcpy(dst + 8 * k, &t, 8);
+// The shifted OR (s = 1..7) of rows of n >= sizeof(V) + 8 source bytes,
+// the last byte of each cut to lastBits pixels, V (a word or a vector) at a
+// time. Destination byte j takes source byte j shifted left by s and the top
+// s bits of byte j - 1, so every block of it is computed on its own: the
+// first word, the bulk, and a last block ending at byte n - 1 that overlaps
+// the bulk, which is harmless for an OR. The destination under the last
+// block is read before the bulk writes there, since reading back a fresh
+// wide store at another offset stalls. Little-endian hosts only.
+template <class V>
+[[gnu::always_inline]] inline void OrShiftedRows(unsigned char* d, int64_t drb, const unsigned char* src, int64_t srb,
+                                                 int64_t rows, int64_t n, int s, int64_t lastBits) {
+  constexpr int64_t kBytes = sizeof(V);
+  const uint64_t keepLast = ~(uint64_t{static_cast<unsigned char>(~LowBits(lastBits))} << 56);
+  V keep = ~V{};
+  if constexpr (kBytes == 8) {
+    keep = keepLast;
+  } else {
+    keep[kBytes / 8 - 1] = keepLast;
   }
-  memcpy(&w, src + 8 * (words - 1), 8);
-  dst[8 * words] = static_cast<unsigned char>(dst[8 * words] | (w >> (64 - s)));
+  const bool spills = s + lastBits > 8;
+  const int64_t end = n - kBytes;
+  // (Vectors go through memcpy into locals: unaligned, and never passed by
+  // value, which a baseline build does differently.)
+  V under, cur, prev, out;
+  uint64_t first, head;
+  for (int64_t r = 0; r < rows; ++r, d += drb, src += srb) {
+    memcpy(&under, d + end, kBytes);
+    memcpy(&cur, src + end, kBytes);
+    memcpy(&prev, src + end - 8, kBytes);
+    under |= ((cur & keep) << s) | (prev >> (64 - s));
+    memcpy(&first, src, 8);
+    memcpy(&head, d, 8);
+    head |= first << s;
+    memcpy(d, &head, 8);
+    for (int64_t k = 8; k < end; k += kBytes) {
+      memcpy(&out, d + k, kBytes);
+      memcpy(&cur, src + k, kBytes);
+      memcpy(&prev, src + k - 8, kBytes);
+      out |= (cur << s) | (prev >> (64 - s));
+      memcpy(d + k, &out, kBytes);
+    }
+    memcpy(d + end, &under, kBytes);
+    if (spills) {
+      memcpy(&first, src + n - 8, 8);
+      d[n] = static_cast<unsigned char>(d[n] | ((first & keepLast) >> (64 - s)));
+    }
+  }
 }
 
 // ORs width pixels of a row (source pixel 0 at bit 0 of src[0]) into the
@@ -69,15 +85,18 @@ typedef uint64_t Lanes __attribute__((vector_size(32)));
     memcpy(d, src, static_cast<size_t>(n));
     return;
   }
+  const int64_t lastBits = width - 8 * (n - 1);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (s != 0 && n >= 16) {
+      OrShiftedRows<uint64_t>(d, 0, src, 0, 1, n, s, lastBits);
+      return;
+    }
+  }
   // All but the last source byte in bulk, the last one masked below.
   int64_t i = 0;
   if (s == 0) {
     OrBytes(d, src, n - 1);
     i = n - 1;
-  } else if constexpr (std::endian::native == std::endian::little) {
-    const int64_t words = (n - 1) / 8;
-    OrShiftedWords(d, src, words, s);
-    i = 8 * words;
   }
   for (; i + 1 < n; ++i) {
     uint16_t v = kShift[s][src[i]];
@@ -86,7 +105,6 @@ typedef uint64_t Lanes __attribute__((vector_size(32)));
   }
   // The last byte only with its visible pixels; its high part only when
   // those pixels reach past the byte boundary.
-  const int64_t lastBits = width - 8 * (n - 1);
   uint16_t v = kShift[s][src[n - 1] & LowBits(lastBits)];
   d[n - 1] = static_cast<unsigned char>(d[n - 1] | v);
   if (s + lastBits > 8) d[n] = static_cast<unsigned char>(d[n] | (v >> 8));
@@ -99,6 +117,20 @@ void BlitRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const u
               int64_t sx0, int64_t sy0, int64_t width, int64_t height, bool replaceAligned) {
   const int64_t n = (width + 7) / 8;
   const int skip = static_cast<int>(sx0 & 7);
+  const int s = static_cast<int>(dx0 & 7);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (skip == 0 && s != 0 && n >= 16) {
+      unsigned char* d = dst + dy0 * drb + (dx0 >> 3);
+      const unsigned char* from = src + sy0 * srb + (sx0 >> 3);
+      const int64_t lastBits = width - 8 * (n - 1);
+      if (n >= static_cast<int64_t>(sizeof(Lanes)) + 8) {
+        OrShiftedRows<Lanes>(d, drb, from, srb, height, n, s, lastBits);
+      } else {
+        OrShiftedRows<uint64_t>(d, drb, from, srb, height, n, s, lastBits);
+      }
+      return;
+    }
+  }
   unsigned char shifted[512];
   for (int64_t r = 0; r < height; ++r) {
     const unsigned char* srow = src + (sy0 + r) * srb + (sx0 >> 3);

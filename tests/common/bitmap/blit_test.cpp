@@ -110,6 +110,40 @@ TEST(Or, ReplacesBytesOnByteBoundariesAndOrsElsewhere) {
   }
 }
 
+// Row lengths on both sides of each way a row is combined (bytes, words,
+// vectors, the bit shifted past the last byte), at every bit offset, with
+// the source clipped on the left and the right.
+TEST(Blits, MatchTheModelAtEveryOffsetAndRowLength) {
+  struct Case {
+    int32_t sw, dw;
+  };
+  const Case cases[] = {{1, 40},     {7, 40},      {9, 40},      {63, 90},     {121, 140},   {127, 150},
+                        {128, 150},  {129, 150},   {249, 300},   {311, 330},   {313, 330},   {319, 340},
+                        {321, 340},  {333, 352},   {1000, 1100}, {1725, 1728}, {1728, 1728}, {300, 305}};
+  std::mt19937 rng(4);
+  for (const Case& c : cases)
+    for (int32_t x = -15; x <= 15; ++x) {
+      Bitmap* src = Random(c.sw, 3, rng);
+      Bitmap* over = Random(c.dw, 4, rng);
+      Bitmap* ored = Random(c.dw, 4, rng, false);
+      Bitmap* expectedOver = Copy(over);
+      Bitmap* expectedOr = Copy(ored);
+      ModelOverlay(expectedOver, x, 1, src);
+      if ((x & 7) == 0) {
+        ModelReplace(expectedOr, x, 1, src);
+      } else {
+        ModelOverlay(expectedOr, x, 1, src);
+      }
+      EXPECT_EQ(bm_Overlay(over, x, 1, src), 0);
+      EXPECT_EQ(bm_Or(ored, x, 1, src), 0);
+      EXPECT_EQ(std::memcmp(over, expectedOver, BlockBytes(over)), 0) << "overlay " << c.sw << " onto " << c.dw << " at " << x;
+      EXPECT_EQ(std::memcmp(ored, expectedOr, BlockBytes(ored)), 0) << "or " << c.sw << " onto " << c.dw << " at " << x;
+      for (Bitmap* b : {src, over, ored}) bm_FreeBitmap(b);
+      free(expectedOver);
+      free(expectedOr);
+    }
+}
+
 TEST(Overlay, TenBlackPixelsAtFiveSetFiveToFourteen) {
   Bitmap* src = bm_CreateBitmap(10, 1);
   for (int x = 0; x < 10; ++x) bm_SetPixel(src, x, 0);
