@@ -75,7 +75,13 @@ bool ProcessStart(const char* path, const std::vector<std::string>& argv) {
   return middle_status == 0 && n == 0;
 }
 
-bool ProcessStartPiped(const std::vector<std::string>& argv, bool read_output, ProcessPipe* out) {
+namespace {
+
+// The child's standard input or output on a pipe, the caller's end in *out;
+// with read_output, standard input from input_path when it is given and
+// standard error as errors says.
+bool StartPiped(const std::vector<std::string>& argv, bool read_output, const std::string& input_path,
+                ProcessErrors errors, ProcessPipe* out) {
   if (argv.empty() || argv[0].empty() || !out) return false;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return false;
@@ -90,7 +96,12 @@ bool ProcessStartPiped(const std::vector<std::string>& argv, bool read_output, P
     close(ends[1]);
     return false;
   }
+  if (!input_path.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, child_end, child_fd);
+  if (errors == ProcessErrors::kMerge) posix_spawn_file_actions_adddup2(&actions, child_end, STDERR_FILENO);
+  if (errors == ProcessErrors::kDiscard) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = -1;
   const int failed = posix_spawnp(&pid, vector[0], &actions, nullptr, vector.data(), environ);
@@ -103,6 +114,17 @@ bool ProcessStartPiped(const std::vector<std::string>& argv, bool read_output, P
   out->fd = our_end;
   out->pid = pid;
   return true;
+}
+
+}  // namespace
+
+bool ProcessStartPiped(const std::vector<std::string>& argv, bool read_output, ProcessPipe* out) {
+  return StartPiped(argv, read_output, {}, ProcessErrors::kInherit, out);
+}
+
+bool ProcessStartReading(const std::vector<std::string>& argv, const std::string& input_path,
+                         ProcessErrors errors, ProcessPipe* out) {
+  return StartPiped(argv, true, input_path, errors, out);
 }
 
 int ProcessWait(int pid) { return pid > 0 ? WaitFor(pid) : -1; }

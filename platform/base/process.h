@@ -24,7 +24,20 @@ bool ProcessStart(const char* path, const std::vector<std::string>& argv);
 // False, nothing started, when argv is empty or the program cannot start.
 bool ProcessStartPiped(const std::vector<std::string>& argv, bool read_output, ProcessPipe* out);
 
-// Waits for a child started by ProcessStartPiped; its exit code, or -1 when it
+// Where a child started by ProcessStartReading sends its standard error.
+enum class ProcessErrors {
+  kInherit,  // the caller's own
+  kDiscard,  // nowhere
+  kMerge,    // the output pipe, with its standard output
+};
+
+// As ProcessStartPiped reading the output, with standard input read from the
+// file at input_path (the caller's own when empty) and standard error as
+// errors says. False, nothing started, also when input_path cannot be opened.
+bool ProcessStartReading(const std::vector<std::string>& argv, const std::string& input_path,
+                         ProcessErrors errors, ProcessPipe* out);
+
+// Waits for a child started by ProcessStartPiped or ProcessStartReading; its exit code, or -1 when it
 // did not exit normally or cannot be waited for.
 int ProcessWait(int pid);
 

@@ -2,11 +2,6 @@
 // run: both directions, time per page taken as the best of a few rounds, the
 // program timed as a process per page (as a caller would run it) and also
 // with its start-up cost taken off. Checks the streams while at it.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,8 +15,7 @@
 #include "bench/common/compress/page_corpus.h"
 #include "common/compress/lc_run.h"
 #include "common/compress/lib_comp.h"
-
-extern char** environ;
+#include "tests/platform/base/run_tool.h"
 
 namespace {
 
@@ -30,33 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Runs args with input as standard input; its standard output, or an empty
-// optional-like flag when it did not run.
-bool RunTool(const std::vector<std::string>& args, const std::string& input, Bytes& out) {
-  out.clear();
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  unsigned char buffer[65536];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.insert(out.end(), buffer, buffer + got);
-  close(fds[0]);
-  if (spawned != 0) return false;
-  int status = 0;
+// Runs args with input as standard input; its standard output in out, and
+// whether it ran.
+bool RunCompress(const std::vector<std::string>& args, const std::string& input, Bytes& out) {
+  const ToolResult run = RunTool(args, ProcessErrors::kInherit, input);
+  out.assign(run.output.begin(), run.output.end());
   // compress exits with 2 when the stream is not smaller than its input.
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2);
+  return run.status == 0 || run.status == 2;
 }
 
 void Write(const std::string& path, const Bytes& bytes) {
@@ -124,7 +98,7 @@ int RunVersusCompress() {
       const std::string pagePath = (dir / ("page" + std::to_string(i))).string();
       Bytes out;
       auto t0 = Clock::now();
-      bool ran = RunTool({"compress", "-c"}, pagePath, out);
+      bool ran = RunCompress({"compress", "-c"}, pagePath, out);
       auto t1 = Clock::now();
       if (round == 0) {
         auto diff = std::mismatch(r.stream.begin(), r.stream.end(), out.begin(), out.end());
@@ -136,7 +110,7 @@ int RunVersusCompress() {
         free(block);
       }
       auto t2 = Clock::now();
-      ran = RunTool({"compress", "-d", "-c"}, pagePath + ".Z", out);
+      ran = RunCompress({"compress", "-d", "-c"}, pagePath + ".Z", out);
       auto t3 = Clock::now();
       if (round == 0) r.toolReadsOurs = ran && out == corpus[i].block;
       r.tool[0] = std::min(r.tool[0], Seconds(t0, t1));
@@ -147,7 +121,7 @@ int RunVersusCompress() {
   for (int i = 0; i < 20; ++i) {
     Bytes out;
     auto t0 = Clock::now();
-    RunTool({"compress", "-c"}, empty, out);
+    RunCompress({"compress", "-c"}, empty, out);
     startup = std::min(startup, Seconds(t0, Clock::now()));
   }
   std::filesystem::remove_all(dir);

@@ -8,7 +8,7 @@
 #include "platform/base/clock.h"
 #include "tests/common/export/page_pixels.h"
 #include "tests/common/export/temp_folder.h"
-#include "tests/common/export/tool_run.h"
+#include "tests/platform/base/run_tool.h"
 
 // Fixes the clock at 31 December 2026, 23:59:58 local time for its lifetime.
 class FixedClock {

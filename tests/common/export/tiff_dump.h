@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/export/tool_run.h"
+#include "tests/platform/base/run_tool.h"
 
 using TiffDirectory = std::map<int, std::string>;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/common/export/temp_folder.h"
-#include "tests/common/export/tool_run.h"
+#include "tests/platform/base/run_tool.h"
 
 namespace {
 

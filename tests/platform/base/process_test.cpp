@@ -144,6 +144,64 @@ TEST_F(ProcessStarts, PipedStartFailuresStartNothing) {
   EXPECT_EQ(ProcessWait(-1), -1);
 }
 
+struct ErrorsCase {
+  const char* name;
+  ProcessErrors errors;
+  std::string expected;  // what the caller reads
+};
+
+void PrintTo(const ErrorsCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadingStarts : public ProcessStarts, public testing::WithParamInterface<ErrorsCase> {};
+
+TEST_P(ReadingStarts, ReadInputFromTheFileAndSendStandardErrorAsAsked) {
+  const std::string input = Write("input.txt", "from the file\n");
+  ProcessPipe pipe;
+  ASSERT_TRUE(ProcessStartReading({"sh", "-c", "cat; echo to-errors >&2; exit 3"}, input, GetParam().errors, &pipe));
+  const std::string output = ReadAll(pipe.fd);
+  close(pipe.fd);
+  EXPECT_EQ(ProcessWait(pipe.pid), 3);
+  EXPECT_EQ(output, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ReadingStarts,
+    testing::Values(ErrorsCase{"Merged", ProcessErrors::kMerge, "from the file\nto-errors\n"},
+                    ErrorsCase{"Discarded", ProcessErrors::kDiscard, "from the file\n"}),
+    [](const testing::TestParamInfo<ErrorsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProcessStarts, ReadingStartKeepsTheCallersErrorsWhenAskedTo) {
+  // Our standard error goes into a file for the while, to see the child's
+  // text arrive there and not on the pipe.
+  const std::string errors = PathOf("errors.txt");
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(file, 0);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  ProcessPipe pipe;
+  const bool started = ProcessStartReading({"sh", "-c", "echo out; echo err >&2"}, "", ProcessErrors::kInherit, &pipe);
+  std::string output;
+  if (started) {
+    output = ReadAll(pipe.fd);
+    close(pipe.fd);
+    ProcessWait(pipe.pid);
+  }
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(output, "out\n");
+  EXPECT_EQ(ReadFileBytes(errors), "err\n");
+}
+
+TEST_F(ProcessStarts, ReadingStartWithAMissingInputStartsNothing) {
+  ProcessPipe pipe;
+  EXPECT_FALSE(ProcessStartReading({"cat"}, PathOf("missing"), ProcessErrors::kMerge, &pipe));
+  EXPECT_FALSE(ProcessStartReading({}, "", ProcessErrors::kMerge, &pipe));
+  EXPECT_FALSE(ProcessStartReading({"zt-no-such-program-anywhere"}, "", ProcessErrors::kMerge, &pipe));
+}
+
 TEST_F(ProcessStarts, ChildKilledBySignalHasNoExitCode) {
   ProcessPipe pipe;
   ASSERT_TRUE(ProcessStartPiped({"sh", "-c", "kill -9 $$"}, true, &pipe));
