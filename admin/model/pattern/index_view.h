@@ -8,18 +8,8 @@
 #define ZT_ADMIN_MODEL_PATTERN_INDEX_VIEW_H
 
 #include <cstdint>
-#include <optional>
 
-#include "admin/model/interfaces/coclass_table.h"
-#include "admin/model/pattern/hand_over.h"
-#include "admin/model/pattern/member_trace.h"
-#include "admin/model/pattern/report.h"
-#include "admin/model/pattern/root_link.h"
-#include "admin/model/pattern/view_cursor.h"
-#include "admin/model/pattern/view_enum.h"
-#include "platform/com/com_object.h"
-#include "platform/com/com_ptr.h"
-#include "platform/com/dispatch.h"
+#include "admin/model/pattern/cursor_view.h"
 
 #pragma GCC visibility push(hidden)
 
@@ -31,70 +21,14 @@ namespace zt::admin {
 //   HRESULT EntryAt(uint32_t entry, IItem** item);  // its Item for entry (0-based)
 // mapping entry i to the collection's index i + 1 or i as the class numbers it.
 template <class Derived, class IView, class IItem, class ICollection>
-class IndexView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IView>,
-                                            zt::com::SupportErrorInfoImpl<IView>> {
- public:
-  HRESULT get_GetFirst(IItem** pVal) override { return Move("GetFirst", &ViewCursor::First, pVal); }
-  HRESULT get_GetLast(IItem** pVal) override { return Move("GetLast", &ViewCursor::Last, pVal); }
-  HRESULT get_GetNext(IItem** pVal) override { return Move("GetNext", &ViewCursor::Next, pVal); }
-  HRESULT get_GetPrevious(IItem** pVal) override {
-    return Move("GetPrevious", &ViewCursor::Previous, pVal);
-  }
+class IndexView : public CursorView<Derived, IView, IItem, ICollection> {
+  using Base = CursorView<Derived, IView, IItem, ICollection>;
+  friend Base;
 
-  HRESULT Clone(IView** ppView) override {
-    HRESULT hr = S_OK;
-    ZT_ADMIN_TRACE("Clone", hr);
-    if (!ppView) return hr = E_POINTER;
-    *ppView = nullptr;
-    Derived* copy = Derived::New();
-    if (!copy) return hr = FailOutOfMemory();
-    copy->adm_.CopyFrom(adm_);
-    copy->collection_ = collection_;
-    copy->cursor_ = cursor_;
-    *ppView = copy;
-    return hr;
-  }
-
-  HRESULT get__NewEnum(IUnknown** pVal) override {
-    HRESULT hr = S_OK;
-    ZT_ADMIN_TRACE("_NewEnum", hr);
-    if (!pVal) return hr = E_POINTER;
-    *pVal = nullptr;
-    if (FAILED(hr = Check())) return hr;
-    return hr = NewViewEnum<IView, IItem>(this, pVal);
-  }
-
- protected:
-  static const CoClassInfo& Class() { return CoClassOf(Derived::kClassId); }
-
-  HRESULT Check() { return CheckHandOver(Class(), adm_, collection_.Get() != nullptr); }
-
-  // The step of Create: keeps the references and starts at entry 0; without
-  // the root E_ACCESSDENIED, "Object of class %S must be connected.".
-  HRESULT Attach(IAdministrator* adm, ICollection* collection) {
-    adm_.Hold(adm);
-    collection_ = collection;
-    cursor_ = ViewCursor{};
-    if (!adm) return FailNotConnected(Class());
-    return S_OK;
-  }
-
-  AdminRef adm_;
-  zt::com::ComPtr<ICollection> collection_;
-  ViewCursor cursor_;
-
- private:
-  HRESULT Move(const char* name, std::optional<uint32_t> (ViewCursor::*move)(), IItem** out) {
-    HRESULT hr = S_OK;
-    ZT_ADMIN_TRACE(name, hr);
-    if (!out) return hr = E_POINTER;
-    *out = nullptr;
-    if (FAILED(hr = Check())) return hr;
-    if (FAILED(hr = static_cast<Derived*>(this)->EntryCount(&cursor_.count))) return hr;
-    if (std::optional<uint32_t> entry = (cursor_.*move)())
-      hr = static_cast<Derived*>(this)->EntryAt(*entry, out);
-    return hr;
-  }
+  HRESULT CountEntries() { return static_cast<Derived*>(this)->EntryCount(&this->cursor_.count); }
+  HRESULT ItemAt(uint32_t entry, IItem** item) { return static_cast<Derived*>(this)->EntryAt(entry, item); }
+  // A clone asks the same collection; there is nothing else to share.
+  HRESULT ShareEntries(Derived*) { return S_OK; }
 };
 
 }  // namespace zt::admin
