@@ -21,6 +21,8 @@
 
 namespace zt::admin {
 
+struct BoundedNumber;
+
 class Administrator final
     : public zt::com::ComObject<Administrator, zt::com::DispatchImpl<IAdministrator>,
                                 zt::com::SupportErrorInfoImpl<IAdministrator>, IAdministratorLink> {
@@ -122,6 +124,8 @@ class Administrator final
   HRESULT DeleteSetting(const char* name);
   HRESULT ReadNumber(const char* name, long* value);
   HRESULT ReadText(const char* name, BSTR* pVal);
+  HRESULT ReadBounded(const BoundedNumber& setting, LONG* pVal);
+  HRESULT WriteBounded(const BoundedNumber& setting, LONG newVal);
   HRESULT CopyUserNotAvailable(const char* member);
 
   std::string HostAnsi() const;

@@ -30,6 +30,26 @@ std::string Decimal(long value) {
 
 }  // namespace
 
+// A number with a least value: reading gives at least that, and writing
+// less is refused with the label, once the master is known to be there.
+struct BoundedNumber {
+  const char* name;
+  LONG least;
+  const char* label;
+  const char* text;
+};
+
+namespace {
+
+constexpr BoundedNumber kJournalBlockSize{"JOURNALBLK", 2, "AdmBadJournalBlockSize",
+                                          "The Journal blocksize must be greater than 1"};
+constexpr BoundedNumber kAddressbookBlockSize{"PHONEBOOKB", 2, "AdmBadAdrBookBlockSize",
+                                              "The addressbook blocksize must be greater than 1"};
+constexpr BoundedNumber kLoginIdleTimeout{"LOGTIMEOUT", 0, "AdmBadLoginIdleTimeout",
+                                          "The login idle timeout must be positive"};
+
+}  // namespace
+
 HRESULT Administrator::MasterForSettings(RpcClient** client) {
   *client = nullptr;
   HRESULT hr = CheckValid();
@@ -80,6 +100,22 @@ HRESULT Administrator::ReadText(const char* name, BSTR* pVal) {
   return *pVal ? S_OK : FailOutOfMemory();
 }
 
+HRESULT Administrator::ReadBounded(const BoundedNumber& setting, LONG* pVal) {
+  if (!pVal) return E_POINTER;
+  long value = 0;
+  HRESULT hr = ReadNumber(setting.name, &value);
+  if (SUCCEEDED(hr)) *pVal = value < setting.least ? setting.least : static_cast<LONG>(value);
+  return hr;
+}
+
+HRESULT Administrator::WriteBounded(const BoundedNumber& setting, LONG newVal) {
+  RpcClient* client;
+  HRESULT hr = MasterForSettings(&client);
+  if (FAILED(hr)) return hr;
+  if (newVal < setting.least) return FailLabel(Root(), E_INVALIDARG, setting.label, setting.text);
+  return PutConfig(client, setting.name, Decimal(newVal).c_str());
+}
+
 // ALLOW_USER: "y" locks the user name in the printer filters' hands.
 HRESULT Administrator::get_LockUser(LONG* pVal) {
   HRESULT hr = S_OK;
@@ -117,64 +153,37 @@ HRESULT Administrator::put_MapErrorToBusy(LONG newVal) {
 HRESULT Administrator::get_JournalBlockSize(LONG* pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_JournalBlockSize", hr);
-  if (!pVal) return hr = E_POINTER;
-  long value = 0;
-  if (FAILED(hr = ReadNumber("JOURNALBLK", &value))) return hr;
-  *pVal = value <= 2 ? 2 : static_cast<LONG>(value);
-  return hr;
+  return hr = ReadBounded(kJournalBlockSize, pVal);
 }
 
 HRESULT Administrator::put_JournalBlockSize(LONG newVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("put_JournalBlockSize", hr);
-  RpcClient* client;
-  if (FAILED(hr = MasterForSettings(&client))) return hr;
-  if (newVal < 2)
-    return hr = FailLabel(Root(), E_INVALIDARG, "AdmBadJournalBlockSize",
-                          "The Journal blocksize must be greater than 1");
-  return hr = PutConfig(client, "JOURNALBLK", Decimal(newVal).c_str());
+  return hr = WriteBounded(kJournalBlockSize, newVal);
 }
 
 HRESULT Administrator::get_AddressbookBlockSize(LONG* pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_AddressbookBlockSize", hr);
-  if (!pVal) return hr = E_POINTER;
-  long value = 0;
-  if (FAILED(hr = ReadNumber("PHONEBOOKB", &value))) return hr;
-  *pVal = value <= 2 ? 2 : static_cast<LONG>(value);
-  return hr;
+  return hr = ReadBounded(kAddressbookBlockSize, pVal);
 }
 
 HRESULT Administrator::put_AddressbookBlockSize(LONG newVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("put_AddressbookBlockSize", hr);
-  RpcClient* client;
-  if (FAILED(hr = MasterForSettings(&client))) return hr;
-  if (newVal < 2)
-    return hr = FailLabel(Root(), E_INVALIDARG, "AdmBadAdrBookBlockSize",
-                          "The addressbook blocksize must be greater than 1");
-  return hr = PutConfig(client, "PHONEBOOKB", Decimal(newVal).c_str());
+  return hr = WriteBounded(kAddressbookBlockSize, newVal);
 }
 
 HRESULT Administrator::get_LoginIdleTimeout(LONG* pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_LoginIdleTimeout", hr);
-  if (!pVal) return hr = E_POINTER;
-  long value = 0;
-  if (FAILED(hr = ReadNumber("LOGTIMEOUT", &value))) return hr;
-  *pVal = value < 0 ? 0 : static_cast<LONG>(value);
-  return hr;
+  return hr = ReadBounded(kLoginIdleTimeout, pVal);
 }
 
 HRESULT Administrator::put_LoginIdleTimeout(LONG newVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("put_LoginIdleTimeout", hr);
-  RpcClient* client;
-  if (FAILED(hr = MasterForSettings(&client))) return hr;
-  if (newVal < 0)
-    return hr = FailLabel(Root(), E_INVALIDARG, "AdmBadLoginIdleTimeout",
-                          "The login idle timeout must be positive");
-  return hr = PutConfig(client, "LOGTIMEOUT", Decimal(newVal).c_str());
+  return hr = WriteBounded(kLoginIdleTimeout, newVal);
 }
 
 HRESULT Administrator::get_MailLanguageIdentifier(BSTR* pVal) {
