@@ -1,5 +1,6 @@
 // The one block algorithm behind every list fetch of list_paging.h. A kind
-// of list describes itself to it with a traits struct:
+// of list describes itself to it with a traits struct (BlockList gives all
+// but kListName and StepPast):
 //   Request, Result, Node, Item  the records (Result has `count` and `list`,
 //                                Request has `count`, Node has `next`)
 //   kListName                    the whole-list procedure failures are
@@ -56,6 +57,21 @@ struct JoinedList {
     count += n;
     return n;
   }
+};
+
+// The records, record routines and block stub of a kind of list; its traits
+// struct derives from this and adds kListName and StepPast.
+template <typename RequestT, typename ResultT, typename NodeT, typename ItemT,
+          ResultT* (*kStub)(RequestT*, RpcClient*), bool_t (*kItem)(XDR*, ItemT*),
+          bool_t (*kResult)(XDR*, ResultT*)>
+struct BlockList {
+  using Request = RequestT;
+  using Result = ResultT;
+  using Node = NodeT;
+  using Item = ItemT;
+  static constexpr auto kItemRoutine = kItem;
+  static constexpr auto kResultRoutine = kResult;
+  static Result* Call(Request* request, RpcClient* client) { return kStub(request, client); }
 };
 
 // Releases a list the way the caller would release the result holding it.

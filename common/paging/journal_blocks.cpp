@@ -8,38 +8,27 @@
 
 namespace {
 
+using ztpaging::BlockList;
 using ztpaging::FetchBlocks;
 
-template <typename ResultT, typename NodeT, typename ItemT>
-struct Journal {
-  using Request = a_get_eb_i;
-  using Result = ResultT;
-  using Node = NodeT;
-  using Item = ItemT;
-  static bool StepPast(Request& request, const Node& boundary, bool forwards) {
+template <typename ResultT, typename NodeT, typename ItemT, ResultT* (*kStub)(a_get_eb_i*, RpcClient*),
+          bool_t (*kItem)(XDR*, ItemT*), bool_t (*kResult)(XDR*, ResultT*)>
+struct Journal : BlockList<a_get_eb_i, ResultT, NodeT, ItemT, kStub, kItem, kResult> {
+  static bool StepPast(a_get_eb_i& request, const NodeT& boundary, bool forwards) {
     return ztpaging::StepNumberKey(&request.start_faxid, boundary.rec.faxid, forwards);
   }
 };
 
-struct ReceivedJournal : Journal<a_get_e_o, a_e_node, a_e_rec> {
+struct ReceivedJournal : Journal<a_get_e_o, a_e_node, a_e_rec, a_get_eb_1, xdr_a_e_rec, xdr_a_get_e_o> {
   static constexpr const char* kListName = "a_get_e_1";
-  static constexpr auto kItemRoutine = xdr_a_e_rec;
-  static constexpr auto kResultRoutine = xdr_a_get_e_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_eb_1(request, client); }
 };
 
-struct DeskJournal : Journal<a_get_p_o, a_p_node, a_p_rec> {
+struct DeskJournal : Journal<a_get_p_o, a_p_node, a_p_rec, a_get_pb_1, xdr_a_p_rec, xdr_a_get_p_o> {
   static constexpr const char* kListName = "a_get_p_1";
-  static constexpr auto kItemRoutine = xdr_a_p_rec;
-  static constexpr auto kResultRoutine = xdr_a_get_p_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_pb_1(request, client); }
 };
 
-struct SentJournal : Journal<a_get_s_o, a_s_node, a_s_rec> {
+struct SentJournal : Journal<a_get_s_o, a_s_node, a_s_rec, a_get_sb_1, xdr_a_s_rec, xdr_a_get_s_o> {
   static constexpr const char* kListName = "a_get_s_1";
-  static constexpr auto kItemRoutine = xdr_a_s_rec;
-  static constexpr auto kResultRoutine = xdr_a_get_s_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_sb_1(request, client); }
 };
 
 // The block request of a whole pot: every document from number 1 on.

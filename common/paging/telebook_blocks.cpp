@@ -9,46 +9,29 @@
 
 namespace {
 
+using ztpaging::BlockList;
 using ztpaging::FetchBlocks;
 using ztpaging::StepStringKey;
 
-struct Telebooks {
-  using Request = a_get_tebu_llb_i;
-  using Result = a_get_tebu_llb_o;
-  using Node = o_tebu_node;
-  using Item = o_tebu;
+struct Telebooks : BlockList<a_get_tebu_llb_i, a_get_tebu_llb_o, o_tebu_node, o_tebu,
+                             a_get_tebu_llb_1, xdr_o_tebu, xdr_a_get_tebu_llb_o> {
   static constexpr const char* kListName = "a_get_tebu_ll_1";
-  static constexpr auto kItemRoutine = xdr_o_tebu;
-  static constexpr auto kResultRoutine = xdr_a_get_tebu_llb_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_tebu_llb_1(request, client); }
   static bool StepPast(Request& request, const Node& boundary, bool forwards) {
     return StepStringKey(request.start_tebu, boundary.tebu.tebu, forwards);
   }
 };
 
-struct TelebookEntries {
-  using Request = a_get_tebul_ll_i;
-  using Result = o_get_tebul_ll_o;
-  using Node = o_tebul_node;
-  using Item = o_tebul;
+struct TelebookEntries : BlockList<a_get_tebul_ll_i, o_get_tebul_ll_o, o_tebul_node, o_tebul,
+                                   a_get_tebul_ll_1, xdr_o_tebul, xdr_o_get_tebul_ll_o> {
   static constexpr const char* kListName = "a_get_tebul_ll_1";
-  static constexpr auto kItemRoutine = xdr_o_tebul;
-  static constexpr auto kResultRoutine = xdr_o_get_tebul_ll_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_tebul_ll_1(request, client); }
   static bool StepPast(Request& request, const Node& boundary, bool forwards) {
     return StepStringKey(request.start_entry, boundary.entry.entry, forwards);
   }
 };
 
-struct RecipientGroups {
-  using Request = a_get_tgroup_llb_i;
-  using Result = a_get_tgroup_llb_o;
-  using Node = o_tgroup_node;
-  using Item = o_tgroup;
+struct RecipientGroups : BlockList<a_get_tgroup_llb_i, a_get_tgroup_llb_o, o_tgroup_node, o_tgroup,
+                                   a_get_tgroup_llb_1, xdr_o_tgroup, xdr_a_get_tgroup_llb_o> {
   static constexpr const char* kListName = "a_get_tgroup_ll_1";
-  static constexpr auto kItemRoutine = xdr_o_tgroup;
-  static constexpr auto kResultRoutine = xdr_a_get_tgroup_llb_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_tgroup_llb_1(request, client); }
   static bool StepPast(Request& request, const Node& boundary, bool forwards) {
     return StepStringKey(request.start_group, boundary.group.group, forwards);
   }
@@ -56,15 +39,9 @@ struct RecipientGroups {
 
 // A block of members may begin with the member its two start keys name, so
 // the next block starts from the last member with its entry stepped past.
-struct GroupMembers {
-  using Request = a_get_tgroupl_llb_i;
-  using Result = a_get_tgroupl_llb_o;
-  using Node = a_tgroup_member_node;
-  using Item = a_tgroup_member;
+struct GroupMembers : BlockList<a_get_tgroupl_llb_i, a_get_tgroupl_llb_o, a_tgroup_member_node, a_tgroup_member,
+                                a_get_tgroupl_llb_1, xdr_a_tgroup_member, xdr_a_get_tgroupl_llb_o> {
   static constexpr const char* kListName = "a_get_tgroupl_ll_1";
-  static constexpr auto kItemRoutine = xdr_a_tgroup_member;
-  static constexpr auto kResultRoutine = xdr_a_get_tgroupl_llb_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_tgroupl_llb_1(request, client); }
   static bool StepPast(Request& request, const Node& boundary, bool forwards) {
     return ztpaging::StepStringKeyPair(request.start_tebu, request.start_entry, boundary.member.tebu,
                                        boundary.member.entry, forwards);

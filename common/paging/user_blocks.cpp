@@ -10,19 +10,14 @@
 
 namespace {
 
+using ztpaging::BlockList;
 using ztpaging::FetchBlocks;
 
 // The server finds a user by name and host, so the next block starts from
 // the boundary user's host as well.
-struct SystemUsers {
-  using Request = a_get_system_userlist_llb_i;
-  using Result = a_get_system_userlist_llb_o;
-  using Node = o_user_node;
-  using Item = o_user_rec;
+struct SystemUsers : BlockList<a_get_system_userlist_llb_i, a_get_system_userlist_llb_o, o_user_node, o_user_rec,
+                               a_get_system_userlist_llb_1, xdr_o_user_rec, xdr_a_get_system_userlist_llb_o> {
   static constexpr const char* kListName = "a_get_system_userlist_1";
-  static constexpr auto kItemRoutine = xdr_o_user_rec;
-  static constexpr auto kResultRoutine = xdr_a_get_system_userlist_llb_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_system_userlist_llb_1(request, client); }
   static bool StepPast(Request& request, const Node& boundary, bool forwards) {
     if (!ztpaging::StepStringKey(request.start_user, boundary.user.UserName, forwards)) return false;
     std::memcpy(request.host, boundary.user.HostName, sizeof request.host);
@@ -31,15 +26,9 @@ struct SystemUsers {
   }
 };
 
-struct Printers {
-  using Request = a_get_printer_llb_i;
-  using Result = a_get_printer_llb_o;
-  using Node = o_printer_node;
-  using Item = o_printer;
+struct Printers : BlockList<a_get_printer_llb_i, a_get_printer_llb_o, o_printer_node, o_printer,
+                            a_get_printer_llb_1, xdr_o_printer, xdr_a_get_printer_llb_o> {
   static constexpr const char* kListName = "a_get_printer_ll_1";
-  static constexpr auto kItemRoutine = xdr_o_printer;
-  static constexpr auto kResultRoutine = xdr_a_get_printer_llb_o;
-  static Result* Call(Request* request, RpcClient* client) { return a_get_printer_llb_1(request, client); }
   static bool StepPast(Request& request, const Node& boundary, bool forwards) {
     return ztpaging::StepStringKey(request.start_name, boundary.printer.name, forwards);
   }
