@@ -66,11 +66,7 @@ int32_t ExportDocText(RpcClient* client, const char* user, short pot, int32_t do
                                         static_cast<short>(part), file) == kDocFileOk;
     }
   }
-  written = std::fflush(file) == 0 && std::ferror(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written) return 1;
-  std::remove(path);
-  return 0;
+  return ztfiles::CloseExported(file, path, written) ? 1 : 0;
 }
 
 void DocExport(RpcClient* client, const char* user, int32_t document, short pot, const char* base,

@@ -67,11 +67,7 @@ int32_t ExportDocLog(RpcClient* client, const char* user, int32_t document, shor
   std::FILE* file = std::fopen(path, "w");
   if (file == nullptr) return 0;
   bool written = WriteLog(client, user, document, pot, language != nullptr ? language : "", file);
-  written = std::fflush(file) == 0 && std::ferror(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written) return 1;
-  std::remove(path);
-  return 0;
+  return ztfiles::CloseExported(file, path, written) ? 1 : 0;
 }
 
 int32_t ImportDocLog(RpcClient* client, const char* user, int32_t document, const char* path) {

@@ -14,6 +14,13 @@ namespace ztfiles {
 
 void SetUserField(char (&field)[11], const char* user) { StrCopyN(field, user, sizeof field - 1); }
 
+bool CloseExported(std::FILE* file, const char* path, bool written) {
+  written = std::fflush(file) == 0 && std::ferror(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (!written) std::remove(path);
+  return written;
+}
+
 int32_t AppendPagePart(RpcClient* client, const char* user, short pot, int32_t document, short page,
                        short part, std::FILE* file) {
   a_get_pageb_i request{};
@@ -54,9 +61,7 @@ int32_t ExportPageRaw(RpcClient* client, const char* user, int32_t document, sho
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return kDocFileNotCreated;
   int32_t result = ztfiles::AppendPagePart(client, user, pot, document, page, part, file);
-  if (result == kDocFileOk && (std::fflush(file) != 0 || std::ferror(file) != 0)) result = kDocFileFlushFailed;
-  if (std::fclose(file) != 0 && result == kDocFileOk) result = kDocFileFlushFailed;
-  if (result != kDocFileOk) std::remove(path);
+  if (!ztfiles::CloseExported(file, path, result == kDocFileOk) && result == kDocFileOk) result = kDocFileFlushFailed;
   return result;
 }
 

@@ -1,5 +1,5 @@
-// The block transfer of one page part into an open file, shared by the page
-// and text exports.
+// The block transfer of one page part into an open file, and the end of an
+// exported file, shared by the page, text and log exports.
 #ifndef ZT_COMMON_FILES_PAGE_PART_TRANSFER_H
 #define ZT_COMMON_FILES_PAGE_PART_TRANSFER_H
 
@@ -18,6 +18,10 @@ inline constexpr int32_t kPageTransferBlock = 1024;
 // 0, kDocFileCallFailed, kDocFilePartMissing or kDocFileWriteFailed.
 int32_t AppendPagePart(RpcClient* client, const char* user, short pot, int32_t document, short page,
                        short part, std::FILE* file);
+
+// Flushes and closes the file written at path, and removes it unless
+// written held and both succeeded; true when the file stays.
+bool CloseExported(std::FILE* file, const char* path, bool written);
 
 // Copies user into a fixed user field of 11 bytes.
 void SetUserField(char (&field)[11], const char* user);
