@@ -20,27 +20,20 @@ struct CodecResult {
   Bytes bytes;
 };
 
-inline CodecResult CompressBytes(const Bytes& in) {
+// Runs one of the memory codecs on in and keeps what it handed out.
+inline CodecResult RunCodec(int (*codec)(const void*, int32_t, unsigned char**, int32_t*), const Bytes& in) {
   unsigned char* block = nullptr;
   int32_t length = -1;
   CodecResult r;
-  r.result = lc_CompressMem(in.data(), static_cast<int32_t>(in.size()), &block, &length);
+  r.result = codec(in.data(), static_cast<int32_t>(in.size()), &block, &length);
   r.handedOut = block != nullptr;
   if (block != nullptr) r.bytes.assign(block, block + length);
   free(block);
   return r;
 }
 
-inline CodecResult DecompressBytes(const Bytes& in) {
-  unsigned char* block = nullptr;
-  int32_t length = -1;
-  CodecResult r;
-  r.result = lc_DecompressMem(in.data(), static_cast<int32_t>(in.size()), &block, &length);
-  r.handedOut = block != nullptr;
-  if (block != nullptr) r.bytes.assign(block, block + length);
-  free(block);
-  return r;
-}
+inline CodecResult CompressBytes(const Bytes& in) { return RunCodec(lc_CompressMem, in); }
+inline CodecResult DecompressBytes(const Bytes& in) { return RunCodec(lc_DecompressMem, in); }
 
 // A file name for this test under the build folder, unique per test so
 // tests may run side by side.
