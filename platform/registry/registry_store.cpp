@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -25,21 +26,51 @@ const char* RootName(Root root) {
   return "HKEY_UNKNOWN";
 }
 
+// Closes the descriptor it holds when it goes or takes another.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  FileDescriptor& operator=(FileDescriptor&& o) noexcept {
+    if (this != &o) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 // What the cached tree was read from; a different file means re-read.
+// Stat alone cannot tell every version apart: ext4 hands a freed inode out
+// again at once and the modification time moves in coarse ticks, so two
+// rewrites of one size within a tick can look alike. Hence the cache keeps
+// the file it read open, which keeps its inode from being reused (a file
+// with the same inode number is that file), and compares the generation on
+// the file's first line, which catches a rewrite in place.
 struct FileStamp {
-  bool exists = false;
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = 0;
   timespec mtime{};
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  bool SameAs(const struct stat& st) const {
+    return dev == st.st_dev && ino == st.st_ino && size == st.st_size &&
+           mtime.tv_sec == st.st_mtim.tv_sec && mtime.tv_nsec == st.st_mtim.tv_nsec;
   }
 };
 
 struct CachedRoot {
+  FileDescriptor file;  // what tree was read from; none while the file is missing
   FileStamp stamp;
+  uint64_t generation = 0;
   Key tree;
 };
 
@@ -48,14 +79,20 @@ std::mutex& StoreMutex() {
   return m;
 }
 
+// The cached roots of one registry folder; another folder empties it, so
+// the files of a folder no longer used are not held open.
 std::map<std::string, CachedRoot>& Cache() {
   static std::map<std::string, CachedRoot> cache;
+  static std::string folder;
+  if (std::string now = StoreFolder(); now != folder) {
+    cache.clear();
+    folder = std::move(now);
+  }
   return cache;
 }
 
 FileStamp StampOf(const struct stat& st) {
   FileStamp s;
-  s.exists = true;
   s.dev = st.st_dev;
   s.ino = st.st_ino;
   s.size = st.st_size;
@@ -63,48 +100,81 @@ FileStamp StampOf(const struct stat& st) {
   return s;
 }
 
-FileStamp StampOf(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? StampOf(st) : FileStamp{};
+// Reads up to size bytes at offset; the count read, or -1.
+ssize_t ReadAt(int fd, char* buf, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = pread(fd, buf + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool ReadWhole(int fd, std::string* out) {
   out->clear();
   char buf[8192];
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return n == 0;
-    }
+    ssize_t n = ReadAt(fd, buf, sizeof buf, static_cast<off_t>(out->size()));
+    if (n < 0) return false;
+    if (n == 0) return true;
     out->append(buf, static_cast<size_t>(n));
   }
 }
 
-// The current tree of path (from the cache when the file is unchanged).
-LONG Load(const std::string& path, Key** tree) {
-  FileStamp stamp = StampOf(path);
-  CachedRoot& cached = Cache()[path];
-  if (!(cached.stamp == stamp) || !stamp.exists) {
-    Key fresh;
-    if (stamp.exists) {
-      std::string text, error;
-      if (!ReadWholeFile(path, &text)) {
-        Cache().erase(path);
-        return ERROR_CANTREAD;
-      }
-      if (!Parse(text, &fresh, &error)) {
-        Cache().erase(path);
-        return ERROR_BADDB;
-      }
+// The generation on the first line of the open file, or -1 when it cannot
+// be read.
+int64_t HeldGeneration(int fd) {
+  char head[kGenerationHeadSize];
+  const ssize_t n = ReadAt(fd, head, sizeof head, 0);
+  if (n < 0) return -1;
+  return static_cast<int64_t>(GenerationOf(std::string_view(head, static_cast<size_t>(n))));
+}
+
+// Whether cached still is what the file at path holds.
+bool StillCurrent(const CachedRoot& cached, const struct stat& st) {
+  if (cached.file.get() < 0 || !cached.stamp.SameAs(st)) return false;
+  const int64_t generation = HeldGeneration(cached.file.get());
+  return generation >= 0 && static_cast<uint64_t>(generation) == cached.generation;
+}
+
+// The current root of path (from the cache when the file is unchanged).
+LONG Load(const std::string& path, CachedRoot** root) {
+  auto& cache = Cache();
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      cache.erase(path);
+      return ERROR_CANTREAD;
     }
-    cached.tree = std::move(fresh);
-    cached.stamp = stamp;
+    CachedRoot& cached = cache[path];
+    cached = CachedRoot{};
+    *root = &cached;
+    return ERROR_SUCCESS;
   }
-  *tree = &cached.tree;
+  CachedRoot& cached = cache[path];
+  if (!StillCurrent(cached, st)) {
+    // The stamp comes from the file opened, not the stat above: a rename
+    // in between must not pair one file's stamp with another's text.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string text, error;
+    Key fresh;
+    if (file.get() < 0 || fstat(file.get(), &st) != 0 || !ReadWhole(file.get(), &text)) {
+      cache.erase(path);
+      return ERROR_CANTREAD;
+    }
+    if (!Parse(text, &fresh, &error)) {
+      cache.erase(path);
+      return ERROR_BADDB;
+    }
+    cached.file = std::move(file);
+    cached.stamp = StampOf(st);
+    cached.generation = GenerationOf(text);
+    cached.tree = std::move(fresh);
+  }
+  *root = &cached;
   return ERROR_SUCCESS;
 }
 
@@ -119,9 +189,11 @@ bool MakeFolders(const std::string& folder) {
   return true;
 }
 
-// Writes text to a temporary renamed over path; *stamp is what the new file
-// is known by (taken from the written file itself, which the rename keeps).
-bool WriteWholeFile(const std::string& path, const std::string& text, FileStamp* stamp) {
+// Writes text to a temporary renamed over path; *written is the new file,
+// open for reading, and *stamp what it is known by (taken from the file
+// itself, which the rename keeps).
+bool WriteWholeFile(const std::string& path, const std::string& text, FileDescriptor* written,
+                    FileStamp* stamp) {
   std::string temp = path + ".tmp." + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -136,12 +208,14 @@ bool WriteWholeFile(const std::string& path, const std::string& text, FileStamp*
     }
     done += static_cast<size_t>(n);
   }
+  FileDescriptor reader(open(temp.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  const bool stamped = fstat(fd, &st) == 0;
+  const bool stamped = reader.get() >= 0 && fstat(reader.get(), &st) == 0;
   if (close(fd) != 0 || !stamped || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
+  *written = std::move(reader);
   *stamp = StampOf(st);
   return true;
 }
@@ -183,37 +257,42 @@ std::string RootFile(Root root) { return StoreFolder() + "/" + RootName(root) + 
 
 LONG ReadRoot(Root root, const std::function<LONG(const Key&)>& read) {
   std::lock_guard<std::mutex> guard(StoreMutex());
-  Key* tree = nullptr;
-  LONG rc = Load(RootFile(root), &tree);
+  CachedRoot* cached = nullptr;
+  LONG rc = Load(RootFile(root), &cached);
   if (rc != ERROR_SUCCESS) return rc;
-  return read(*tree);
+  return read(cached->tree);
 }
 
 // The change works on the cached tree itself, not a copy: a root is copied
 // and written whole for every value otherwise. Whenever the cache may no
 // longer match the file (the change failed, the write failed) it is dropped,
-// so the next call reads the file again.
+// so the next call reads the file again. The generation written follows the
+// one of the file read under the lock, so no two versions share one.
 LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& change) {
   std::lock_guard<std::mutex> guard(StoreMutex());
   std::string path = RootFile(root);
   FileLock lock(StoreFolder(), path);
   if (!lock.Held()) return ERROR_CANTWRITE;
-  Key* tree = nullptr;
-  LONG rc = Load(path, &tree);
+  CachedRoot* cached = nullptr;
+  LONG rc = Load(path, &cached);
   if (rc != ERROR_SUCCESS) return rc;
   bool changed = false;
-  rc = change(*tree, &changed);
+  rc = change(cached->tree, &changed);
   if (rc != ERROR_SUCCESS) {
     Cache().erase(path);
     return rc;
   }
   if (!changed) return ERROR_SUCCESS;
-  FileStamp written;
-  if (!WriteWholeFile(path, Serialize(*tree), &written)) {
+  const uint64_t generation = cached->generation + 1;
+  FileDescriptor written;
+  FileStamp stamp;
+  if (!WriteWholeFile(path, Serialize(cached->tree, generation), &written, &stamp)) {
     Cache().erase(path);
     return ERROR_CANTWRITE;
   }
-  Cache()[path].stamp = written;
+  cached->file = std::move(written);
+  cached->stamp = stamp;
+  cached->generation = generation;
   return ERROR_SUCCESS;
 }
 

@@ -4,7 +4,7 @@
 // $HOME/.config/zentra/registry. Every change is written at once (a new file
 // renamed over the old one, under a lock file, so other processes see either
 // the old or the new state); reads use a cached copy while the file is
-// unchanged.
+// unchanged (its generation and its stat).
 #ifndef ZT_PLATFORM_REGISTRY_REGISTRY_STORE_H
 #define ZT_PLATFORM_REGISTRY_REGISTRY_STORE_H
 

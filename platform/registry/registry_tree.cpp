@@ -13,6 +13,8 @@ constexpr DWORD kRegDword = 4;
 
 bool Printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
+constexpr std::string_view kGenerationLine = "; registry store generation ";
+
 constexpr char kHex[] = "0123456789ABCDEF";
 constexpr char kLowerHex[] = "0123456789abcdef";
 
@@ -240,13 +242,30 @@ Key* FindKey(Key& root, const std::vector<std::string>& path) {
   return const_cast<Key*>(FindKey(static_cast<const Key&>(root), path));
 }
 
-std::string Serialize(const Key& root) {
+std::string Serialize(const Key& root, uint64_t generation) {
   std::string out;
   out.reserve(64 * 1024);
-  out = "; registry store\n";
+  out.append(kGenerationLine);
+  out.append(std::to_string(generation));
+  out.push_back('\n');
   std::string path;
   WriteKey(root, &path, true, &out);
   return out;
+}
+
+uint64_t GenerationOf(std::string_view head) {
+  if (!head.starts_with(kGenerationLine)) return 0;
+  head.remove_prefix(kGenerationLine.size());
+  uint64_t generation = 0;
+  size_t i = 0;
+  for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i) {
+    const auto digit = static_cast<uint64_t>(head[i] - '0');
+    if (generation > (UINT64_MAX - digit) / 10) return 0;
+    generation = generation * 10 + digit;
+  }
+  // A count cut off by the end of head is not the whole count.
+  if (i == 0 || i == head.size() || (head[i] != '\n' && head[i] != '\r')) return 0;
+  return generation;
 }
 
 bool Parse(std::string_view text, Key* root, std::string* error) {

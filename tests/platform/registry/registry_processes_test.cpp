@@ -1,11 +1,14 @@
 // The store keeps each root's parsed tree between calls; what another process
 // writes in the meantime must still be seen, and what this one writes must
 // reach the file before the call returns.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -44,6 +47,21 @@ bool InChild(Body body) {
   return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Puts the current contents of path into the inode it had when before was
+// taken (kept alive through the link keep) and gives it before's
+// modification time: what ext4 may hand out anyway when an inode is reused
+// within one clock tick. Afterwards stat cannot tell the files apart.
+bool Disguise(const std::string& path, const std::string& keep, const struct stat& before) {
+  const std::string now = ReadFileBytes(path);
+  if (static_cast<off_t>(now.size()) != before.st_size) return false;
+  const int fd = open(keep.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = pwrite(fd, now.data(), now.size(), 0) == static_cast<ssize_t>(now.size());
+  if (close(fd) != 0 || !written || rename(keep.c_str(), path.c_str()) != 0) return false;
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 class RegistryProcessesTest : public ::testing::Test {
  protected:
   zt::testing::RegistryFolder folder_;
@@ -63,6 +81,52 @@ TEST_F(RegistryProcessesTest, AnotherProcessesWritesAreSeenByACachedRoot) {
     EXPECT_EQ(GetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr), text);
     EXPECT_EQ(GetText(HKEY_CLASSES_ROOT, "CLSID\\{B}", nullptr), text);
   }
+}
+
+TEST_F(RegistryProcessesTest, ARewriteThatStatCannotTellApartIsStillSeen) {
+  ASSERT_EQ(SetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr, "first"), ERROR_SUCCESS);
+  ASSERT_EQ(GetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr), "first");
+  const std::string file = folder_.File("HKEY_CLASSES_ROOT"), keep = file + ".keep";
+  struct stat before;
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  ASSERT_EQ(link(file.c_str(), keep.c_str()), 0);
+  // Two changes of the same size from elsewhere; the last is what counts.
+  ASSERT_TRUE(InChild([] {
+    return SetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr, "secnd") == ERROR_SUCCESS &&
+           SetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr, "third") == ERROR_SUCCESS;
+  }));
+  ASSERT_TRUE(Disguise(file, keep, before));
+  struct stat after;
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+  EXPECT_EQ(GetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr), "third");
+  // And a change made here now builds on the other process's file.
+  ASSERT_EQ(SetText(HKEY_CLASSES_ROOT, "CLSID\\{B}", nullptr, "mine"), ERROR_SUCCESS);
+  EXPECT_TRUE(InChild([] { return GetText(HKEY_CLASSES_ROOT, "CLSID\\{A}", nullptr) == "third"; }));
+}
+
+// The count each file starts with, or -1.
+long long GenerationIn(const std::string& file) {
+  long long generation = -1;
+  return std::sscanf(file.c_str(), "; registry store generation %lld\n", &generation) == 1 ? generation : -1;
+}
+
+TEST_F(RegistryProcessesTest, EachWriterCountsOnFromTheFileItHolds) {
+  ASSERT_EQ(SetText(HKEY_CURRENT_USER, "Software\\Mine", "v", "1"), ERROR_SUCCESS);
+  const long long mine = GenerationIn(folder_.Read("HKEY_CURRENT_USER"));
+  ASSERT_GT(mine, 0);
+  ASSERT_TRUE(InChild([] {
+    return SetText(HKEY_CURRENT_USER, "Software\\Theirs", "v", "2") == ERROR_SUCCESS &&
+           SetText(HKEY_CURRENT_USER, "Software\\Theirs", "v", "3") == ERROR_SUCCESS;
+  }));
+  const long long theirs = GenerationIn(folder_.Read("HKEY_CURRENT_USER"));
+  ASSERT_GT(theirs, mine + 1);
+  ASSERT_EQ(SetText(HKEY_CURRENT_USER, "Software\\Mine", "v", "4"), ERROR_SUCCESS);  // one write
+  EXPECT_EQ(GenerationIn(folder_.Read("HKEY_CURRENT_USER")), theirs + 1);
 }
 
 TEST_F(RegistryProcessesTest, WritesOnACachedRootKeepWhatAnotherProcessWrote) {

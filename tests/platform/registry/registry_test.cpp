@@ -212,6 +212,19 @@ TEST_F(RegistryTest, OlderFormsWorkOnDefaultValues) {
   EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "X", REG_DWORD, "1", 1), ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(RegistryTest, AFileWithoutAGenerationIsReadAndCountedFromItsFirstChange) {
+  folder_.Write("HKEY_CURRENT_USER", "; registry store\n[Software\\Old]\n\"v\"=\"kept\"\n");
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\Old");
+  EXPECT_EQ(GetText(k, "v"), "kept");
+  SetText(k, "w", "new");
+  const std::string file = folder_.Read("HKEY_CURRENT_USER");
+  EXPECT_TRUE(file.starts_with("; registry store generation 1\n")) << file;
+  EXPECT_NE(file.find("[Software\\Old]\n\"v\"=\"kept\"\n\"w\"=\"new\"\n"), std::string::npos) << file;
+  SetText(k, "w", "again");
+  EXPECT_TRUE(folder_.Read("HKEY_CURRENT_USER").starts_with("; registry store generation 2\n"));
+  RegCloseKey(k);
+}
+
 TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
   const std::string damaged = "[Software]\n\"v\"=not a value\n";
   folder_.Write("HKEY_CURRENT_USER", damaged);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -110,6 +111,41 @@ TEST(RegistryTree, SkipsCommentsBlankLinesAndCarriageReturns) {
   const Key* k = zt::registry::FindKey(root, {"a", "b"});
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->values.at("").data, Text("x").data);
+}
+
+TEST(RegistryTree, WritesItsGenerationFirstAsALineOlderReadersSkip) {
+  Key root;
+  root.subkeys["A"].values["v"] = Text("x");
+  const std::string text = Serialize(root, 42);
+  EXPECT_TRUE(text.starts_with("; registry store generation 42\n[A]\n")) << text;
+  EXPECT_EQ(zt::registry::GenerationOf(text), 42u);
+  Key back;
+  std::string error;
+  ASSERT_TRUE(Parse(text, &back, &error)) << error;
+  EXPECT_EQ(Serialize(back, 42), text);
+}
+
+TEST(RegistryTree, ReadsAGenerationOnlyFromACompleteFirstLine) {
+  struct Case {
+    const char* head;
+    uint64_t generation;
+  };
+  const Case cases[] = {
+      {"; registry store generation 7\n[A]\n", 7},
+      {"; registry store generation 18446744073709551615\n", UINT64_MAX},
+      {"; registry store generation 3\r\n", 3},
+      {"; registry store generation 18446744073709551616\n", 0},  // too large
+      {"; registry store generation 12", 0},                        // cut off
+      {"; registry store generation \n", 0},
+      {"; registry store generation 1x\n", 0},
+      {"; registry store\n[A]\n", 0},
+      {"[A]\n@=\"; registry store generation 5\"\n", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zt::registry::GenerationOf(c.head), c.generation) << c.head;
+  // The longest count fits in the bytes a reader looks at.
+  EXPECT_LE(std::string("; registry store generation 18446744073709551615\n").size(),
+            zt::registry::kGenerationHeadSize);
 }
 
 }  // namespace
