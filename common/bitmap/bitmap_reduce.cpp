@@ -75,86 +75,109 @@ uint64_t LoadTail(const unsigned char* row, int64_t start, int64_t rowBytes, uns
   return w;
 }
 
-// Four 64-bit lanes; the compiler maps them onto the widest registers the
-// target has.
-typedef uint64_t Lanes __attribute__((vector_size(32)));
+constexpr uint64_t kNibbleOnes = 0x1111111111111111ull;
 
+// Vectors go by reference: passing them by value would change the ABI
+// between the versions built for different targets.
 template <class Word>
-[[gnu::always_inline]] inline void LoadWords(const unsigned char* p, Word& w) {
-  memcpy(&w, p, sizeof w);
+[[gnu::always_inline]] inline void AddNibbleCounts(const unsigned char* p, Word& sum) {
+  Word x;
+  memcpy(&x, p, sizeof x);
+  x -= (x >> 1) & kOnes2;
+  sum += (x & kOnes4) + ((x >> 2) & kOnes4);
 }
 
-// Sixteen result pixels per source word: per-nibble bit counts summed over
-// the band's rows in byte lanes, compared with 5, and the flags packed in
-// pixel order (byte k of the flags holds pixels 2k and 2k + 1).
+// Sixteen result pixels per source word: each nibble's black count over the
+// band's rows, kept within the nibble, thresholded, and the flags packed so
+// that bytes 0 and 4 of each 64-bit lane hold the pixels in order.
 template <class Word>
 [[gnu::always_inline]] inline void CountAndPack4(const unsigned char* const rows[4], int32_t count, int64_t offset,
                                                  Word& flags) {
-  Word low = Word{}, high = Word{};
-  // Two rows' nibble counts (at most 8) still fit a nibble; the sums go
-  // into byte lanes a pair of rows at a time.
-  for (int32_t r = 0; r < count; r += 2) {
-    Word x, y = Word{};
-    LoadWords(rows[r] + offset, x);
-    x -= (x >> 1) & kOnes2;
-    x = (x & kOnes4) + ((x >> 2) & kOnes4);
-    if (r + 1 < count) {
-      LoadWords(rows[r + 1] + offset, y);
-      y -= (y >> 1) & kOnes2;
-      y = (y & kOnes4) + ((y >> 2) & kOnes4);
-    }
-    x += y;
-    low += x & kLowNibbles;
-    high += (x >> 4) & kLowNibbles;
-  }
-  // + (128 - 6): a lane above 5 sets its bit 7.
-  const uint64_t more = 0x7A7A7A7A7A7A7A7Aull;
-  Word f = (((low + more) & kHighBits) >> 7) | (((high + more) & kHighBits) >> 6);
+  // Two rows' counts (at most 8 each) still fit a nibble.
+  Word upper = Word{}, lower = Word{};
+  AddNibbleCounts(rows[0] + offset, upper);
+  if (count > 1) AddNibbleCounts(rows[1] + offset, upper);
+  if (count > 2) AddNibbleCounts(rows[2] + offset, lower);
+  if (count > 3) AddNibbleCounts(rows[3] + offset, lower);
+  // 8 -> 7 keeps the sum below 16 and on the same side of the threshold.
+  lower -= (lower >> 3) & kNibbleOnes;
+  Word c = upper + lower;
+  // Bit 3 of a nibble: c >= 8, or c is 6 or 7 (bits 2 and 1 both set).
+  Word f = ((c | ((c & (c >> 1)) << 2)) >> 3) & kNibbleOnes;
+  f = (f | (f >> 3)) & 0x0303030303030303ull;
   f = (f | (f >> 6)) & 0x000F000F000F000Full;
-  f = (f | (f >> 12)) & 0x000000FF000000FFull;
-  flags = (f | (f >> 24)) & 0xFFFFull;
+  flags = (f | (f >> 12)) & 0x000000FF000000FFull;
 }
 
-// The full words of one band of bm_Reduce4, four at a time where it can.
-// Built for AVX2 as well as the baseline, chosen when the program starts.
-template <int kRows>
+// Four or eight 64-bit lanes; the compiler maps them onto the widest
+// registers the target has.
+typedef uint64_t Lanes8 __attribute__((vector_size(64)));
+typedef uint64_t Lanes4 __attribute__((vector_size(32)));
+typedef unsigned char Bytes64 __attribute__((vector_size(64)));
+typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+typedef unsigned char Bytes8 __attribute__((vector_size(8)));
+
+// Bytes 0 and 4 of each lane, in lane order.
+[[gnu::always_inline]] inline void StorePacked(unsigned char* out, const Lanes8& f) {
+  Bytes64 b = reinterpret_cast<Bytes64>(f);
+  Bytes16 packed = __builtin_shufflevector(b, b, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60);
+  memcpy(out, &packed, sizeof packed);
+}
+[[gnu::always_inline]] inline void StorePacked(unsigned char* out, const Lanes4& f) {
+  Bytes32 b = reinterpret_cast<Bytes32>(f);
+  Bytes8 packed = __builtin_shufflevector(b, b, 0, 4, 8, 12, 16, 20, 24, 28);
+  memcpy(out, &packed, sizeof packed);
+}
+
+// The full words of one band of bm_Reduce4, a vector of words at a time.
+template <class Vector, int kRows>
 [[gnu::always_inline]] inline void ReduceWords4(const unsigned char* const rows[4], int32_t count, int64_t words,
                                                 unsigned char* out) {
+  constexpr int64_t kWords = sizeof(Vector) / 8;
   const int32_t n = kRows > 0 ? kRows : count;
-  auto four = [&](int64_t i) {
-    Lanes f;
+  auto vector = [&](int64_t i) {
+    Vector f;
     CountAndPack4(rows, n, 8 * i, f);
-    // The low two bytes of each lane, in lane order: eight result bytes.
-    typedef unsigned char Bytes32 __attribute__((vector_size(32)));
-    typedef unsigned char Bytes8 __attribute__((vector_size(8)));
-    Bytes8 packed = __builtin_shufflevector(reinterpret_cast<Bytes32>(f), reinterpret_cast<Bytes32>(f), 0, 1, 8,
-                                            9, 16, 17, 24, 25);
-    memcpy(out + 2 * i, &packed, sizeof packed);
+    StorePacked(out + 2 * i, f);
   };
   int64_t i = 0;
-  for (; i + 4 <= words; i += 4) four(i);
+  for (; i + kWords <= words; i += kWords) vector(i);
   if (i == words) return;
-  if (words >= 4) {
-    four(words - 4);  // the last four again; the overlap is written twice, the same
+  if (words >= kWords) {
+    vector(words - kWords);  // the last vector again; the overlap is written twice, the same
     return;
   }
   for (; i < words; ++i) {
     uint64_t f;
     CountAndPack4(rows, n, 8 * i, f);
     out[2 * i] = static_cast<unsigned char>(f);
-    out[2 * i + 1] = static_cast<unsigned char>(f >> 8);
+    out[2 * i + 1] = static_cast<unsigned char>(f >> 32);
   }
 }
 
-// The full words of one band of bm_Reduce4. Built for AVX2 as well as the
-// baseline, chosen when the program starts.
-__attribute__((target_clones("avx2", "default")))
-void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
+template <class Vector>
+[[gnu::always_inline]] inline void ReduceBand4With(const unsigned char* const rows[4], int32_t count, int64_t words,
+                                                   unsigned char* out) {
   if (count == 4) {
-    ReduceWords4<4>(rows, count, words, out);
+    ReduceWords4<Vector, 4>(rows, count, words, out);
   } else {
-    ReduceWords4<0>(rows, count, words, out);
+    ReduceWords4<Vector, 0>(rows, count, words, out);
   }
+}
+
+// One version per vector width, chosen when the program starts.
+__attribute__((target("default")))
+void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
+  ReduceBand4With<Lanes4>(rows, count, words, out);
+}
+__attribute__((target("avx2")))
+void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
+  ReduceBand4With<Lanes4>(rows, count, words, out);
+}
+__attribute__((target("arch=x86-64-v4")))
+void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
+  ReduceBand4With<Lanes8>(rows, count, words, out);
 }
 
 Bitmap* NewReduced(const Bitmap* source, int factor) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,54 @@ TEST(Reduce, MatchesTheCountingModel) {
         bm_FreeBitmap(page);
       }
 }
+
+// bm_Reduce4 counts whole machine words and vectors of them, and the last
+// vector of a row may overlap the one before it: widths around those sizes
+// (and odd ones with a tail byte), heights with a short last band, and
+// densities from white to all black (a full block counts 16).
+struct Reduce4Case {
+  int32_t width;
+  int32_t height;
+};
+
+class Reduce4Widths : public ::testing::TestWithParam<Reduce4Case> {};
+
+TEST_P(Reduce4Widths, MatchesTheCountingModelAtEveryDensity) {
+  const Reduce4Case c = GetParam();
+  const Reduction& r = kReductions[1];
+  std::mt19937 rng(static_cast<unsigned>(c.width * 131 + c.height));
+  for (int percent : {0, 20, 37, 50, 75, 95, 100}) {
+    Bitmap* page = RandomPage(c.width, c.height, percent, rng);
+    Bitmap* small = bm_Reduce4(page);
+    ASSERT_NE(small, nullptr);
+    int wrong = 0;
+    for (int32_t y = 0; y < small->height; ++y)
+      for (int32_t x = 0; x < small->width; ++x)
+        wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
+    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " at " << percent << "%";
+    if (small->width & 7) {
+      for (int32_t y = 0; y < small->height; ++y)
+        EXPECT_EQ(bm_RowOf(small, y)[small->width / 8] >> (small->width & 7), 0) << "padding set";
+    }
+    bm_FreeBitmap(small);
+    bm_FreeBitmap(page);
+  }
+}
+
+// Widths in source words: 3, 4, 5, 7, 8, 9, 15, 16, 17, 27 (the fax page),
+// 33; each also one pixel short and with a tail.
+INSTANTIATE_TEST_SUITE_P(Widths, Reduce4Widths,
+                         ::testing::Values(Reduce4Case{192, 6}, Reduce4Case{255, 7}, Reduce4Case{256, 5},
+                                           Reduce4Case{263, 9}, Reduce4Case{320, 10}, Reduce4Case{447, 11},
+                                           Reduce4Case{448, 4}, Reduce4Case{455, 13}, Reduce4Case{511, 6},
+                                           Reduce4Case{512, 7}, Reduce4Case{517, 9}, Reduce4Case{576, 14},
+                                           Reduce4Case{959, 5}, Reduce4Case{960, 6}, Reduce4Case{1023, 10},
+                                           Reduce4Case{1024, 3}, Reduce4Case{1029, 7}, Reduce4Case{1088, 9},
+                                           Reduce4Case{1727, 11}, Reduce4Case{1728, 13}, Reduce4Case{1733, 2},
+                                           Reduce4Case{2112, 1}, Reduce4Case{2115, 15}),
+                         [](const ::testing::TestParamInfo<Reduce4Case>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(Reduce, FaxPageGivesTheStandardReducedSizes) {
   Bitmap* page = bm_CreateFaxPage();
