@@ -89,7 +89,8 @@ template <class Word>
 
 // Sixteen result pixels per source word: each nibble's black count over the
 // band's rows, kept within the nibble, thresholded, and the flags packed so
-// that bytes 0 and 4 of each 64-bit lane hold the pixels in order.
+// that bytes 0 and 4 of each 64-bit lane hold the pixels in order (the
+// lane's other bytes are left undefined).
 template <class Word>
 [[gnu::always_inline]] inline void CountAndPack4(const unsigned char* const rows[4], int32_t count, int64_t offset,
                                                  Word& flags) {
@@ -103,10 +104,19 @@ template <class Word>
   lower -= (lower >> 3) & kNibbleOnes;
   Word c = upper + lower;
   // Bit 3 of a nibble: c >= 8, or c is 6 or 7 (bits 2 and 1 both set).
-  Word f = ((c | ((c & (c >> 1)) << 2)) >> 3) & kNibbleOnes;
-  f = (f | (f >> 3)) & 0x0303030303030303ull;
-  f = (f | (f >> 6)) & 0x000F000F000F000Full;
-  flags = (f | (f >> 12)) & 0x000000FF000000FFull;
+  Word f = (c | ((c & (c >> 1)) << 2)) & 0x8888888888888888ull;
+  if constexpr (sizeof(Word) == 8) {
+    f = (f >> 3);
+    f = (f | (f >> 3)) & 0x0303030303030303ull;
+    f = (f | (f >> 6)) & 0x000F000F000F000Full;
+    flags = (f | (f >> 12)) & 0x000000FF000000FFull;
+  } else {
+    // Bits 3, 7, 11 and 15 of each 16-bit lane times 0x249 land, without
+    // carries, on bits 12..15 in order.
+    typedef uint16_t Halves __attribute__((vector_size(sizeof(Word))));
+    f = reinterpret_cast<Word>(reinterpret_cast<Halves>(f) * static_cast<uint16_t>(0x249)) & 0xF000F000F000F000ull;
+    flags = (f >> 12) | (f >> 24);  // other bytes hold copies, never stored
+  }
 }
 
 // Four or eight 64-bit lanes; the compiler maps them onto the widest
