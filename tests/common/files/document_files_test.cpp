@@ -394,6 +394,51 @@ TEST_F(DocumentFiles, TextExportTakesPrintedTextElseTelexText) {
   }
 }
 
+// A page flag answer that claims `pages` pages, with only page 1 holding
+// `firstWord`: the count, then the 1000 fixed words.
+std::vector<uint8_t> PageFlagsAnswer(int32_t pages, int32_t firstWord) {
+  std::vector<uint8_t> bytes;
+  const auto put = [&bytes](int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+  };
+  put(pages);
+  put(firstWord);
+  for (int i = 1; i < 1000; ++i) put(0);
+  return bytes;
+}
+
+TEST_F(DocumentFiles, PageCountsFromTheServerStayWithinTheFlagWords) {
+  struct Case {
+    const char* what;
+    int32_t pages;
+    int16_t words;  // in the written .inf
+    int32_t count;  // files DocExport reports
+    std::string text;
+  };
+  const Case cases[] = {
+      {"more pages than the answer holds", 5000, 1000, 4, "t"},
+      {"a negative page count", -3, 0, 2, ""},
+  };
+  const int32_t faxid = Seed({{{1, 0}, Bytes{1, 2}}, {{1, 4}, Bytes{'t'}}}, {"x"});
+  for (const Case& c : cases) {
+    server().ClearFaults();
+    server().SetFault("alpha", kGetInfo, Fault::RawReply(PageFlagsAnswer(c.pages, 0x11)));
+    const std::string base = PathOf(std::string("P") + std::to_string(c.words));
+    int32_t count = -1;
+    DocExport(client_.get(), kUser, faxid, zttest::kPotDesk, base.c_str(), &count);
+    EXPECT_EQ(count, c.count) << c.what;
+    int32_t words[kWordFileMaxValues];
+    int16_t read = -1;
+    ReadWordFile((base + ".inf").c_str(), words, &read);
+    EXPECT_EQ(read, c.words) << c.what;
+
+    const std::string text = PathOf("text.txt");
+    EXPECT_EQ(ExportDocText(client_.get(), kUser, zttest::kPotDesk, faxid, 1, 9999, text.c_str()), 1) << c.what;
+    EXPECT_EQ(ReadFileBytes(text), c.text) << c.what;
+  }
+}
+
 TEST_F(DocumentFiles, TextExportFailuresRemoveTheFile) {
   const int32_t faxid = Seed({{{1, 4}, Bytes{'t'}}}, {});
   server().SetFault("alpha", kGetInfo, Fault::SystemError());
