@@ -2,6 +2,7 @@
 // configuration values over real RPC.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -223,6 +224,109 @@ TEST_F(SettingsTest, WildcardPatternsMatchAnywhereInTheValue) {
     EXPECT_EQ(root->get_RegExpCompare(Bstr(c.value), &matches), S_OK);
     EXPECT_EQ(matches, c.matches);
   }
+}
+
+
+struct CompatCase {
+  int32_t low;
+  int32_t high;
+};
+
+TEST_F(SettingsTest, VersionAndCompatibilityComeFromTheMastersRange) {
+  const CompatCase cases[] = {{1, 4}, {3, 6}, {4, 7}, {6, 6}};
+  using Read = HRESULT (IAdministrator::*)(LONG*);
+  for (const CompatCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      h.compat_lowest = c.low;
+      h.compat_highest = c.high;
+    });
+    ComPtr<IAdministrator> root = LoggedOnRoot();
+    ASSERT_TRUE(root);
+    LONG version = 0, low = 0, high = 0;
+    EXPECT_EQ(root->get_Version(&version), S_OK);
+    EXPECT_EQ(root->get_CompatLow(&low), S_OK);
+    EXPECT_EQ(root->get_CompatHigh(&high), S_OK);
+    EXPECT_EQ(version, c.high);
+    EXPECT_EQ(low, c.low);
+    EXPECT_EQ(high, c.high);
+  }
+  // Without a logon each of them refuses with the check's report.
+  ComPtr<IAdministrator> root = NewRoot();
+  for (Read read : {&IAdministrator::get_Version, &IAdministrator::get_CompatLow, &IAdministrator::get_CompatHigh}) {
+    LONG value = -1;
+    EXPECT_EQ((root.Get()->*read)(&value), E_ACCESSDENIED);
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, "You are not logged on");
+    EXPECT_EQ(error.source, "Administrator");
+  }
+}
+
+// Restores the program-number offset of the process, which the test
+// server's programs and every later client rely on.
+class SavedOffset {
+ public:
+  SavedOffset() {
+    const char* value = std::getenv("ZENTRARPCOFFSET");
+    if (value) saved_ = value;
+  }
+  ~SavedOffset() {
+    if (saved_)
+      setenv("ZENTRARPCOFFSET", saved_->c_str(), 1);
+    else
+      unsetenv("ZENTRARPCOFFSET");
+  }
+  SavedOffset(const SavedOffset&) = delete;
+  SavedOffset& operator=(const SavedOffset&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(SettingsTest, RpcOffsetIsTheProcessEnvironmentsDecimalValue) {
+  SavedOffset saved;
+  ComPtr<IAdministrator> root = NewRoot();
+  for (LONG offset : {LONG{1234}, LONG{-5}, LONG{0}}) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(root->put_RpcOffset(offset), S_OK);
+    const char* value = std::getenv("ZENTRARPCOFFSET");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::string(value), std::to_string(offset));
+    LONG read = 99;
+    EXPECT_EQ(root->get_RpcOffset(&read), S_OK);
+    EXPECT_EQ(read, offset);
+  }
+  unsetenv("ZENTRARPCOFFSET");
+  LONG read = 99;
+  EXPECT_EQ(root->get_RpcOffset(&read), S_OK);
+  EXPECT_EQ(read, 0) << "unset reads 0";
+}
+
+TEST_F(SettingsTest, ANewRootWaitsTenSecondsForAServer) {
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"Zentra.Administrator", &clsid), S_OK);
+  ComPtr<IAdministrator> root;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IAdministrator, root.PutVoid()), S_OK);
+  SHORT timeout = 0;
+  EXPECT_EQ(root->get_ServerTimeout(&timeout), S_OK);
+  EXPECT_EQ(timeout, 10);
+}
+
+TEST_F(SettingsTest, APatternThatDoesNotCompileFailsWithTheCompilersTextAndKeepsThePrevious) {
+  ComPtr<IAdministrator> root = NewRoot();
+  ASSERT_EQ(root->put_RegExpPattern(Bstr("*abc*")), S_OK);
+  EXPECT_EQ(root->put_RegExpPattern(Bstr("\\[")), E_FAIL);  // an unmatched bracket
+  ErrorReport error = TakeError();
+  EXPECT_TRUE(error.present);
+  EXPECT_NE(error.description, "");
+  EXPECT_EQ(error.source, "Administrator");
+  // The pattern is the process's: another root sees the one that compiled.
+  ComPtr<IAdministrator> other = NewRoot();
+  LONG matches = -1;
+  EXPECT_EQ(other->get_RegExpCompare(Bstr("xxabcxx"), &matches), S_OK);
+  EXPECT_EQ(matches, TRUE);
+  EXPECT_EQ(other->get_RegExpCompare(Bstr("xyz"), &matches), S_OK);
+  EXPECT_EQ(matches, FALSE);
 }
 
 }  // namespace
