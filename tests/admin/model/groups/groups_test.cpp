@@ -261,6 +261,51 @@ TEST_F(EnumTest, NewEnumWorksByItsDispid) {
   EXPECT_EQ(Names(items, fetched), (std::vector<std::string>{"g000", "g001", "g002"}));
 }
 
+struct RpcFailureCase {
+  const char* what;
+  uint32_t procedure;
+  const char* stub;
+  const char* source;
+};
+
+TEST_F(GroupsTest, FailedCallsReportTheProcedureAndTheClass) {
+  Seed(2);
+  const RpcFailureCase cases[] = {
+      {"Item", 32, "o_get_group_1", "Group"},
+      {"Add", 31, "o_put_group_1", "Group"},
+      {"Remove", 34, "o_del_group_1", "Group"},
+      {"CreateView", 33, "o_get_group_ll_1", "GroupsView"},
+  };
+  for (const RpcFailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<IGroup> saved = Item("g001");  // before the fault, so only the member under test fails
+    ASSERT_TRUE(saved);
+    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().Times(1));
+    HRESULT hr = E_UNEXPECTED;
+    ComPtr<IGroup> group;
+    ComPtr<IGroupsView> view;
+    const std::string what = c.what;
+    if (what == "Item")
+      hr = groups_->get_Item(Bstr("g000"), group.Put());
+    else if (what == "Add")
+      hr = groups_->Add(saved.Get());
+    else if (what == "Remove")
+      hr = groups_->Remove(saved.Get());
+    else
+      hr = groups_->get_CreateView(view.Put());
+    const HRESULT rpc_bits = static_cast<HRESULT>(0x81000000u);
+    EXPECT_EQ(hr & rpc_bits, rpc_bits) << std::hex << hr;
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description.rfind(std::string("The RPC call failed.\r\n") + c.stub, 0), 0u)
+        << error.description;
+    EXPECT_EQ(error.source, c.source);
+    EXPECT_FALSE(group);
+    EXPECT_FALSE(view);
+    server().ClearFaults();
+  }
+  EXPECT_EQ(StoredComment("g001"), "comment g001") << "nothing was lost";
+}
+
 struct RefusalCase {
   const char* prog_id;
   const char* text;
