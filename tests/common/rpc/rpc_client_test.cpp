@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -288,6 +289,59 @@ TEST_P(SharedHandle, ThreadsNeverMixTheirRepliesUp) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedHandle,
                          ::testing::Values(SharedCase{"Tcp", "tcp"}, SharedCase{"Udp", "udp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ZENTRARPCOFFSET is read once per process, so each value is tried in a child
+// process with a server of its own at the child's own offset. The client asks
+// for the base that the variable's offset carries to the served number, so
+// only an offset read as expected reaches the server; a change after the
+// first client moves nothing.
+struct OffsetCase {
+  const char* name;
+  const char* value;  // null: unset
+  int32_t offset;
+  const char* later;  // set after the first client
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+class OffsetOverRpc : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetOverRpc, VariableMovesTheNumberTheClientReaches) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const OffsetCase c = GetParam();
+  EXPECT_EXIT(
+      {
+        RpcInit();
+        std::string error;
+        auto server = zttest::TestServer::Start(zttest::ServerOptions{{kHost}, zttest::ProcessOffset()}, &error);
+        if (server == nullptr) std::exit(2);
+        if (c.value != nullptr) {
+          setenv("ZENTRARPCOFFSET", c.value, 1);
+        } else {
+          unsetenv("ZENTRARPCOFFSET");
+        }
+        const uint32_t base = static_cast<uint32_t>(ALPHA_PROGRAM) + static_cast<uint32_t>(zttest::ProcessOffset()) -
+                              static_cast<uint32_t>(c.offset);
+        bool reached = true;
+        for (const char* transport : {"tcp", "udp", "tcp"}) {
+          RpcClient* client = RpcClntCreate(kHost, RpcProgramNumber(base), 1, transport);
+          reached = reached && client != nullptr && CallNull(client) == RPC_SUCCESS;
+          RpcClntDestroy(client);
+          setenv("ZENTRARPCOFFSET", c.later, 1);
+        }
+        server.reset();
+        RpcCleanup();
+        std::exit(reached ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OffsetOverRpc,
+                         ::testing::Values(OffsetCase{"Unset", nullptr, 0, "100"},
+                                           OffsetCase{"Hundred", "100", 100, "-5"},
+                                           OffsetCase{"MinusFive", "-5", -5, "abc"},
+                                           OffsetCase{"NotANumber", "abc", 0, "100"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
