@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -180,6 +181,30 @@ TEST(Blits, RefuseMissingBitmaps) {
   EXPECT_EQ(bm_Or(b, 0, 0, nullptr), -1);
   EXPECT_EQ(bm_ClearRect(nullptr, 0, 0, 1, 1), -1);
   bm_FreeBitmap(b);
+}
+
+// Positions so far off the page that adding a size to them would overflow a
+// 32-bit value: nothing is drawn, nothing outside the bitmap is touched.
+TEST(Blits, PositionsAtTheIntegerLimitsChangeNothing) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  struct Position {
+    int32_t x, y;
+  };
+  const Position positions[] = {{kMin, 0}, {0, kMin}, {kMax, 0}, {0, kMax}, {kMin, kMin},
+                                {kMax, kMax}, {kMin, kMax}, {kMax - 7, 1}, {kMin + 1, 2}};
+  std::mt19937 rng(6);
+  Bitmap* src = Random(64, 8, rng);
+  for (const Position& p : positions) {
+    Bitmap* dst = Random(40, 9, rng);
+    Bitmap* before = Copy(dst);
+    EXPECT_EQ(bm_Overlay(dst, p.x, p.y, src), 0);
+    EXPECT_EQ(bm_Or(dst, p.x, p.y, src), 0);
+    EXPECT_EQ(bm_ClearRect(dst, p.x, p.y, kMax, kMax), 0);
+    EXPECT_EQ(std::memcmp(dst, before, BlockBytes(dst)), 0) << p.x << "," << p.y;
+    bm_FreeBitmap(dst);
+    free(before);
+  }
+  bm_FreeBitmap(src);
 }
 
 TEST(ClearRect, ClearsWhatLiesInTheBitmapAndNothingElse) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,22 @@ TEST(DrawText, ClipsAtEveryEdge) {
     page->bits[BitmapImageBytes(100, 40) + 2] = 0x5A;  // the bytes after the rows stay as they are
     bm_DrawText(page, c.x, c.y, 0, 1, 0, "WMW");
     ExpectGlyphsAt(page, c.x, c.y, 0, "WMW", 1);
+    EXPECT_EQ(page->bits[BitmapImageBytes(100, 40) + 2], 0x5A);
+    bm_FreeBitmap(page);
+  }
+}
+
+TEST(DrawText, AtTheIntegerLimitsDrawsNothingAndGivesTheNextX) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t x, y, next;
+  };
+  for (const Case& c : {Case{kMin, 0, kMin + 3 * 22}, Case{0, kMin, 3 * 22}, Case{kMax, 0, 100},
+                        Case{0, kMax, 3 * 22}, Case{kMax - 10, kMax - 10, 100}}) {
+    Bitmap* page = bm_CreateBitmap(100, 40);
+    page->bits[BitmapImageBytes(100, 40) + 2] = 0x5A;
+    EXPECT_EQ(bm_DrawText(page, c.x, c.y, 0, 1, 1, "WMW"), c.next) << c.x << "," << c.y;
+    EXPECT_EQ(bm_CountBlankLinesTop(page, 100), 40) << c.x << "," << c.y;
     EXPECT_EQ(page->bits[BitmapImageBytes(100, 40) + 2], 0x5A);
     bm_FreeBitmap(page);
   }
