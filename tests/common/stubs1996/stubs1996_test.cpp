@@ -158,6 +158,24 @@ TEST_P(Stubs1996, ReachTheSameServerOnAPlainClient) {
   EXPECT_EQ(calls[0].protocol, std::string(transport) == "tcp" ? IPPROTO_TCP : IPPROTO_UDP);
 }
 
+// Every row goes through the shared call with its own result size: a refused
+// call must clear the whole of that row's result, whichever the transport.
+TEST_P(Stubs1996, FailedCallLeavesTheResultAllZero) {
+  const auto& [row, transport] = GetParam();
+  PlainClientPtr client(PlainClient(transport));
+  ASSERT_NE(client, nullptr) << clnt_spcreateerror("client");
+  Argument arg(row);
+  void* result = row.call(arg.get(), client.get());
+  ASSERT_NE(result, nullptr) << clnt_sperror(client.get(), row.name);
+  if (row.result_size != 0) xdr_free(row.result_routine, static_cast<char*>(result));
+  // Something in every byte, so that clearing shows.
+  std::memset(result, 0x5A, row.result_size);
+  server().SetFault("alpha", row.number, Fault::ProcUnavailable());
+  EXPECT_EQ(row.call(arg.get(), client.get()), nullptr);
+  const auto* bytes = static_cast<const unsigned char*>(result);
+  for (std::size_t i = 0; i < row.result_size; ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, Stubs1996, ::testing::Combine(::testing::ValuesIn(kRows), ::testing::Values("tcp", "udp")),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
