@@ -3,6 +3,7 @@
 // the transport and the contents of each query.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <rpc/pmap_clnt.h>
 
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,17 @@ TEST_F(Portmapper, UnregisteredProgramGivesZeroAndProgramNotRegistered) {
   // The number service at an offset nobody registers.
   EXPECT_EQ(ztrpc::pmap_getport(&a, RpcProgramNumber(NUE_PROGRAM) + 1, 1, IPPROTO_UDP), 0);
   EXPECT_EQ(rpc_createerr.cf_stat, RPC_PROGNOTREGISTERED);
+}
+
+// Ours lives beside the library's query of the same name: a program linking
+// both still gets the library's own answer from it.
+TEST_F(Portmapper, LibrarysOwnQueryOfTheSameNameStillAnswers) {
+  for (const u_int protocol : {IPPROTO_TCP, IPPROTO_UDP}) {
+    sockaddr_in a = Address(kHost);
+    EXPECT_EQ(::pmap_getport(&a, RpcProgramNumber(ALPHA_PROGRAM), 1, protocol), server().port()) << protocol;
+    a = Address(kHost);
+    EXPECT_EQ(ztrpc::pmap_getport(&a, RpcProgramNumber(ALPHA_PROGRAM), 1, protocol), server().port()) << protocol;
+  }
 }
 
 struct RuleCase {
