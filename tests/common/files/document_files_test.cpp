@@ -276,6 +276,27 @@ TEST_F(DocumentFiles, PageExportFailuresLeaveNoFile) {
   }
 }
 
+// Files that cannot take the whole answer are no export: with every file
+// capped at 1000 bytes, each export reports a write failure and leaves nothing.
+TEST_F(DocumentFiles, ExportsThatCannotWriteEveryByteLeaveNoFile) {
+  std::vector<std::string> log;
+  for (int i = 0; i < 40; ++i) log.push_back(std::string(90, 'l'));
+  const auto text = Pattern(3000, 5);
+  const int32_t faxid = Seed({{{1, 0}, Pattern(5000, 3)}, {{1, 4}, text}}, log);
+  const std::string path = PathOf("capped");
+  FileSizeLimit full(1000);
+
+  const int32_t page = ExportPageRaw(client_.get(), kUser, faxid, zttest::kPotDesk, 1, 0, path.c_str());
+  EXPECT_THAT(page, testing::AnyOf(kDocFileWriteFailed, kDocFileFlushFailed));
+  EXPECT_FALSE(FilesTestFolder::Exists(path)) << "page part";
+
+  EXPECT_EQ(ExportDocLog(client_.get(), kUser, faxid, zttest::kPotDesk, "", path.c_str()), 0);
+  EXPECT_FALSE(FilesTestFolder::Exists(path)) << "log";
+
+  EXPECT_EQ(ExportDocText(client_.get(), kUser, zttest::kPotDesk, faxid, 1, 1, path.c_str()), 0);
+  EXPECT_FALSE(FilesTestFolder::Exists(path)) << "text";
+}
+
 TEST_F(DocumentFiles, PageImportSendsBlocksAtTheirOffsets) {
   const int32_t faxid = Seed({}, {});
   for (size_t size : {0, 1, 1024, 1025, 5000}) {
