@@ -157,6 +157,47 @@ TEST_F(LogOnTest, ReconnectsAfterTheServerDroppedTheConnection) {
   EXPECT_EQ(root->get_Config(Bstr("JOURNALBLK"), value.Out()), S_OK);
 }
 
+// The root's collections whose classes this library does not serve yet:
+// each property fails as a child that cannot be created, and caches nothing.
+struct UnservedChildCase {
+  const char* name;
+  HRESULT (*get)(IAdministrator*, IUnknown**);
+};
+
+template <class I, HRESULT (IAdministrator::*Get)(I**)>
+HRESULT GetChild(IAdministrator* root, IUnknown** out) {
+  I* child = nullptr;
+  HRESULT hr = (root->*Get)(&child);
+  *out = child;
+  return hr;
+}
+
+TEST_F(LogOnTest, ChildrenOfClassesNotServedYetFailWithTheAllocationText) {
+  const UnservedChildCase cases[] = {
+      {"Servers", &GetChild<IServers, &IAdministrator::get_Servers>},
+      {"DeviceTypes", &GetChild<IDeviceTypes, &IAdministrator::get_DeviceTypes>},
+      {"Routes", &GetChild<IRoutes, &IAdministrator::get_Routes>},
+      {"NumberMappings", &GetChild<INumberMappings, &IAdministrator::get_NumberMappings>},
+      {"GatewayAddresses", &GetChild<IGatewayAddresses, &IAdministrator::get_GatewayAddresses>},
+      {"LCR", &GetChild<ILCR, &IAdministrator::get_LCR>},
+  };
+  ComPtr<IAdministrator> root = LoggedOnRoot();
+  ASSERT_TRUE(root);
+  for (const UnservedChildCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int attempt = 0; attempt < 2; ++attempt) {  // a failed child is not cached
+      IUnknown* child = reinterpret_cast<IUnknown*>(1);
+      EXPECT_EQ(c.get(root.Get(), &child), CLASS_E_CLASSNOTAVAILABLE);
+      EXPECT_EQ(child, nullptr);
+      ErrorReport error = TakeError();
+      EXPECT_EQ(error.description, std::string("alloc of object of class ") + c.name + " failed");
+      EXPECT_EQ(error.source, "");
+      EXPECT_TRUE(IsEqualIID(error.guid, IID_NULL));
+    }
+  }
+  EXPECT_EQ(root->CheckValid(), S_OK) << "the root stays logged on";
+}
+
 TEST_F(LogOnTest, TheSecretIsNeverHandedBack) {
   ComPtr<IAdministrator> root = LoggedOnRoot();
   Bstr password;
