@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/bitmap/tiff_reader.h"
 #include "common/bitmap/tiffutil.h"
@@ -53,6 +54,40 @@ INSTANTIATE_TEST_SUITE_P(
                             }()},
                             1}),
     [](const testing::TestParamInfo<FaxCase>& info) { return std::string(info.param.name); });
+
+struct ModelCase {
+  const char* name;
+  int channels;
+  std::vector<std::string> options;
+};
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckFaxTiffOfModel : public TiffFiles, public testing::WithParamInterface<ModelCase> {};
+
+// Only the page width and the annotation count: a grey, palette or colour
+// page of fax width passes, the same page narrower does not.
+TEST_P(CheckFaxTiffOfModel, JudgesByWidthWhateverTheColourModel) {
+  const ModelCase& c = GetParam();
+  for (int width : {1728, 1000}) {
+    const std::string source = Pnm("model.pnm", width, 3, c.channels, [](int x, int y, int ch) {
+      return (x * 7 + y * 50 + ch * 90) % 256;
+    });
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"-compress", "None"});
+    const std::string path = Convert(source, options, "model.tif");
+    int32_t isFax = -1;
+    EXPECT_EQ(CheckFaxTiff(path.c_str(), &isFax), S_OK) << width;
+    EXPECT_EQ(isFax, width == 1728 ? 1 : 0) << width;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, CheckFaxTiffOfModel,
+    testing::Values(ModelCase{"Grey8", 1, {"-depth", "8"}}, ModelCase{"Grey4", 1, {"-depth", "4"}},
+                    ModelCase{"Rgb8", 3, {"-depth", "8", "-type", "TrueColor"}},
+                    ModelCase{"Palette", 3, {"-depth", "8", "-type", "Palette"}}),
+    [](const testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
 using CheckFaxTiffTest = TiffFiles;
 

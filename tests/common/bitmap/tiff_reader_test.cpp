@@ -236,6 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ShadeCase{"Palette4", 3, {"-depth", "8", "-type", "Palette"}}),
     [](const testing::TestParamInfo<ShadeCase>& info) { return std::string(info.param.name); });
 
+// Dithering carries no error into a page that has none to carry: flat white
+// and flat black 8-bit pages come out pure.
+TEST_F(TiffReader, FlatWhiteAndBlackPagesStayPure) {
+  const ShadeCase models[] = {{"Grey8", 1, {"-depth", "8"}}, {"Rgb8", 3, {"-depth", "8", "-type", "TrueColor"}}};
+  for (const ShadeCase& c : models)
+    for (int level : {255, 0}) {
+      const std::string source = Pnm("flat.pnm", 50, 20, c.channels, [&](int, int, int) { return level; });
+      std::vector<std::string> options = c.options;
+      options.insert(options.end(), {"-compress", "None"});
+      Bitmap* b = bm_CreateBitmapFromTiff(Convert(source, options, "flat.tif").c_str());
+      ASSERT_NE(b, nullptr) << c.name << " " << level;
+      EXPECT_EQ(Black(b), level == 0 ? 50 * 20 : 0) << c.name << " " << level;
+      bm_FreeBitmap(b);
+    }
+}
+
 TEST_F(TiffReader, EightBitPaletteGoesThroughItsGreyTable) {
   // 64 colours make an 8-bit palette; a grey ramp across the page.
   const std::string ppm = Pnm("ramp.ppm", 64, 32, 3, [](int x, int, int channel) {
