@@ -306,6 +306,25 @@ TEST_F(GroupsTest, FailedCallsReportTheProcedureAndTheClass) {
   EXPECT_EQ(StoredComment("g001"), "comment g001") << "nothing was lost";
 }
 
+TEST_F(GroupsTest, AGroupNotHandedOverIsNeitherSavedNorDeleted) {
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"ZentraAX.Group", &clsid), S_OK);
+  ComPtr<IGroup> stray;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IGroup, stray.PutVoid()), S_OK);
+  const int puts = Calls("vovor", 31);
+  const int deletes = Calls("vovor", 34);
+  using Step = HRESULT (IGroups::*)(IGroup*);
+  for (Step step : {&IGroups::Add, &IGroups::Remove}) {
+    EXPECT_EQ((groups_.Get()->*step)(stray.Get()), E_ACCESSDENIED);
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, "Object of class Group must be connected.");
+    EXPECT_EQ(error.source, "Group");
+  }
+  EXPECT_EQ(Calls("vovor", 31), puts);
+  EXPECT_EQ(Calls("vovor", 34), deletes);
+  EXPECT_EQ(StoredCount(), 0u);
+}
+
 struct RefusalCase {
   const char* prog_id;
   const char* text;
