@@ -166,6 +166,7 @@ void GetSystemUserlist(CallContext& c, Void&, ts_a_get_system_userlist_o& out) {
 
 void GetSystemUserlistBlock(CallContext& c, ts_a_get_system_userlist_llb_i& in,
                             ts_a_get_system_userlist_o& out) {
+  c.host.user_block_starts.emplace_back(Text(in.start_user), Text(in.host));
   if (c.Refusing()) return;
   FillUserList(UserBlock(c.host, Text(in.start_user), in.count), out);
 }

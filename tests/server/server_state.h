@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "alpha.h"
@@ -56,6 +57,8 @@ struct HostState {
   std::string tz_text1;
   std::string tz_text2;
   std::string tz = "CET-1CEST";
+  // Start user and host of each system user list block asked, in order.
+  std::vector<std::pair<std::string, std::string>> user_block_starts;
   int32_t next_nue_nr = 1;
   int16_t nue_nr_kind = 0;
   // Documents, telebooks, groups, events and the user program's other records.

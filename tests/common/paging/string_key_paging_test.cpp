@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/paging/list_paging.h"
@@ -270,6 +271,43 @@ TEST_P(StringKeyPagingTest, UserListWrapperSaysSoAndFetchesEveryUser) {
   EXPECT_EQ(KeysOf(got->list, [](const o_user_node& n) { return std::string(n.user.UserName); }), names);
   EXPECT_EQ(BlockCalls(pagingtest::kUserBlock),
             pagingtest::CallsForAll(names.size(), pagingtest::PerBlock(DefaultBlock(), MeasureItemBytes(xdr_o_user_rec))));
+}
+
+// The server finds a user by name and host, so each later block starts at
+// the boundary user's host: forwards the last user's, backwards the first's.
+TEST_P(StringKeyPagingTest, LaterUserBlocksStartAtTheBoundaryUsersHost) {
+  std::vector<std::pair<std::string, std::string>> users;  // name and host, ascending
+  server().WithHost(kHost, [&](HostState& h) {
+    for (int i = 0; i < 7; ++i) h.AddUser(pagingtest::Numbered("U", 1000 + i), "pw");
+    for (auto& [name, account] : h.users) {
+      Set(account.master.UserName, name);
+      Set(account.master.HostName, "H-" + name);
+      users.emplace_back(name, "H-" + name);
+    }
+  });
+  ASSERT_EQ(users.size() % 3, 2u) << "the last block is short";
+  SetItemsPerBlock(3, MeasureItemBytes(xdr_o_user_rec));
+  for (const bool forwards : {true, false}) {
+    SCOPED_TRACE(forwards ? "forwards" : "backwards");
+    server().WithHost(kHost, [](HostState& h) { h.user_block_starts.clear(); });
+    a_get_system_userlist_llb_i request{};
+    if (!forwards) Set(request.start_user, users.back().first);
+    request.count = forwards ? INT32_MAX : -INT32_MAX;
+    Fetched<a_get_system_userlist_llb_o> got(a_get_system_userlist_llb_blocks(&request, client_.get()),
+                                            xdr_a_get_system_userlist_llb_o);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->count, static_cast<int32_t>(users.size()));
+
+    std::vector<std::string> expected = {""};
+    for (std::size_t taken = 3; taken < users.size(); taken += 3) {
+      expected.push_back(forwards ? users[taken - 1].second : users[users.size() - taken].second);
+    }
+    const auto starts = server().ReadHost<std::vector<std::pair<std::string, std::string>>>(
+        kHost, [](HostState& h) { return h.user_block_starts; });
+    std::vector<std::string> hosts;
+    for (const auto& start : starts) hosts.push_back(start.second);
+    EXPECT_EQ(hosts, expected);
+  }
 }
 
 TEST_P(StringKeyPagingTest, PrintersAllInOneFetch) {
