@@ -329,5 +329,40 @@ TEST_F(SettingsTest, APatternThatDoesNotCompileFailsWithTheCompilersTextAndKeeps
   EXPECT_EQ(matches, FALSE);
 }
 
+
+struct CheckedMemberCase {
+  const char* member;
+  HRESULT (*call)(IAdministrator*);
+};
+
+TEST_F(SettingsTest, SettingsNeedTheLogOnAndLeaveTheServerAlone) {
+  const CheckedMemberCase cases[] = {
+      {"get_JournalBlockSize", [](IAdministrator* r) { LONG v; return r->get_JournalBlockSize(&v); }},
+      {"put_JournalBlockSize", [](IAdministrator* r) { return r->put_JournalBlockSize(8); }},
+      {"put_AddressbookBlockSize", [](IAdministrator* r) { return r->put_AddressbookBlockSize(8); }},
+      {"put_LoginIdleTimeout", [](IAdministrator* r) { return r->put_LoginIdleTimeout(3); }},
+      {"put_MapErrorToBusy", [](IAdministrator* r) { return r->put_MapErrorToBusy(0); }},
+      {"put_DisableLeastCostRouting", [](IAdministrator* r) { return r->put_DisableLeastCostRouting(TRUE); }},
+      {"put_LockUser", [](IAdministrator* r) { return r->put_LockUser(TRUE); }},
+      {"get_LogoID", [](IAdministrator* r) { Bstr v; return r->get_LogoID(v.Out()); }},
+      {"put_MailLanguageIdentifier", [](IAdministrator* r) { return r->put_MailLanguageIdentifier(Bstr("fr")); }},
+      {"get_Config", [](IAdministrator* r) { Bstr v; return r->get_Config(Bstr("COVER"), v.Out()); }},
+      {"put_Config", [](IAdministrator* r) { return r->put_Config(Bstr("COVER"), Bstr("x")); }},
+      {"put_Config null", [](IAdministrator* r) { return r->put_Config(Bstr("COVER"), nullptr); }},
+  };
+  Store("COVER", "kept");
+  const int config_calls = Calls("vovor", 48) + Calls("vovor", 49) + Calls("vovor", 50);
+  ComPtr<IAdministrator> root = NewRoot();
+  for (const CheckedMemberCase& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_EQ(c.call(root.Get()), E_ACCESSDENIED);
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, "You are not logged on");
+    EXPECT_EQ(error.source, "Administrator");
+  }
+  EXPECT_EQ(Calls("vovor", 48) + Calls("vovor", 49) + Calls("vovor", 50), config_calls);
+  EXPECT_EQ(Stored("COVER"), "kept");
+}
+
 }  // namespace
 }  // namespace zt::admin::testing
