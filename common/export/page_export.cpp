@@ -12,6 +12,7 @@
 #include "common/export/gif_writer.h"
 #include "common/export/page_block.h"
 #include "common/export/pdf_converter.h"
+#include "common/export/pdf_temporaries.h"
 #include "common/export/tiff_writer.h"
 #include "common/export/wave_writer.h"
 #include "common/export/xbm_writer.h"
@@ -135,25 +136,42 @@ int32_t ExportWave(const unsigned char* data, int32_t size, const char* path) {
 
 // Kind 11: the page goes into path + ".tmp" as a Group 4 TIFF page; the last
 // page turns it into the PDF. The temporary file is created exclusively (so
-// no file of that name is overwritten) and removed whenever the export
-// fails or the PDF is made.
+// no file of that name is overwritten), later pages go only into the file
+// this process made, and it is removed whenever the export fails or the PDF
+// is made.
+std::string PdfTemporaryOf(const char* path) { return std::string(path) + ".tmp"; }
+
+bool IsLaterPdfPage(int32_t kind, const int32_t* counter) {
+  return kind == kExportPdf && counter != nullptr && *counter > 1;
+}
+
 int32_t ExportPdf(Bitmap* bitmap, const char* path, short pageNumber, const TiffOptions& o) {
-  const std::string temporary = std::string(path) + ".tmp";
+  const std::string temporary = PdfTemporaryOf(path);
   const bool singlePage = o.counter == nullptr || *o.counter < 1;
   const bool firstPage = singlePage || *o.counter == 1;
+  if (!firstPage && !OwnsPdfTemporary(temporary)) {
+    // The earlier pages' file is gone or is someone else's: never write into it.
+    bm_errno = EEXIST;
+    return kExportWriterFailed;
+  }
   int result = WriteTiffFile(bitmap, temporary.c_str(), kTiffCompressG4, o.counter, o.total,
                              o.documentName, o.artist, o.hostComputer, o.imageDescription,
                              o.fillOrder, o.splitHeight,
                              firstPage ? TiffCreate::kExclusive : TiffCreate::kTruncate);
   if (result != 0) {
     const int error = bm_errno;
-    if (!(firstPage && error == EEXIST)) unlink(temporary.c_str());
+    if (!firstPage) {
+      ReleasePdfTemporary(temporary);
+    } else if (error != EEXIST) {
+      unlink(temporary.c_str());  // created exclusively, so ours
+    }
     bm_errno = error;
     return kExportWriterFailed;
   }
+  if (firstPage) ClaimPdfTemporary(temporary);
   if (!singlePage && pageNumber != o.total) return kExportWritten;
   result = ConvertTiffToPdf(temporary.c_str(), path) == 0 ? kExportWritten : kExportFetchFailed;
-  unlink(temporary.c_str());
+  ReleasePdfTemporary(temporary);
   return result;
 }
 
@@ -177,7 +195,11 @@ int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* pat
   unsigned char* data = nullptr;
   int32_t size = 0;
   int32_t result = FetchPage(page, client, &data, &size);
-  if (result != kExportWritten) return result;
+  if (result != kExportWritten) {
+    // A PDF whose later page cannot be had is never made: drop its pages.
+    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(PdfTemporaryOf(path));
+    return result;
+  }
   if (kind == kExportWave) {
     result = ExportWave(data, size, path);
     std::free(data);
@@ -187,11 +209,13 @@ int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* pat
   CompBitmap* compressed = bm_CreateCompBitmap(data, size);
   if (compressed == nullptr) {
     std::free(data);
+    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(PdfTemporaryOf(path));
     return kExportFetchFailed;
   }
   Bitmap* bitmap = bm_CreateBitmapFromCompBitmap(compressed);
   if (bitmap == nullptr) {
     bm_FreeCompBitmap(compressed);
+    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(PdfTemporaryOf(path));
     return kExportNoPage;
   }
   const TiffOptions options{counter, total, documentName, artist, hostComputer, imageDescription,

@@ -270,6 +270,42 @@ TEST_F(PageExport, PdfLeavesAFileNamedLikeItsTemporaryAlone) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(PageExport, LaterPdfPagesNeverWriteIntoAFileThatIsNotTheirs) {
+  BitmapHolder bitmap(MakeTextPage(1728, 800));
+  a_get_pageb_i page = Seed({Compressed(bitmap.get()), Compressed(bitmap.get())});
+  std::string path = PathOf("foreign.pdf");
+  std::ofstream(path + ".tmp") << "not ours";
+  int32_t counter = 1;
+  EXPECT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
+                       0, 0),
+            kExportWriterFailed);
+  page.page = 2;
+  counter = 2;  // a caller that goes on after the refused first page
+  EXPECT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
+                       0, 0),
+            kExportWriterFailed);
+  EXPECT_EQ(ReadFileBytes(path + ".tmp"), "not ours");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(PageExport, LaterPdfPageThatCannotBeFetchedRemovesTheTemporary) {
+  BitmapHolder bitmap(MakeTextPage(1728, 800));
+  a_get_pageb_i page = Seed({Compressed(bitmap.get())});
+  std::string path = PathOf("short.pdf");
+  int32_t counter = 1;
+  ASSERT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
+                       0, 0),
+            kExportWritten);
+  ASSERT_TRUE(std::filesystem::exists(path + ".tmp"));
+  page.page = 2;  // the document has one page only
+  counter = 2;
+  EXPECT_NE(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
+                       0, 0),
+            kExportWritten);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(PageExport, FailedPdfConversionRemovesTheTemporary) {
   BitmapHolder bitmap(MakeTextPage(1728, 800));
   a_get_pageb_i page = Seed({Compressed(bitmap.get())});
