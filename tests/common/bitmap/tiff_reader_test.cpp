@@ -302,6 +302,43 @@ INSTANTIATE_TEST_SUITE_P(
                                 kBmErrColourModel}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// Pages our builder writes with exactly the tags a rule looks at; each is
+// refused with the code of the first rule it breaks.
+TEST_F(TiffReader, EachLayoutRuleRefusesWithItsCode) {
+  const auto page = [](uint16_t photometric, uint16_t bits, uint16_t samples, bool colorMap) {
+    TiffPageSpec p;
+    p.width = 4;
+    p.height = 2;
+    p.photometric = photometric;
+    p.bits = bits;
+    p.samples = samples;
+    p.data.assign(size_t{(4u * bits * samples + 7) / 8} * 2, 0);
+    if (colorMap) p.colorMap.assign(3u << bits, 0xFFFF);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    TiffPageSpec page;
+    int error;
+  };
+  const Case cases[] = {
+      {"grey of two samples", page(1, 8, 2, false), kBmErrColourModel},
+      {"grey of 16 bits", page(1, 16, 1, false), kBmErrBitsPerSample},
+      {"palette of one bit", page(3, 1, 1, true), kBmErrBitsPerSample},
+      {"palette of two bits", page(3, 2, 1, true), kBmErrBitsPerSample},
+      {"palette of three samples", page(3, 8, 3, true), kBmErrColourModel},
+      {"RGB of one sample", page(2, 8, 1, false), kBmErrColourModel},
+      {"YCbCr", page(6, 8, 3, false), kBmErrColourModel},
+  };
+  for (const Case& c : cases) {
+    Read r;
+    ReadPage(Built("layout.tif", {c.page}), 0, r);
+    EXPECT_EQ(r.bitmap, nullptr) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(r.said, "") << c.name;
+  }
+}
+
 TEST_F(TiffReader, LyingOrBrokenFilesFailCleanly) {
   TiffPageSpec huge = TiffPageSpec::Bilevel(8, 1);
   huge.width = 1000000;
