@@ -2,6 +2,7 @@
 // the thresholds at their edges, and the tables' first use from many threads.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
@@ -135,6 +136,30 @@ TEST(Reduce, FaxPageGivesTheStandardReducedSizes) {
     bm_FreeBitmap(small);
   }
   bm_FreeBitmap(page);
+}
+
+TEST(Reduce, MissingOrRowlessBitmapsGiveNullOrAnEmptyCopy) {
+  struct Size {
+    int32_t w, h;
+  };
+  for (const Reduction& r : kReductions) {
+    bm_errno = 0;
+    EXPECT_EQ(r.reduce(nullptr), nullptr) << r.name;
+    EXPECT_EQ(bm_errno, EINVAL) << r.name;
+    for (const Size& s : {Size{0, 0}, Size{0, 9}, Size{9, 0}, Size{-3, 4}, Size{4, -3}}) {
+      Bitmap* page = bm_CreateBitmap(s.w, s.h);
+      ASSERT_NE(page, nullptr);
+      Bitmap* small = r.reduce(page);
+      ASSERT_NE(small, nullptr) << r.name << " of " << s.w << "x" << s.h;
+      EXPECT_EQ(small->width, s.w > 0 ? (s.w + r.factor - 1) / r.factor : 0) << r.name;
+      EXPECT_EQ(small->height, s.h > 0 ? (s.h + r.factor - 1) / r.factor : 0) << r.name;
+      EXPECT_TRUE(BitmapImageBytes(small->width, small->height) == 0 ||
+                  bm_CountBlankLinesTop(small, small->height) == small->height)
+          << r.name << " of " << s.w << "x" << s.h;
+      bm_FreeBitmap(small);
+      bm_FreeBitmap(page);
+    }
+  }
 }
 
 TEST(Reduce, ThresholdsAtTheirEdges) {
