@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -135,6 +136,22 @@ TEST(OverlayList, EmptyOrMissingListsAreRefused) {
   EXPECT_EQ(bm_errno, 22);
   mg_Free(nullptr);
   mg_Free(empty);
+}
+
+// A record that claims more bytes than one serialised buffer can count is
+// refused before anything is allocated or read.
+TEST(OverlaySerialised, ListTooLongForOneBufferIsRefused) {
+  MgList* list = NewList();
+  CompBitmap* lying = ThreeBytes();
+  lying->length = INT32_MAX - 5;
+  ASSERT_EQ(mg_AddCompBitmap(list, 0, 0, lying), 0);
+  unsigned char* buffer = reinterpret_cast<unsigned char*>(1);
+  int32_t length = 9;
+  EXPECT_EQ(mg_Serialize(list, &buffer, &length), -1);
+  EXPECT_EQ(bm_errno, EOVERFLOW);
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(length, 0);
+  mg_Free(list);
 }
 
 TEST(OverlayList, RemoveLastShrinksAndFreesAtZero) {
