@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "common/rpc/rpc_program.h"
 #include "common/stubs/program_numbers.h"
@@ -222,6 +223,47 @@ TEST_F(Calls1996, FailedCallLeavesTheResultAllZero) {
   EXPECT_EQ(zt1996::a_get_compat_1(nullptr, client.get()), nullptr);
   EXPECT_EQ(first->lowest, 0);
   EXPECT_EQ(first->highest, 0);
+}
+
+// A broken reply on the plain client: the call fails, what was half decoded
+// is released (the sanitizers see no leak), the result is all zero again,
+// and the next call on the same client works.
+TEST_F(Calls1996, MalformedRepliesFailCleanly) {
+  struct Case {
+    const char* name;
+    uint32_t procedure;
+    std::vector<uint32_t> reply;
+  };
+  std::vector<uint32_t> entriesCutShort = {3, 1, 1, 1, 0};
+  entriesCutShort.resize(entriesCutShort.size() + 11 + 11 + 31 + 21 + 31 + 1 + 1, 0);  // one entry
+  const Case cases[] = {
+      {"entries announced, one sent", 83, entriesCutShort},
+      {"page range longer than the reply", 59, {1, 100, 0x7FFFFFFF, 0, 0}},
+      {"page range of four gigabytes", 59, {1, 100, 0xFFFFFFFF}},
+      {"empty reply", 75, {}},
+  };
+  std::map<uint32_t, const Row1996*> rows;
+  for (const Row1996& row : kRows) rows[row.number] = &row;
+  for (const char* transport : {"tcp", "udp"})
+    for (const Case& c : cases) {
+      const Row1996& row = *rows.at(c.procedure);
+      PlainClientPtr client(PlainClient(transport));
+      ASSERT_NE(client, nullptr);
+      Argument arg(row);
+      void* result = row.call(arg.get(), client.get());
+      ASSERT_NE(result, nullptr) << transport << ": " << c.name;
+      xdr_free(row.result_routine, static_cast<char*>(result));
+      std::memset(result, 0x5A, row.result_size);
+
+      server().SetFault("alpha", c.procedure, Fault::RawReply(xdrtest::Bytes(c.reply)).Times(1));
+      EXPECT_EQ(row.call(arg.get(), client.get()), nullptr) << transport << ": " << c.name;
+      const auto* bytes = static_cast<const unsigned char*>(result);
+      for (std::size_t i = 0; i < row.result_size; ++i) ASSERT_EQ(bytes[i], 0) << c.name << ": byte " << i;
+
+      result = row.call(arg.get(), client.get());
+      ASSERT_NE(result, nullptr) << transport << ": " << c.name << ": the next call fails";
+      xdr_free(row.result_routine, static_cast<char*>(result));
+    }
 }
 
 }  // namespace
