@@ -134,8 +134,10 @@ void ToGrey(const PageLayout& p, const unsigned char* in, const int grey[256], i
       if (p.bits == 8) {
         for (uint32_t x = 0; x < w; ++x) out[x] = in[x];
       } else {
+        // 17 spreads 0..15 over the whole 0..255 range: with 16, white came
+        // out as 240 and a white page was dithered with black specks.
         for (uint32_t x = 0; x < w; ++x)
-          out[x] = static_cast<int16_t>(((x & 1) ? in[x / 2] & 0x0F : in[x / 2] >> 4) * 16);
+          out[x] = static_cast<int16_t>(((x & 1) ? in[x / 2] & 0x0F : in[x / 2] >> 4) * 17);
       }
       break;
     case PageKind::kPalette:

@@ -239,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Dithering carries no error into a page that has none to carry: flat white
 // and flat black 8-bit pages come out pure.
 TEST_F(TiffReader, FlatWhiteAndBlackPagesStayPure) {
-  const ShadeCase models[] = {{"Grey8", 1, {"-depth", "8"}}, {"Rgb8", 3, {"-depth", "8", "-type", "TrueColor"}}};
+  const ShadeCase models[] = {{"Grey4", 1, {"-depth", "4"}},
+                              {"Grey8", 1, {"-depth", "8"}},
+                              {"Rgb8", 3, {"-depth", "8", "-type", "TrueColor"}}};
   for (const ShadeCase& c : models)
     for (int level : {255, 0}) {
       const std::string source = Pnm("flat.pnm", 50, 20, c.channels, [&](int, int, int) { return level; });
