@@ -11,32 +11,35 @@ namespace {
 
 class VovorStoreStubs : public StubsTest {};
 
+// Addresses a request to the test user's own store on the test host.
+template <class Request>
+void ForAnna(Request& request) {
+  Put(request.host, kHost);
+  Put(request.user, "anna");
+}
+
 TEST_F(VovorStoreStubs, TelebooksAndEntries) {
   a_put_tebu_i book{};
-  Put(book.host, kHost);
-  Put(book.user, "anna");
+  ForAnna(book);
   Put(book.tebu.tebu, "kunden");
   Put(book.tebu.name, "Kunden");
   std::memset(book.tebu.permissions, 0x3F, 3);
   ASSERT_NE(o_put_tebu_1(&book, vovor_.get()), nullptr);
   a_get_tebu_i key{};
-  Put(key.host, kHost);
-  Put(key.user, "anna");
+  ForAnna(key);
   Put(key.tebu, "kunden");
   o_tebu* got = o_get_tebu_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(FieldText(got->name), "Kunden");
   a_get_tebu_ll_i who{};
-  Put(who.host, kHost);
-  Put(who.user, "anna");
+  ForAnna(who);
   o_get_tebu_ll_o* books = o_get_tebu_ll_1(&who, vovor_.get());
   ASSERT_NE(books, nullptr);
   ASSERT_NE(books->list, nullptr);
   EXPECT_EQ(FieldText(books->list->tebu.tebu), "kunden");
   Free(xdr_o_get_tebu_ll_o, books);
   a_get_tebu_llb_i block{};
-  Put(block.host, kHost);
-  Put(block.user, "anna");
+  ForAnna(block);
   block.count = 5;
   a_get_tebu_llb_o* page = o_get_tebu_llb_1(&block, vovor_.get());
   ASSERT_NE(page, nullptr);
@@ -44,31 +47,27 @@ TEST_F(VovorStoreStubs, TelebooksAndEntries) {
   Free(xdr_a_get_tebu_llb_o, page);
 
   a_put_tebul_i entry{};
-  Put(entry.host, kHost);
-  Put(entry.user, "anna");
+  ForAnna(entry);
   Put(entry.entry.tebu, "kunden");
   Put(entry.entry.entry, "e1");
   Put(entry.entry.name, "M\xFCller GmbH");
   Put(entry.entry.number, "+49 30 555");
   ASSERT_NE(o_put_tebul_1(&entry, vovor_.get()), nullptr);
   a_get_tebul_i entryKey{};
-  Put(entryKey.host, kHost);
-  Put(entryKey.user, "anna");
+  ForAnna(entryKey);
   Put(entryKey.tebu, "kunden");
   Put(entryKey.entry, "e1");
   o_tebul* gotEntry = o_get_tebul_1(&entryKey, vovor_.get());
   ASSERT_NE(gotEntry, nullptr);
   EXPECT_EQ(FieldText(gotEntry->name), "M\xFCller GmbH");
   a_get_tebul_ll_i entries{};
-  Put(entries.host, kHost);
-  Put(entries.user, "anna");
+  ForAnna(entries);
   Put(entries.tebu, "kunden");
   o_get_tebul_ll_o* list = o_get_tebul_ll_1(&entries, vovor_.get());
   ASSERT_NE(list, nullptr);
   Free(xdr_o_get_tebul_ll_o, list);
   a_del_tebul_i del{};
-  Put(del.host, kHost);
-  Put(del.user, "anna");
+  ForAnna(del);
   Put(del.tebu, "kunden");
   Put(del.entry, "e1");
   ASSERT_NE(o_del_tebul_1(&del, vovor_.get()), nullptr);
@@ -78,50 +77,43 @@ TEST_F(VovorStoreStubs, TelebooksAndEntries) {
 
 TEST_F(VovorStoreStubs, RecipientGroupsAndMembers) {
   a_put_tgroup_i group{};
-  Put(group.host, kHost);
-  Put(group.user, "anna");
+  ForAnna(group);
   Put(group.group.group, "g1");
   Put(group.group.name, "Gruppe");
   std::memset(group.group.permissions, 0x3F, 3);
   ASSERT_NE(o_put_tgroup_1(&group, vovor_.get()), nullptr);
   a_get_tgroup_i key{};
-  Put(key.host, kHost);
-  Put(key.user, "anna");
+  ForAnna(key);
   Put(key.group, "g1");
   o_tgroup* got = o_get_tgroup_1(&key, vovor_.get());
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(FieldText(got->name), "Gruppe");
   a_get_tgroup_ll_i who{};
-  Put(who.host, kHost);
-  Put(who.user, "anna");
+  ForAnna(who);
   o_get_tgroup_ll_o* groups = o_get_tgroup_ll_1(&who, vovor_.get());
   ASSERT_NE(groups, nullptr);
   Free(xdr_o_get_tgroup_ll_o, groups);
   a_get_tgroup_llb_i block{};
-  Put(block.host, kHost);
-  Put(block.user, "anna");
+  ForAnna(block);
   block.count = 5;
   a_get_tgroup_llb_o* page = o_get_tgroup_llb_1(&block, vovor_.get());
   ASSERT_NE(page, nullptr);
   Free(xdr_a_get_tgroup_llb_o, page);
 
   o_tgroupl member{};
-  Put(member.host, kHost);
-  Put(member.user, "anna");
+  ForAnna(member);
   Put(member.member.group, "g1");
   Put(member.member.tebu, "kunden");
   Put(member.member.entry, "e1");
   ASSERT_NE(o_put_tgroupl_1(&member, vovor_.get()), nullptr);
   a_get_tgroupl_ll_i members{};
-  Put(members.host, kHost);
-  Put(members.user, "anna");
+  ForAnna(members);
   Put(members.group, "g1");
   o_get_tgroupl_ll_o* list = o_get_tgroupl_ll_1(&members, vovor_.get());
   ASSERT_NE(list, nullptr);
   Free(xdr_o_get_tgroupl_ll_o, list);
   a_get_tgroupl_llb_i memberBlock{};
-  Put(memberBlock.host, kHost);
-  Put(memberBlock.user, "anna");
+  ForAnna(memberBlock);
   Put(memberBlock.group, "g1");
   a_get_tgroupl_llb_o* memberPage = o_get_tgroupl_llb_1(&memberBlock, vovor_.get());
   ASSERT_NE(memberPage, nullptr);
