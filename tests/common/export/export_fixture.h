@@ -5,28 +5,10 @@
 
 #include <string>
 
-#include "platform/base/clock.h"
 #include "tests/common/export/page_pixels.h"
 #include "tests/common/export/temp_folder.h"
+#include "tests/platform/base/fixed_clock.h"
 #include "tests/platform/base/run_tool.h"
-
-// Fixes the clock at 31 December 2026, 23:59:58 local time for its lifetime.
-class FixedClock {
- public:
-  FixedClock() {
-    LocalTime fixed;
-    fixed.year = 2026;
-    fixed.month = 12;
-    fixed.day = 31;
-    fixed.hour = 23;
-    fixed.minute = 59;
-    fixed.second = 58;
-    EXPECT_TRUE(ClockFixLocal(fixed));
-  }
-  ~FixedClock() { ClockRelease(); }
-  FixedClock(const FixedClock&) = delete;
-  FixedClock& operator=(const FixedClock&) = delete;
-};
 
 // The pixels ImageMagick decodes from image (a page of a multi-page file
 // with "[n]") through a PBM in folder; an empty grid when it cannot.

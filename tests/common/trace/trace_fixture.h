@@ -14,6 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/debug_output.h"
 #include "platform/base/message_box.h"
+#include "tests/platform/base/fixed_clock.h"
 #include "tests/platform/base/scratch_folder.h"
 
 class TraceChannel : public ScratchFolder {
@@ -40,14 +41,7 @@ class TraceChannel : public ScratchFolder {
   }
 
   static void FixClock(int year, int month, int day, int hour, int minute, int second) {
-    LocalTime at;
-    at.year = year;
-    at.month = month;
-    at.day = day;
-    at.hour = hour;
-    at.minute = minute;
-    at.second = second;
-    ASSERT_TRUE(ClockFixLocal(at));
+    ASSERT_TRUE(ClockFixLocal(LocalTimeAt(year, month, day, hour, minute, second)));
   }
 
   // What the debug output got since the last call.
