@@ -15,19 +15,13 @@
 #include "common/rpc/rpc_runtime.h"
 #include "common/stubs/alpha_stubs.h"
 #include "common/stubs/program_numbers.h"
+#include "common/xdr/fixed_fields.h"
 
 namespace {
 
 // The range of compatibility levels this client speaks.
 constexpr int32_t kLowestLevel = 1;
 constexpr int32_t kHighestLevel = 8;
-
-template <std::size_t N>
-void Set(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  const std::size_t length = std::strlen(text);
-  std::memcpy(field, text, length < N ? length : N - 1);
-}
 
 const char* LogonStatusText(int32_t status) {
   switch (status) {
@@ -68,8 +62,8 @@ int Run(const char* host, const char* user, const char* password, int count, cha
   }
 
   a_mult_login_i logon{};
-  Set(logon.user, user);
-  Set(logon.password, password);
+  ztxdr::SetFieldText(logon.user, user);
+  ztxdr::SetFieldText(logon.password, password);
   logon.flag1 = TRUE;
   a_mult_login_o* session = a_mult_login_1(&logon, client);
   if (session == nullptr) {
@@ -82,11 +76,11 @@ int Run(const char* host, const char* user, const char* password, int count, cha
     result = 0;
     for (int i = 0; i < count; ++i) {
       a_get_config_i query{};
-      Set(query.name, names[i]);
+      ztxdr::SetFieldText(query.name, names[i]);
       a_str81* value = a_get_config_1(&query, client);
       a_get_usrconf_i user_query{};
-      Set(user_query.user, user);
-      Set(user_query.name, names[i]);
+      ztxdr::SetFieldText(user_query.user, user);
+      ztxdr::SetFieldText(user_query.name, names[i]);
       a_str81* user_value = value != nullptr ? a_get_usrconf_1(&user_query, client) : nullptr;
       if (value == nullptr || user_value == nullptr) {
         std::printf("%s\n", RpcClntErrorText(client, value == nullptr ? "a_get_config_1" : "a_get_usrconf_1").c_str());
@@ -98,7 +92,7 @@ int Run(const char* host, const char* user, const char* password, int count, cha
       std::printf("\n");
     }
     a_logout_i logoff{};
-    Set(logoff.user, user);
+    ztxdr::SetFieldText(logoff.user, user);
     logoff.login = login;
     if (a_logout_1(&logoff, client) == nullptr) {
       std::printf("%s\n", RpcClntErrorText(client, "a_logout_1").c_str());

@@ -9,14 +9,11 @@
 
 #include <cstdint>
 
-#include <cstring>
 #include <string>
 
-// The text of a character field: up to its NUL or its full width.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+#include "common/xdr/fixed_fields.h"
+
+using ztxdr::FieldText;
 
 typedef char l_name[11];       // a process name: at most 10 characters
 typedef char l_long_name[64];  // a long process name: at most 63 characters

@@ -8,6 +8,7 @@
 #include "admin/model/stubs/vovor_stubs.h"
 #include "admin/model/support/rpc_error.h"
 #include "common/stubs/alpha_stubs.h"
+#include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
 
 namespace zt::admin {
@@ -20,8 +21,7 @@ constexpr size_t kOldNameChars = 10;
 // Copies text (null as empty) into a fixed field, cut to its width.
 template <size_t N>
 void Fill(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  if (text) std::memcpy(field, text, strnlen(text, N - 1));
+  ztxdr::SetFieldText(field, text);
 }
 
 HRESULT CallFailed(RpcClient* client, const char* procedure) {

@@ -16,6 +16,7 @@
 
 #include "common/paging/list_paging.h"
 #include "common/stubs/program_numbers.h"
+#include "common/xdr/fixed_fields.h"
 #include "common/xdr/xdr_conventions.h"
 #include "tests/server/server_fixture.h"
 
@@ -56,8 +57,7 @@ inline std::string Numbered(const char* prefix, long n) {
 
 template <std::size_t N>
 void Set(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
+  ztxdr::SetFieldText(field, std::string_view(text));
 }
 
 // A fetched result, released with its routine at the end of the scope. It

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "common/xdr/fixed_fields.h"
+
 namespace stubtest {
 
 template <std::size_t N>
 void Set(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  const std::size_t length = std::strlen(text);
-  std::memcpy(field, text, length < N ? length : N - 1);
+  ztxdr::SetFieldText(field, text);
 }
 
 template <std::size_t N>

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/xdr/fixed_fields.h"
 #include "common/xdr/xdr_conventions.h"
 #include "tests/common/xdr/xdr_buffer.h"
 
@@ -19,9 +20,7 @@ namespace xdrtest {
 
 template <std::size_t N>
 void Set(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  const std::size_t length = std::strlen(text);
-  std::memcpy(field, text, length < N ? length : N - 1);
+  ztxdr::SetFieldText(field, text);
 }
 
 // Appends a zeroed node to a list held by its head pointer.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "admin/model/records/lambda_records.h"
+#include "common/xdr/fixed_fields.h"
 #include "common/xdr/xdr_conventions.h"
 #include "tests/server/server_fixture.h"
 
@@ -15,8 +16,7 @@ namespace zttest {
 
 template <std::size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
+  ztxdr::SetFieldText(field, std::string_view(text));
 }
 
 // Frees what a result holds (lists, texts) with its record routine.
