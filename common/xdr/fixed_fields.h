@@ -20,7 +20,7 @@ std::string FieldText(const char (&field)[N]) {
 template <std::size_t N>
 void SetFieldText(char (&field)[N], std::string_view text) {
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
+  if (!text.empty()) std::memcpy(field, text.data(), text.size() < N ? text.size() : N - 1);
 }
 
 // The same for a C string; null stores the empty string.
