@@ -2,11 +2,8 @@
 #ifndef ZT_PLATFORM_MAPI_OPEN_STREAM_ON_FILE_H
 #define ZT_PLATFORM_MAPI_OPEN_STREAM_ON_FILE_H
 
+#include "platform/mapi/mapi_memory.h"
 #include "platform/mapi/stream.h"
-
-// MAPI's allocation functions, as callers hand them over.
-using LPALLOCATEBUFFER = SCODE (*)(ULONG cbSize, void** lppBuffer);
-using LPFREEBUFFER = ULONG (*)(void* lpBuffer);
 
 // Opens the file lpszFileName as a stream, positioned at its start.
 // ulFlags: STGM_READ, STGM_WRITE or STGM_READWRITE, with STGM_CREATE to
