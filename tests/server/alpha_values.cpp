@@ -45,8 +45,15 @@ void CheckLogin(CallContext& c, ts_int_value& in, ts_bool_value& out) {
   out.value = c.host.logins.count(in.value) > 0;
 }
 
-void ReloadRouting(CallContext& c, Void&, Void&) { ++Store(c).routing_reloads; }
-void ReloadConfig(CallContext& c, Void&, Void&) { ++Store(c).config_reloads; }
+// Reloads also go into the ordered log, beside the starts and stops.
+void ReloadRouting(CallContext& c, Void&, Void&) {
+  ++Store(c).routing_reloads;
+  c.host.admin.log.push_back("alpha reload_routing");
+}
+void ReloadConfig(CallContext& c, Void&, Void&) {
+  ++Store(c).config_reloads;
+  c.host.admin.log.push_back("alpha reload_config");
+}
 void Nothing(CallContext&, Void&, Void&) {}
 
 void CountProc1000(CallContext& c, Void&, ts_int_value& out) {

@@ -254,6 +254,24 @@ void TestServer::Unregister() {
   registered_.clear();
 }
 
+bool TestServer::Withdraw(const std::string& program) {
+  for (const Program* p : AllPrograms()) {
+    if (!p->registered || program != p->name) continue;
+    return rpcb_unset(ProgramNumber(*p, options_.offset), p->version, nullptr);
+  }
+  return false;
+}
+
+bool TestServer::Restore(const std::string& program) {
+  for (const Program* p : AllPrograms()) {
+    if (!p->registered || program != p->name) continue;
+    const uint32_t number = ProgramNumber(*p, options_.offset);
+    return RegisterTransport(number, p->version, "tcp", port_) &&
+           RegisterTransport(number, p->version, "udp", port_);
+  }
+  return false;
+}
+
 void TestServer::Wake() {
   if (wake_[1] >= 0) {
     const char byte = 1;

@@ -139,6 +139,12 @@ class TestServer {
   void SetFault(const std::string& program, uint32_t procedure, Fault fault);
   void ClearFaults();
 
+  // Takes a program's registration from rpcbind, so that clients find it at
+  // no host (as a program that is down), and gives it back. False when the
+  // program is unknown or rpcbind refused.
+  bool Withdraw(const std::string& program);
+  bool Restore(const std::string& program);
+
   // Internal: the dispatch of one request (libtirpc's callback).
   void Dispatch(struct svc_req* request, SVCXPRT* transport);
 

@@ -10,6 +10,7 @@
 #include "platform/com/dispatch.h"
 
 struct IGroups;
+struct IServers;
 
 // clang-format off
 #define ZT_IADMINISTRATOR_MEMBERS(X) \

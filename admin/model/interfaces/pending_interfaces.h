@@ -1,6 +1,6 @@
-// Interfaces that the root and the groups hand out but whose classes come
-// later: declared with their IIDs only, so that the members returning them
-// keep their slots and types. Each class's own header replaces its entry
+// Interfaces that the root, the groups and the servers hand out but whose
+// classes come later: declared with their IIDs only, so that the members
+// returning them keep their slots and types. Each class's own header replaces its entry
 // here with the full member list.
 #ifndef ZT_ADMIN_MODEL_INTERFACES_PENDING_INTERFACES_H
 #define ZT_ADMIN_MODEL_INTERFACES_PENDING_INTERFACES_H
@@ -15,7 +15,6 @@
   };                                        \
   ZT_COM_INTERFACE_TRAITS(Iface, IID_##Iface, IDispatch)
 
-ZT_ADMIN_PENDING_INTERFACE(IServers)
 ZT_ADMIN_PENDING_INTERFACE(IDeviceTypes)
 ZT_ADMIN_PENDING_INTERFACE(IRoutes)
 ZT_ADMIN_PENDING_INTERFACE(INumberMappings)
@@ -23,6 +22,12 @@ ZT_ADMIN_PENDING_INTERFACE(IGatewayAddresses)
 ZT_ADMIN_PENDING_INTERFACE(ILCR)
 ZT_ADMIN_PENDING_INTERFACE(IUser)
 ZT_ADMIN_PENDING_INTERFACE(IMembers)
+// The child collections of a server.
+ZT_ADMIN_PENDING_INTERFACE(IPrinters)
+ZT_ADMIN_PENDING_INTERFACE(IUsers)
+ZT_ADMIN_PENDING_INTERFACE(IDevices)
+ZT_ADMIN_PENDING_INTERFACE(IEvents)
+ZT_ADMIN_PENDING_INTERFACE(IProcesses)
 
 #undef ZT_ADMIN_PENDING_INTERFACE
 

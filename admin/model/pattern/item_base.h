@@ -28,7 +28,12 @@ class ItemBase : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IItem>
  protected:
   static const CoClassInfo& Class() { return CoClassOf(Derived::kClassId); }
 
-  HRESULT Check(bool parent_present = true) { return CheckHandOver(Class(), adm_, parent_present); }
+  // The hand-over check; an item that needs its parent besides the root
+  // says so through its own ParentPresent().
+  HRESULT Check() {
+    return CheckHandOver(Class(), adm_, static_cast<Derived*>(this)->ParentPresent());
+  }
+  bool ParentPresent() const { return true; }
 
   HRESULT GetIsNew(LONG* pVal) {
     if (!pVal) return E_POINTER;

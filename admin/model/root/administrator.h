@@ -11,6 +11,7 @@
 #include "admin/model/interfaces/administrator_interface.h"
 #include "admin/model/interfaces/coclass_table.h"
 #include "admin/model/interfaces/group_interfaces.h"
+#include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/root_link.h"
 #include "common/rpc/rpc_client.h"
 #include "platform/com/com_object.h"

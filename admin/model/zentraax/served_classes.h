@@ -8,6 +8,8 @@
 #include "admin/model/groups/groups.h"
 #include "admin/model/interfaces/coclass_table.h"
 #include "admin/model/root/administrator.h"
+#include "admin/model/servers/server.h"
+#include "admin/model/servers/servers.h"
 
 namespace zt::admin {
 
@@ -24,6 +26,9 @@ ZT_ADMIN_SERVES(Administrator)
 ZT_ADMIN_SERVES(Groups)
 ZT_ADMIN_SERVES(GroupsView)
 ZT_ADMIN_SERVES(Group)
+ZT_ADMIN_SERVES(Servers)
+ZT_ADMIN_SERVES(Server)
+ZT_ADMIN_SERVES(ServersView)
 
 #undef ZT_ADMIN_SERVES
 

@@ -1,0 +1,105 @@
+// Start, Stop and ReloadRouting of a server, and the process control of the
+// roles a save adds, over real RPC to each host's lambda and user program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/admin/model/servers/servers_fixture.h"
+
+namespace zt::admin::testing {
+namespace {
+
+constexpr HRESULT kRpcBits = static_cast<HRESULT>(0x81000000u);
+
+TEST_F(ServersTest, StartStopAndReloadRoutingReachTheServersOwnHost) {
+  SeedRoles(zttest::kSecondHost, Roles{true, false, false});
+  ComPtr<IServer> item = Item(zttest::kSecondHost);
+  EXPECT_EQ(item->Start(), S_OK) << TakeError().description;
+  EXPECT_EQ(item->Stop(), S_OK) << TakeError().description;
+  EXPECT_EQ(item->ReloadRouting(), S_OK) << TakeError().description;
+  EXPECT_EQ(Log(zttest::kSecondHost),
+            (std::vector<std::string>{"lambda start", "lambda stop", "alpha reload_routing"}));
+  EXPECT_EQ(Log(zttest::kHost), std::vector<std::string>{});
+}
+
+TEST_F(ServersTest, AControlCallWithoutAnAnswerFails) {
+  SeedRoles(zttest::kSecondHost, Roles{false, true, false});
+  ComPtr<IServer> item = Item(zttest::kSecondHost);
+  const struct {
+    uint32_t procedure;
+    const char* stub;
+    HRESULT (IServer::*call)();
+  } cases[] = {{7, "l_start_1", &IServer::Start}, {8, "l_stop_1", &IServer::Stop}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stub);
+    server().SetFault("lambda", c.procedure, zttest::Fault::Drop().Times(1));
+    const HRESULT hr = (item.Get()->*c.call)();
+    EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
+    EXPECT_EQ(TakeError().description.rfind(std::string("The RPC call failed.\r\n") + c.stub, 0), 0u);
+    // The broken connection is not kept: the next call connects afresh.
+    EXPECT_EQ((item.Get()->*c.call)(), S_OK) << TakeError().description;
+  }
+  EXPECT_EQ(Log(zttest::kSecondHost), (std::vector<std::string>{"lambda start", "lambda stop"}));
+}
+
+TEST_F(ServersTest, StartOnAHostWhoseLambdaDoesNotAnswerFailsWithTheOnlineCheck) {
+  SeedRoles(zttest::kOfflineHost, Roles{false, false, true});
+  ComPtr<IServer> item = Item(zttest::kOfflineHost);
+  for (auto call : {&IServer::Start, &IServer::Stop}) {
+    const HRESULT hr = (item.Get()->*call)();
+    EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
+    EXPECT_EQ(TakeError().description, "The server can not be contacted");
+  }
+}
+
+TEST_F(ServersTest, ReloadRoutingCallsNothingWithoutALocalReachableUserServer) {
+  SeedRoles(zttest::kSecondHost, Roles{false, true, false});
+  SeedRoles("remote-host", Roles{true, false, false}, "", "rrpc");
+  SeedRoles(zttest::kOfflineHost, Roles{true, false, false});
+  for (const char* host : {zttest::kSecondHost, "remote-host", zttest::kOfflineHost}) {
+    SCOPED_TRACE(host);
+    ComPtr<IServer> item = Item(host);
+    EXPECT_EQ(item->ReloadRouting(), S_OK);
+    EXPECT_FALSE(TakeError().present);
+  }
+  EXPECT_EQ(Calls("alpha", 94, zttest::kSecondHost), 0);
+  EXPECT_EQ(Calls("alpha", 94, zttest::kHost), 0);
+}
+
+TEST_F(ServersTest, AReloadWithoutAnAnswerFails) {
+  SeedRoles(zttest::kSecondHost, Roles{true, false, false});
+  ComPtr<IServer> item = Item(zttest::kSecondHost);
+  server().SetFault("alpha", 94, zttest::Fault::Drop());
+  const HRESULT hr = item->ReloadRouting();
+  EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
+  EXPECT_EQ(TakeError().description.rfind("The RPC call failed.\r\na_reload_routing_1", 0), 0u);
+}
+
+// The role stays written (the master holds it), but the caller learns that
+// its program did not start.
+TEST_F(ServersTest, ARefusedProgramStartFailsTheSaveAfterTheRoleIsWritten) {
+  ComPtr<IServer> item = Item(zttest::kSecondHost);
+  ASSERT_EQ(item->put_IsPrinterServer(TRUE), S_OK);
+  server().SetFault("lambda", 9, zttest::Fault::Refuse(0));
+  EXPECT_EQ(servers_->Add(item.Get()), E_FAIL);
+  ErrorReport error = TakeError();
+  EXPECT_EQ(error.description,
+            "The host 127.0.0.2 refused to start pi\r\nDone before this: the printer server role was written.");
+  EXPECT_EQ(error.source, "Server");
+  EXPECT_EQ(StoredRoles(zttest::kSecondHost), (Roles{false, false, true}));
+  EXPECT_EQ(Flag(item.Get(), &IServer::get_IsNew), FALSE);
+}
+
+TEST_F(ServersTest, AProgramThatCannotBeStartedOnAnOfflineHostFailsTheSave) {
+  ComPtr<IServer> item = Item(zttest::kOfflineHost);
+  ASSERT_EQ(item->put_IsPrinterServer(TRUE), S_OK);
+  const HRESULT hr = servers_->Add(item.Get());
+  EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
+  EXPECT_EQ(TakeError().description,
+            "The server can not be contacted\r\nDone before this: the printer server role was written.");
+  EXPECT_EQ(StoredRoles(zttest::kOfflineHost), (Roles{false, false, true}));
+}
+
+}  // namespace
+}  // namespace zt::admin::testing
