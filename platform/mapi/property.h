@@ -155,6 +155,14 @@ inline constexpr size_t CbNewSPropTagArray(ULONG n) {
   return offsetof(SPropTagArray, aulPropTag) + sizeof(ULONG) * n;
 }
 
+// A tag array of fixed size n on the stack, passed as LPSPropTagArray
+// through a cast, as callers of MAPI write it.
+#define SizedSPropTagArray(n, name) \
+  struct _SPropTagArray_##name {    \
+    ULONG cValues;                  \
+    ULONG aulPropTag[n];            \
+  } name
+
 struct SPropProblem {
   ULONG ulIndex;
   ULONG ulPropTag;
