@@ -1,0 +1,203 @@
+// The session class over real RPC: login and its results, logout, block
+// sizes, the user's records, users, groups, printers, board and signature.
+#include "legacy/rpcclasses/zentra.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/xdr/fixed_fields.h"
+#include "tests/legacy/rpcclasses/class_fixture.h"
+
+namespace {
+
+using ztlegacytest::ClassTest;
+using ztlegacytest::kPassword;
+using ztlegacytest::kUser;
+using zttest::Fault;
+using zttest::HostState;
+using zttest::kHost;
+using ztxdr::FieldText;
+
+class ZentraTest : public ClassTest {};
+
+TEST_F(ZentraTest, LoginAnswersEachResult) {
+  struct Case {
+    const char* name;
+    void (*seed)(HostState&);
+    const char* password;
+    const char* host;
+    bool drop;
+    long expected;
+  } cases[] = {
+      {"success", [](HostState&) {}, kPassword, kHost, false, 0},
+      {"elsewhere", [](HostState& h) { h.users[kUser].logons = 1; }, kPassword, kHost, false, 4},
+      {"unknown user", [](HostState& h) { h.users.clear(); }, kPassword, kHost, false, 6},
+      {"call fails", [](HostState&) {}, kPassword, kHost, true, 8},
+      {"wrong password", [](HostState&) {}, "falsch", kHost, false, 9},
+      {"master unreachable", [](HostState& h) { h.master_reachable = false; }, kPassword, kHost, false, 10},
+      {"no logon free", [](HostState& h) { h.max_logons = 0; }, kPassword, kHost, false, 11},
+      {"offline host", [](HostState&) {}, kPassword, zttest::kOfflineHost, false, 12},
+      {"no host", [](HostState&) {}, kPassword, "", false, 12},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    With(c.seed);
+    if (c.drop) server().SetFault("alpha", 11, Fault::Drop());
+    ZENTRA session;
+    EXPECT_EQ(session.login(kUser, c.password, c.host), c.expected) << c.name;
+    if (c.expected == 0) {
+      EXPECT_STREQ(ZENTRA::clsGetUserId(), kUser);
+      EXPECT_STREQ(ZENTRA::clsGetAlphaServer(), kHost);
+      EXPECT_NE(ZENTRA::clsGetClient(), nullptr);
+    } else {
+      EXPECT_EQ(ZENTRA::clsGetClient(), nullptr) << c.name << ": a failed login keeps no client";
+    }
+    TearDown();
+  }
+}
+
+TEST_F(ZentraTest, LogoutEndsTheSessionOnTheServer) {
+  LogIn();
+  EXPECT_EQ(Read<size_t>([](HostState& h) { return h.logins.size(); }), 1u);
+  EXPECT_EQ(session_.logout(), 0);
+  EXPECT_EQ(ZENTRA::clsGetClient(), nullptr);
+  EXPECT_EQ(Read<size_t>([](HostState& h) { return h.logins.size(); }), 0u);
+  EXPECT_EQ(session_.logout(), 12);
+
+  LogIn();
+  server().SetFault("alpha", 12, Fault::Drop());
+  EXPECT_EQ(session_.logout(), 8);
+  EXPECT_EQ(ZENTRA::clsGetClient(), nullptr) << "the connection ends even when the call fails";
+}
+
+TEST_F(ZentraTest, BlockSizesHaveTheirDefaultAndLimit) {
+  struct Case {
+    const char* value;  // null: unset
+    long expected;
+  } cases[] = {{nullptr, 30}, {"0", 30}, {"abc", 30}, {"-5", 30}, {"50", 50}, {"200", 200}, {"201", 200}, {"9999", 200}};
+  for (const Case& c : cases) {
+    With([&](HostState& h) {
+      h.config.clear();
+      if (c.value) h.config["JOURNALBLK"] = h.config["PHONEBOOKB"] = c.value;
+    });
+    LogIn();
+    EXPECT_EQ(ZENTRA::clsGetJournalBlockSize(), c.expected) << (c.value ? c.value : "unset");
+    EXPECT_EQ(ZENTRA::clsGetTelebookBlockSize(), c.expected) << (c.value ? c.value : "unset");
+    ASSERT_EQ(session_.logout(), 0);
+  }
+  EXPECT_EQ(ZENTRA::clsGetJournalBlockSize(), 30) << "without connection";
+}
+
+TEST_F(ZentraTest, LanguageCodes) {
+  struct Case {
+    char code;
+    long result;
+    zentra_language id;
+  } cases[] = {{'G', 0, german_germany}, {'F', 0, french_france}, {'A', 0, english_us}, {'I', 0, english_us},
+               {'S', 0, english_us},     {'U', 0, english_us},    {'g', 4, english_us},  {'X', 4, english_us}};
+  for (const Case& c : cases) {
+    ZENTRA::clsSetLanguage('U');
+    EXPECT_EQ(ZENTRA::clsSetLanguage(c.code), c.result) << c.code;
+    EXPECT_EQ(ZENTRA::clsGetLanguageId(), c.id) << c.code;
+  }
+  ZENTRA::clsSetLanguage('G');
+}
+
+TEST_F(ZentraTest, UserRecordsAndDefaultScanner) {
+  EXPECT_EQ(session_.getAUserRecord(), nullptr);
+  EXPECT_EQ(session_.setDefScanner("scan1", 1), 12);
+  With([](HostState& h) { ztxdr::SetFieldText(h.users[kUser].master.Barcode, "4711"); });
+  LogIn();
+  a_user_rec* record = session_.getAUserRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(FieldText(record->UserName), kUser);
+  o_user_rec* master = session_.getOUserRecord();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(FieldText(master->Barcode), "4711");
+
+  EXPECT_EQ(session_.setDefScanner("scanner-with-long-name", 5), 0);
+  EXPECT_EQ(Read<std::string>([](HostState& h) { return FieldText(h.users[kUser].record.Scanner); }), "scanner-wi");
+  EXPECT_EQ(Read<short>([](HostState& h) { return h.users[kUser].record.Resolution; }), 5);
+}
+
+TEST_F(ZentraTest, UserListComesBlockByBlockWithoutRepeats) {
+  With([](HostState& h) {
+    h.config["PHONEBOOKB"] = "2";
+    for (const char* name : {"anna", "carl", "dora", "emil"}) h.AddUser(name, "x");
+  });
+  LogIn();
+  PTRLIST* users = session_.getUserList();
+  ASSERT_NE(users, nullptr);
+  std::string names;
+  for (long i = 0; i < users->getSize(); ++i) names += FieldText(static_cast<o_user_rec*>((*users)[i])->UserName) + " ";
+  EXPECT_EQ(names, "anna bauer carl dora emil ");
+  EXPECT_EQ((*users)[users->getSize()], nullptr);
+  EXPECT_GT(Calls("alpha", 101), 2) << "asked in blocks of two";
+
+  server().SetFault("alpha", 101, Fault::Drop().After(1));
+  EXPECT_EQ(session_.getUserList(), nullptr) << "a block that cannot be read fails the list";
+}
+
+TEST_F(ZentraTest, SignatureRoundTripsAndPrintersList) {
+  LogIn();
+  EXPECT_EQ(session_.getSignature(), nullptr) << "none stored";
+  char bytes[] = "\x01\x02signature\x00\xff";
+  page_dat signature{sizeof bytes, bytes};
+  EXPECT_EQ(session_.putSignature(&signature), 0);
+  page_dat* back = session_.getSignature();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(back->page_dat_val, back->page_dat_len), std::string(bytes, sizeof bytes));
+
+  With([](HostState& h) {
+    ts_o_printer printer{};
+    std::strcpy(printer.name, "lp1");
+    h.store.printers["lp1"] = printer;
+  });
+  PTRLIST* printers = session_.getPrinterList();
+  ASSERT_NE(printers, nullptr);
+  ASSERT_EQ(printers->getSize(), 1);
+  EXPECT_EQ(FieldText(static_cast<o_printer*>((*printers)[0])->name), "lp1");
+}
+
+TEST_F(ZentraTest, BoardEntriesInTheSessionLanguage) {
+  With([](HostState& h) {
+    for (short language : {short{german_germany}, short{english_us}}) {
+      ts_a_board_entry entry{};
+      std::strcpy(entry.user, "admin");
+      std::strcpy(entry.text, language == german_germany ? "Wartung heute" : "Service today");
+      entry.value = 1;
+      h.store.board[language].push_back(entry);
+    }
+  });
+  LogIn();
+  ZENTRA::clsSetLanguage('G');
+  a_board_entry* entries = session_.getBoardEntries(1);
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(FieldText(entries->text), "Wartung heute");
+  EXPECT_EQ(entries->next, nullptr);
+  ZENTRA::clsSetLanguage('U');
+  entries = session_.getBoardEntries(1);
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(FieldText(entries->text), "Service today");
+  ZENTRA::clsSetLanguage('F');
+  EXPECT_EQ(session_.getBoardEntries(1), nullptr) << "nothing in French";
+  ZENTRA::clsSetLanguage('G');
+}
+
+TEST_F(ZentraTest, UserGroupsList) {
+  With([](HostState& h) {
+    ts_o_group group{};
+    std::strcpy(group.name, "vertrieb");
+    h.store.groups["vertrieb"] = group;
+  });
+  EXPECT_EQ(session_.getUserGroups(), nullptr);
+  LogIn();
+  PTRLIST* groups = session_.getUserGroups();
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->getSize(), 1);
+  EXPECT_EQ(FieldText(static_cast<o_group*>((*groups)[0])->name), "vertrieb");
+}
+
+}  // namespace
