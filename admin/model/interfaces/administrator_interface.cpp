@@ -1,5 +1,6 @@
 #include "admin/model/interfaces/administrator_interface.h"
 
+#include "admin/model/interfaces/device_type_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 

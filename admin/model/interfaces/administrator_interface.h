@@ -11,6 +11,7 @@
 
 struct IGroups;
 struct IServers;
+struct IDeviceTypes;
 
 // clang-format off
 #define ZT_IADMINISTRATOR_MEMBERS(X) \

@@ -10,6 +10,7 @@
 
 #include "admin/model/interfaces/administrator_interface.h"
 #include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/interfaces/device_type_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/root_link.h"

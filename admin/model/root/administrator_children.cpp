@@ -1,4 +1,5 @@
 // The collections the root hands out and caches until LogOff.
+#include "admin/model/interfaces/device_type_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/hand_over.h"

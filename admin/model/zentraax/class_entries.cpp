@@ -57,6 +57,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IServers>::Info(),
     &zt::com::InterfaceTraits<IServersView>::Info(),
     &zt::com::InterfaceTraits<IServer>::Info(),
+    &zt::com::InterfaceTraits<IDeviceTypes>::Info(),
+    &zt::com::InterfaceTraits<IDeviceTypesView>::Info(),
+    &zt::com::InterfaceTraits<IDeviceType>::Info(),
 };
 
 }  // namespace

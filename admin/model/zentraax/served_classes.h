@@ -4,6 +4,7 @@
 #ifndef ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
 #define ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
 
+#include "admin/model/devices/device_types.h"
 #include "admin/model/groups/group.h"
 #include "admin/model/groups/groups.h"
 #include "admin/model/interfaces/coclass_table.h"
@@ -29,6 +30,9 @@ ZT_ADMIN_SERVES(Group)
 ZT_ADMIN_SERVES(Servers)
 ZT_ADMIN_SERVES(Server)
 ZT_ADMIN_SERVES(ServersView)
+ZT_ADMIN_SERVES(DeviceTypes)
+ZT_ADMIN_SERVES(DeviceType)
+ZT_ADMIN_SERVES(DeviceTypesView)
 
 #undef ZT_ADMIN_SERVES
 

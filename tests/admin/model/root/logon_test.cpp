@@ -174,7 +174,6 @@ HRESULT GetChild(IAdministrator* root, IUnknown** out) {
 
 TEST_F(LogOnTest, ChildrenOfClassesNotServedYetFailWithTheAllocationText) {
   const UnservedChildCase cases[] = {
-      {"DeviceTypes", &GetChild<IDeviceTypes, &IAdministrator::get_DeviceTypes>},
       {"Routes", &GetChild<IRoutes, &IAdministrator::get_Routes>},
       {"NumberMappings", &GetChild<INumberMappings, &IAdministrator::get_NumberMappings>},
       {"GatewayAddresses", &GetChild<IGatewayAddresses, &IAdministrator::get_GatewayAddresses>},
