@@ -64,3 +64,5 @@ bool ClockFixLocal(const LocalTime& local) {
 }
 
 void ClockRelease() { g_fixed.store(false, std::memory_order_release); }
+
+bool ClockIsFixed() { return g_fixed.load(std::memory_order_acquire); }

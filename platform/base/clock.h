@@ -33,4 +33,8 @@ bool ClockFixLocal(const LocalTime& local);
 // Lets the clock run with the system's again.
 void ClockRelease();
 
+// True while the clock is fixed (what waits on it, such as timers, must then
+// be moved on by whoever fixed it).
+bool ClockIsFixed();
+
 #endif

@@ -12,6 +12,7 @@ struct Sink {
   std::mutex lock;
   std::deque<int> answers;
   std::deque<MessageBoxRecord> records;
+  MessageBoxHandler handler = nullptr;
 };
 
 Sink& TheSink() {
@@ -39,9 +40,22 @@ int MessageBoxDefaultAnswer(unsigned style) {
 
 int MessageBoxShow(const char* caption, const char* text, unsigned style) {
   MessageBoxRecord record{caption ? caption : "", text ? text : "", style, 0};
+  Sink& sink = TheSink();
+  MessageBoxHandler handler;
+  {
+    std::lock_guard<std::mutex> hold(sink.lock);
+    handler = sink.handler;
+  }
+  if (handler) {
+    // Outside the lock: the handler runs a dialog, which may show boxes itself.
+    record.answer = handler(record.caption.c_str(), record.text.c_str(), style);
+    std::lock_guard<std::mutex> hold(sink.lock);
+    if (sink.records.size() == kMaxRecords) sink.records.pop_front();
+    sink.records.push_back(record);
+    return record.answer;
+  }
   const bool ends_line = !record.text.empty() && record.text.back() == '\n';
   std::fprintf(stderr, "%s: %s%s", record.caption.c_str(), record.text.c_str(), ends_line ? "" : "\n");
-  Sink& sink = TheSink();
   std::lock_guard<std::mutex> hold(sink.lock);
   if (!sink.answers.empty()) {
     record.answer = sink.answers.front();
@@ -67,4 +81,10 @@ std::vector<MessageBoxRecord> MessageBoxTakeRecords() {
   sink.records.clear();
   sink.answers.clear();
   return taken;
+}
+
+void MessageBoxSetHandler(MessageBoxHandler handler) {
+  Sink& sink = TheSink();
+  std::lock_guard<std::mutex> hold(sink.lock);
+  sink.handler = handler;
 }

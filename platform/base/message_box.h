@@ -55,6 +55,12 @@ int MessageBoxShow(const char* caption, const char* text, unsigned style);
 // button when that entry does not exist.
 int MessageBoxDefaultAnswer(unsigned style);
 
+// A program with windows shows its boxes itself: while a handler is set, a
+// box is recorded and answered by it instead of the script or the default.
+// Null restores the headless sink.
+using MessageBoxHandler = int (*)(const char* caption, const char* text, unsigned style);
+void MessageBoxSetHandler(MessageBoxHandler handler);
+
 // Queues answers for the next boxes, in order (tests).
 void MessageBoxScriptAnswers(const std::vector<int>& answers);
 

@@ -1,0 +1,130 @@
+#include "platform/ui/app.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QTimer>
+
+#include "platform/base/message_box.h"
+#include "platform/base/module_path.h"
+#include "platform/ui/qt_internal.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/timers.h"
+#include "platform/ui/window.h"
+
+namespace zt::ui {
+namespace {
+
+int g_beeps = 0;
+
+// Posted window messages reach the loop as one toolkit event per post.
+class PostedDispatcher : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    DispatchScope scope;
+    DispatchPostedMessages();
+    return true;
+  }
+};
+
+PostedDispatcher* Dispatcher() {
+  static PostedDispatcher* dispatcher = new PostedDispatcher;
+  return dispatcher;
+}
+
+void WakeForPosted() {
+  if (QCoreApplication::instance()) QCoreApplication::postEvent(Dispatcher(), new QEvent(QEvent::User));
+}
+
+int SinkThroughResponder(const char* caption, const char* text, unsigned style) {
+  return MsgBox(text ? text : "", static_cast<int>(style), caption ? caption : "");
+}
+
+}  // namespace
+
+AppObject& App() {
+  static AppObject app;
+  return app;
+}
+
+void ScreenObject::MousePointer(int pointer) {
+  history_.push_back(pointer);
+  const bool was_busy = pointer_ != vbDefault;
+  pointer_ = pointer;
+  if (!QCoreApplication::instance()) return;
+  if (was_busy) QApplication::restoreOverrideCursor();
+  if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (pointer == vbArrow) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  else if (pointer == vbCrosshair) QApplication::setOverrideCursor(Qt::CrossCursor);
+  else if (pointer == vbIbeam) QApplication::setOverrideCursor(Qt::IBeamCursor);
+  else if (pointer == vbNoDrop) QApplication::setOverrideCursor(Qt::ForbiddenCursor);
+  else if (pointer != vbDefault) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  else pointer_ = vbDefault;
+}
+
+std::vector<int> ScreenObject::TakePointerHistory() {
+  std::vector<int> taken;
+  taken.swap(history_);
+  return taken;
+}
+
+ScreenObject& Screen() {
+  static ScreenObject screen;
+  return screen;
+}
+
+void Beep() {
+  ++g_beeps;
+  if (QCoreApplication::instance() && !IsOffscreen()) QApplication::beep();
+}
+
+int TakeBeeps() {
+  const int beeps = g_beeps;
+  g_beeps = 0;
+  return beeps;
+}
+
+bool InitializeWindows(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  EnsureApplication();
+  if (!QGuiApplication::primaryScreen()) return false;
+  SetPostWaker(&WakeForPosted);
+  MessageBoxSetHandler(&SinkThroughResponder);
+  if (App().Path.empty()) {
+    const std::string path = ModulePathOfProgram();
+    const size_t slash = path.rfind('/');
+    App().Path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    App().EXEName = slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+  if (HasPostedMessages()) WakeForPosted();
+  return true;
+}
+
+int RunMessageLoop() {
+  EnsureApplication();
+  return QApplication::exec();
+}
+
+void QuitMessageLoop(int code) {
+  if (QCoreApplication::instance()) QCoreApplication::exit(code);
+}
+
+bool ProcessPendingMessages() {
+  EnsureApplication();
+  const bool had_posted = HasPostedMessages();
+  {
+    DispatchScope scope;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    DispatchPostedMessages();
+    FireDueTimers();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return had_posted;
+}
+
+void DoEvents() { ProcessPendingMessages(); }
+
+}  // namespace zt::ui

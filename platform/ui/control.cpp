@@ -1,0 +1,192 @@
+#include "platform/ui/control.h"
+
+#include <QWidget>
+
+#include "platform/ui/err.h"
+#include "platform/ui/form.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui {
+
+Control::~Control() {
+  if (hwnd_) DestroyWindowHandle(hwnd_);
+}
+
+void Control::Create(Form* form, Control* container, std::string name, int index, const Twips& at, int tab_index) {
+  form_ = form;
+  container_ = container;
+  name_ = std::move(name);
+  index_ = index;
+  geometry_ = at;
+  tab_index_ = tab_index;
+  alive_ = true;
+  QWidget* parent = container && container->widget_ ? container->widget_ : form->Window()->Client();
+  BuildWidget(parent);
+}
+
+void Control::BuildWidget(QWidget* parent) {
+  widget_ = CreateWidget(parent);
+  if (!widget_) return;
+  widget_->setObjectName(Q(name_));
+  widget_->setGeometry(PixelsFromTwips(geometry_.left), PixelsFromTwips(geometry_.top),
+                       PixelsFromTwips(geometry_.width), PixelsFromTwips(geometry_.height));
+  if (!hwnd_) hwnd_ = CreateWindowHandle(this);
+  AttachWidget(widget_, hwnd_);
+  Connect();
+  widget_->setEnabled(enabled_);
+  if (!tool_tip_.empty()) widget_->setToolTip(Q(tool_tip_));
+  widget_->setVisible(visible_);
+}
+
+void Control::Rebuild() {
+  if (!widget_) return;
+  if (!form_->designing_) RaiseError(vbErrPropertyReadOnly);
+  QWidget* parent = widget_->parentWidget();
+  // A widget made moments ago in Design: no event of it is on the stack.
+  delete widget_;
+  widget_ = nullptr;
+  BuildWidget(parent);
+}
+
+void Control::Destroy() {
+  Detached();
+  alive_ = false;
+  if (hwnd_) DestroyWindowHandle(hwnd_);
+  hwnd_ = nullptr;
+  // The widget goes with its form's window; nothing may reach it from here.
+  widget_ = nullptr;
+}
+
+bool Control::IsInside(const Control& container) const {
+  for (const Control* at = container_; at; at = at->container_)
+    if (at == &container) return true;
+  return false;
+}
+
+void Control::Enabled(bool enabled) {
+  enabled_ = enabled;
+  if (widget_) widget_->setEnabled(enabled);
+}
+
+void Control::Visible(bool visible) {
+  visible_ = visible;
+  if (widget_) widget_->setVisible(visible);
+}
+
+void Control::Move(int left, int top, int width, int height) {
+  geometry_ = Twips{left, top, width, height};
+  if (widget_)
+    widget_->setGeometry(PixelsFromTwips(left), PixelsFromTwips(top), PixelsFromTwips(width), PixelsFromTwips(height));
+}
+
+void Control::TabIndex(int index) {
+  tab_index_ = index;
+  if (alive_) form_->ApplyTabOrder();
+}
+
+void Control::TabStop(bool stop) {
+  tab_stop_ = stop;
+  if (widget_ && widget_->focusPolicy() != Qt::NoFocus)
+    widget_->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void Control::ToolTipText(const std::string& text) {
+  tool_tip_ = text;
+  if (widget_) widget_->setToolTip(Q(text));
+}
+
+void Control::SetFocus() {
+  if (!alive_ || !widget_ || !enabled_ || !visible_ || !form_->Visible() || !form_->Enabled() ||
+      widget_->focusPolicy() == Qt::NoFocus || !widget_->isEnabled())
+    RaiseError(vbErrInvalidProcedureCall);
+  widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::HasFocus() const { return alive_ && form_->ActiveControl() == this; }
+
+void Control::Raise(const std::function<void()>& event) {
+  if (!alive_ || !event) return;
+  DispatchScope scope;
+  RunEvent(event);
+}
+
+std::string Control::DumpState() const { return {}; }
+
+namespace {
+
+int ShiftFromMouseKeys(WPARAM keys) {
+  int shift = 0;
+  if (keys & MK_SHIFT) shift |= vbShiftMask;
+  if (keys & MK_CONTROL) shift |= vbCtrlMask;
+  return shift;
+}
+
+}  // namespace
+
+LRESULT Control::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  InputInFlight* input = CurrentInput(hwnd, msg);
+  if (input) input->reached = true;
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+      int code = static_cast<int>(wparam);
+      int shift = input ? input->shift : 0;
+      if (msg == WM_KEYDOWN && form_->KeyPreview) form_->RaiseFormEvent([&] { form_->Form_KeyDown(code, shift); });
+      auto& handler = msg == WM_KEYDOWN ? KeyDown : KeyUp;
+      if (code != 0 && handler) Raise([&] { handler(code, shift); });
+      if (input && (code == 0 || !alive_)) input->to_widget = false;
+      return 0;
+    }
+    case WM_CHAR: {
+      int ascii = static_cast<int>(wparam);
+      if (form_->KeyPreview) form_->RaiseFormEvent([&] { form_->Form_KeyPress(ascii); });
+      if (ascii != 0 && KeyPress) Raise([&] { KeyPress(ascii); });
+      if (input) {
+        input->key_ascii = ascii;
+        if (!alive_) input->to_widget = false;
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE: {
+      const float x = static_cast<float>(TwipsFromPixels(static_cast<short>(LOWORD(lparam))));
+      const float y = static_cast<float>(TwipsFromPixels(static_cast<short>(HIWORD(lparam))));
+      const int shift = ShiftFromMouseKeys(wparam);
+      int button = 0;
+      if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) button = vbLeftButton;
+      else if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = vbRightButton;
+      else if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = vbMiddleButton;
+      else {
+        if (wparam & MK_LBUTTON) button |= vbLeftButton;
+        if (wparam & MK_RBUTTON) button |= vbRightButton;
+        if (wparam & MK_MBUTTON) button |= vbMiddleButton;
+      }
+      auto& handler = (msg == WM_MOUSEMOVE) ? MouseMove
+                      : (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) ? MouseDown
+                                                                                                  : MouseUp;
+      if (handler) Raise([&] { handler(button, shift, x, y); });
+      if (input && !alive_) input->to_widget = false;
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+      Raise(DblClick);
+      if (input && !alive_) input->to_widget = false;
+      return 0;
+    case WM_SETFOCUS:
+      Raise(GotFocus);
+      return 0;
+    case WM_KILLFOCUS:
+      Raise(LostFocus);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wparam, lparam);
+  }
+}
+
+}  // namespace zt::ui

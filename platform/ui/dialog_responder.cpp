@@ -1,0 +1,81 @@
+// The program's responder: real message and input boxes.
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+#include "platform/ui/qt_internal.h"
+#include "platform/ui/responder.h"
+
+namespace zt::ui {
+namespace {
+
+struct ButtonOf {
+  QMessageBox::StandardButton button;
+  int result;
+};
+
+const std::vector<ButtonOf>& ButtonsOf(int style) {
+  static const std::vector<ButtonOf> kSets[] = {
+      {{QMessageBox::Ok, vbOK}},
+      {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}},
+      {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}},
+      {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}},
+      {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}},
+      {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}},
+  };
+  const unsigned set = static_cast<unsigned>(style) & 0xF;
+  return set < std::size(kSets) ? kSets[set] : kSets[0];
+}
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+class Dialogs : public Responder {
+ public:
+  BoxAnswer Answer(const BoxRequest& request) override {
+    EnsureApplication();
+    BoxAnswer answer;
+    if (request.kind == BoxRequest::Kind::Input) {
+      bool ok = false;
+      const QString text = QInputDialog::getText(nullptr, Q(request.title), Q(request.prompt), QLineEdit::Normal,
+                                                 Q(request.default_text), &ok);
+      answer.text = ok ? S(text) : std::string();
+      answer.result = ok ? vbOK : vbCancel;
+      return answer;
+    }
+    QMessageBox box(IconOf(request.style), Q(request.title), Q(request.prompt));
+    const auto& buttons = ButtonsOf(request.style);
+    QMessageBox::StandardButtons set;
+    for (const ButtonOf& b : buttons) set |= b.button;
+    box.setStandardButtons(set);
+    const size_t default_index = (static_cast<unsigned>(request.style) >> 8) & 0xF;
+    box.setDefaultButton(buttons[default_index < buttons.size() ? default_index : 0].button);
+    const int pressed = box.exec();
+    answer.result = DefaultResult(request.style);
+    for (const ButtonOf& b : buttons)
+      if (b.button == pressed) answer.result = b.result;
+    // The close box answers as Esc does: Cancel where there is one.
+    if (box.clickedButton() == nullptr) {
+      for (const ButtonOf& b : buttons)
+        if (b.result == vbCancel) answer.result = vbCancel;
+    }
+    return answer;
+  }
+};
+
+}  // namespace
+
+Responder& DialogResponder() {
+  static Dialogs dialogs;
+  return dialogs;
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,57 @@
+#include "platform/ui/dump.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/ui/form.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui {
+namespace {
+
+int Depth(const Control& control) {
+  int depth = 1;
+  for (const Control* at = control.Container(); at; at = at->Container()) ++depth;
+  return depth;
+}
+
+void DumpChildren(const Form& form, const Control* container, std::string& out) {
+  const Control* focus = form.ActiveControl();
+  for (Control* control : form.Controls()) {
+    if (control->Container() != container) continue;
+    out += std::string(static_cast<size_t>(Depth(*control)) * 2, ' ');
+    out += control->TypeName() + " " + control->Name();
+    if (control->Index() >= 0) out += "(" + std::to_string(control->Index()) + ")";
+    const std::string state = control->DumpState();
+    if (!state.empty()) out += " " + state;
+    if (!control->Enabled()) out += " disabled";
+    if (!control->Visible()) out += " hidden";
+    if (control == focus) out += " focus";
+    out += "\n";
+    if (control->IsContainer()) DumpChildren(form, control, out);
+  }
+}
+
+}  // namespace
+
+std::string DumpWindow(const Form& form) {
+  std::string out = "Form " + form.Name() + " \"" + form.Caption() + "\"";
+  if (!form.Loaded()) return out + " unloaded\n";
+  out += form.Visible() ? " visible" : " hidden";
+  if (!form.Enabled()) out += " disabled";
+  if (form.IsModal()) out += " modal";
+  out += "\n";
+  DumpChildren(form, nullptr, out);
+  return out;
+}
+
+bool SavePng(const Form& form, const std::string& path) {
+  if (!form.Loaded() || !form.Window()) return false;
+  QWidget* window = form.Window();
+  // An unshown window has no size of its own yet; grab lays it out.
+  const QPixmap picture = window->grab();
+  return !picture.isNull() && picture.save(Q(path), "PNG");
+}
+
+}  // namespace zt::ui

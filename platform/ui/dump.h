@@ -1,0 +1,25 @@
+// Looking at windows: a deterministic text dump for golden tests and a PNG
+// for people.
+#ifndef ZT_PLATFORM_UI_DUMP_H
+#define ZT_PLATFORM_UI_DUMP_H
+
+#include <string>
+
+namespace zt::ui {
+
+class Form;
+
+// One line for the form, then one per control, indented by container, in
+// the order the controls were made:
+//   Form frmX "Caption" visible enabled
+//     TextBox edtName text="abc" focus
+// Disabled and invisible controls say so; a password text shows its mask.
+std::string DumpWindow(const Form& form);
+
+// Writes a PNG of the form's window as it is drawn now; false when the form
+// is not loaded or the file cannot be written.
+bool SavePng(const Form& form, const std::string& path);
+
+}  // namespace zt::ui
+
+#endif

@@ -1,0 +1,392 @@
+#include "platform/ui/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QPointer>
+#include <algorithm>
+
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/qt_internal.h"
+#include "platform/ui/responder.h"
+
+namespace zt::ui {
+
+struct ModalFrame {
+  QEventLoop loop;
+  bool done = false;
+};
+
+void ActivateForm(Form* form);
+bool RouteFormKey(HWND hwnd, int vk, int shift);
+
+namespace {
+
+std::vector<Form*>& LoadedForms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+// Most recently activated last.
+std::vector<Form*>& ActivationOrder() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+Form* g_active = nullptr;
+
+void Erase(std::vector<Form*>& forms, Form* form) { forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end()); }
+
+void ActivateNext() {
+  auto& order = ActivationOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if ((*it)->Loaded() && (*it)->Visible()) {
+      ActivateForm(*it);
+      return;
+    }
+  }
+  g_active = nullptr;
+}
+
+// A button the user could press: alive, enabled and shown, inside enabled
+// and shown containers of an enabled form.
+bool Usable(const Control* control) {
+  if (!control || !control->Alive() || !control->Parent().Enabled()) return false;
+  for (const Control* at = control; at; at = at->Container())
+    if (!at->Enabled() || !at->Visible()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool RouteFormKey(HWND hwnd, int vk, int shift) {
+  if (shift & (vbCtrlMask | vbAltMask)) return false;
+  if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
+  WindowTarget* target = WindowTargetOf(hwnd);
+  if (auto* control = dynamic_cast<Control*>(target)) return control->Parent().RouteKey(control, vk, shift);
+  if (auto* form = dynamic_cast<Form*>(target)) return form->RouteKey(nullptr, vk, shift);
+  return false;
+}
+
+void ActivateForm(Form* form) {
+  if (g_active == form) return;
+  Form* old = g_active;
+  g_active = form;
+  Erase(ActivationOrder(), form);
+  ActivationOrder().push_back(form);
+  if (old && old->Loaded()) old->RaiseFormEvent([old] { old->Form_Deactivate(); });
+  if (g_active != form || !form->Loaded()) return;
+  if (IsOffscreen()) {
+    QApplication::setActiveWindow(form->window_);
+  } else {
+    form->window_->activateWindow();
+  }
+  form->RaiseFormEvent([form] { form->Form_Activate(); });
+}
+
+void NotifyFormActivated(Form* form) {
+  // On a real display the user switches windows; offscreen only the runtime
+  // does, so activation stays in the order the program asked for.
+  if (!IsOffscreen() && form->Loaded() && form->Visible()) ActivateForm(form);
+}
+
+FormWindow::FormWindow(Form* form) : QWidget(nullptr), form_(form) {}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the form decides, and its window goes its own way
+  if (!form_) return;
+  DispatchScope scope;
+  form_->Unload(vbFormControlMenu);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && form_ && isActiveWindow()) NotifyFormActivated(form_);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (form_ && form_->Loaded()) form_->RaiseFormEvent([this] { form_->Form_Resize(); });
+}
+
+Form::Form(std::string name) : name_(std::move(name)), exists_(std::make_shared<bool>(true)) {}
+
+Form::~Form() {
+  *exists_ = false;
+  if (loaded_) TearDown();
+  Erase(ActivationOrder(), this);
+  if (g_active == this) g_active = nullptr;
+}
+
+void Form::RaiseFormEvent(const std::function<void()>& event) {
+  DispatchScope scope;
+  RunEvent(event);
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  EnsureApplication();
+  SetKeyRouter(&RouteFormKey);
+  auto exists = exists_;
+  DispatchScope scope;
+  if (!initialized_) {
+    initialized_ = true;
+    RaiseFormEvent([this] { Form_Initialize(); });
+    if (!*exists) return;
+  }
+  window_ = new FormWindow(this);
+  window_->setObjectName(Q(name_));
+  window_->setWindowTitle(Q(caption_));
+  if (!icon_.empty()) window_->setWindowIcon(QIcon(Q(icon_)));
+  window_->setEnabled(enabled_);
+  window_->move(PixelsFromTwips(geometry_.left), PixelsFromTwips(geometry_.top));
+  window_->resize(PixelsFromTwips(geometry_.width), PixelsFromTwips(geometry_.height));
+  hwnd_ = CreateWindowHandle(this);
+  loaded_ = true;
+  LoadedForms().push_back(this);
+  controls_.clear();
+  default_button_ = nullptr;
+  cancel_button_ = nullptr;
+  designing_ = true;
+  RaiseFormEvent([this] { Design(); });
+  designing_ = false;
+  if (!*exists || !loaded_) return;
+  ApplyTabOrder();
+  RaiseFormEvent([this] { Form_Load(); });
+}
+
+void Form::Adopt(std::unique_ptr<Control> control, const std::string& name, const Twips& at, Control* container,
+                 int index) {
+  if (!loaded_) RaiseError(vbErrInvalidProcedureCall);
+  if (container && (&container->Parent() != this || !container->IsContainer())) RaiseError(vbErrInvalidPropertyValue);
+  Control* raw = control.get();
+  const int tab_index = static_cast<int>(controls_.size());
+  controls_.push_back(std::move(control));
+  raw->Create(this, container, name, index, at, tab_index);
+}
+
+void Form::ApplyTabOrder() {
+  std::vector<Control*> order;
+  for (auto& control : controls_)
+    if (control->Widget() && control->Widget()->focusPolicy() != Qt::NoFocus) order.push_back(control.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
+void Form::Show(int modal, Form* owner) {
+  auto exists = exists_;
+  Load();
+  if (!*exists || !loaded_) return;
+  if (modal == vbModal && (modal_ || visible_)) RaiseError(vbErrFormAlreadyShown);
+  if (owner != this) owner_ = owner;
+  visible_ = true;
+  window_->setWindowModality(modal == vbModal ? Qt::ApplicationModal : Qt::NonModal);
+  window_->show();
+  ActivateForm(this);
+  if (modal != vbModal || !*exists || !loaded_ || !visible_) return;
+  ModalFrame frame;
+  modal_ = &frame;
+  DispatchScope scope;  // nothing is cleaned up under a caller that waits
+  QMetaObject::invokeMethod(
+      window_,
+      [this, exists, at = &frame] {
+        if (*exists && modal_ == at) CurrentResponder().ModalShown(*this);
+      },
+      Qt::QueuedConnection);
+  if (!frame.done) frame.loop.exec();
+  if (*exists && modal_ == &frame) modal_ = nullptr;
+}
+
+void Form::EndModal() {
+  if (!modal_) return;
+  modal_->done = true;
+  modal_->loop.quit();
+  modal_ = nullptr;
+}
+
+void Form::Hide() {
+  if (!loaded_) return;
+  visible_ = false;
+  window_->hide();
+  window_->setWindowModality(Qt::NonModal);
+  EndModal();
+  if (g_active == this) {
+    g_active = nullptr;
+    RaiseFormEvent([this] { Form_Deactivate(); });
+    ActivateNext();
+  }
+}
+
+bool Form::Unload(int mode) {
+  if (!loaded_) return true;
+  if (unloading_) return false;
+  auto exists = exists_;
+  DispatchScope scope;
+  unloading_ = true;
+  int cancel = 0;
+  RaiseFormEvent([&] { Form_QueryUnload(cancel, mode); });
+  if (!*exists) return true;
+  if (cancel) {
+    unloading_ = false;
+    return false;
+  }
+  RaiseFormEvent([&] { Form_Unload(cancel); });
+  if (!*exists) return true;
+  if (cancel) {
+    unloading_ = false;
+    return false;
+  }
+  // What this form owns goes with it; a modal loop never outlives its owner.
+  const std::vector<Form*> loaded = LoadedForms();
+  for (Form* other : loaded) {
+    if (other == this || other->owner_ != this) continue;
+    if (!other->Unload(vbFormOwner) && other->loaded_) other->TearDown();
+  }
+  if (loaded_) TearDown();
+  unloading_ = false;
+  return true;
+}
+
+void Form::TearDown() {
+  EndModal();
+  const bool was_active = g_active == this;
+  for (auto& control : controls_) control->Destroy();
+  DestroyWindowHandle(hwnd_);
+  hwnd_ = nullptr;
+  loaded_ = false;
+  visible_ = false;
+  owner_ = nullptr;
+  default_button_ = nullptr;
+  cancel_button_ = nullptr;
+  Erase(LoadedForms(), this);
+  Erase(ActivationOrder(), this);
+  for (Form* other : LoadedForms())
+    if (other->owner_ == this) other->owner_ = nullptr;
+  FormWindow* window = window_;
+  window_ = nullptr;
+  window->Detach();
+  window->hide();
+  // The controls die after their widgets, and the widgets only once no
+  // handler of ours is on the stack: an event that unloaded its own form
+  // returns into live objects.
+  auto graveyard = std::make_shared<std::vector<std::unique_ptr<Control>>>(std::move(controls_));
+  controls_.clear();
+  QObject::connect(window, &QObject::destroyed, [graveyard] { graveyard->clear(); });
+  WhenIdle([target = QPointer<FormWindow>(window)] {
+    if (target) target->deleteLater();
+  });
+  if (was_active) {
+    g_active = nullptr;
+    ActivateNext();
+  }
+}
+
+LRESULT Form::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_CLOSE) {
+    Unload(vbFormControlMenu);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+bool Form::RouteKey(Control* focused, int vk, int shift) {
+  (void)shift;
+  if (vk == VK_RETURN) {
+    if (auto* button = dynamic_cast<CommandButton*>(focused)) {
+      if (!Usable(button)) return false;
+      button->Value(true);
+      return true;
+    }
+    if (focused && focused->KeepsEnter()) return false;
+    if (!Usable(default_button_)) return false;
+    default_button_->Value(true);
+    return true;
+  }
+  if (vk == VK_ESCAPE) {
+    if (focused && dynamic_cast<ComboBox*>(focused) && static_cast<ComboBox*>(focused)->DroppedDown()) return false;
+    if (!Usable(cancel_button_)) return false;
+    cancel_button_->Value(true);
+    return true;
+  }
+  return false;
+}
+
+void Form::SetDefaultButton(CommandButton* button, bool on) {
+  if (on) default_button_ = button;
+  else if (default_button_ == button) default_button_ = nullptr;
+}
+
+void Form::SetCancelButton(CommandButton* button, bool on) {
+  if (on) cancel_button_ = button;
+  else if (cancel_button_ == button) cancel_button_ = nullptr;
+}
+
+void Form::Caption(const std::string& caption) {
+  caption_ = caption;
+  if (window_) window_->setWindowTitle(Q(caption));
+}
+
+void Form::Icon(const std::string& path) {
+  icon_ = path;
+  if (window_) window_->setWindowIcon(path.empty() ? QIcon() : QIcon(Q(path)));
+}
+
+void Form::Enabled(bool enabled) {
+  enabled_ = enabled;
+  if (window_) window_->setEnabled(enabled);
+}
+
+void Form::Visible(bool visible) {
+  if (visible) Show();
+  else Hide();
+}
+
+void Form::BorderStyle(int style) {
+  border_style_ = style;
+  if (!window_) return;
+  if (style == vbFixedDialog || style == vbFixedSingle) window_->setFixedSize(window_->size());
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  geometry_ = Twips{left, top, width, height};
+  if (!window_) return;
+  window_->move(PixelsFromTwips(left), PixelsFromTwips(top));
+  window_->resize(PixelsFromTwips(width), PixelsFromTwips(height));
+}
+
+Control* Form::ActiveControl() const {
+  if (!window_) return nullptr;
+  QWidget* focus = window_->focusWidget();
+  if (!focus) return nullptr;
+  auto* control = dynamic_cast<Control*>(WindowTargetOf(HandleOfWidget(focus)));
+  return control && &control->Parent() == this ? control : nullptr;
+}
+
+std::vector<Control*> Form::Controls() const {
+  std::vector<Control*> list;
+  for (auto& control : controls_) list.push_back(control.get());
+  return list;
+}
+
+Control* Form::FindControl(const std::string& name, int index) const {
+  for (auto& control : controls_)
+    if (control->Name() == name && control->Index() == index) return control.get();
+  return nullptr;
+}
+
+std::vector<Control*> Form::ControlsInside(const Control& container) const {
+  std::vector<Control*> list;
+  for (auto& control : controls_)
+    if (control->IsInside(container)) list.push_back(control.get());
+  return list;
+}
+
+std::vector<Form*> Forms() { return LoadedForms(); }
+
+Form* ScreenObject::ActiveForm() const { return g_active; }
+
+}  // namespace zt::ui

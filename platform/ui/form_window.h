@@ -1,0 +1,30 @@
+// The toolkit window of a form (runtime files only).
+#ifndef ZT_PLATFORM_UI_FORM_WINDOW_H
+#define ZT_PLATFORM_UI_FORM_WINDOW_H
+
+#include <QWidget>
+
+namespace zt::ui {
+
+class Form;
+
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(Form* form);
+  // Where the form's controls go.
+  QWidget* Client() { return this; }
+  // The form is gone: events that still arrive do nothing.
+  void Detach() { form_ = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Form* form_;
+};
+
+}  // namespace zt::ui
+
+#endif

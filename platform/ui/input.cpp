@@ -1,0 +1,351 @@
+// The toolkit's input as window messages: every key, mouse and focus event of
+// an attached widget goes down its window's chain before the widget may see
+// it; a procedure that keeps a message keeps the event from the widget.
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QVariant>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui {
+namespace {
+
+constexpr char kHandleProperty[] = "zt_hwnd";
+constexpr char kRootProperty[] = "zt_root";
+
+std::vector<InputInFlight*>& InFlight() {
+  static std::vector<InputInFlight*> stack;
+  return stack;
+}
+
+class FlightGuard {
+ public:
+  explicit FlightGuard(InputInFlight* input) { InFlight().push_back(input); }
+  ~FlightGuard() { InFlight().pop_back(); }
+};
+
+KeyRouter g_router = nullptr;
+int g_replaying = 0;
+int g_depth = 0;
+std::vector<std::function<void()>>& IdleActions() {
+  static std::vector<std::function<void()>> actions;
+  return actions;
+}
+
+int ShiftOf(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= 1;
+  if (modifiers & Qt::ControlModifier) shift |= 2;
+  if (modifiers & Qt::AltModifier) shift |= 4;
+  return shift;
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM keys = 0;
+  if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
+  const bool right = button == Qt::RightButton;
+  const bool middle = button == Qt::MiddleButton;
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      return right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    case QEvent::MouseButtonRelease:
+      return right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
+    case QEvent::MouseButtonDblClick:
+      return right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+    default:
+      return WM_MOUSEMOVE;
+  }
+}
+
+// The character a key types, as the code page's code; 0 for none.
+int CharacterOf(const QKeyEvent* key) {
+  const QString text = key->text();
+  if (text.size() != 1) return 0;
+  const char16_t c = text.at(0).unicode();
+  if (c == 0x09) return 0;  // Tab moves the focus; it types nothing
+  if (c < 0x80) return c;
+  if (c < 0x100 && c >= 0xA0) return c;
+  // The few code page characters above Latin-1's range.
+  static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] == c) return 0x80 + i;
+  return 0;
+}
+
+QString TextOfCharacter(int code) {
+  if (code >= 0x80 && code < 0xA0) {
+    static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    return kHigh[code - 0x80] ? QString(QChar(kHigh[code - 0x80])) : QString();
+  }
+  return QString(QChar(static_cast<char16_t>(code & 0xFF)));
+}
+
+class InputFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (g_replaying) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return Key(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+        return Mouse(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        Focus(watched, event->type() == QEvent::FocusIn);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // A propagated event (the child ignored it) already went down the child's
+  // chain; its ancestors must not raise it a second time.
+  bool Propagated(QObject* watched, const QEvent* event, quint64 stamp) {
+    const bool again = event->type() == last_type_ && stamp == last_stamp_ && (stamp != 0 || event == last_event_) &&
+                       last_receiver_ && watched != last_receiver_ && watched->isWidgetType() &&
+                       static_cast<QWidget*>(watched)->isAncestorOf(last_receiver_);
+    if (!again) {
+      last_event_ = event;
+      last_type_ = event->type();
+      last_stamp_ = stamp;
+      last_receiver_ = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    }
+    return again;
+  }
+
+  bool Key(QObject* watched, QKeyEvent* key) {
+    HWND hwnd = HandleOfWidget(watched);
+    if (!IsWindow(hwnd) || Propagated(watched, key, 0)) return false;
+    DispatchScope scope;
+    const int vk = VirtualKeyOf(key->key());
+    const int shift = ShiftOf(key->modifiers());
+    if (key->type() == QEvent::KeyRelease) {
+      if (!vk) return false;
+      InputInFlight up{hwnd, WM_KEYUP};
+      up.shift = shift;
+      FlightGuard guard(&up);
+      SendMessage(hwnd, WM_KEYUP, vk, 1);
+      return !up.reached || !up.to_widget;
+    }
+    if (vk && g_router && g_router(hwnd, vk, shift)) return true;
+    if (!IsWindow(hwnd)) return true;
+    bool key_passes = true;
+    if (vk) {
+      InputInFlight down{hwnd, WM_KEYDOWN};
+      down.shift = shift;
+      {
+        FlightGuard guard(&down);
+        SendMessage(hwnd, WM_KEYDOWN, vk, 1);
+      }
+      if (!down.reached || !IsWindow(hwnd)) return true;
+      key_passes = down.to_widget;
+    }
+    const int character = CharacterOf(key);
+    if (!character) return !key_passes;
+    InputInFlight typed{hwnd, WM_CHAR};
+    typed.key_ascii = character;
+    {
+      FlightGuard guard(&typed);
+      SendMessage(hwnd, WM_CHAR, character, 1);
+    }
+    if (!typed.reached || !IsWindow(hwnd) || !typed.to_widget || typed.key_ascii == 0) return true;
+    if (typed.key_ascii != character) {
+      // KeyPress changed the key: the widget types the new character instead.
+      const QString text = TextOfCharacter(typed.key_ascii);
+      if (text.isEmpty()) return true;
+      QKeyEvent replacement(QEvent::KeyPress, typed.key_ascii < 0x80 ? QtKeyOf(typed.key_ascii) : Qt::Key_unknown,
+                            key->modifiers() & ~Qt::ShiftModifier, text);
+      ++g_replaying;
+      QCoreApplication::sendEvent(watched, &replacement);
+      --g_replaying;
+      return true;
+    }
+    return false;
+  }
+
+  bool Mouse(QObject* watched, QMouseEvent* mouse) {
+    HWND hwnd = HandleOfWidget(watched);
+    if (!IsWindow(hwnd) || !watched->isWidgetType()) return false;
+    if (Propagated(watched, mouse, mouse->timestamp())) return false;
+    QWidget* widget = static_cast<QWidget*>(watched);
+    QWidget* root = qobject_cast<QWidget*>(watched->property(kRootProperty).value<QObject*>());
+    QPoint at = mouse->position().toPoint();
+    if (root && root != widget && root->isAncestorOf(widget)) at = widget->mapTo(root, at);
+    DispatchScope scope;
+    const UINT msg = MouseMessage(mouse->type(), mouse->button());
+    InputInFlight input{hwnd, msg};
+    FlightGuard guard(&input);
+    SendMessage(hwnd, msg, MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers()), MAKELPARAM(at.x(), at.y()));
+    return !input.reached || !input.to_widget;
+  }
+
+  void Focus(QObject* watched, bool in) {
+    HWND hwnd = HandleOfWidget(watched);
+    if (!IsWindow(hwnd)) return;
+    // Only the widget that carries the handle itself: a part moving the
+    // focus to its own widget is no focus change of the control.
+    if (watched->property(kRootProperty).value<QObject*>() != watched) return;
+    DispatchScope scope;
+    SendMessage(hwnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+  }
+
+  const QEvent* last_event_ = nullptr;
+  QEvent::Type last_type_ = QEvent::None;
+  quint64 last_stamp_ = 0;
+  QPointer<QWidget> last_receiver_;
+};
+
+InputFilter* TheFilter() {
+  static InputFilter* filter = new InputFilter;
+  return filter;
+}
+
+}  // namespace
+
+void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "zentra";
+  static char* argv[] = {name, nullptr};
+  // Kept for the life of the process: windows may be touched from exit handlers.
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+  // One style and one font everywhere, so text dumps and pictures come out
+  // the same on every machine.
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setFont(QFont("DejaVu Sans", 9));
+}
+
+bool IsOffscreen() { return QGuiApplication::platformName() == "offscreen"; }
+
+void AttachWidget(QWidget* widget, HWND hwnd) {
+  QWidget* root = widget;
+  std::vector<QWidget*> parts{widget};
+  // Compound widgets take input in their parts (a combo box's edit, a
+  // list's viewport); they belong to the same window.
+  for (QWidget* child : widget->findChildren<QWidget*>()) parts.push_back(child);
+  for (QWidget* part : parts) {
+    if (part != root && part->property(kHandleProperty).isValid()) continue;
+    part->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(reinterpret_cast<qulonglong>(hwnd)));
+    part->setProperty(kRootProperty, QVariant::fromValue<QObject*>(root));
+    part->installEventFilter(TheFilter());
+  }
+}
+
+HWND HandleOfWidget(const QObject* object) {
+  if (!object) return nullptr;
+  const QVariant value = object->property(kHandleProperty);
+  if (!value.isValid()) return nullptr;
+  return reinterpret_cast<HWND>(value.toULongLong());
+}
+
+InputInFlight* CurrentInput(HWND hwnd, UINT msg) {
+  auto& stack = InFlight();
+  if (stack.empty()) return nullptr;
+  InputInFlight* top = stack.back();
+  return top->hwnd == hwnd && top->msg == msg ? top : nullptr;
+}
+
+void SetKeyRouter(KeyRouter router) { g_router = router; }
+
+DispatchScope::DispatchScope() { ++g_depth; }
+
+DispatchScope::~DispatchScope() {
+  if (--g_depth > 0) return;
+  while (!IdleActions().empty()) {
+    auto actions = std::move(IdleActions());
+    IdleActions().clear();
+    for (auto& action : actions) action();
+  }
+}
+
+void WhenIdle(std::function<void()> action) {
+  if (g_depth == 0) {
+    action();
+    return;
+  }
+  IdleActions().push_back(std::move(action));
+}
+
+unsigned ColourRgb(long colour) {
+  const unsigned long value = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
+  if (value & 0x80000000ul) {
+    switch (value & 0xFF) {
+      case 0x05: return 0xFFFFFF;  // window
+      case 0x08: return 0x000000;  // window text
+      case 0x0F: return 0xF0F0F0;  // button face
+      case 0x11: return 0x6D6D6D;  // grey text
+      case 0x12: return 0x000000;  // button text
+      default: return 0xF0F0F0;
+    }
+  }
+  // &H00BBGGRR to 0xRRGGBB.
+  return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
+}
+
+namespace {
+struct KeyPair {
+  int qt;
+  int vk;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},       {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE},
+};
+}  // namespace
+
+int VirtualKeyOf(int qt_key) {
+  if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return 'A' + (qt_key - Qt::Key_A);
+  if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return '0' + (qt_key - Qt::Key_0);
+  if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) return VK_F1 + (qt_key - Qt::Key_F1);
+  for (const KeyPair& pair : kKeys)
+    if (pair.qt == qt_key) return pair.vk;
+  return 0;
+}
+
+int QtKeyOf(int vk) {
+  if (vk >= VK_F1 && vk <= VK_F1 + 23) return Qt::Key_F1 + (vk - VK_F1);
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  for (const KeyPair& pair : kKeys)
+    if (pair.vk == vk) return pair.qt;
+  if (vk > 0x20 && vk < 0x7F) return vk;  // punctuation keys are their character
+  return Qt::Key_unknown;
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,73 @@
+// The toolkit side of the core, shared by the runtime's own files only: the
+// application, the link from widgets to window handles, the translation of
+// the toolkit's input into window messages, and clean-up that waits until no
+// handler of ours is on the stack.
+#ifndef ZT_PLATFORM_UI_QT_INTERNAL_H
+#define ZT_PLATFORM_UI_QT_INTERNAL_H
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/ui/window.h"
+
+class QWidget;
+class QObject;
+
+namespace zt::ui {
+
+// Starts the application when none runs (offscreen when no platform is named
+// and no display is there).
+void EnsureApplication();
+bool IsOffscreen();
+
+// Ties a widget (and, for compound widgets, its parts) to a handle: the
+// widget's input passes through the handle's chain from then on.
+void AttachWidget(QWidget* widget, HWND hwnd);
+// The handle a widget or one of its parts belongs to; null when none.
+HWND HandleOfWidget(const QObject* object);
+
+// The input message now travelling down a chain from the toolkit. The
+// bottom of the chain marks it reached; a procedure that returns without
+// passing it on leaves it unreached, and the toolkit's event is dropped.
+struct InputInFlight {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  bool reached = false;    // the window's own target got it
+  bool to_widget = true;   // the target lets the widget have it
+  int key_ascii = 0;       // WM_CHAR: the character after KeyPress
+  int shift = 0;           // keys: the Shift argument of the key events
+};
+// The message in flight for exactly this window and message, else null.
+InputInFlight* CurrentInput(HWND hwnd, UINT msg);
+
+// The forms dialect routes Enter and Esc before a window sees them; true
+// consumes the key.
+using KeyRouter = bool (*)(HWND hwnd, int vk, int shift);
+void SetKeyRouter(KeyRouter router);
+
+// Counts our handlers on the stack; deferred clean-up runs only at zero.
+class DispatchScope {
+ public:
+  DispatchScope();
+  ~DispatchScope();
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
+};
+// Runs the action once no handler of ours is on the stack (now, if none is).
+void WhenIdle(std::function<void()> action);
+
+// Text between the dialect (UTF-8) and the toolkit.
+inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+inline std::string S(const QString& text) { return text.toStdString(); }
+
+// The system colours and RGB values as the toolkit's colour.
+unsigned ColourRgb(long colour);
+
+// Virtual key code of a toolkit key, 0 when there is none.
+int VirtualKeyOf(int qt_key);
+int QtKeyOf(int vk);
+
+}  // namespace zt::ui
+
+#endif

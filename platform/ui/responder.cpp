@@ -1,0 +1,45 @@
+#include "platform/ui/responder.h"
+
+#include "platform/base/message_box.h"
+#include "platform/ui/app.h"
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui {
+
+Responder& DialogResponder();  // dialog_responder.cpp
+
+namespace {
+Responder* g_responder = nullptr;
+}
+
+Responder* SetResponder(Responder* responder) {
+  Responder* previous = g_responder;
+  g_responder = responder;
+  return previous;
+}
+
+Responder& CurrentResponder() { return g_responder ? *g_responder : DialogResponder(); }
+
+int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+  BoxRequest request;
+  request.kind = BoxRequest::Kind::Message;
+  request.prompt = prompt;
+  request.title = title.empty() ? App().Title : title;
+  request.style = buttons;
+  DispatchScope scope;
+  return CurrentResponder().Answer(request).result;
+}
+
+std::string InputBox(const std::string& prompt, const std::string& title, const std::string& default_text) {
+  BoxRequest request;
+  request.kind = BoxRequest::Kind::Input;
+  request.prompt = prompt;
+  request.title = title.empty() ? App().Title : title;
+  request.default_text = default_text;
+  DispatchScope scope;
+  return CurrentResponder().Answer(request).text;
+}
+
+int DefaultResult(int style) { return MessageBoxDefaultAnswer(static_cast<unsigned>(style)); }
+
+}  // namespace zt::ui

@@ -1,0 +1,77 @@
+// Message boxes and input boxes go through one responder: real dialogs in a
+// program, a script in tests. The responder also hears of every modal form
+// whose loop starts, so a script can drive it.
+#ifndef ZT_PLATFORM_UI_RESPONDER_H
+#define ZT_PLATFORM_UI_RESPONDER_H
+
+#include <string>
+
+namespace zt::ui {
+
+class Form;
+
+// Buttons (the low four bits of the style).
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbOKCancel = 1;
+inline constexpr int vbAbortRetryIgnore = 2;
+inline constexpr int vbYesNoCancel = 3;
+inline constexpr int vbYesNo = 4;
+inline constexpr int vbRetryCancel = 5;
+// Icons.
+inline constexpr int vbCritical = 16;
+inline constexpr int vbQuestion = 32;
+inline constexpr int vbExclamation = 48;
+inline constexpr int vbInformation = 64;
+// Default button.
+inline constexpr int vbDefaultButton1 = 0;
+inline constexpr int vbDefaultButton2 = 256;
+inline constexpr int vbDefaultButton3 = 512;
+// Results.
+inline constexpr int vbOK = 1;
+inline constexpr int vbCancel = 2;
+inline constexpr int vbAbort = 3;
+inline constexpr int vbRetry = 4;
+inline constexpr int vbIgnore = 5;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+
+struct BoxRequest {
+  enum class Kind { Message, Input };
+  Kind kind = Kind::Message;
+  std::string prompt;
+  std::string title;         // never empty: App.Title stands in
+  int style = 0;             // message boxes: buttons + icon + default button
+  std::string default_text;  // input boxes
+};
+
+struct BoxAnswer {
+  int result = vbOK;  // message boxes: the button's result
+  std::string text;   // input boxes: the text; empty when cancelled
+};
+
+class Responder {
+ public:
+  virtual ~Responder() = default;
+  virtual BoxAnswer Answer(const BoxRequest& request) = 0;
+  // The modal loop of the form has started (its Show waits); a script
+  // drives the form from here. The program's responder leaves it to the user.
+  virtual void ModalShown(Form& form) { (void)form; }
+};
+
+// Installs the responder (null: the program's dialogs) and returns the one
+// it replaces.
+Responder* SetResponder(Responder* responder);
+Responder& CurrentResponder();
+
+// The button sets, icons and default buttons of the style; the result of the
+// button pressed. An empty title shows App.Title.
+int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
+// The text entered; the empty text when cancelled.
+std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& default_text = {});
+
+// The buttons of a style's set, in order, and its default result.
+int DefaultResult(int style);
+
+}  // namespace zt::ui
+
+#endif

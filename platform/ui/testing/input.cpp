@@ -1,0 +1,149 @@
+#include "platform/ui/testing/input.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
+
+#include "platform/ui/app.h"
+#include "platform/ui/control.h"
+#include "platform/ui/form.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui::testing {
+namespace {
+
+Qt::KeyboardModifiers ModifiersOf(int shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (shift & 1) modifiers |= Qt::ShiftModifier;
+  if (shift & 2) modifiers |= Qt::ControlModifier;
+  if (shift & 4) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+// Where keys typed into the control arrive: its focused part.
+QWidget* KeyTarget(Control& control) {
+  QWidget* widget = control.Widget();
+  if (!widget) return nullptr;
+  QWidget* focus = widget->window()->focusWidget();
+  if (focus && (focus == widget || widget->isAncestorOf(focus))) return focus;
+  return widget->focusProxy() ? widget->focusProxy() : widget;
+}
+
+// Where a click at the point lands: the deepest part under it.
+QWidget* MouseTarget(QWidget* widget, QPoint& at) {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+    QWidget* viewport = area->viewport();
+    at = viewport->mapFrom(widget, at);
+    return viewport;
+  }
+  QWidget* child = widget->childAt(at);
+  if (child) {
+    at = child->mapFrom(widget, at);
+    return child;
+  }
+  return widget;
+}
+
+void Focus(Control& control) {
+  if (!control.HasFocus() && control.Enabled() && control.Visible() && control.Parent().Visible()) control.SetFocus();
+}
+
+void Pump() { ProcessPendingMessages(); }
+
+}  // namespace
+
+void StartWindows() {
+  // Tests run offscreen unless one names a platform itself (the X check).
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  InitializeWindows();
+}
+
+void Type(Control& control, const std::string& text) {
+  Focus(control);
+  const QString chars = Q(text);
+  for (QChar c : chars) {
+    QWidget* target = KeyTarget(control);
+    if (!target || !control.Alive()) return;
+    if (c == '\r' || c == '\n') QTest::keyClick(target, Qt::Key_Return);
+    else QTest::keyClicks(target, QString(c));
+  }
+  Pump();
+}
+
+void PressKey(Control& control, int vk, int shift) {
+  Focus(control);
+  QWidget* target = KeyTarget(control);
+  if (!target) return;
+  const int key = QtKeyOf(vk);
+  // Letters typed with a key code type their character too, as a keyboard does.
+  QString text;
+  if (vk >= 'A' && vk <= 'Z' && !(shift & 6)) text = QChar((shift & 1) ? vk : vk + 32);
+  else if (vk >= '0' && vk <= '9' && !(shift & 6)) text = QChar(vk);
+  else if (vk == VK_RETURN) text = "\r";
+  else if (vk == VK_ESCAPE) text = QChar(27);
+  else if (vk == VK_BACK) text = QChar(8);
+  else if (vk == VK_SPACE) text = " ";
+  QKeyEvent press(QEvent::KeyPress, key, ModifiersOf(shift), text);
+  QKeyEvent release(QEvent::KeyRelease, key, ModifiersOf(shift), text);
+  QSpontaneKeyEvent::setSpontaneous(&press);
+  QSpontaneKeyEvent::setSpontaneous(&release);
+  QPointer<QWidget> guard(target);
+  if (!qApp->notify(target, &press) && guard) {
+    // Unhandled keys travel up to the window as the toolkit does.
+  }
+  if (guard) qApp->notify(target, &release);
+  Pump();
+}
+
+void PressKey(Form& form, int vk, int shift) {
+  if (Control* focused = form.ActiveControl()) {
+    PressKey(*focused, vk, shift);
+    return;
+  }
+  if (!form.Window()) return;
+  QTest::keyClick(form.Window(), static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOf(shift));
+  Pump();
+}
+
+void ClickAt(Control& control, int x, int y, int button, int shift) {
+  QWidget* widget = control.Widget();
+  if (!widget) return;
+  QPoint at(PixelsFromTwips(x), PixelsFromTwips(y));
+  QWidget* target = MouseTarget(widget, at);
+  const Qt::MouseButton which = button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
+  QTest::mouseClick(target, which, ModifiersOf(shift), at);
+  Pump();
+}
+
+void Click(Control& control) {
+  QWidget* widget = control.Widget();
+  if (!widget) return;
+  ClickAt(control, TwipsFromPixels(widget->width() / 2), TwipsFromPixels(widget->height() / 2));
+}
+
+void DoubleClick(Control& control) {
+  QWidget* widget = control.Widget();
+  if (!widget) return;
+  QPoint at(widget->width() / 2, widget->height() / 2);
+  QWidget* target = MouseTarget(widget, at);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+  Pump();
+}
+
+void CloseBox(Form& form) {
+  if (form.Window()) form.Window()->close();
+  Pump();
+}
+
+void Tab(Form& form, bool backwards) {
+  Control* focused = form.ActiveControl();
+  QWidget* target = focused ? KeyTarget(*focused) : form.Window();
+  if (!target) return;
+  QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  Pump();
+}
+
+}  // namespace zt::ui::testing

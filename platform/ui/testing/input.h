@@ -1,0 +1,37 @@
+// Driving windows in tests as a person does: keys and clicks go in as the
+// toolkit's input events, so the procedure chains and the events run as in use.
+#ifndef ZT_PLATFORM_UI_TESTING_INPUT_H
+#define ZT_PLATFORM_UI_TESTING_INPUT_H
+
+#include <string>
+
+namespace zt::ui {
+class Control;
+class Form;
+}  // namespace zt::ui
+
+namespace zt::ui::testing {
+
+// Starts the windows offscreen (unless a platform is named) for a test.
+void StartWindows();
+
+// Keys to the control (which gets the focus first, as a person would click
+// into it): each character of the UTF-8 text as a key press.
+void Type(Control& control, const std::string& text);
+// One key (a virtual key code) with the Shift argument's modifiers.
+void PressKey(Control& control, int vk, int shift = 0);
+// One key to whatever has the focus in the form (the form itself if nothing).
+void PressKey(Form& form, int vk, int shift = 0);
+// A left click in the middle of the control.
+void Click(Control& control);
+// A click at a point of the control, in twips from its top left.
+void ClickAt(Control& control, int x, int y, int button = 1, int shift = 0);
+void DoubleClick(Control& control);
+// The window's close box.
+void CloseBox(Form& form);
+// Tab to the next control in the form's focus order.
+void Tab(Form& form, bool backwards = false);
+
+}  // namespace zt::ui::testing
+
+#endif

@@ -1,0 +1,75 @@
+#include "platform/ui/testing/scripted_responder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/form.h"
+
+namespace zt::ui::testing {
+
+ScriptedResponder::ScriptedResponder() : previous_(SetResponder(this)) {}
+
+ScriptedResponder::~ScriptedResponder() {
+  SetResponder(previous_);
+  for (const Expected& left : expected_)
+    ADD_FAILURE() << (left.kind == Expected::Kind::Modal ? "expected modal form never opened: "
+                                                         : "expected box never shown: \"")
+                  << left.text << (left.kind == Expected::Kind::Modal ? "" : "\"");
+}
+
+ScriptedResponder& ScriptedResponder::ExpectBox(const std::string& text, int style, int answer,
+                                                std::function<void()> during, const std::string& title) {
+  Expected e{Expected::Kind::Box, text, title, style, BoxAnswer{answer, {}}, std::move(during), {}};
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+ScriptedResponder& ScriptedResponder::ExpectInput(const std::string& prompt, const std::string& answer) {
+  Expected e{Expected::Kind::Input, prompt, {}, 0, BoxAnswer{vbOK, answer}, {}, {}};
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+ScriptedResponder& ScriptedResponder::ExpectModal(const std::string& form_name, std::function<void(Form&)> script) {
+  Expected e{Expected::Kind::Modal, form_name, {}, 0, {}, {}, std::move(script)};
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+BoxAnswer ScriptedResponder::Answer(const BoxRequest& request) {
+  shown_.push_back(request);
+  const bool input = request.kind == BoxRequest::Kind::Input;
+  const Expected::Kind kind = input ? Expected::Kind::Input : Expected::Kind::Box;
+  if (expected_.empty() || expected_.front().kind != kind) {
+    ADD_FAILURE() << "unexpected " << (input ? "input box" : "message box") << ": \"" << request.prompt
+                  << "\" (style " << request.style << ", title \"" << request.title << "\")";
+    return BoxAnswer{DefaultResult(request.style), {}};
+  }
+  Expected e = std::move(expected_.front());
+  expected_.pop_front();
+  EXPECT_EQ(request.prompt, e.text) << "box text";
+  if (!input) {
+    EXPECT_EQ(request.style, e.style) << "style of the box \"" << request.prompt << "\"";
+  }
+  if (!e.title.empty()) {
+    EXPECT_EQ(request.title, e.title) << "title of the box \"" << request.prompt << "\"";
+  }
+  if (e.during) e.during();
+  return e.answer;
+}
+
+void ScriptedResponder::ModalShown(Form& form) {
+  if (expected_.empty() || expected_.front().kind != Expected::Kind::Modal || expected_.front().text != form.Name()) {
+    ADD_FAILURE() << "unexpected modal form: " << form.Name()
+                  << (expected_.empty() ? std::string() : " (expected next: \"" + expected_.front().text + "\")");
+  } else {
+    Expected e = std::move(expected_.front());
+    expected_.pop_front();
+    if (e.script) e.script(form);
+    if (!form.IsModal()) return;
+    ADD_FAILURE() << "modal form " << form.Name() << " is still open after its script";
+  }
+  // Nothing may wait forever: a form left open is closed.
+  if (!form.Unload()) form.Hide();
+}
+
+}  // namespace zt::ui::testing

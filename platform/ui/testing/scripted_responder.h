@@ -1,0 +1,61 @@
+// The responder of tests: each test states the boxes and modal forms it
+// expects, in order, with the answers and the scripts that drive them. A box
+// or modal form nobody expected, one that differs from what was expected, or
+// an expectation left over at the end fails the test.
+#ifndef ZT_PLATFORM_UI_TESTING_SCRIPTED_RESPONDER_H
+#define ZT_PLATFORM_UI_TESTING_SCRIPTED_RESPONDER_H
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/responder.h"
+
+namespace zt::ui::testing {
+
+class ScriptedResponder : public Responder {
+ public:
+  // Installs itself for its lifetime.
+  ScriptedResponder();
+  ~ScriptedResponder() override;
+  ScriptedResponder(const ScriptedResponder&) = delete;
+  ScriptedResponder& operator=(const ScriptedResponder&) = delete;
+
+  // The next box shows this text with this style (buttons + icon + default
+  // button) and is answered with the result; `during` runs while it is open
+  // (a timer that ticks meanwhile, say). An empty title is not checked.
+  ScriptedResponder& ExpectBox(const std::string& text, int style, int answer, std::function<void()> during = {},
+                               const std::string& title = {});
+  // The next box is an input box with this prompt, answered with the text.
+  ScriptedResponder& ExpectInput(const std::string& prompt, const std::string& answer);
+  // The next modal form to open is this one; the script drives it while its
+  // Show waits and must close it (hide or unload).
+  ScriptedResponder& ExpectModal(const std::string& form_name, std::function<void(Form&)> script);
+
+  // Every box shown so far.
+  const std::vector<BoxRequest>& Shown() const { return shown_; }
+  // Expectations not yet met.
+  size_t Pending() const { return expected_.size(); }
+
+  BoxAnswer Answer(const BoxRequest& request) override;
+  void ModalShown(Form& form) override;
+
+ private:
+  struct Expected {
+    enum class Kind { Box, Input, Modal } kind;
+    std::string text;  // box text, input prompt or form name
+    std::string title;
+    int style = 0;
+    BoxAnswer answer;
+    std::function<void()> during;
+    std::function<void(Form&)> script;
+  };
+  std::deque<Expected> expected_;
+  std::vector<BoxRequest> shown_;
+  Responder* previous_;
+};
+
+}  // namespace zt::ui::testing
+
+#endif
