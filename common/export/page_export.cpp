@@ -134,44 +134,72 @@ int32_t ExportWave(const unsigned char* data, int32_t size, const char* path) {
   }
 }
 
-// Kind 11: the page goes into path + ".tmp" as a Group 4 TIFF page; the last
-// page turns it into the PDF. The temporary file is created exclusively (so
-// no file of that name is overwritten), later pages go only into the file
-// this process made, and it is removed whenever the export fails or the PDF
-// is made.
-std::string PdfTemporaryOf(const char* path) { return std::string(path) + ".tmp"; }
+// Kind 11: the pages go into a temporary Group 4 TIFF beside the target
+// (path + ".tmp" unless that name is taken); the last page turns it into the
+// PDF. The first page creates its temporary exclusively, so no file left
+// there is overwritten; later pages go only into the file this process made
+// for the target, and it is removed whenever the export fails or the PDF is
+// made.
+constexpr int kPdfTemporaryAttempts = 100;
 
 bool IsLaterPdfPage(int32_t kind, const int32_t* counter) {
   return kind == kExportPdf && counter != nullptr && *counter > 1;
 }
 
+int WritePdfPage(Bitmap* bitmap, const std::string& temporary, const TiffOptions& o,
+                 TiffCreate create) {
+  return WriteTiffFile(bitmap, temporary.c_str(), kTiffCompressG4, o.counter, o.total,
+                       o.documentName, o.artist, o.hostComputer, o.imageDescription, o.fillOrder,
+                       o.splitHeight, create);
+}
+
+// Starts a new temporary for path with the first page; its name, or empty
+// with bm_errno set.
+std::string StartPdfTemporary(Bitmap* bitmap, const char* path, const TiffOptions& o) {
+  ReleasePdfTemporary(path);  // a run of ours left unfinished
+  for (int attempt = 0; attempt < kPdfTemporaryAttempts; ++attempt) {
+    const std::string temporary = PdfTemporaryCandidate(path, attempt);
+    if (WritePdfPage(bitmap, temporary, o, TiffCreate::kExclusive) == 0) {
+      ClaimPdfTemporary(path, temporary);
+      return temporary;
+    }
+    const int error = bm_errno;
+    if (error != EEXIST) {
+      unlink(temporary.c_str());  // created exclusively, so ours
+      bm_errno = error;
+      return {};
+    }
+  }
+  bm_errno = EEXIST;
+  return {};
+}
+
 int32_t ExportPdf(Bitmap* bitmap, const char* path, short pageNumber, const TiffOptions& o) {
-  const std::string temporary = PdfTemporaryOf(path);
   const bool singlePage = o.counter == nullptr || *o.counter < 1;
   const bool firstPage = singlePage || *o.counter == 1;
-  if (!firstPage && !OwnsPdfTemporary(temporary)) {
-    // The earlier pages' file is gone or is someone else's: never write into it.
-    bm_errno = EEXIST;
-    return kExportWriterFailed;
-  }
-  int result = WriteTiffFile(bitmap, temporary.c_str(), kTiffCompressG4, o.counter, o.total,
-                             o.documentName, o.artist, o.hostComputer, o.imageDescription,
-                             o.fillOrder, o.splitHeight,
-                             firstPage ? TiffCreate::kExclusive : TiffCreate::kTruncate);
-  if (result != 0) {
-    const int error = bm_errno;
-    if (!firstPage) {
-      ReleasePdfTemporary(temporary);
-    } else if (error != EEXIST) {
-      unlink(temporary.c_str());  // created exclusively, so ours
+  std::string temporary;
+  if (firstPage) {
+    temporary = StartPdfTemporary(bitmap, path, o);
+    if (temporary.empty()) return kExportWriterFailed;
+  } else {
+    temporary = OwnedPdfTemporary(path);
+    if (temporary.empty()) {
+      // The earlier pages' file is gone or is someone else's: never write into it.
+      ReleasePdfTemporary(path);
+      bm_errno = EEXIST;
+      return kExportWriterFailed;
     }
-    bm_errno = error;
-    return kExportWriterFailed;
+    if (WritePdfPage(bitmap, temporary, o, TiffCreate::kTruncate) != 0) {
+      const int error = bm_errno;
+      ReleasePdfTemporary(path);
+      bm_errno = error;
+      return kExportWriterFailed;
+    }
   }
-  if (firstPage) ClaimPdfTemporary(temporary);
   if (!singlePage && pageNumber != o.total) return kExportWritten;
-  result = ConvertTiffToPdf(temporary.c_str(), path) == 0 ? kExportWritten : kExportFetchFailed;
-  ReleasePdfTemporary(temporary);
+  const int32_t result =
+      ConvertTiffToPdf(temporary.c_str(), path) == 0 ? kExportWritten : kExportFetchFailed;
+  ReleasePdfTemporary(path);
   return result;
 }
 
@@ -197,7 +225,7 @@ int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* pat
   int32_t result = FetchPage(page, client, &data, &size);
   if (result != kExportWritten) {
     // A PDF whose later page cannot be had is never made: drop its pages.
-    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(PdfTemporaryOf(path));
+    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(path);
     return result;
   }
   if (kind == kExportWave) {
@@ -209,13 +237,13 @@ int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* pat
   CompBitmap* compressed = bm_CreateCompBitmap(data, size);
   if (compressed == nullptr) {
     std::free(data);
-    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(PdfTemporaryOf(path));
+    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(path);
     return kExportFetchFailed;
   }
   Bitmap* bitmap = bm_CreateBitmapFromCompBitmap(compressed);
   if (bitmap == nullptr) {
     bm_FreeCompBitmap(compressed);
-    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(PdfTemporaryOf(path));
+    if (IsLaterPdfPage(kind, counter)) ReleasePdfTemporary(path);
     return kExportNoPage;
   }
   const TiffOptions options{counter, total, documentName, artist, hostComputer, imageDescription,

@@ -1,5 +1,6 @@
 #include "common/export/pdf_temporaries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,13 +12,21 @@ namespace {
 
 using FileId = std::pair<dev_t, ino_t>;
 
+// The open descriptor keeps the file's inode alive, so a file put in its
+// place later can never carry the same identity.
+struct Temporary {
+  std::string name;
+  FileId id;
+  int fd;
+};
+
 std::mutex& Lock() {
   static std::mutex lock;
   return lock;
 }
 
-std::map<std::string, FileId>& Claimed() {
-  static std::map<std::string, FileId> claimed;
+std::map<std::string, Temporary>& Claimed() {
+  static std::map<std::string, Temporary> claimed;
   return claimed;
 }
 
@@ -28,27 +37,51 @@ bool IdOf(const std::string& path, FileId* id) {
   return true;
 }
 
-bool OwnsLocked(const std::string& path) {
+// The recorded temporary of path when the file there is still it; null otherwise.
+const Temporary* OwnedLocked(const std::string& path) {
   const auto it = Claimed().find(path);
   FileId id;
-  return it != Claimed().end() && IdOf(path, &id) && id == it->second;
+  if (it == Claimed().end() || !IdOf(it->second.name, &id) || id != it->second.id) return nullptr;
+  return &it->second;
+}
+
+void Forget(const std::string& path) {
+  const auto it = Claimed().find(path);
+  if (it == Claimed().end()) return;
+  close(it->second.fd);
+  Claimed().erase(it);
 }
 
 }  // namespace
 
-void ClaimPdfTemporary(const std::string& path) {
-  std::lock_guard<std::mutex> hold(Lock());
-  FileId id;
-  if (IdOf(path, &id)) Claimed()[path] = id;
+std::string PdfTemporaryCandidate(const std::string& path, int attempt) {
+  std::string name = path + ".tmp";
+  if (attempt > 0) name += "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+  return name;
 }
 
-bool OwnsPdfTemporary(const std::string& path) {
+void ClaimPdfTemporary(const std::string& path, const std::string& temporary) {
   std::lock_guard<std::mutex> hold(Lock());
-  return OwnsLocked(path);
+  Forget(path);
+  const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  FileId id;
+  if (fstat(fd, &st) != 0 || !IdOf(temporary, &id) || id != FileId{st.st_dev, st.st_ino}) {
+    close(fd);
+    return;
+  }
+  Claimed()[path] = Temporary{temporary, id, fd};
+}
+
+std::string OwnedPdfTemporary(const std::string& path) {
+  std::lock_guard<std::mutex> hold(Lock());
+  const Temporary* owned = OwnedLocked(path);
+  return owned != nullptr ? owned->name : std::string();
 }
 
 void ReleasePdfTemporary(const std::string& path) {
   std::lock_guard<std::mutex> hold(Lock());
-  if (OwnsLocked(path)) unlink(path.c_str());
-  Claimed().erase(path);
+  if (const Temporary* owned = OwnedLocked(path)) unlink(owned->name.c_str());
+  Forget(path);
 }

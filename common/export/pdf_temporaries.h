@@ -1,19 +1,26 @@
-// The temporary TIFFs of the PDF route that this process created. Pages
-// after the first append to path + ".tmp" only when that file is still the
-// one this process made, so a file of that name that belongs to someone else
-// is never written into or removed.
+// The temporary TIFFs of the PDF route that this process created, one per
+// target path. The first page makes a new file beside the target (path +
+// ".tmp", or a unique name after it when that name is taken, say by an
+// abandoned run), so whatever was left there is never written into or
+// removed. Pages after the first append only to the file recorded for the
+// target while it is still the one this process made.
 #ifndef ZT_COMMON_EXPORT_PDF_TEMPORARIES_H
 #define ZT_COMMON_EXPORT_PDF_TEMPORARIES_H
 
 #include <string>
 
-// Records the file now at path as this process's temporary.
-void ClaimPdfTemporary(const std::string& path);
+// The name the first page tries in its attempt-th try (0: path + ".tmp").
+std::string PdfTemporaryCandidate(const std::string& path, int attempt);
 
-// True when the file at path is the one recorded by ClaimPdfTemporary.
-bool OwnsPdfTemporary(const std::string& path);
+// Records the file now at temporary as this process's temporary for path.
+void ClaimPdfTemporary(const std::string& path, const std::string& temporary);
 
-// Forgets path; removes the file first when it is still this process's own.
+// The temporary recorded for path while the file there is still the one
+// recorded; empty otherwise.
+std::string OwnedPdfTemporary(const std::string& path);
+
+// Forgets path's temporary; removes the file first when it is still this
+// process's own.
 void ReleasePdfTemporary(const std::string& path);
 
 #endif

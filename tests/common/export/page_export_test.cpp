@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -260,27 +261,72 @@ TEST_F(PageExport, SinglePagePdfNeedsNoTotal) {
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
-TEST_F(PageExport, PdfLeavesAFileNamedLikeItsTemporaryAlone) {
+// The names in the export's folder, to see which temporaries are left.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PageExport, PdfLeavesAFileNamedLikeItsTemporaryAloneAndIsStillMade) {
   BitmapHolder bitmap(MakeTextPage(1728, 800));
   a_get_pageb_i page = Seed({Compressed(bitmap.get())});
   std::string path = PathOf("taken.pdf");
   std::ofstream(path + ".tmp") << "not ours";
-  EXPECT_EQ(ExportPageDefault(&page, client_.get(), path.c_str(), kExportPdf), kExportWriterFailed);
+  EXPECT_EQ(ExportPageDefault(&page, client_.get(), path.c_str(), kExportPdf), kExportWritten);
   EXPECT_EQ(ReadFileBytes(path + ".tmp"), "not ours");
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(PdfPages(path), "1");
+}
+
+TEST_F(PageExport, StaleTemporaryOrLinkDoesNotStopAMultiPagePdf) {
+  BitmapHolder bitmap(MakeTextPage(1728, 800));
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    a_get_pageb_i page = Seed({Compressed(bitmap.get()), Compressed(bitmap.get())});
+    const std::string folder = PathOf(link ? "linked" : "stale");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/run.pdf";
+    const std::string victim = PathOf(link ? "victim-linked" : "victim-stale");
+    std::ofstream(victim) << "keep me";
+    if (link) {
+      std::filesystem::create_symlink(victim, path + ".tmp");
+    } else {
+      std::ofstream(path + ".tmp") << "left by an abandoned run";
+    }
+    int32_t counter = 1;
+    ASSERT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "",
+                         "", 0, 0),
+              kExportWritten);
+    page.page = 2;
+    counter = 2;
+    ASSERT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "",
+                         "", 0, 0),
+              kExportWritten);
+    EXPECT_EQ(PdfPages(path), "2");
+    EXPECT_EQ(ReadFileBytes(victim), "keep me");
+    if (!link) {
+      EXPECT_EQ(ReadFileBytes(path + ".tmp"), "left by an abandoned run");
+    }
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"run.pdf", "run.pdf.tmp"}));
+  }
 }
 
 TEST_F(PageExport, LaterPdfPagesNeverWriteIntoAFileThatIsNotTheirs) {
   BitmapHolder bitmap(MakeTextPage(1728, 800));
   a_get_pageb_i page = Seed({Compressed(bitmap.get()), Compressed(bitmap.get())});
   std::string path = PathOf("foreign.pdf");
-  std::ofstream(path + ".tmp") << "not ours";
   int32_t counter = 1;
-  EXPECT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
+  ASSERT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
                        0, 0),
-            kExportWriterFailed);
+            kExportWritten);
+  // Someone puts their own file where the first page went.
+  std::filesystem::remove(path + ".tmp");
+  std::ofstream(path + ".tmp") << "not ours";
   page.page = 2;
-  counter = 2;  // a caller that goes on after the refused first page
+  counter = 2;
   EXPECT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counter, 2, "", "", "", "",
                        0, 0),
             kExportWriterFailed);
