@@ -32,11 +32,6 @@ bool GetPageFlags(RpcClient* client, const char* user, short pot, int32_t docume
 
 bool HasPart(int32_t flags, int part) { return (static_cast<uint32_t>(flags) >> part & 1u) != 0; }
 
-// Removes the files an export wrote before it failed.
-void RemoveAll(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) std::remove(path.c_str());
-}
-
 }  // namespace
 
 bool DocHasTextParts(const int32_t* flags, int32_t pageCount) {
@@ -77,7 +72,6 @@ void DocExport(RpcClient* client, const char* user, int32_t document, short pot,
     std::fprintf(stderr, "error: cannot read the pages of document %d\n", document);
     return;
   }
-  std::vector<std::string> written;
   for (size_t index = 0; index < flags.size(); ++index) {
     const int page = static_cast<int>(index) + 1;
     for (int part = 0; part <= kDocMaxPart; ++part) {
@@ -86,18 +80,16 @@ void DocExport(RpcClient* client, const char* user, int32_t document, short pot,
       const int32_t result = ExportPageRaw(client, user, document, pot, static_cast<short>(page),
                                            static_cast<short>(part), name.c_str());
       if (result == kDocFileOk) {
-        written.push_back(name);
+        ++*count;
       } else if (result == kDocFilePartMissing) {
         std::fprintf(stderr, "warning: %s not found\n", name.c_str());
       } else {
-        // A half-written file set would import as a different document.
+        // The files written so far stay, and the count says how many they are.
         std::fprintf(stderr, "error: cannot export %s, ec = %d\n", name.c_str(), result);
-        RemoveAll(written);
         return;
       }
     }
   }
-  *count = static_cast<int32_t>(written.size());
 
   const std::string log = std::string(base) + ".log";
   if (ExportDocLog(client, user, document, pot, "", log.c_str()) == 1) {

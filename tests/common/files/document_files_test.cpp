@@ -207,16 +207,18 @@ TEST_F(DocumentFiles, ExportWarnsAboutAMissingPartAndGoesOn) {
   EXPECT_FALSE(FilesTestFolder::Exists(PathOf("B.1f")));
 }
 
-TEST_F(DocumentFiles, ExportThatFailsHalfWayRemovesWhatItWroteAndSaysWhy) {
+TEST_F(DocumentFiles, ExportThatFailsHalfWayKeepsWhatItWroteCountsItAndSaysWhy) {
   const int32_t faxid = SeedExample();
   std::filesystem::create_directory(PathOf("B.1e"));  // the second part cannot be created
   int32_t count = -1;
   testing::internal::CaptureStderr();
   DocExport(client_.get(), kUser, faxid, zttest::kPotDesk, PathOf("B").c_str(), &count);
   std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(count, 0);
+  EXPECT_EQ(count, 1);
   EXPECT_EQ(said, "error: cannot export " + PathOf("B.1e") + ", ec = 9\n");
-  for (const char* name : {"B.1a", "B.2b", "B.log", "B.inf"}) {
+  EXPECT_TRUE(FilesTestFolder::Exists(PathOf("B.1a")));
+  // The export ends at the failed part: no later part, no log, no flag words.
+  for (const char* name : {"B.2b", "B.log", "B.inf"}) {
     EXPECT_FALSE(FilesTestFolder::Exists(PathOf(name))) << name;
   }
 }
