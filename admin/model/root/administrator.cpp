@@ -209,8 +209,9 @@ HRESULT Administrator::LogOn() {
 HRESULT Administrator::LogOff() {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("LogOff", hr);
+  // The password stays (wiped when replaced or when the root goes), so a
+  // later LogOn works without putting it again.
   DropConnection();
-  WipeBstr(&password_);
   return hr;
 }
 

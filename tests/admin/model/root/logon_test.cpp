@@ -248,11 +248,16 @@ TEST_F(LogOnTest, RefusesPasswordsLongerThanTheWireCarries) {
   EXPECT_EQ(root->LogOn(), S_OK) << TakeError().description;
 }
 
-TEST_F(LogOnTest, LogOffForgetsThePassword) {
+TEST_F(LogOnTest, LogOnAfterLogOffUsesThePasswordPutBefore) {
   ComPtr<IAdministrator> root = LoggedOnRoot();
   EXPECT_EQ(root->LogOff(), S_OK);
-  EXPECT_EQ(root->LogOn(), E_ACCESSDENIED);
-  EXPECT_EQ(TakeError().description, "The password is wrong");
+  EXPECT_EQ(root->LogOn(), S_OK) << TakeError().description;
+  EXPECT_EQ(root->CheckValid(), S_OK);
+  // Still never handed back.
+  BSTR shown = nullptr;
+  EXPECT_EQ(root->get_Password(&shown), S_OK);
+  EXPECT_EQ(SysStringLen(shown), 0u);
+  SysFreeString(shown);
 }
 
 TEST_F(LogOnTest, ChangePasswordNeedsTheRightOldPassword) {
