@@ -1,4 +1,5 @@
 // The output stages: trace file, message box, debug output.
+#include <fcntl.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -25,7 +26,9 @@ void TraceOpenFile(const char* name) {
     const int fd = dup(STDOUT_FILENO);
     if (fd >= 0 && !(file = fdopen(fd, "w"))) close(fd);
   } else {
-    file = std::fopen(name, "a+");
+    // Traces can tell more than the program shows: a new file is its owner's only.
+    const int fd = open(name, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0 && !(file = fdopen(fd, "a+"))) close(fd);
   }
   if (!file) return;
   std::setvbuf(file, nullptr, _IONBF, 0);

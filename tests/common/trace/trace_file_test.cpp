@@ -1,6 +1,7 @@
 // The trace file: TraceOpenFile and ZT_DEBUGFILE.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <thread>
@@ -20,6 +21,17 @@ TEST_F(TraceFile, OpenedFileGetsEveryWrittenLine) {
   TracePrintf("m", 1, TRACE_CALL, "dropped\n");
   EXPECT_EQ(ReadFileBytes(path), "12/31/26 23:59:58 E[m:1] one\ntwo\n") << "unbuffered: there before any close";
   EXPECT_EQ(Debugged(), "12/31/26 23:59:58 E[m:1] one\ntwo\n") << "the debug output gets the lines as well";
+}
+
+TEST_F(TraceFile, NewFileIsReadableByItsOwnerOnlyWhateverTheUmask) {
+  const std::string path = PathOf("private.log");
+  const mode_t old = umask(0);
+  TraceOpenFile(path.c_str());
+  umask(old);
+  TracePrintf("m", 1, TRACE_ERROR, "secret detail\n");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(TraceFile, FileIsAppendedToAcrossRuns) {
