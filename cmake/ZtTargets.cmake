@@ -75,7 +75,8 @@ endfunction()
 
 # zt_fuzz(<name> SOURCES ... [DEPS ...] [CORPUS <dir>] [RUNS <n>])
 # A fuzz target (a file defining LLVMFuzzerTestOneInput). With clang and
-# -DZT_FUZZ=ON it links libFuzzer and is run for a bounded number of inputs;
+# -DZT_FUZZ=ON it links libFuzzer and is run for a bounded number of inputs
+# and at most ZT_FUZZ_SECONDS;
 # otherwise it links our deterministic driver, which feeds the corpus and
 # mutations of it. Either way CTest runs it as fuzz_<name>.
 function(zt_fuzz name)
@@ -92,10 +93,17 @@ function(zt_fuzz name)
   if(ZT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=${A_RUNS} ${corpus})
+    # libFuzzer adds what it finds to its first folder: one in the build tree,
+    # so the committed corpus stays as it is. Bounded in inputs and seconds.
+    set(found ${CMAKE_BINARY_DIR}/fuzz_corpus/${name})
+    file(MAKE_DIRECTORY ${found})
+    add_test(NAME fuzz_${name}
+             COMMAND fuzz_${name} -runs=${A_RUNS} -max_total_time=${ZT_FUZZ_SECONDS}
+                     -rss_limit_mb=2048 ${found} ${corpus})
   else()
     target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${A_RUNS} ${corpus})
   endif()
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
+  add_dependencies(fuzz_all fuzz_${name})
 endfunction()

@@ -176,7 +176,13 @@ template <class Vector>
   }
 }
 
-// One version per vector width, chosen when the program starts.
+// One version per vector width, chosen when the program starts. The 512-bit
+// version is named as each compiler's multiversioning accepts it.
+#if defined(__clang__)
+#define ZT_TARGET_512 "avx512bw"
+#else
+#define ZT_TARGET_512 "arch=x86-64-v4"
+#endif
 __attribute__((target("default")))
 void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
   ReduceBand4With<Lanes4>(rows, count, words, out);
@@ -185,7 +191,7 @@ __attribute__((target("avx2")))
 void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
   ReduceBand4With<Lanes4>(rows, count, words, out);
 }
-__attribute__((target("arch=x86-64-v4")))
+__attribute__((target(ZT_TARGET_512)))
 void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
   ReduceBand4With<Lanes8>(rows, count, words, out);
 }
