@@ -37,7 +37,7 @@ unsigned short PmapGetPortAt(sockaddr_in* address, uint16_t portmapper_port, u_l
     if (status != RPC_SUCCESS) {
       port = 0;
       rpc_createerr.cf_stat = RPC_PMAPFAILURE;
-      clnt_geterr(client->clnt, &rpc_createerr.cf_error);
+      rpc_createerr.cf_error = RpcClntLastError(client);
     } else if (port == 0) {
       rpc_createerr.cf_stat = RPC_PROGNOTREGISTERED;
     }

@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <new>
 
+#include "common/rpc/call_deadline.h"
 #include "common/rpc/pmap_getport.h"
+#include "common/rpc/udp_call.h"
 #include "common/trace/trace.h"
 
 namespace {
@@ -34,7 +37,8 @@ bool ResolvePort(sockaddr_in* address, u_long program, u_long version, u_int pro
 }
 
 // Wraps a client that libtirpc made, or undoes the lock when it made none.
-RpcClient* Wrap(CLIENT* clnt, RpcLockHandle lock) {
+RpcClient* Wrap(CLIENT* clnt, RpcLockHandle lock, bool udp, const sockaddr_in& server,
+                u_long program, u_long version, u_int sendsize, u_int recvsize) {
   if (clnt == nullptr) {
     RpcLockDelete(lock);
     return nullptr;
@@ -44,8 +48,56 @@ RpcClient* Wrap(CLIENT* clnt, RpcLockHandle lock) {
     clnt_destroy(clnt);
     RpcLockDelete(lock);
     SetCreateError(RPC_SYSTEMERROR, ENOMEM);
+    return nullptr;
   }
+  client->udp = udp;
+  client->server = server;
+  client->program = program;
+  client->version = version;
+  // Sizes 0 take the transport's default, as libtirpc does for its own buffers.
+  client->sendsize = sendsize != 0 || !udp ? sendsize : UDPMSGSIZE;
+  client->recvsize = recvsize != 0 || !udp ? recvsize : UDPMSGSIZE;
+  u_int32_t xid = 0;
+  clnt_control(clnt, CLGET_XID, reinterpret_cast<char*>(&xid));
+  client->xid = xid;
   return client;
+}
+
+// A TCP connection shut down by a call's deadline is replaced; when no new
+// one can be made, the old handle stays and the call fails on it.
+void Reconnect(RpcClient* client) {
+  client->reconnect = false;
+  sockaddr_in address = client->server;
+  int sock = RPC_ANYSOCK;
+  CLIENT* fresh = clnttcp_create(&address, client->program, client->version, &sock,
+                                 client->sendsize, client->recvsize);
+  if (fresh == nullptr) {
+    client->reconnect = true;
+    return;
+  }
+  clnt_destroy(client->clnt);
+  client->clnt = fresh;
+}
+
+// A stream call whose connection the deadline shuts down when it passes.
+clnt_stat TcpCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
+                  xdrproc_t decode_result, void* result, timeval total_timeout) {
+  if (client->reconnect) Reconnect(client);
+  int fd = -1;
+  clnt_control(client->clnt, CLGET_FD, reinterpret_cast<char*>(&fd));
+  const auto span = std::chrono::seconds(total_timeout.tv_sec) +
+                    std::chrono::microseconds(total_timeout.tv_usec);
+  CallDeadline deadline(fd, span);
+  clnt_stat status = clnt_call(client->clnt, procedure, encode_args, static_cast<char*>(args),
+                               decode_result, static_cast<char*>(result), total_timeout);
+  if (deadline.End()) {
+    client->reconnect = true;
+    if (status != RPC_SUCCESS) {
+      client->own_error = true;
+      client->error.re_status = status = RPC_TIMEDOUT;
+    }
+  }
+  return status;
 }
 
 RpcLockHandle NewClientLock() {
@@ -99,7 +151,8 @@ RpcClient* RpcClntTcpCreate(sockaddr_in* address, u_long program, u_long version
     RpcLockDelete(lock);
     return nullptr;
   }
-  return Wrap(clnttcp_create(address, program, version, sockp, sendsize, recvsize), lock);
+  return Wrap(clnttcp_create(address, program, version, sockp, sendsize, recvsize), lock, false,
+              *address, program, version, sendsize, recvsize);
 }
 
 RpcClient* RpcClntUdpCreate(sockaddr_in* address, u_long program, u_long version, timeval wait,
@@ -110,7 +163,8 @@ RpcClient* RpcClntUdpCreate(sockaddr_in* address, u_long program, u_long version
     RpcLockDelete(lock);
     return nullptr;
   }
-  return Wrap(clntudp_bufcreate(address, program, version, wait, sockp, sendsize, recvsize), lock);
+  return Wrap(clntudp_bufcreate(address, program, version, wait, sockp, sendsize, recvsize), lock,
+              true, *address, program, version, sendsize, recvsize);
 }
 
 RpcClient* RpcClntCreate(const char* host, u_long program, u_long version, const char* transport) {
@@ -153,21 +207,33 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
   if (client == nullptr) return RPC_FAILED;
   RpcLockEnter(client->lock);
   clnt_stat status;
-  {
+  client->own_error = false;
+  client->error = rpc_err{};
+  if (client->udp) {
+    client->own_error = true;
+    status = UdpCall(client->clnt, client->xid++, client->sendsize, client->recvsize, procedure,
+                     encode_args, args, decode_result, result, total_timeout, &client->error);
+  } else {
     SigpipeGuard guard;
-    status = clnt_call(client->clnt, procedure, encode_args, static_cast<char*>(args), decode_result,
-                       static_cast<char*>(result), total_timeout);
+    status = TcpCall(client, procedure, encode_args, args, decode_result, result, total_timeout);
   }
   RpcLockLeave(client->lock);
   return status;
 }
 
-clnt_stat RpcClntLastStatus(const RpcClient* client) {
-  if (client == nullptr) return RPC_FAILED;
+rpc_err RpcClntLastError(const RpcClient* client) {
   rpc_err error{};
-  clnt_geterr(client->clnt, &error);
-  return error.re_status;
+  if (client == nullptr) {
+    error.re_status = RPC_FAILED;
+  } else if (client->own_error) {
+    error = client->error;
+  } else {
+    clnt_geterr(client->clnt, &error);
+  }
+  return error;
 }
+
+clnt_stat RpcClntLastStatus(const RpcClient* client) { return RpcClntLastError(client).re_status; }
 
 namespace {
 
@@ -200,12 +266,7 @@ std::string ErrorDetail(const rpc_err& error) {
 }  // namespace
 
 std::string RpcClntErrorText(const RpcClient* client, const char* prefix) {
-  rpc_err error{};
-  if (client == nullptr) {
-    error.re_status = RPC_FAILED;
-  } else {
-    clnt_geterr(client->clnt, &error);
-  }
+  const rpc_err error = RpcClntLastError(client);
   std::string text = prefix != nullptr ? prefix : "";
   text += ": ";
   text += clnt_sperrno(error.re_status);

@@ -15,6 +15,17 @@
 struct RpcClient {
   CLIENT* clnt;        // libtirpc's handle: authentication, operations, transport
   RpcLockHandle lock;  // created and deleted with the handle
+  // What a call needs beyond libtirpc's handle to bound itself as a whole.
+  bool udp = false;
+  sockaddr_in server{};    // with its port, for reconnecting a TCP client
+  u_long program = 0;
+  u_long version = 0;
+  u_int sendsize = 0;
+  u_int recvsize = 0;
+  u_int32_t xid = 0;       // the datagram calls' transaction id, advanced per call
+  bool reconnect = false;  // a TCP call outlived its time-out: the connection was shut
+  bool own_error = false;  // the last call's outcome is `error`, not libtirpc's
+  rpc_err error{};
 };
 
 // A TCP client to the address. When the address has no port, the port is
@@ -37,9 +48,15 @@ RpcClient* RpcClntCreate(const char* host, u_long program, u_long version, const
 void RpcClntDestroy(RpcClient* client);
 
 // Calls the procedure under the client's lock and returns the call status.
-// A null client gives RPC_FAILED at once and sends nothing.
+// The total time-out bounds the call as a whole over both transports, however
+// the server answers: past it the call fails with RPC_TIMEDOUT and the lock
+// is left. A TCP connection whose call timed out is replaced by a new one at
+// the next call. A null client gives RPC_FAILED at once and sends nothing.
 clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
                       xdrproc_t decode_result, void* result, timeval total_timeout);
+
+// The error of the client's last call (status RPC_FAILED for a null client).
+rpc_err RpcClntLastError(const RpcClient* client);
 
 // The status of the client's last call (RPC_FAILED for a null client).
 clnt_stat RpcClntLastStatus(const RpcClient* client);
