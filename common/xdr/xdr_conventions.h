@@ -7,7 +7,8 @@
 //   - lists are chains of nodes: next-first nodes put every presence flag
 //     first and then the elements last to first, value-first nodes put each
 //     element before its next flag. Both are decoded without recursion, so a
-//     long list from the server cannot exhaust the stack;
+//     long list from the server cannot exhaust the stack, and a node is made
+//     only when its element arrives, so memory follows the bytes received;
 //   - versioned records are xdr_union on a leading 32-bit version with no
 //     default arm, so a version outside the record's set fails.
 // Every helper encodes, decodes or frees according to the stream's x_op,
@@ -112,39 +113,27 @@ bool_t NextFirstList(XDR* x, Node** head, NodeFields<Node> fields) {
       return ok;
     }
     case XDR_DECODE: {
-      // The flags are read first; each present flag prepends a zeroed node,
-      // so `reversed` starts with the element that is next on the wire.
-      Node* reversed = nullptr;
-      bool_t ok = TRUE;
+      // The flags are only counted: a node is made when its element
+      // arrives, so a reply of flags alone costs no memory. The elements come
+      // last to first, so prepending each restores the first order. On
+      // failure the nodes made are linked all the same, so freeing the
+      // result releases them.
+      *head = nullptr;
+      std::size_t count = 0;
       for (;;) {
         bool_t present = FALSE;
-        if (!xdr_bool(x, &present)) {
-          ok = FALSE;
-          break;
-        }
+        if (!xdr_bool(x, &present)) return FALSE;
         if (!present) break;
+        ++count;
+      }
+      for (; count > 0; --count) {
         Node* node = static_cast<Node*>(detail::AllocNode(sizeof(Node)));
-        if (node == nullptr) {
-          ok = FALSE;
-          break;
-        }
-        node->next = reversed;
-        reversed = node;
+        if (node == nullptr) return FALSE;
+        node->next = *head;
+        *head = node;
+        if (!fields(x, node)) return FALSE;
       }
-      for (Node* node = reversed; ok && node != nullptr; node = node->next) {
-        ok = fields(x, node);
-      }
-      // Reversing restores the first order; on failure the nodes are linked
-      // all the same, so freeing the result releases them.
-      Node* list = nullptr;
-      while (reversed != nullptr) {
-        Node* next = reversed->next;
-        reversed->next = list;
-        list = reversed;
-        reversed = next;
-      }
-      *head = list;
-      return ok;
+      return TRUE;
     }
     case XDR_FREE:
       FreeList(x, head, fields);
