@@ -2,6 +2,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
+#include <QSet>
+#include <QWindow>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -144,6 +147,22 @@ void Tab(Form& form, bool backwards) {
   if (!target) return;
   QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
   Pump();
+}
+
+std::string PlatformName() { return QGuiApplication::platformName().toStdString(); }
+
+bool WaitUntilMapped(Form& form, int timeout_ms) {
+  if (!form.Window()) return false;
+  return QTest::qWaitForWindowExposed(form.Window(), timeout_ms);
+}
+
+int DistinctColours(const std::string& png_path) {
+  QImage image;
+  if (!image.load(Q(png_path), "PNG")) return 0;
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  return static_cast<int>(colours.size());
 }
 
 }  // namespace zt::ui::testing

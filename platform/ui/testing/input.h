@@ -32,6 +32,14 @@ void CloseBox(Form& form);
 // Tab to the next control in the form's focus order.
 void Tab(Form& form, bool backwards = false);
 
+// The window system the test runs on ("offscreen", "xcb").
+std::string PlatformName();
+// Handles window-system events until the form's window is mapped and
+// exposed on the display, at most the milliseconds; whether it is.
+bool WaitUntilMapped(Form& form, int timeout_ms);
+// The number of different colours in a PNG file; 0 when it cannot be read.
+int DistinctColours(const std::string& png_path);
+
 }  // namespace zt::ui::testing
 
 #endif

@@ -1,6 +1,7 @@
-// What LeakSanitizer must not count in window tests: the font configuration
-// that fontconfig builds for Qt and keeps until the process ends. Nothing of
-// ours is named here.
+// What LeakSanitizer must not count in window tests: what the libraries under
+// Qt keep until the process ends (fontconfig's font configuration, the
+// D-Bus connection Qt opens on a real display). Nothing of ours is named.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
 }
