@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "platform/base/clock.h"
+#include "platform/com/ansi.h"
+#include "platform/com/error_info.h"
+#include "platform/ui/com_error.h"
 #include "platform/ui/err.h"
 #include "platform/ui/file_output.h"
 #include "tests/platform/base/scratch_folder.h"
@@ -183,6 +186,30 @@ TEST(RuntimeTest, ErrRaiseFillsTheObjectAndTrapsCatchIt) {
   EXPECT_EQ(ran, (std::vector<int>{1, 3}));
   EXPECT_EQ(Err().Number, 5);
   EXPECT_EQ(ErrorDescription(35601), "Element not found");
+}
+
+TEST(RuntimeTest, FailedComCallRaisesItsHresultWithTheErrorInformation) {
+  ICreateErrorInfo* create = nullptr;
+  ASSERT_EQ(CreateErrorInfo(&create), S_OK);
+  BSTR description = zt::com::AnsiToBstr("Server not reachable");
+  BSTR source = zt::com::AnsiToBstr("ZentraAX.Servers");
+  create->SetDescription(description);
+  create->SetSource(source);
+  SysFreeString(description);
+  SysFreeString(source);
+  IErrorInfo* info = nullptr;
+  ASSERT_EQ(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)), S_OK);
+  SetErrorInfo(0, info);
+  info->Release();
+  create->Release();
+  const HRESULT rpc_failure = static_cast<HRESULT>(0x8100274Du);
+  EXPECT_FALSE(Trap([&] { CheckHresult(rpc_failure); }));
+  EXPECT_EQ(Err().Number, static_cast<long>(rpc_failure));
+  EXPECT_EQ(Err().Description, "Server not reachable");
+  EXPECT_EQ(Err().Source, "ZentraAX.Servers");
+  EXPECT_FALSE(Trap([] { CheckHresult(E_FAIL); }));
+  EXPECT_EQ(Err().Description, "Automation error");
+  EXPECT_TRUE(Trap([] { CheckHresult(S_FALSE); }));
 }
 
 TEST(RuntimeTest, SequentialOutputWritesTheCodePageWithCrLf) {
