@@ -1,22 +1,12 @@
-// Scalar types of the Windows interfaces the object model is written
-// against, with their Windows widths (LONG and ULONG are 32 bits here too).
+// Types of the COM and Automation interfaces the object model is written
+// against; the plain Windows scalars come from the base layer.
 #ifndef ZT_PLATFORM_COM_TYPES_H
 #define ZT_PLATFORM_COM_TYPES_H
 
 #include <cstdint>
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using SHORT = std::int16_t;
-using USHORT = std::uint16_t;
-using INT = std::int32_t;
-using UINT = std::uint32_t;
-using LONG = std::int32_t;
-using ULONG = std::uint32_t;
-using LONGLONG = std::int64_t;
-using ULONGLONG = std::uint64_t;
-using BOOL = std::int32_t;
+#include "platform/base/win_types.h"
+
 using LCID = DWORD;
 using DISPID = LONG;
 using MEMBERID = DISPID;
@@ -34,14 +24,6 @@ using LPCOLESTR = const OLECHAR*;
 using VARIANT_BOOL = std::int16_t;
 inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
-
-// Macros, as in the RPC headers, so either may be included first.
-#ifndef FALSE
-#define FALSE (0)
-#endif
-#ifndef TRUE
-#define TRUE (1)
-#endif
 
 union LARGE_INTEGER {
   struct {

@@ -1,0 +1,356 @@
+// Named pipes on AF_UNIX sequenced-packet sockets: one socket file per pipe
+// in the runtime folder's "pipe/", a lock file beside it that its server
+// holds for its life (so a second server is refused and a dead one's socket
+// can be replaced), and the peer credentials of every connection checked
+// on both sides.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/kernel_handle.h"
+#include "platform/base/kernel_objects.h"
+
+namespace zt_kernel {
+
+namespace {
+
+bool Fail(DWORD code) {
+  SetLastError(code);
+  return false;
+}
+
+DWORD PipeError(int error) {
+  switch (error) {
+    case EPIPE:
+      return ERROR_NO_DATA;
+    case ECONNRESET:
+      return ERROR_BROKEN_PIPE;
+    case ENOTCONN:
+      return ERROR_PIPE_NOT_CONNECTED;
+    case EMSGSIZE:
+      return ERROR_INVALID_PARAMETER;
+    default:
+      return WinErrorFromErrno(error);
+  }
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  if (path.size() >= sizeof address->sun_path) return Fail(ERROR_FILENAME_EXCED_RANGE);
+  std::memcpy(address->sun_path, path.c_str(), path.size());
+  return true;
+}
+
+bool PeerUser(int fd, uid_t* uid) {
+  ucred credentials;
+  socklen_t length = sizeof credentials;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return Fail(WinErrorFromErrno(errno));
+  *uid = credentials.uid;
+  return true;
+}
+
+// One end of a connection: whole messages out, messages in, with the rest
+// of a message longer than a read kept for the next.
+class PipeEnd : public ByteStream {
+ public:
+  explicit PipeEnd(bool message_reads) : message_reads_(message_reads) {}
+  ~PipeEnd() override { Hangup(); }
+
+  bool Read(void* buffer, DWORD size, DWORD* read) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (connection_ < 0) return Fail(ERROR_PIPE_NOT_CONNECTED);
+    if (pending_.empty() && !Receive()) return false;
+    const size_t n = std::min<size_t>(size, pending_.size());
+    if (n > 0) std::memcpy(buffer, pending_.data(), n);
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (read) *read = static_cast<DWORD>(n);
+    if (!pending_.empty() && message_reads_) return Fail(ERROR_MORE_DATA);
+    return true;
+  }
+
+  bool Write(const void* buffer, DWORD size, DWORD* written) override {
+    int fd;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      fd = connection_;
+    }
+    if (fd < 0) return Fail(ERROR_PIPE_NOT_CONNECTED);
+    ssize_t n;
+    while ((n = send(fd, buffer, size, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    if (n < 0) return Fail(PipeError(errno));
+    if (written) *written = static_cast<DWORD>(n);
+    return true;
+  }
+
+ protected:
+  void Attach(int fd) {
+    std::lock_guard<std::mutex> guard(lock_);
+    connection_ = fd;
+    pending_.clear();
+  }
+  bool Connected() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return connection_ >= 0;
+  }
+  void Hangup() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (connection_ >= 0) close(connection_);
+    connection_ = -1;
+    pending_.clear();
+  }
+
+ private:
+  // The next message, whole, into pending_.
+  bool Receive() {
+    ssize_t length;
+    while ((length = recv(connection_, nullptr, 0, MSG_PEEK | MSG_TRUNC)) < 0 && errno == EINTR) {
+    }
+    if (length < 0) return Fail(PipeError(errno));
+    // An end of file: the other side has closed.
+    if (length == 0) return Fail(ERROR_BROKEN_PIPE);
+    pending_.resize(static_cast<size_t>(length));
+    ssize_t n;
+    while ((n = recv(connection_, pending_.data(), pending_.size(), 0)) < 0 && errno == EINTR) {
+    }
+    if (n <= 0) {
+      pending_.clear();
+      return Fail(n < 0 ? PipeError(errno) : ERROR_BROKEN_PIPE);
+    }
+    pending_.resize(static_cast<size_t>(n));
+    return true;
+  }
+
+  std::mutex lock_;
+  int connection_ = -1;
+  std::vector<char> pending_;
+  bool message_reads_;
+};
+
+class PipeClient : public PipeEnd {
+ public:
+  PipeClient(int fd, bool message_reads) : PipeEnd(message_reads) { Attach(fd); }
+};
+
+class PipeServer : public PipeEnd {
+ public:
+  PipeServer(std::unique_ptr<Folder> folder, std::string file, int listener, int lock, ino_t ino,
+             bool message_reads)
+      : PipeEnd(message_reads),
+        folder_(std::move(folder)),
+        file_(std::move(file)),
+        listener_(listener),
+        lock_fd_(lock),
+        ino_(ino),
+        pid_(getpid()) {}
+
+  ~PipeServer() override {
+    if (pid_ == getpid()) {
+      FolderLock lock(*folder_);
+      struct stat st;
+      if (fstatat(folder_->fd(), file_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == ino_)
+        unlinkat(folder_->fd(), file_.c_str(), 0);
+    }
+    close(listener_);
+    close(lock_fd_);
+  }
+
+  // Wakes a thread that waits in Connect.
+  void OnClose() override { shutdown(listener_, SHUT_RDWR); }
+
+  bool Connect() {
+    if (Connected()) return Fail(ERROR_PIPE_CONNECTED);
+    for (;;) {
+      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return Fail(errno == EINVAL ? ERROR_INVALID_HANDLE : WinErrorFromErrno(errno));
+      }
+      uid_t uid;
+      if (PeerUser(fd, &uid) && (uid == geteuid() || uid == 0 || RuntimeGroupMember(uid))) {
+        Attach(fd);
+        return true;
+      }
+      // Another user's process: turned away without a word.
+      close(fd);
+    }
+  }
+
+  bool Disconnect() {
+    if (!Connected()) return Fail(ERROR_PIPE_NOT_CONNECTED);
+    Hangup();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<Folder> folder_;
+  std::string file_;
+  int listener_;
+  int lock_fd_;
+  ino_t ino_;
+  pid_t pid_;
+};
+
+std::string LockFileOf(const std::string& file) { return file + ".lock"; }
+
+// Whether a live server holds the pipe's lock file.
+bool ServerLives(const Folder& folder, const std::string& file) {
+  const int fd = openat(folder.fd(), LockFileOf(file).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return !free;
+}
+
+}  // namespace
+
+}  // namespace zt_kernel
+
+using zt_kernel::PipeClient;
+using zt_kernel::PipeServer;
+
+HANDLE CreateNamedPipe(const char* name, DWORD open_mode, DWORD pipe_mode, DWORD max_instances,
+                       DWORD /*out_buffer_size*/, DWORD /*in_buffer_size*/, DWORD /*default_timeout*/,
+                       const SECURITY_ATTRIBUTES* /*attributes*/) {
+  std::string file;
+  if (!zt_kernel::PipeFileName(name, &file)) return INVALID_HANDLE_VALUE;
+  if (open_mode != PIPE_ACCESS_DUPLEX || max_instances != 1) {
+    SetLastError(max_instances == 0 ? ERROR_INVALID_PARAMETER : ERROR_NOT_SUPPORTED);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!folder) return INVALID_HANDLE_VALUE;
+  zt_kernel::FolderLock lock(*folder);
+  if (!lock.held()) return INVALID_HANDLE_VALUE;
+
+  const int lock_fd = openat(folder->fd(), zt_kernel::LockFileOf(file).c_str(),
+                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, folder->FileMode());
+  if (lock_fd < 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  if (flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+    close(lock_fd);
+    SetLastError(ERROR_PIPE_BUSY);
+    return INVALID_HANDLE_VALUE;
+  }
+  // A socket file left by a server that died.
+  if (unlinkat(folder->fd(), file.c_str(), 0) != 0 && errno != ENOENT) {
+    close(lock_fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  sockaddr_un address;
+  const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  struct stat st;
+  const bool ok = listener >= 0 && zt_kernel::SocketAddress(folder->PathOf(file), &address) &&
+                  bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  fchmodat(folder->fd(), file.c_str(), folder->FileMode(), 0) == 0 &&
+                  fstatat(folder->fd(), file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && listen(listener, 16) == 0;
+  if (!ok) {
+    const int error = errno;
+    if (listener >= 0) close(listener);
+    unlinkat(folder->fd(), file.c_str(), 0);
+    close(lock_fd);
+    SetLastError(WinErrorFromErrno(error));
+    return INVALID_HANDLE_VALUE;
+  }
+  const bool message_reads = (pipe_mode & PIPE_READMODE_MESSAGE) != 0;
+  HANDLE handle = zt_kernel::HandleAdd(
+      std::make_shared<PipeServer>(std::move(folder), file, listener, lock_fd, st.st_ino, message_reads));
+  SetLastError(ERROR_SUCCESS);
+  return handle;
+}
+
+BOOL ConnectNamedPipe(HANDLE pipe, void* overlapped) {
+  if (overlapped) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::shared_ptr<PipeServer> server = zt_kernel::HandleGetAs<PipeServer>(pipe);
+  return server && server->Connect() ? TRUE : FALSE;
+}
+
+BOOL DisconnectNamedPipe(HANDLE pipe) {
+  std::shared_ptr<PipeServer> server = zt_kernel::HandleGetAs<PipeServer>(pipe);
+  return server && server->Disconnect() ? TRUE : FALSE;
+}
+
+BOOL WaitNamedPipe(const char* name, DWORD /*ms*/) {
+  std::string file;
+  if (!zt_kernel::PipeFileName(name, &file)) return FALSE;
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!folder) return FALSE;
+  if (!zt_kernel::ServerLives(*folder, file)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HANDLE NamedPipeConnect(const char* name, uid_t server_user) {
+  std::string file;
+  if (!zt_kernel::PipeFileName(name, &file)) return nullptr;
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!folder) return nullptr;
+  sockaddr_un address;
+  if (!zt_kernel::SocketAddress(folder->PathOf(file), &address)) return nullptr;
+  const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    return nullptr;
+  }
+  int result;
+  while ((result = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address)) != 0 && errno == EINTR) {
+  }
+  if (result != 0) {
+    const int error = errno;
+    close(fd);
+    SetLastError(error == ENOENT || error == ECONNREFUSED ? ERROR_FILE_NOT_FOUND
+                 : error == EAGAIN                        ? ERROR_PIPE_BUSY
+                                                          : WinErrorFromErrno(error));
+    return nullptr;
+  }
+  // The server must be who the caller expects: a pipe of the same name that
+  // another user made first is not the caller's.
+  const uid_t expected = server_user == static_cast<uid_t>(-1) ? geteuid() : server_user;
+  uid_t uid;
+  if (!zt_kernel::PeerUser(fd, &uid) || uid != expected) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  HANDLE handle = zt_kernel::HandleAdd(std::make_shared<PipeClient>(fd, true));
+  SetLastError(ERROR_SUCCESS);
+  return handle;
+}
+
+BOOL TransactNamedPipe(HANDLE pipe, const void* in, DWORD in_size, void* out, DWORD out_size, DWORD* read,
+                       void* overlapped) {
+  if (read) *read = 0;
+  return WriteFile(pipe, in, in_size, nullptr, overlapped) && ReadFile(pipe, out, out_size, read, overlapped)
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CallNamedPipe(const char* name, const void* in, DWORD in_size, void* out, DWORD out_size, DWORD* read,
+                   DWORD /*ms*/, uid_t server_user) {
+  if (read) *read = 0;
+  HANDLE pipe = NamedPipeConnect(name, server_user);
+  if (!pipe) return FALSE;
+  const BOOL done = TransactNamedPipe(pipe, in, in_size, out, out_size, read, nullptr);
+  const DWORD error = GetLastError();
+  CloseHandle(pipe);
+  SetLastError(done ? ERROR_SUCCESS : error);
+  return done;
+}
