@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <map>
@@ -388,7 +389,32 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, 
   return zt_kernel::WaitObjects(objects, static_cast<int>(count), Deadline::After(ms));
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms,
-                                DWORD /*wake_mask*/) {
-  return WaitForMultipleObjects(count, handles, wait_all, ms);
+namespace {
+std::atomic<MessagePump> message_pump{nullptr};
+}  // namespace
+
+void MessageWaitSetPump(MessagePump pump) { message_pump.store(pump); }
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms, DWORD wake_mask) {
+  const MessagePump pump = message_pump.load();
+  if (!pump || wake_mask == 0) return WaitForMultipleObjects(count, handles, wait_all, ms);
+  // How long the objects are waited for before the windows are looked at
+  // again: short enough that a window stays responsive.
+  constexpr DWORD kSlice = 10;
+  const Deadline deadline = Deadline::After(ms);
+  for (;;) {
+    if (pump()) return WAIT_OBJECT_0 + count;
+    DWORD slice = kSlice;
+    if (!deadline.infinite) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline.at - zt_kernel::Clock::now()).count();
+      slice = static_cast<DWORD>(std::clamp<long long>(left, 0, kSlice));
+    }
+    if (count > 0) {
+      const DWORD result = WaitForMultipleObjects(count, handles, wait_all, slice);
+      if (result != WAIT_TIMEOUT) return result;
+    } else {
+      zt_kernel::WordsWait(nullptr, nullptr, 0, Deadline::After(slice), std::chrono::milliseconds(0));
+    }
+    if (deadline.Passed()) return pump() ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+  }
 }

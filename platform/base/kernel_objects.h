@@ -103,11 +103,22 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD ms);
 // supported (WAIT_FAILED, ERROR_NOT_SUPPORTED).
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms);
 
-// The wait of a thread that owns windows. There is no message queue in this
-// layer yet: it is WaitForMultipleObjects, and never reports input
-// (WAIT_OBJECT_0 + count).
+// The wait of a thread that owns windows: as WaitForMultipleObjects (count
+// may be 0), but it also ends with WAIT_OBJECT_0 + count when messages were
+// pending for the windows, which it has delivered by then through the pump
+// the windows layer installed. Without a pump, or with a wake_mask of 0, it
+// is a plain wait.
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms,
                                 DWORD wake_mask);
+
+// Delivers the messages pending for the calling thread's windows, without
+// blocking; true when there were any. It must answer false on a thread that
+// owns no windows.
+using MessagePump = bool (*)();
+
+// Installs the pump MsgWaitForMultipleObjects calls between its waits (null:
+// none).
+void MessageWaitSetPump(MessagePump pump);
 
 // ---- Mutexes
 

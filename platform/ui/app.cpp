@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 
+#include "platform/base/kernel_objects.h"
 #include "platform/base/message_box.h"
 #include "platform/base/module_path.h"
 #include "platform/ui/qt_internal.h"
@@ -39,6 +41,13 @@ void WakeForPosted() {
 
 int SinkThroughResponder(const char* caption, const char* text, unsigned style) {
   return MsgBox(text ? text : "", static_cast<int>(style), caption ? caption : "");
+}
+
+// The pump of waits on kernel objects: only the windows' own thread may
+// deliver their messages.
+bool PumpForWait() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread() && ProcessPendingMessages();
 }
 
 }  // namespace
@@ -92,6 +101,7 @@ bool InitializeWindows(int argc, char** argv) {
   if (!QGuiApplication::primaryScreen()) return false;
   SetPostWaker(&WakeForPosted);
   MessageBoxSetHandler(&SinkThroughResponder);
+  MessageWaitSetPump(&PumpForWait);
   if (App().Path.empty()) {
     const std::string path = ModulePathOfProgram();
     const size_t slash = path.rfind('/');
