@@ -276,6 +276,9 @@ InputInFlight* CurrentInput(HWND hwnd, UINT msg) {
   return top->hwnd == hwnd && top->msg == msg ? top : nullptr;
 }
 
+InputScope::InputScope(InputInFlight* input) { InFlight().push_back(input); }
+InputScope::~InputScope() { InFlight().pop_back(); }
+
 void SetKeyRouter(KeyRouter router) { g_router = router; }
 
 DispatchScope::DispatchScope() { ++g_depth; }

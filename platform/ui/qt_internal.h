@@ -40,6 +40,15 @@ struct InputInFlight {
 };
 // The message in flight for exactly this window and message, else null.
 InputInFlight* CurrentInput(HWND hwnd, UINT msg);
+// Puts a message in flight for its lifetime (toolkit input that a control
+// turns into a message itself, such as its scroll bar's steps).
+class InputScope {
+ public:
+  explicit InputScope(InputInFlight* input);
+  ~InputScope();
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+};
 
 // The forms dialect routes Enter and Esc before a window sees them; true
 // consumes the key.

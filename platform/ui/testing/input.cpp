@@ -2,12 +2,17 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QImage>
 #include <QSet>
 #include <QWindow>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/app.h"
 #include "platform/ui/control.h"
@@ -146,6 +151,42 @@ void Tab(Form& form, bool backwards) {
   QWidget* target = focused ? KeyTarget(*focused) : form.Window();
   if (!target) return;
   QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  Pump();
+}
+
+void ClickScrollLineDown(Control& control) {
+  QWidget* widget = control.Widget();
+  if (!widget) return;
+  auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+  QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
+  if (!bar || !bar->isVisible()) {
+    ADD_FAILURE() << control.Name() << " shows no vertical scroll bar";
+    return;
+  }
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(), arrow.center());
+  Pump();
+}
+
+void ClickColumnHeader(Control& control, int column) {
+  QWidget* widget = control.Widget();
+  QHeaderView* header = widget ? widget->findChild<QHeaderView*>() : nullptr;
+  if (!header || !header->isVisible()) {
+    ADD_FAILURE() << control.Name() << " shows no column headers";
+    return;
+  }
+  const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(x, header->height() / 2));
   Pump();
 }
 

@@ -32,6 +32,11 @@ void CloseBox(Form& form);
 // Tab to the next control in the form's focus order.
 void Tab(Form& form, bool backwards = false);
 
+// A click on the line-down arrow of the control's vertical scroll bar.
+void ClickScrollLineDown(Control& control);
+// A click on the header of a column (1-based) of a list.
+void ClickColumnHeader(Control& control, int column);
+
 // The window system the test runs on ("offscreen", "xcb").
 std::string PlatformName();
 // Handles window-system events until the form's window is mapped and

@@ -1,0 +1,484 @@
+#include "platform/ui/list_view.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "platform/ui/err.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui {
+namespace {
+
+constexpr int kCutRole = Qt::UserRole + 1;
+
+// A row that owns its item and sorts by text, ignoring case, as the list
+// view control does.
+class Row : public QTreeWidgetItem {
+ public:
+  explicit Row(ListItem* item) : item_(item) {}
+  ~Row() override;
+  ListItem* Item() const { return item_; }
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = item_->Owner().SortKey();
+    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+  }
+
+ private:
+  ListItem* item_;
+};
+
+Row* RowOf(void* row) { return static_cast<Row*>(row); }
+
+QTreeWidget* Tree(QWidget* widget) { return static_cast<QTreeWidget*>(widget); }
+
+Qt::Alignment AlignmentOf(int alignment) {
+  return alignment == lvwColumnRight ? Qt::AlignRight | Qt::AlignVCenter
+         : alignment == lvwColumnCenter ? Qt::AlignHCenter | Qt::AlignVCenter
+                                        : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+// The items live with their rows; a list without a widget keeps none.
+Row::~Row() { delete item_; }
+
+ListView::ListView() = default;
+
+ListView::~ListView() = default;
+
+QWidget* ListView::CreateWidget(QWidget* parent) {
+  auto* tree = new QTreeWidget(parent);
+  tree->setRootIsDecorated(false);
+  tree->setUniformRowHeights(true);
+  tree->setItemsExpandable(false);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tree->setColumnCount(1);
+  tree->header()->setSectionsClickable(true);
+  tree->header()->setStretchLastSection(false);
+  widget_ = tree;
+  View(view_);
+  MultiSelect(multi_select_);
+  ApplyColumns();
+  return tree;
+}
+
+void ListView::Connect() {
+  QTreeWidget* tree = Tree(widget_);
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+    // Keys that move the focus select as the user goes; a press raises
+    // ItemClick at its click instead.
+    if (syncing_ || pressing_ || !now || !ItemClick) return;
+    ListItem* item = static_cast<Row*>(now)->Item();
+    Raise([this, item] { ItemClick(*item); });
+  });
+  QObject::connect(tree, &QTreeWidget::itemClicked, tree, [this](QTreeWidgetItem* row, int) {
+    if (!row) return;
+    ListItem* item = static_cast<Row*>(row)->Item();
+    if (ItemClick) Raise([this, item] { ItemClick(*item); });
+    Raise(Click);
+  });
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this] { Raise(DblClick); });
+  QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [this](int section) {
+    if (section < 0 || section >= ColumnCount() || !ColumnClick) return;
+    ColumnHeader* column = columns_[section].get();
+    Raise([this, column] { ColumnClick(*column); });
+  });
+  // The scroll bar's own steps go down the chain first; one a procedure
+  // keeps does not scroll.
+  QScrollBar* bar = tree->verticalScrollBar();
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, tree, [this, bar](int action) {
+    unsigned code;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+      default: return;
+    }
+    HWND hwnd = hWnd();
+    if (!IsWindow(hwnd)) return;
+    DispatchScope scope;
+    InputInFlight input{hwnd, WM_VSCROLL};
+    const int before = bar->value();
+    {
+      InputScope scope_of_input(&input);
+      SendMessage(hwnd, WM_VSCROLL, code, 0);
+    }
+    if (!input.reached && IsWindow(hwnd)) bar->setSliderPosition(before);
+  });
+}
+
+LRESULT ListView::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  QTreeWidget* tree = Tree(widget_);
+  switch (msg) {
+    case LVM_GETITEMCOUNT:
+      return Count();
+    case LVM_GETCOUNTPERPAGE: {
+      if (!tree) return 0;
+      const int row_height = tree->topLevelItemCount() ? tree->visualItemRect(tree->topLevelItem(0)).height() : 0;
+      const int height = tree->viewport()->height();
+      const int per_row = row_height > 0 ? row_height : tree->fontMetrics().height() + 2;
+      return height / per_row;
+    }
+    case LVM_GETTOPINDEX: {
+      if (!tree || tree->topLevelItemCount() == 0) return 0;
+      QTreeWidgetItem* top = tree->itemAt(0, 0);
+      return top ? tree->indexOfTopLevelItem(top) : 0;
+    }
+    case LVM_SETITEMSTATE: {
+      const auto* state = reinterpret_cast<const LVITEM*>(lparam);
+      if (!tree || !state) return 0;
+      const int index = static_cast<int>(static_cast<std::intptr_t>(wparam));
+      const int first = index < 0 ? 0 : index;
+      const int last = index < 0 ? tree->topLevelItemCount() - 1 : index;
+      if (index >= tree->topLevelItemCount()) return 0;  // beyond the last row: nothing changes
+      syncing_ = true;
+      for (int i = first; i <= last; ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        if (state->stateMask & LVIS_SELECTED) row->setSelected(state->state & LVIS_SELECTED);
+        if (state->stateMask & LVIS_FOCUSED && state->state & LVIS_FOCUSED)
+          tree->setCurrentItem(row, 0, (state->state & LVIS_SELECTED) ? QItemSelectionModel::Select
+                                                                       : QItemSelectionModel::NoUpdate);
+        if (state->stateMask & LVIS_CUT) row->setData(0, kCutRole, bool(state->state & LVIS_CUT));
+        if (state->stateMask & LVIS_DROPHILITED) {
+          ListItem* item = static_cast<Row*>(row)->Item();
+          if (state->state & LVIS_DROPHILITED) drop_highlight_ = item;
+          else if (drop_highlight_ == item) drop_highlight_ = nullptr;
+        }
+      }
+      syncing_ = false;
+      return 1;
+    }
+    case WM_VSCROLL: {
+      if (InputInFlight* input = CurrentInput(hwnd, msg)) input->reached = true;
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      pressing_ = true;
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      pressing_ = false;
+      break;
+    default:
+      break;
+  }
+  return Control::WindowMessage(hwnd, msg, wparam, lparam);
+}
+
+ListItem* ListView::Add(int index, const std::string& key, const std::string& text, const std::string& icon,
+                        const std::string& small_icon) {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree) RaiseError(vbErrObjectNotSet);
+  const int count = tree->topLevelItemCount();
+  if (index > count + 1 || index < -1) RaiseError(ccIndexOutOfBounds);
+  if (!key.empty() && keys_.count(key)) RaiseError(ccKeyNotUnique);
+  auto* item = new ListItem();
+  item->owner_ = this;
+  item->key_ = key;
+  item->icon_ = icon;
+  item->small_icon_ = small_icon;
+  auto* row = new Row(item);
+  item->row_ = row;
+  row->setText(0, Q(text));
+  syncing_ = true;
+  if (index <= 0 && sorted_) {
+    // A sorted list takes the item where its text belongs.
+    int low = 0, high = count;
+    const bool descending = sort_order_ == lvwDescending;
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      QTreeWidgetItem* other = tree->topLevelItem(mid);
+      const bool before = descending ? (*other < *row) : (*row < *other);
+      if (before) high = mid;
+      else low = mid + 1;
+    }
+    tree->insertTopLevelItem(low, row);
+  } else if (index <= 0 || index == count + 1) {
+    tree->addTopLevelItem(row);
+  } else {
+    tree->insertTopLevelItem(index - 1, row);
+  }
+  syncing_ = false;
+  if (!key.empty()) keys_[key] = item;
+  ApplyIcon(*item);
+  return item;
+}
+
+ListItem* ListView::ItemOfRow(void* row) const { return row ? static_cast<Row*>(row)->Item() : nullptr; }
+
+ListItem& ListView::Item(int index) const {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree || index < 1 || index > tree->topLevelItemCount()) RaiseError(ccIndexOutOfBounds);
+  return *ItemOfRow(tree->topLevelItem(index - 1));
+}
+
+ListItem& ListView::Item(const std::string& key) const {
+  auto it = keys_.find(key);
+  if (it == keys_.end()) RaiseError(ccElementNotFound);
+  return *it->second;
+}
+
+int ListView::Count() const { return widget_ ? Tree(widget_)->topLevelItemCount() : 0; }
+
+void ListView::RemoveRow(int row) {
+  QTreeWidget* tree = Tree(widget_);
+  QTreeWidgetItem* taken = tree->topLevelItem(row);
+  ListItem* item = ItemOfRow(taken);
+  if (!item->key_.empty()) keys_.erase(item->key_);
+  if (drop_highlight_ == item) drop_highlight_ = nullptr;
+  syncing_ = true;
+  delete tree->takeTopLevelItem(row);
+  syncing_ = false;
+}
+
+void ListView::Remove(int index) {
+  if (index < 1 || index > Count()) RaiseError(ccIndexOutOfBounds);
+  RemoveRow(index - 1);
+}
+
+void ListView::Remove(const std::string& key) { Remove(Item(key).Index()); }
+
+void ListView::Clear() {
+  if (!widget_) return;
+  keys_.clear();
+  drop_highlight_ = nullptr;
+  syncing_ = true;
+  Tree(widget_)->clear();
+  syncing_ = false;
+}
+
+ColumnHeader* ListView::AddColumn(int index, const std::string& key, const std::string& text, float width,
+                                  int alignment) {
+  const int count = ColumnCount();
+  if (index > count + 1 || index < -1) RaiseError(ccIndexOutOfBounds);
+  auto column = std::make_unique<ColumnHeader>();
+  column->owner_ = this;
+  column->key_ = key;
+  column->text_ = text;
+  column->width_ = width;
+  column->alignment_ = alignment;
+  ColumnHeader* raw = column.get();
+  const int at = index <= 0 ? count : index - 1;
+  columns_.insert(columns_.begin() + at, std::move(column));
+  for (int i = 0; i < ColumnCount(); ++i) columns_[i]->index_ = i + 1;
+  ApplyColumns();
+  return raw;
+}
+
+ColumnHeader& ListView::Column(int index) const {
+  if (index < 1 || index > ColumnCount()) RaiseError(ccIndexOutOfBounds);
+  return *columns_[index - 1];
+}
+
+void ListView::ClearColumns() {
+  columns_.clear();
+  ApplyColumns();
+}
+
+void ListView::ApplyColumns() {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree) return;
+  const int count = std::max(1, ColumnCount());
+  tree->setColumnCount(count);
+  QStringList labels;
+  for (auto& column : columns_) labels << Q(column->text_);
+  if (labels.isEmpty()) labels << QString();
+  tree->setHeaderLabels(labels);
+  for (int i = 0; i < ColumnCount(); ++i) {
+    tree->setColumnWidth(i, static_cast<int>(columns_[i]->width_ / kTwipsPerPixel));
+    tree->headerItem()->setTextAlignment(i, AlignmentOf(columns_[i]->alignment_));
+  }
+}
+
+void ListView::View(int view) {
+  if (view < lvwIcon || view > lvwReport) RaiseError(vbErrInvalidPropertyValue);
+  view_ = view;
+  if (QTreeWidget* tree = Tree(widget_)) tree->setHeaderHidden(view != lvwReport);
+}
+
+void ListView::Sorted(bool sorted) {
+  sorted_ = sorted;
+  ApplySort();
+}
+
+void ListView::SortKey(int column) {
+  if (column < 0) RaiseError(vbErrInvalidPropertyValue);
+  sort_key_ = column;
+  ApplySort();
+}
+
+void ListView::SortOrder(int order) {
+  if (order != lvwAscending && order != lvwDescending) RaiseError(vbErrInvalidPropertyValue);
+  sort_order_ = order;
+  ApplySort();
+}
+
+void ListView::ApplySort() {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree || !sorted_) return;
+  syncing_ = true;
+  tree->sortItems(sort_key_, sort_order_ == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  syncing_ = false;
+}
+
+void ListView::MultiSelect(bool multi) {
+  multi_select_ = multi;
+  if (QTreeWidget* tree = Tree(widget_))
+    tree->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListView::HideSelection(bool hide) { hide_selection_ = hide; }
+
+void ListView::FullRowSelect(bool full) { full_row_select_ = full; }
+
+ListItem* ListView::SelectedItem() const {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree) return nullptr;
+  QTreeWidgetItem* current = tree->currentItem();
+  if (!current || !current->isSelected()) return nullptr;
+  return ItemOfRow(current);
+}
+
+void ListView::SelectedItem(ListItem* item) {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree) return;
+  syncing_ = true;
+  if (item) tree->setCurrentItem(RowOf(item->row_), 0, QItemSelectionModel::ClearAndSelect);
+  else tree->clearSelection();
+  syncing_ = false;
+}
+
+ListItem* ListView::FindItem(const std::string& text, int where, int start, int match) const {
+  const int count = Count();
+  if (start < 1 || (count > 0 && start > count)) RaiseError(ccIndexOutOfBounds);
+  const QString wanted = Q(text);
+  QTreeWidget* tree = Tree(widget_);
+  for (int i = start - 1; i < count; ++i) {
+    auto* row = static_cast<Row*>(tree->topLevelItem(i));
+    QStringList candidates;
+    if (where == lvwTag) candidates << Q(row->Item()->Tag);
+    else if (where == lvwSubItem)
+      for (int c = 1; c < tree->columnCount(); ++c) candidates << row->text(c);
+    else candidates << row->text(0);
+    for (const QString& candidate : candidates) {
+      const bool hit = match == lvwPartial ? candidate.startsWith(wanted, Qt::CaseInsensitive)
+                                           : candidate.compare(wanted, Qt::CaseInsensitive) == 0;
+      if (hit) return row->Item();
+    }
+  }
+  return nullptr;
+}
+
+ListItem* ListView::HitTest(float x, float y) const {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree) return nullptr;
+  const QPoint at = tree->viewport()->mapFrom(
+      tree, QPoint(static_cast<int>(x) / kTwipsPerPixel, static_cast<int>(y) / kTwipsPerPixel));
+  return ItemOfRow(tree->itemAt(at));
+}
+
+void ListView::DropHighlight(ListItem* item) { drop_highlight_ = item; }
+
+void ListView::ApplyIcon(ListItem& item) {
+  ImageList* list = view_ == lvwIcon ? Icons : SmallIcons;
+  const std::string& key = view_ == lvwIcon ? item.icon_ : item.small_icon_;
+  if (!list || key.empty() || !list->Exists(key)) return;
+  RowOf(item.row_)->setIcon(0, QIcon(Q(list->Picture(key))));
+}
+
+std::string ListView::DumpState() const {
+  std::string out = "view=" + std::to_string(view_) + " items=" + std::to_string(Count());
+  if (!columns_.empty()) {
+    out += " columns=[";
+    for (int i = 0; i < ColumnCount(); ++i) out += (i ? "|" : "") + columns_[i]->text_;
+    out += "]";
+  }
+  if (ListItem* selected = SelectedItem()) out += " selected=\"" + selected->Text() + "\"";
+  return out;
+}
+
+int ListItem::Index() const { return Tree(owner_->widget_)->indexOfTopLevelItem(RowOf(row_)) + 1; }
+
+std::string ListItem::Text() const { return S(RowOf(row_)->text(0)); }
+
+void ListItem::Text(const std::string& text) { RowOf(row_)->setText(0, Q(text)); }
+
+void ListItem::Key(const std::string& key) {
+  if (key == key_) return;
+  if (!key.empty() && owner_->keys_.count(key)) RaiseError(ccKeyNotUnique);
+  if (!key_.empty()) owner_->keys_.erase(key_);
+  key_ = key;
+  if (!key.empty()) owner_->keys_[key] = this;
+}
+
+std::string ListItem::SubItems(int index) const {
+  if (index < 1 || index >= std::max(1, owner_->ColumnCount())) RaiseError(vbErrInvalidPropertyValue);
+  return S(RowOf(row_)->text(index));
+}
+
+void ListItem::SubItems(int index, const std::string& text) {
+  if (index < 1 || index >= std::max(1, owner_->ColumnCount())) RaiseError(vbErrInvalidPropertyValue);
+  RowOf(row_)->setText(index, Q(text));
+  if (index < owner_->ColumnCount())
+    RowOf(row_)->setTextAlignment(index, AlignmentOf(owner_->columns_[index]->alignment_));
+}
+
+void ListItem::Icon(const std::string& key) {
+  icon_ = key;
+  owner_->ApplyIcon(*this);
+}
+
+void ListItem::SmallIcon(const std::string& key) {
+  small_icon_ = key;
+  owner_->ApplyIcon(*this);
+}
+
+bool ListItem::Selected() const { return RowOf(row_)->isSelected(); }
+
+void ListItem::Selected(bool selected) {
+  owner_->syncing_ = true;
+  if (selected && !owner_->multi_select_) {
+    Tree(owner_->widget_)->setCurrentItem(RowOf(row_), 0, QItemSelectionModel::ClearAndSelect);
+  } else {
+    RowOf(row_)->setSelected(selected);
+  }
+  owner_->syncing_ = false;
+}
+
+void ListItem::Ghosted(bool ghosted) {
+  ghosted_ = ghosted;
+  RowOf(row_)->setForeground(0, ghosted ? QBrush(Qt::gray) : QBrush());
+}
+
+void ListItem::EnsureVisible() { Tree(owner_->widget_)->scrollToItem(RowOf(row_)); }
+
+void ColumnHeader::Text(const std::string& text) {
+  text_ = text;
+  owner_->ApplyColumns();
+}
+
+float ColumnHeader::Width() const {
+  QTreeWidget* tree = Tree(owner_->widget_);
+  return tree ? static_cast<float>(tree->columnWidth(index_ - 1) * kTwipsPerPixel) : width_;
+}
+
+void ColumnHeader::Width(float twips) {
+  if (twips < 0) RaiseError(vbErrInvalidPropertyValue);
+  width_ = twips;
+  owner_->ApplyColumns();
+}
+
+void ColumnHeader::Alignment(int alignment) {
+  alignment_ = alignment;
+  owner_->ApplyColumns();
+}
+
+}  // namespace zt::ui
