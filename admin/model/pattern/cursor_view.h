@@ -25,18 +25,24 @@ namespace zt::admin {
 
 // Derived names its class (static constexpr CoClassId kClassId), is
 // default-constructible, and its view kind provides
-//   HRESULT CountEntries();                           // sets cursor_.count before a move
+//   HRESULT CountEntries(CursorMove move);            // sets cursor_.count before a move
 //   HRESULT ItemAt(uint32_t entry, IItem** item);     // the item for entry, or none
 //   HRESULT ShareEntries(Derived* copy);              // what a clone shares beyond the cursor
 template <class Derived, class IView, class IItem, class ICollection>
 class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IView>,
                                              zt::com::SupportErrorInfoImpl<IView>> {
  public:
-  HRESULT get_GetFirst(IItem** pVal) override { return Move("GetFirst", &ViewCursor::First, pVal); }
-  HRESULT get_GetLast(IItem** pVal) override { return Move("GetLast", &ViewCursor::Last, pVal); }
-  HRESULT get_GetNext(IItem** pVal) override { return Move("GetNext", &ViewCursor::Next, pVal); }
+  HRESULT get_GetFirst(IItem** pVal) override {
+    return Move("GetFirst", CursorMove::kFirst, &ViewCursor::First, pVal);
+  }
+  HRESULT get_GetLast(IItem** pVal) override {
+    return Move("GetLast", CursorMove::kLast, &ViewCursor::Last, pVal);
+  }
+  HRESULT get_GetNext(IItem** pVal) override {
+    return Move("GetNext", CursorMove::kNext, &ViewCursor::Next, pVal);
+  }
   HRESULT get_GetPrevious(IItem** pVal) override {
-    return Move("GetPrevious", &ViewCursor::Previous, pVal);
+    return Move("GetPrevious", CursorMove::kPrevious, &ViewCursor::Previous, pVal);
   }
 
   // A copy made directly, standing where this one stands.
@@ -90,13 +96,13 @@ class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IVie
  private:
   Derived* Self() { return static_cast<Derived*>(this); }
 
-  HRESULT Move(const char* name, std::optional<uint32_t> (ViewCursor::*move)(), IItem** out) {
+  HRESULT Move(const char* name, CursorMove kind, std::optional<uint32_t> (ViewCursor::*move)(), IItem** out) {
     HRESULT hr = S_OK;
     ZT_ADMIN_TRACE(name, hr);
     if (!out) return hr = E_POINTER;
     *out = nullptr;
     if (FAILED(hr = Check())) return hr;
-    if (FAILED(hr = Self()->CountEntries())) return hr;
+    if (FAILED(hr = Self()->CountEntries(kind))) return hr;
     if (std::optional<uint32_t> entry = (cursor_.*move)()) hr = Self()->ItemAt(*entry, out);
     return hr;
   }

@@ -57,7 +57,7 @@ class ObjectArrayView : public CursorView<Derived, IView, IItem, ICollection> {
 
  private:
   // The array holds the count already.
-  HRESULT CountEntries() { return S_OK; }
+  HRESULT CountEntries(CursorMove) { return S_OK; }
   HRESULT ItemAt(uint32_t entry, IItem** out) {
     if (IItem* item = items_.At(entry)) {
       item->AddRef();

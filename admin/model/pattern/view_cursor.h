@@ -10,6 +10,9 @@
 
 namespace zt::admin {
 
+// The four moves, for views that decide per move whether to count again.
+enum class CursorMove { kFirst, kLast, kNext, kPrevious };
+
 struct ViewCursor {
   uint32_t cursor = 0;
   uint32_t count = 0;

@@ -60,6 +60,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IDeviceTypes>::Info(),
     &zt::com::InterfaceTraits<IDeviceTypesView>::Info(),
     &zt::com::InterfaceTraits<IDeviceType>::Info(),
+    &zt::com::InterfaceTraits<IEvents>::Info(),
+    &zt::com::InterfaceTraits<IEventsView>::Info(),
+    &zt::com::InterfaceTraits<IEvent>::Info(),
 };
 
 }  // namespace

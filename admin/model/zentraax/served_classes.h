@@ -5,6 +5,8 @@
 #define ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
 
 #include "admin/model/devices/device_types.h"
+#include "admin/model/events/event.h"
+#include "admin/model/events/events.h"
 #include "admin/model/groups/group.h"
 #include "admin/model/groups/groups.h"
 #include "admin/model/interfaces/coclass_table.h"
@@ -33,6 +35,9 @@ ZT_ADMIN_SERVES(ServersView)
 ZT_ADMIN_SERVES(DeviceTypes)
 ZT_ADMIN_SERVES(DeviceType)
 ZT_ADMIN_SERVES(DeviceTypesView)
+ZT_ADMIN_SERVES(Events)
+ZT_ADMIN_SERVES(Event)
+ZT_ADMIN_SERVES(EventsView)
 
 #undef ZT_ADMIN_SERVES
 
