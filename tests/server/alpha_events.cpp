@@ -296,17 +296,16 @@ void PutBoard(CallContext& c, ts_a_put_board_i& in, ts_bool_value& out) {
   out.value = TRUE;
 }
 
-// The entries of a colour, oldest first; at most `limit` of the newest
-// when positive, only those of `user` when named.
-void FillBoard(CallContext& c, short colour, int32_t limit, const std::string& user, ts_a_boardl& out) {
+// The entries of a colour, oldest first; only those newer than the marker
+// `after` (an entry's number is its place on the board, so the newest
+// number of a reply is the marker the class library of 1996 sends next),
+// only those of `user` when named.
+void FillBoard(CallContext& c, short colour, int32_t after, const std::string& user, ts_a_boardl& out) {
   const auto it = Store(c).board.find(colour);
   if (it == Store(c).board.end()) return;
   std::vector<const ts_a_board_entry*> entries;
   for (const ts_a_board_entry& entry : it->second) {
-    if (user.empty() || Text(entry.user) == user) entries.push_back(&entry);
-  }
-  if (limit > 0 && entries.size() > static_cast<std::size_t>(limit)) {
-    entries.erase(entries.begin(), entries.end() - limit);
+    if (entry.value > after && (user.empty() || Text(entry.user) == user)) entries.push_back(&entry);
   }
   ListBuilder<ts_a_board_entry> list(&out.list);
   for (const ts_a_board_entry* entry : entries) {

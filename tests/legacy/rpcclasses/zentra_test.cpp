@@ -177,6 +177,21 @@ TEST_F(ZentraTest, BoardEntriesInTheSessionLanguage) {
   ASSERT_NE(entries, nullptr);
   EXPECT_EQ(FieldText(entries->text), "Wartung heute");
   EXPECT_EQ(entries->next, nullptr);
+  EXPECT_EQ(session_.getBoardEntries(0), nullptr) << "nothing newer than the last reply";
+  With([](HostState& h) {
+    ts_a_board_entry entry{};
+    std::strcpy(entry.text, "Neu");
+    entry.value = 2;
+    h.store.board[german_germany].push_back(entry);
+  });
+  entries = session_.getBoardEntries(0);
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(FieldText(entries->text), "Neu");
+  EXPECT_EQ(entries->next, nullptr);
+  entries = session_.getBoardEntries(1);
+  ASSERT_NE(entries, nullptr);
+  ASSERT_NE(entries->next, nullptr) << "force asks for every entry";
+  EXPECT_EQ(FieldText(entries->next->text), "Neu");
   ZENTRA::clsSetLanguage('U');
   entries = session_.getBoardEntries(1);
   ASSERT_NE(entries, nullptr);
