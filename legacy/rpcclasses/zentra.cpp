@@ -15,6 +15,7 @@
 #include "common/stubs1996/alpha1996_stubs.h"
 #include "common/stubs1996/rpc_nt.h"
 #include "common/xdr/fixed_fields.h"
+#include "legacy/rpcclasses/scanner_stubs.h"
 #include "legacy/rpcclasses/session.h"
 #include "legacy/rpcclasses/ttrace.h"
 
@@ -216,6 +217,29 @@ long ZENTRA::setDefScanner(const char* scanner, short mode) {
   SetFieldText(record->Scanner, scanner);
   record->Resolution = mode;
   return BoolResult(zt1996::a_put_user_1(record, client));
+}
+
+PTRLIST* ZENTRA::Scanners(bool only_free, long mask) {
+  scanners_.Clear();
+  CLIENT* client = TheSession().client;
+  if (client == nullptr) return nullptr;
+  int32_t features = static_cast<int32_t>(mask);
+  a_get_faxl_ll_o* answer =
+      only_free ? zt1996::a_get_frei_ll_1(&features, client) : zt1996::a_get_faxl_ll_1(&features, client);
+  if (answer == nullptr) return nullptr;
+  for (o_faxl_node* node = answer->list; node != nullptr; node = node->next) scanners_.Add(node->device);
+  Release(xdr_a_get_faxl_ll_o, answer);
+  return scanners_.List();
+}
+
+PTRLIST* ZENTRA::getAllScanners(long mask) {
+  ZT_TRACE_METHOD("ZENTRA::getAllScanners");
+  return Scanners(false, mask);
+}
+
+PTRLIST* ZENTRA::getFreeScanners(long mask) {
+  ZT_TRACE_METHOD("ZENTRA::getFreeScanners");
+  return Scanners(true, mask);
 }
 
 PTRLIST* ZENTRA::getUserList() {

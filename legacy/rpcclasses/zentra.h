@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/model/records/vovor_records.h"
 #include "common/xdr/document_records.h"
 #include "common/xdr/event_records.h"
 #include "common/xdr/install_records.h"
@@ -61,6 +62,10 @@ class ZENTRA {
   a_user_rec* getAUserRecord();
   o_user_rec* getOUserRecord();
   long setDefScanner(const char* scanner, short mode);
+  // The server's scanners (old device records: id first, comment among the
+  // fields) with every feature bit of mask; all of them, or those free now.
+  PTRLIST* getAllScanners(long mask);
+  PTRLIST* getFreeScanners(long mask);
   PTRLIST* getUserList();
   PTRLIST* getUserGroups();
   PTRLIST* getPrinterList();
@@ -72,6 +77,9 @@ class ZENTRA {
   bool have_a_user_ = false;
   a_user_rec a_user_{};
   o_user_rec o_user_{};
+  PTRLIST* Scanners(bool only_free, long mask);
+
+  ztlegacy::OwnedList<o_faxl> scanners_;
   ztlegacy::OwnedList<o_user_rec> users_;
   ztlegacy::OwnedList<o_group> groups_;
   ztlegacy::OwnedList<o_printer> printers_;

@@ -17,6 +17,7 @@ std::span<const Procedure> AlphaTelebookProcedures();
 std::span<const Procedure> AlphaEventProcedures();
 std::span<const Procedure> AlphaInstallationProcedures();
 std::span<const Procedure> AlphaValueProcedures();
+std::span<const Procedure> AlphaDeviceProcedures();
 
 // Every family's rows, in the order above.
 std::span<const Procedure> AlphaFamilyProcedures();

@@ -102,7 +102,7 @@ std::span<const Procedure> AlphaFamilyProcedures() {
   static const std::vector<Procedure> all = [] {
     std::vector<Procedure> rows;
     for (const auto family : {AlphaDocumentProcedures(), AlphaTelebookProcedures(), AlphaEventProcedures(),
-                              AlphaInstallationProcedures(), AlphaValueProcedures()}) {
+                              AlphaInstallationProcedures(), AlphaValueProcedures(), AlphaDeviceProcedures()}) {
       rows.insert(rows.end(), family.begin(), family.end());
     }
     return rows;

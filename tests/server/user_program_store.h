@@ -109,6 +109,7 @@ struct UserProgramStore {
   KeyedMap<ts_o_printer> printers;  // by name
   std::map<std::string, ts_o_group> groups;      // by name
   std::vector<ts_o_groupl> group_members;
+  std::set<std::string> busy_scanners;  // devices a user holds at the moment
 
   // Records of the procedures no client calls, kept so they round-trip.
   std::map<std::string, ts_a_proc29_o> proc29;  // by identifier

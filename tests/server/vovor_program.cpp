@@ -13,6 +13,7 @@
 #include "installation.h"
 #include "telebooks.h"
 #include "tests/server/alpha_family_support.h"
+#include "tests/server/device_forms.h"
 #include "tests/server/programs.h"
 #include "values.h"
 #include "vovor.h"
@@ -791,5 +792,7 @@ const Procedure kVovorProcedures[] = {
 }  // namespace
 
 const Program kVovorProgram{"vovor", 16011931, 1, true, kVovorProcedures};
+
+ts_o_faxl OldDeviceRecord(const ts_a_faxl_v1& device) { return ToOld(device); }
 
 }  // namespace zttest

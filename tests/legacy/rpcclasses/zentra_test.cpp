@@ -201,6 +201,35 @@ TEST_F(ZentraTest, BoardEntriesInTheSessionLanguage) {
   ZENTRA::clsSetLanguage('G');
 }
 
+TEST_F(ZentraTest, ScannersWithTheirFeaturesAllOrFree) {
+  With([](HostState& h) {
+    struct Device {
+      const char* name;
+      int32_t features;
+    } devices[] = {{"fax1", 1}, {"scan1", 17}, {"scan2", 16}, {"scan3", 17}};
+    for (const Device& d : devices) {
+      ts_a_faxl_v1 device{};
+      std::strcpy(device.line_id, d.name);
+      std::strcpy(device.comment, "by the door");
+      device.device_conf = d.features;
+      h.admin.master.devices[d.name] = device;
+    }
+    h.store.busy_scanners.insert("scan3");
+  });
+  EXPECT_EQ(session_.getAllScanners(ZENTRA::clssetHWFScan), nullptr) << "without connection";
+  LogIn();
+  auto names = [](PTRLIST* list) {
+    std::string text;
+    for (long i = 0; list && i < list->getSize(); ++i) text += FieldText(static_cast<o_faxl*>((*list)[i])->line_id) + " ";
+    return text;
+  };
+  EXPECT_EQ(names(session_.getAllScanners(ZENTRA::clssetHWFScan)), "scan1 scan2 scan3 ");
+  EXPECT_EQ(names(session_.getAllScanners(ZENTRA::clssetHWFScan | ZENTRA::clssetHWFNormal)), "scan1 scan3 ");
+  PTRLIST* free = session_.getFreeScanners(ZENTRA::clssetHWFScan);
+  EXPECT_EQ(names(free), "scan1 scan2 ");
+  EXPECT_EQ(FieldText(static_cast<o_faxl*>((*free)[0])->comment), "by the door");
+}
+
 TEST_F(ZentraTest, UserGroupsList) {
   With([](HostState& h) {
     ts_o_group group{};
