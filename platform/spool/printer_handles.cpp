@@ -1,0 +1,293 @@
+// Handles on printers and jobs: a program writes a job through a printer
+// handle, a print processor reads its job through a job handle and reports
+// through GetJob and SetJob.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/com/ansi.h"
+#include "platform/spool/spooler_state.h"
+
+namespace zt_spool {
+
+namespace {
+
+struct PrinterHandle {
+  std::string printer;
+  std::shared_ptr<Job> job;      // opened as "<printer>, Job <id>": the job it reads
+  size_t read_position = 0;
+  std::shared_ptr<Job> writing;  // a program's job being written
+  DWORD port_job = 0;            // a processor's document on the port
+  std::string port_bytes;
+};
+
+struct Handles {
+  std::mutex lock;
+  std::uintptr_t next = 0x5000;
+  std::map<std::uintptr_t, std::shared_ptr<PrinterHandle>> open;
+};
+
+Handles& TheHandles() {
+  static Handles* handles = new Handles;
+  return *handles;
+}
+
+std::shared_ptr<PrinterHandle> Find(HANDLE handle) {
+  Handles& handles = TheHandles();
+  std::lock_guard<std::mutex> guard(handles.lock);
+  const auto found = handles.open.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found != handles.open.end()) return found->second;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
+BOOL Fail(DWORD code) {
+  SetLastError(code);
+  return FALSE;
+}
+
+std::string Narrow(LPCWSTR text) {
+  if (!text) return {};
+  size_t n = 0;
+  while (text[n]) ++n;
+  return zt::com::WideToUtf8(std::u16string_view(text, n));
+}
+
+std::string CallingUser() {
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+  return std::to_string(geteuid());
+}
+
+// "<printer>, Job <id>": the printer's name and the id; false for any other name.
+bool JobName(const std::string& name, std::string* printer, DWORD* id) {
+  const size_t mark = name.rfind(", Job ");
+  if (mark == std::string::npos || mark + 6 >= name.size()) return false;
+  DWORD value = 0;
+  for (size_t i = mark + 6; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || value > 100000000) return false;
+    value = value * 10 + static_cast<DWORD>(name[i] - '0');
+  }
+  *printer = name.substr(0, mark);
+  *id = value;
+  return true;
+}
+
+}  // namespace
+
+}  // namespace zt_spool
+
+using zt_spool::Job;
+using zt_spool::PrinterHandle;
+using zt_spool::State;
+
+BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* defaults) {
+  const std::u16string wide = zt::com::Utf8ToWide(name ? name : "");
+  return OpenPrinterW(name ? wide.c_str() : nullptr, printer, defaults);
+}
+
+BOOL OpenPrinterW(LPCWSTR name, HANDLE* printer, const PRINTER_DEFAULTSW* /*defaults*/) {
+  if (!printer) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  *printer = nullptr;
+  const std::string text = zt_spool::Narrow(name);
+  auto handle = std::make_shared<PrinterHandle>();
+  State& state = zt_spool::TheState();
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    std::string printer_name;
+    DWORD id = 0;
+    if (state.printers.count(text)) {
+      handle->printer = text;
+    } else if (zt_spool::JobName(text, &printer_name, &id) && state.jobs.count(id) &&
+               state.jobs[id]->printer == printer_name) {
+      handle->printer = printer_name;
+      handle->job = state.jobs[id];
+    } else {
+      return zt_spool::Fail(ERROR_INVALID_PRINTER_NAME);
+    }
+  }
+  zt_spool::Handles& handles = zt_spool::TheHandles();
+  std::lock_guard<std::mutex> guard(handles.lock);
+  const std::uintptr_t key = handles.next;
+  handles.next += 4;
+  handles.open[key] = handle;
+  *printer = reinterpret_cast<HANDLE>(key);
+  return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE printer) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (handle->writing) AbortPrinter(printer);
+  zt_spool::Handles& handles = zt_spool::TheHandles();
+  std::lock_guard<std::mutex> guard(handles.lock);
+  handles.open.erase(reinterpret_cast<std::uintptr_t>(printer));
+  return TRUE;
+}
+
+DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return 0;
+  if (level != 1 || !doc_info) {
+    SetLastError(level != 1 ? ERROR_INVALID_LEVEL : ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (handle->job || handle->writing || handle->port_job) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // A processor's own printer handle: the document goes to the port.
+  if (const DWORD running = zt_spool::CurrentJobOfThread()) {
+    handle->port_job = running;
+    return running;
+  }
+  const auto* info = reinterpret_cast<const DOC_INFO_1W*>(doc_info);
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.printers.find(handle->printer);
+  if (found == state.printers.end()) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return 0;
+  }
+  auto job = std::make_shared<Job>();
+  job->id = state.next_job++;
+  job->printer = handle->printer;
+  // The job's user is who runs the program, never a text it passes.
+  job->user = zt_spool::CallingUser();
+  job->document = zt_spool::Narrow(info->pDocName);
+  job->output_file = zt_spool::Narrow(info->pOutputFile);
+  job->datatype = info->pDatatype ? zt_spool::Narrow(info->pDatatype) : found->second->datatype;
+  job->state.status = JOB_STATUS_SPOOLING;
+  job->state.user = job->user;
+  job->state.document = job->document;
+  state.jobs[job->id] = job;
+  handle->writing = job;
+  return job->id;
+}
+
+BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD size, DWORD* written) {
+  if (written) *written = 0;
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (!buffer && size) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  if (handle->port_job) {
+    handle->port_bytes.append(static_cast<const char*>(buffer), size);
+  } else if (handle->writing) {
+    handle->writing->data.append(static_cast<const char*>(buffer), size);
+  } else {
+    return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (written) *written = size;
+  return TRUE;
+}
+
+BOOL EndDocPrinter(HANDLE printer) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (handle->port_job) {
+    handle->port_job = 0;
+    return TRUE;
+  }
+  if (!handle->writing) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  zt_spool::QueueJob(state, handle->writing);
+  handle->writing.reset();
+  return TRUE;
+}
+
+BOOL AbortPrinter(HANDLE printer) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (!handle->writing) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  handle->writing->state.end = JobEnd::kCancelled;
+  handle->writing->state.status = JOB_STATUS_DELETED;
+  handle->writing.reset();
+  state.changed.notify_all();
+  return TRUE;
+}
+
+BOOL ReadPrinter(HANDLE job, void* buffer, DWORD size, DWORD* read) {
+  if (read) *read = 0;
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(job);
+  if (!handle) return FALSE;
+  if (!handle->job || (!buffer && size)) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  const std::string& data = handle->job->data;
+  const size_t n = std::min<size_t>(size, data.size() - handle->read_position);
+  std::memcpy(buffer, data.data() + handle->read_position, n);
+  handle->read_position += n;
+  if (read) *read = static_cast<DWORD>(n);
+  return TRUE;
+}
+
+BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed) {
+  if (needed) *needed = 0;
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (level != 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.jobs.find(job_id);
+  if (found == state.jobs.end() || found->second->printer != handle->printer)
+    return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  const Job& job = *found->second;
+  const std::u16string texts[] = {zt::com::Utf8ToWide(job.printer), zt::com::Utf8ToWide(job.user), zt::com::Utf8ToWide(job.document),
+                                  zt::com::Utf8ToWide(job.datatype), zt::com::Utf8ToWide(job.state.status_text)};
+  DWORD total = sizeof(JOB_INFO_1W);
+  for (const std::u16string& text : texts) total += static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR));
+  if (needed) *needed = total;
+  if (!buffer || size < total) return zt_spool::Fail(ERROR_INSUFFICIENT_BUFFER);
+  JOB_INFO_1W info{};
+  // Strings from the end of the buffer backwards, as the spooler packs them.
+  LPBYTE end = buffer + size;
+  LPWSTR places[5];
+  for (int i = 4; i >= 0; --i) {
+    const size_t bytes = (texts[i].size() + 1) * sizeof(WCHAR);
+    end -= bytes;
+    std::memcpy(end, texts[i].c_str(), bytes);
+    places[i] = reinterpret_cast<LPWSTR>(end);
+  }
+  info.JobId = job.id;
+  info.pPrinterName = places[0];
+  info.pUserName = places[1];
+  info.pDocument = places[2];
+  info.pDatatype = places[3];
+  info.pStatus = places[4];
+  info.Status = job.state.status;
+  info.Priority = 1;
+  std::memcpy(buffer, &info, sizeof info);
+  return TRUE;
+}
+
+BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD command) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (level == 0) {
+    if (command >= JOB_CONTROL_PAUSE && command <= JOB_CONTROL_CANCEL) return SpoolerJobControl(job_id, command);
+    State& state = zt_spool::TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = state.jobs.find(job_id);
+    if (found == state.jobs.end()) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+    if (command == JOB_CONTROL_SENT_TO_PRINTER || command == JOB_CONTROL_LAST_PAGE_EJECTED) {
+      found->second->state.status |= JOB_STATUS_PRINTED;
+      return TRUE;
+    }
+    return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (level != 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  if (!job) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.jobs.find(job_id);
+  if (found == state.jobs.end()) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  found->second->state.status_text = zt_spool::Narrow(info->pStatus);
+  found->second->state.status = (found->second->state.status & ~JOB_STATUS_ERROR) | (info->Status & JOB_STATUS_ERROR);
+  return TRUE;
+}

@@ -1,0 +1,276 @@
+// Print processors, printers and the runners that take a printer's jobs in
+// order, each on a job thread of its own, through the printer's processor.
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "platform/base/dynamic_library.h"
+#include "platform/com/ansi.h"
+#include "platform/spool/spooler_state.h"
+
+namespace zt_spool {
+
+namespace {
+
+thread_local DWORD current_job = 0;
+
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+
+BOOL Fail(DWORD code) {
+  SetLastError(code);
+  return FALSE;
+}
+
+// The datatypes a processor names, asked of it once.
+bool ReadDatatypes(Processor* processor) {
+  DWORD needed = 0, count = 0;
+  processor->datatypes_fn(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
+  if (needed == 0 || needed > 65536) return false;
+  std::vector<BYTE> buffer(needed);
+  if (!processor->datatypes_fn(nullptr, nullptr, 1, buffer.data(), needed, &needed, &count)) return false;
+  const auto* entries = reinterpret_cast<const DATATYPES_INFO_1W*>(buffer.data());
+  for (DWORD i = 0; i < count && (i + 1) * sizeof(DATATYPES_INFO_1W) <= needed; ++i) {
+    const WCHAR* name = entries[i].pName;
+    if (!name || reinterpret_cast<const BYTE*>(name) < buffer.data() ||
+        reinterpret_cast<const BYTE*>(name) >= buffer.data() + needed)
+      return false;
+    size_t length = 0;
+    const size_t room = static_cast<size_t>(buffer.data() + needed - reinterpret_cast<const BYTE*>(name)) / 2;
+    while (length < room && name[length]) ++length;
+    if (length == room) return false;
+    processor->datatypes.emplace_back(name, length);
+  }
+  return true;
+}
+
+// Runs one job through its processor, on the calling (job) thread.
+void RunJob(const std::shared_ptr<Processor>& processor, const std::shared_ptr<Job>& job) {
+  current_job = job->id;
+  std::u16string printer = zt::com::Utf8ToWide(job->printer);
+  std::u16string datatype = zt::com::Utf8ToWide(job->datatype);
+  std::u16string document = zt::com::Utf8ToWide(job->document);
+  std::u16string output = zt::com::Utf8ToWide(job->output_file);
+  std::u16string opened_as = zt::com::Utf8ToWide(job->printer + ", Job " + std::to_string(job->id));
+  PRINTPROCESSOROPENDATA data{nullptr,
+                              datatype.data(),
+                              nullptr,
+                              document.data(),
+                              job->id,
+                              job->output_file.empty() ? nullptr : output.data(),
+                              printer.data()};
+  SetLastError(ERROR_SUCCESS);
+  HANDLE handle = processor->open(printer.data(), &data);
+  BOOL printed = FALSE;
+  DWORD error = GetLastError();
+  if (handle) {
+    {
+      std::lock_guard<std::mutex> guard(job->control_lock);
+      job->processor_handle = handle;
+    }
+    SetLastError(ERROR_SUCCESS);
+    printed = processor->print(handle, opened_as.data());
+    error = GetLastError();
+    {
+      std::lock_guard<std::mutex> guard(job->control_lock);
+      job->processor_handle = nullptr;
+      processor->close(handle);
+    }
+  }
+  current_job = 0;
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  job->state.status &= ~JOB_STATUS_PRINTING;
+  if (job->cancelled) {
+    job->state.end = JobEnd::kCancelled;
+    job->state.status |= JOB_STATUS_DELETED;
+  } else if (printed) {
+    job->state.end = JobEnd::kPrinted;
+    job->state.status |= JOB_STATUS_PRINTED;
+  } else {
+    job->state.end = JobEnd::kFailed;
+    job->state.error = error != ERROR_SUCCESS ? error : ERROR_INVALID_PARAMETER;
+    job->state.status |= JOB_STATUS_ERROR;
+  }
+  state.changed.notify_all();
+}
+
+// A printer's runner: its jobs in order, each on a new job thread.
+void RunPrinter(std::shared_ptr<Printer> printer) {
+  State& state = TheState();
+  for (;;) {
+    std::shared_ptr<Job> job;
+    std::shared_ptr<Processor> processor;
+    {
+      std::lock_guard<std::mutex> guard(state.lock);
+      if (printer->queue.empty()) {
+        printer->running = false;
+        state.changed.notify_all();
+        return;
+      }
+      job = printer->queue.front();
+      printer->queue.pop_front();
+      const auto found = state.processors.find(printer->processor);
+      if (found != state.processors.end()) processor = found->second;
+      job->state.status &= ~JOB_STATUS_SPOOLING;
+      job->state.status |= JOB_STATUS_PRINTING;
+    }
+    if (!processor || job->cancelled) {
+      std::lock_guard<std::mutex> guard(state.lock);
+      job->state.end = job->cancelled ? JobEnd::kCancelled : JobEnd::kFailed;
+      job->state.error = job->cancelled ? 0 : ERROR_UNKNOWN_PRINTPROCESSOR;
+      state.changed.notify_all();
+      continue;
+    }
+    std::thread(RunJob, processor, job).join();
+  }
+}
+
+}  // namespace
+
+State& TheState() {
+  static State* state = new State;
+  return *state;
+}
+
+DWORD CurrentJobOfThread() { return current_job; }
+
+void QueueJob(State& state, const std::shared_ptr<Job>& job) {
+  const auto found = state.printers.find(job->printer);
+  if (found == state.printers.end()) {
+    job->state.end = JobEnd::kFailed;
+    job->state.error = ERROR_INVALID_PRINTER_NAME;
+    state.changed.notify_all();
+    return;
+  }
+  Printer& printer = *found->second;
+  printer.queue.push_back(job);
+  if (printer.running) return;
+  if (printer.runner.joinable()) printer.runner.join();  // ended: it cleared running under the lock
+  printer.running = true;
+  printer.runner = std::thread(RunPrinter, found->second);
+}
+
+}  // namespace zt_spool
+
+using zt_spool::State;
+
+BOOL AddPrintProcessor(const char* name, const char* path) {
+  if (!name || !*name || !path || path[0] != '/') return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  auto processor = std::make_shared<zt_spool::Processor>();
+  processor->name = name;
+  processor->path = path;
+  processor->library = DynamicLibraryOpen(path);
+  if (!processor->library) return zt_spool::Fail(zt_spool::ERROR_MOD_NOT_FOUND);
+  auto symbol = [&](const char* entry) { return DynamicLibrarySymbol(processor->library, entry); };
+  processor->datatypes_fn = reinterpret_cast<EnumPrintProcessorDatatypesWFn>(symbol("EnumPrintProcessorDatatypesW"));
+  processor->open = reinterpret_cast<OpenPrintProcessorFn>(symbol("OpenPrintProcessor"));
+  processor->print = reinterpret_cast<PrintDocumentOnPrintProcessorFn>(symbol("PrintDocumentOnPrintProcessor"));
+  processor->close = reinterpret_cast<ClosePrintProcessorFn>(symbol("ClosePrintProcessor"));
+  processor->control = reinterpret_cast<ControlPrintProcessorFn>(symbol("ControlPrintProcessor"));
+  if (!processor->datatypes_fn || !processor->open || !processor->print || !processor->close ||
+      !processor->control || !zt_spool::ReadDatatypes(processor.get())) {
+    DynamicLibraryClose(processor->library);
+    return zt_spool::Fail(zt_spool::ERROR_MOD_NOT_FOUND);
+  }
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.processors[name] = processor;
+  return TRUE;
+}
+
+BOOL SpoolerAddPrinter(const char* name, const char* driver, const char* port, const char* processor,
+                       const char* datatype) {
+  if (!name || !*name || !processor || !datatype) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (state.printers.count(name)) return zt_spool::Fail(ERROR_PRINTER_ALREADY_EXISTS);
+  const auto found = state.processors.find(processor);
+  if (found == state.processors.end()) return zt_spool::Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  bool known = false;
+  for (const std::u16string& type : found->second->datatypes) known = known || type == zt::com::Utf8ToWide(datatype);
+  if (!known) return zt_spool::Fail(ERROR_INVALID_DATATYPE);
+  auto printer = std::make_shared<zt_spool::Printer>();
+  printer->name = name;
+  printer->driver = driver ? driver : "";
+  printer->port = port ? port : "";
+  printer->processor = processor;
+  printer->datatype = datatype;
+  state.printers[name] = printer;
+  return TRUE;
+}
+
+BOOL SpoolerDeletePrinter(const char* name) {
+  State& state = zt_spool::TheState();
+  std::shared_ptr<zt_spool::Printer> printer;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = name ? state.printers.find(name) : state.printers.end();
+    if (found == state.printers.end()) return zt_spool::Fail(ERROR_INVALID_PRINTER_NAME);
+    if (found->second->running || !found->second->queue.empty()) return zt_spool::Fail(ERROR_ACCESS_DENIED);
+    printer = found->second;
+    state.printers.erase(found);
+  }
+  if (printer->runner.joinable()) printer->runner.join();
+  return TRUE;
+}
+
+void SpoolerReset() {
+  State& state = zt_spool::TheState();
+  std::map<std::string, std::shared_ptr<zt_spool::Printer>> printers;
+  {
+    std::unique_lock<std::mutex> guard(state.lock);
+    state.changed.wait(guard, [&] {
+      for (const auto& entry : state.printers)
+        if (entry.second->running) return false;
+      return true;
+    });
+    printers.swap(state.printers);
+    state.jobs.clear();
+  }
+  for (auto& entry : printers)
+    if (entry.second->runner.joinable()) entry.second->runner.join();
+  std::lock_guard<std::mutex> guard(state.lock);
+  // The libraries stay loaded: code of theirs may still be on a stack.
+  state.processors.clear();
+}
+
+JobState SpoolerJobState(DWORD job_id) {
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.jobs.find(job_id);
+  return found == state.jobs.end() ? JobState{} : found->second->state;
+}
+
+JobState SpoolerJobWait(DWORD job_id) {
+  State& state = zt_spool::TheState();
+  std::unique_lock<std::mutex> guard(state.lock);
+  const auto found = state.jobs.find(job_id);
+  if (found == state.jobs.end()) return JobState{};
+  std::shared_ptr<zt_spool::Job> job = found->second;
+  state.changed.wait(guard, [&] { return job->state.end != JobEnd::kPending; });
+  return job->state;
+}
+
+BOOL SpoolerJobControl(DWORD job_id, DWORD command) {
+  if (command < JOB_CONTROL_PAUSE || command > JOB_CONTROL_CANCEL) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  State& state = zt_spool::TheState();
+  std::shared_ptr<zt_spool::Job> job;
+  std::shared_ptr<zt_spool::Processor> processor;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = state.jobs.find(job_id);
+    if (found == state.jobs.end()) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+    job = found->second;
+    const auto printer = state.printers.find(job->printer);
+    if (printer != state.printers.end()) {
+      const auto proc = state.processors.find(printer->second->processor);
+      if (proc != state.processors.end()) processor = proc->second;
+    }
+    if (command == JOB_CONTROL_CANCEL) job->cancelled = true;
+    if (command == JOB_CONTROL_PAUSE) job->state.status |= JOB_STATUS_PAUSED;
+    if (command == JOB_CONTROL_RESUME) job->state.status &= ~JOB_STATUS_PAUSED;
+  }
+  std::lock_guard<std::mutex> guard(job->control_lock);
+  if (!job->processor_handle || !processor) return TRUE;  // not running: the flags above do it
+  return processor->control(job->processor_handle, command);
+}

@@ -1,0 +1,80 @@
+// The spooler's state behind winspool.h: processors, printers, jobs and the
+// handles opened on them. Internal to the spooler.
+#ifndef ZT_PLATFORM_SPOOL_SPOOLER_STATE_H
+#define ZT_PLATFORM_SPOOL_SPOOLER_STATE_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/spool/winspool.h"
+
+namespace zt_spool {
+
+struct Processor {
+  std::string name;
+  std::string path;
+  void* library = nullptr;
+  EnumPrintProcessorDatatypesWFn datatypes_fn = nullptr;
+  OpenPrintProcessorFn open = nullptr;
+  PrintDocumentOnPrintProcessorFn print = nullptr;
+  ClosePrintProcessorFn close = nullptr;
+  ControlPrintProcessorFn control = nullptr;
+  std::vector<std::u16string> datatypes;
+};
+
+struct Job {
+  DWORD id = 0;
+  std::string printer;
+  std::string user;
+  std::string document;
+  std::string output_file;
+  std::string datatype;
+  std::string data;  // the spooled bytes
+  JobState state;
+  bool cancelled = false;
+  // The processor's handle while the job runs; control_lock keeps it from
+  // being closed while a control call uses it.
+  HANDLE processor_handle = nullptr;
+  std::mutex control_lock;
+};
+
+struct Printer {
+  std::string name;
+  std::string driver;
+  std::string port;
+  std::string processor;
+  std::string datatype;
+  std::deque<std::shared_ptr<Job>> queue;
+  bool running = false;
+  std::thread runner;
+};
+
+struct State {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::map<std::string, std::shared_ptr<Processor>> processors;
+  std::map<std::string, std::shared_ptr<Printer>> printers;
+  std::map<DWORD, std::shared_ptr<Job>> jobs;
+  DWORD next_job = 1;
+};
+
+State& TheState();
+
+// Queues a job that a program finished writing and starts its printer's
+// runner when it is idle. Called with the state's lock held.
+void QueueJob(State& state, const std::shared_ptr<Job>& job);
+
+// The job a print processor's thread is running (0 elsewhere): its printer
+// handles write to the port instead of making jobs.
+DWORD CurrentJobOfThread();
+
+}  // namespace zt_spool
+
+#endif

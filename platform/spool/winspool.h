@@ -1,0 +1,88 @@
+// The print spooler: printers with their print processors, jobs and the
+// job threads that run them, and the printer and job functions that
+// printing programs and print processors call. One spooler per process;
+// processors are loaded only from the absolute paths registered for them.
+#ifndef ZT_PLATFORM_SPOOL_WINSPOOL_H
+#define ZT_PLATFORM_SPOOL_WINSPOOL_H
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/spool/spool_types.h"
+
+// ---- The spooler's own configuration (what the setups and tests call)
+
+// Registers the print processor name as the library at path, which must be
+// absolute; its datatypes are asked of it once. FALSE with the last error
+// (ERROR_INVALID_PARAMETER for a relative path, ERROR_MOD_NOT_FOUND (126)
+// when it cannot be loaded or lacks an entry).
+BOOL AddPrintProcessor(const char* name, const char* path);
+
+// Adds a printer served by a registered print processor with its datatype.
+// FALSE with ERROR_PRINTER_ALREADY_EXISTS, ERROR_UNKNOWN_PRINTPROCESSOR or
+// ERROR_INVALID_DATATYPE.
+BOOL SpoolerAddPrinter(const char* name, const char* driver, const char* port, const char* processor,
+                       const char* datatype);
+
+// Removes a printer without jobs; FALSE with ERROR_INVALID_PRINTER_NAME.
+BOOL SpoolerDeletePrinter(const char* name);
+
+// Forgets every printer, processor and finished job (tests). Running jobs
+// are waited for first.
+void SpoolerReset();
+
+// How a job ended.
+enum class JobEnd { kPending, kPrinted, kFailed, kCancelled };
+
+struct JobState {
+  JobEnd end = JobEnd::kPending;
+  DWORD error = 0;      // the processor's last error when it failed
+  DWORD status = 0;     // JOB_STATUS_* bits, with those SetJob gave
+  std::string status_text;
+  std::string user;
+  std::string document;
+};
+
+// Waits until the job has ended and gives its state; kPending with nothing
+// else for an unknown job.
+JobState SpoolerJobWait(DWORD job_id);
+
+// The job's state now.
+JobState SpoolerJobState(DWORD job_id);
+
+// Pause, resume or cancel (JOB_CONTROL_*) of a job: passed to its
+// processor's ControlPrintProcessor while it runs, on the calling thread.
+BOOL SpoolerJobControl(DWORD job_id, DWORD command);
+
+// ---- Printer and job functions
+
+// Opens a printer by its name, or a job of it by "<printer>, Job <id>" (as a
+// print processor reads it). FALSE with ERROR_INVALID_PRINTER_NAME.
+BOOL OpenPrinterW(LPCWSTR name, HANDLE* printer, const PRINTER_DEFAULTSW* defaults);
+BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* defaults);
+BOOL ClosePrinter(HANDLE printer);
+
+// A program starts a job on a printer handle (level 1); its id, or 0. From
+// a print processor's own printer handle the document goes to the port.
+DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info);
+BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD size, DWORD* written);
+// Ends the document: a program's job is queued for its printer.
+BOOL EndDocPrinter(HANDLE printer);
+// Drops the job being written.
+BOOL AbortPrinter(HANDLE printer);
+
+// Reads the next bytes of a job opened as "<printer>, Job <id>"; 0 bytes
+// read with TRUE at its end.
+BOOL ReadPrinter(HANDLE job, void* buffer, DWORD size, DWORD* read);
+
+// Level 1 description of a job into buffer (strings packed behind the
+// record); with too small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER and
+// *needed the size.
+BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed);
+
+// Level 1 sets the job's status text and status; level 0 runs command
+// (JOB_CONTROL_SENT_TO_PRINTER, ..., or pause, resume, cancel).
+BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD command);
+
+#endif

@@ -1,0 +1,150 @@
+// Test print processor: reads its job in 128 KB reads through the host's
+// printer and job functions and records every call it gets and makes, for
+// SampleProcessorLog. A job named "hold" says so through the event
+// "zt.sample.running" and waits for "zt.sample.release" before it reads; a
+// job named "fail" fails with error 1234.
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/kernel_objects.h"
+#include "platform/com/ansi.h"
+#include "platform/spool/winspool.h"
+
+namespace {
+
+std::mutex log_lock;
+std::string log_text;
+
+void Log(const std::string& line) {
+  std::lock_guard<std::mutex> guard(log_lock);
+  log_text += line + "\n";
+}
+
+std::string Text(LPCWSTR text) {
+  if (!text) return "(null)";
+  size_t n = 0;
+  while (text[n]) ++n;
+  return zt::com::WideToUtf8(std::u16string_view(text, n));
+}
+
+struct Processor {
+  std::u16string printer;
+  std::u16string document;
+  DWORD job_id;
+  std::thread::id opened_on;
+  std::atomic<bool> aborted{false};
+  std::atomic<bool> paused{false};
+};
+
+}  // namespace
+
+extern "C" const char* SampleProcessorLog() {
+  std::lock_guard<std::mutex> guard(log_lock);
+  static thread_local std::string copy;
+  copy = log_text;
+  return copy.c_str();
+}
+
+extern "C" BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, DWORD* needed,
+                                             DWORD* returned) {
+  static const char16_t kRaw[] = u"RAW";
+  *needed = sizeof(DATATYPES_INFO_1W) + sizeof kRaw;
+  *returned = 0;
+  if (!buffer || size < *needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  LPBYTE text = buffer + size - sizeof kRaw;
+  std::memcpy(text, kRaw, sizeof kRaw);
+  reinterpret_cast<DATATYPES_INFO_1W*>(buffer)->pName = reinterpret_cast<LPWSTR>(text);
+  *returned = 1;
+  return TRUE;
+}
+
+extern "C" HANDLE OpenPrintProcessor(LPWSTR printer, PRINTPROCESSOROPENDATA* data) {
+  auto* processor = new Processor;
+  processor->printer = reinterpret_cast<const char16_t*>(printer);
+  processor->document = data->pDocumentName ? reinterpret_cast<const char16_t*>(data->pDocumentName) : u"";
+  processor->job_id = data->JobId;
+  processor->opened_on = std::this_thread::get_id();
+  Log("open " + Text(printer) + " job " + std::to_string(data->JobId) + " doc " + Text(data->pDocumentName) +
+      " type " + Text(data->pDatatype) + " out " + Text(data->pOutputFile));
+  return processor;
+}
+
+extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
+  auto* processor = static_cast<Processor*>(handle);
+  Log("print " + Text(document) + (std::this_thread::get_id() == processor->opened_on ? " same thread" : ""));
+  const std::string name = zt::com::WideToUtf8(processor->document);
+  if (name == "fail") {
+    SetLastError(1234);
+    return FALSE;
+  }
+  if (name == "hold") {
+    HANDLE running = OpenEvent(EVENT_ALL_ACCESS, FALSE, "zt.sample.running");
+    HANDLE release = OpenEvent(SYNCHRONIZE, FALSE, "zt.sample.release");
+    SetEvent(running);
+    WaitForSingleObject(release, INFINITE);
+    CloseHandle(running);
+    CloseHandle(release);
+  }
+  HANDLE job = nullptr;
+  HANDLE own = nullptr;
+  if (!OpenPrinterW(document, &job, nullptr) ||
+      !OpenPrinterW(reinterpret_cast<LPCWSTR>(processor->printer.c_str()), &own, nullptr))
+    return FALSE;
+  DOC_INFO_1W doc{reinterpret_cast<LPWSTR>(processor->document.data()), nullptr, nullptr};
+  Log("startdoc " + std::to_string(StartDocPrinterW(own, 1, reinterpret_cast<LPBYTE>(&doc))));
+  DWORD needed = 0;
+  const BOOL asked = GetJobW(own, processor->job_id, 1, nullptr, 0, &needed);
+  Log("getjob size " + std::string(asked ? "TRUE" : "FALSE") + " " + std::to_string(GetLastError()));
+  std::vector<BYTE> info(needed);
+  if (GetJobW(own, processor->job_id, 1, info.data(), needed, &needed)) {
+    const auto* job_info = reinterpret_cast<const JOB_INFO_1W*>(info.data());
+    Log("getjob user " + Text(job_info->pUserName) + " doc " + Text(job_info->pDocument));
+  }
+  std::vector<char> buffer(131072);
+  size_t total = 0;
+  for (;;) {
+    if (processor->aborted) {
+      Log("aborted");
+      break;
+    }
+    DWORD read = 0;
+    if (!ReadPrinter(job, buffer.data(), static_cast<DWORD>(buffer.size()), &read)) return FALSE;
+    Log("read " + std::to_string(read));
+    if (read == 0) break;
+    total += read;
+    DWORD written = 0;
+    WritePrinter(own, buffer.data(), read, &written);
+  }
+  std::u16string status = zt::com::Utf8ToWide("read " + std::to_string(total));
+  JOB_INFO_1W update{};
+  update.pStatus = reinterpret_cast<LPWSTR>(status.data());
+  SetJobW(own, processor->job_id, 1, reinterpret_cast<LPBYTE>(&update), 0);
+  SetJobW(own, processor->job_id, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER);
+  EndDocPrinter(own);
+  ClosePrinter(own);
+  ClosePrinter(job);
+  return TRUE;
+}
+
+extern "C" BOOL ControlPrintProcessor(HANDLE handle, DWORD command) {
+  auto* processor = static_cast<Processor*>(handle);
+  Log("control " + std::to_string(command) +
+      (std::this_thread::get_id() == processor->opened_on ? " on the job thread" : " from another thread"));
+  if (command == JOB_CONTROL_PAUSE) processor->paused = true;
+  if (command == JOB_CONTROL_RESUME) processor->paused = false;
+  if (command == JOB_CONTROL_CANCEL) processor->aborted = true;
+  return TRUE;
+}
+
+extern "C" BOOL ClosePrintProcessor(HANDLE handle) {
+  Log("close");
+  delete static_cast<Processor*>(handle);
+  return TRUE;
+}

@@ -1,0 +1,156 @@
+// The spooler runs a printer's jobs through its print processor: in order,
+// on job threads, with the job's bytes, its description and its controls.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/kernel_objects.h"
+#include "platform/com/ansi.h"
+#include "platform/spool/winspool.h"
+#include "tests/platform/base/forked.h"
+
+namespace {
+
+constexpr const char* kPrinter = "InternalFPR";
+
+class Spooler : public RuntimeFolder {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AddPrintProcessor("InternalPPR", ZT_SAMPLE_PROCESSOR)) << GetLastError();
+    ASSERT_TRUE(SpoolerAddPrinter(kPrinter, "Internal Fax Driver", "FILE:", "InternalPPR", "RAW"));
+  }
+  void TearDown() override { SpoolerReset(); }
+
+  // What the sample processor recorded so far.
+  static std::string Log() {
+    void* library = dlopen(ZT_SAMPLE_PROCESSOR, RTLD_NOW | RTLD_NOLOAD);
+    auto log = library ? reinterpret_cast<const char* (*)()>(dlsym(library, "SampleProcessorLog")) : nullptr;
+    std::string text = log ? log() : "";
+    if (library) dlclose(library);
+    return text;
+  }
+
+  // Prints bytes as document on the printer; the job's id.
+  static DWORD Print(const std::string& document, const std::string& bytes) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinter(kPrinter, &printer, nullptr)) return 0;
+    std::u16string name = zt::com::Utf8ToWide(document);
+    DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+    const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+    // Written in pieces of a program's own choosing.
+    for (size_t at = 0; at < bytes.size(); at += 50000) {
+      DWORD written = 0;
+      const std::string piece = bytes.substr(at, 50000);
+      WritePrinter(printer, piece.data(), static_cast<DWORD>(piece.size()), &written);
+    }
+    EndDocPrinter(printer);
+    ClosePrinter(printer);
+    return id;
+  }
+
+  static std::string Me() { return getpwuid(geteuid())->pw_name; }
+};
+
+TEST_F(Spooler, RunsThreeJobsInOrderReadingBackEveryByte) {
+  const size_t sizes[] = {300000, 131072, 10};
+  std::vector<DWORD> ids;
+  for (size_t i = 0; i < 3; ++i) ids.push_back(Print("doc" + std::to_string(i), std::string(sizes[i], 'a' + i)));
+  for (DWORD id : ids) {
+    ASSERT_NE(id, 0u);
+    const JobState state = SpoolerJobWait(id);
+    EXPECT_EQ(state.end, JobEnd::kPrinted);
+    EXPECT_TRUE(state.status & JOB_STATUS_PRINTED);
+    EXPECT_EQ(state.user, Me());
+  }
+  std::string expected;
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string id = std::to_string(ids[i]);
+    expected += "open InternalFPR job " + id + " doc doc" + std::to_string(i) + " type RAW out (null)\n";
+    expected += "print InternalFPR, Job " + id + " same thread\n";
+    expected += "startdoc " + id + "\ngetjob size FALSE 122\n";
+    expected += "getjob user " + Me() + " doc doc" + std::to_string(i) + "\n";
+    for (size_t left = sizes[i]; left > 0; left -= std::min<size_t>(left, 131072))
+      expected += "read " + std::to_string(std::min<size_t>(left, 131072)) + "\n";
+    expected += "read 0\nclose\n";
+  }
+  const std::string log = Log();
+  const size_t start = log.find("open InternalFPR job " + std::to_string(ids[0]) + " ");
+  ASSERT_NE(start, std::string::npos) << log;
+  EXPECT_EQ(log.substr(start), expected);
+  EXPECT_EQ(SpoolerJobState(ids[0]).status_text, "read 300000") << "the processor's status text";
+}
+
+TEST_F(Spooler, PassesPauseResumeAndCancelToTheRunningJobFromAnotherThread) {
+  HANDLE running = CreateEvent(nullptr, FALSE, FALSE, "zt.sample.running");
+  HANDLE release = CreateEvent(nullptr, TRUE, FALSE, "zt.sample.release");
+  ASSERT_TRUE(running && release);
+  const DWORD id = Print("hold", std::string(500000, 'x'));
+  ASSERT_EQ(WaitForSingleObject(running, INFINITE), WAIT_OBJECT_0);
+  for (DWORD command : {JOB_CONTROL_PAUSE, JOB_CONTROL_RESUME, JOB_CONTROL_CANCEL})
+    EXPECT_TRUE(SpoolerJobControl(id, command));
+  SetEvent(release);
+  const JobState state = SpoolerJobWait(id);
+  EXPECT_EQ(state.end, JobEnd::kCancelled);
+  // This job's part of what the processor has recorded.
+  const std::string all = Log();
+  const size_t start = all.find("open InternalFPR job " + std::to_string(id) + " ");
+  ASSERT_NE(start, std::string::npos) << all;
+  const std::string log = all.substr(start);
+  EXPECT_NE(log.find("control 1 from another thread\ncontrol 2 from another thread\ncontrol 3 from another thread\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("aborted\n"), std::string::npos);
+  EXPECT_EQ(log.find("read "), std::string::npos) << "nothing read after the cancel";
+  CloseHandle(running);
+  CloseHandle(release);
+}
+
+TEST_F(Spooler, ReportsAFailedJobWithTheProcessorsError) {
+  const JobState state = SpoolerJobWait(Print("fail", "abc"));
+  EXPECT_EQ(state.end, JobEnd::kFailed);
+  EXPECT_EQ(state.error, 1234u);
+  EXPECT_TRUE(state.status & JOB_STATUS_ERROR);
+  EXPECT_EQ(SpoolerJobWait(Print("after", "x")).end, JobEnd::kPrinted) << "the printer goes on";
+}
+
+TEST_F(Spooler, LoadsProcessorsOnlyFromRegisteredAbsolutePaths) {
+  EXPECT_FALSE(AddPrintProcessor("Relative", "libzt_test_sample_processor.so"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(AddPrintProcessor("Missing", "/nonexistent/processor.so"));
+  EXPECT_EQ(GetLastError(), 126u);
+  EXPECT_FALSE(SpoolerAddPrinter("Other", "drv", "FILE:", "NotRegistered", "RAW"));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR);
+  EXPECT_FALSE(SpoolerAddPrinter("Other", "drv", "FILE:", "InternalPPR", "NT EMF 1.008"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_DATATYPE);
+  EXPECT_FALSE(SpoolerAddPrinter(kPrinter, "drv", "FILE:", "InternalPPR", "RAW"));
+  EXPECT_EQ(GetLastError(), ERROR_PRINTER_ALREADY_EXISTS);
+}
+
+TEST_F(Spooler, RefusesNamesThatAreNoPrinterOrJob) {
+  HANDLE handle = nullptr;
+  for (const char* name : {"NoSuchPrinter", "InternalFPR, Job 999", "InternalFPR, Job x", "Other, Job 1"}) {
+    EXPECT_FALSE(OpenPrinter(name, &handle, nullptr)) << name;
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+    EXPECT_EQ(handle, nullptr);
+  }
+}
+
+TEST_F(Spooler, AnAbortedJobNeverRuns) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
+  std::u16string name = u"dropped";
+  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(SpoolerJobState(id).status, JOB_STATUS_SPOOLING);
+  EXPECT_TRUE(AbortPrinter(printer));
+  EXPECT_EQ(SpoolerJobState(id).end, JobEnd::kCancelled);
+  ClosePrinter(printer);
+  EXPECT_EQ(Log().find("dropped"), std::string::npos);
+}
+
+}  // namespace
