@@ -89,8 +89,9 @@ inline int64_t Magnitude(int32_t count) { return count < 0 ? -static_cast<int64_
 // negative count) in blocks that fit the transport, and returns the last
 // block's result record holding every item received, ascending, with their
 // number as its count; the caller frees it as one result. Null when any
-// call failed or the key stopped advancing; the blocks received are then
-// released. Either failure is traced under Kind::kListName.
+// call failed, the key stopped advancing or the items passed ListCeiling();
+// the blocks received are then released. Each failure is traced under
+// Kind::kListName.
 template <typename Kind>
 typename Kind::Result* FetchBlocks(typename Kind::Request request, RpcClient* client) {
   using Result = typename Kind::Result;
@@ -105,6 +106,7 @@ typename Kind::Result* FetchBlocks(typename Kind::Request request, RpcClient* cl
   }
 
   const bool forwards = requested > 0;
+  const int64_t ceiling = ListCeiling();
   JoinedList<typename Kind::Node> joined;
   int64_t remaining = Magnitude(requested);
   request.count = per_block;
@@ -121,6 +123,12 @@ typename Kind::Result* FetchBlocks(typename Kind::Request request, RpcClient* cl
     result->list = nullptr;
     const int64_t received = joined.Join(block, forwards);
     remaining -= received;
+    if (joined.count > ceiling) {
+      TracePrintf(__FILE__, __LINE__, 1, "%s: the list has more than %lld items, it is refused\n",
+                  Kind::kListName, static_cast<long long>(ceiling));
+      FreeJoined<Kind>(&joined);
+      return nullptr;
+    }
     // A short block (or an empty one) is the end of the list.
     if (received < Magnitude(request.count) || remaining <= 0) {
       result->list = joined.head;

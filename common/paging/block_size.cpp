@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -136,4 +138,14 @@ void ForgetListBlockSizes() {
   for (std::atomic<long>* cache : {&g_udp_block, &g_tcp_block, &g_journal_block, &g_phonebook_block}) {
     cache->store(0, std::memory_order_relaxed);
   }
+}
+
+int64_t ListCeiling() {
+  const char* text = std::getenv("ZT_LISTMAX");
+  if (text == nullptr) return kDefaultListCeiling;
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || value < 1) return kDefaultListCeiling;
+  return value;
 }

@@ -68,6 +68,12 @@ int ItemsPerBlock(RpcClient* client, bool_t (*item_routine)(XDR*, Item*), int32_
 int GetJournalBlockSize(RpcClient* client, long* size);
 int GetPhonebookBlockSize(RpcClient* client, long* size);
 
+// The most items a fetch in blocks joins: far above any real installation,
+// so only a server that never ends its list reaches it. "ZT_LISTMAX" sets
+// another (a number of at least 1); read at each fetch.
+inline constexpr int64_t kDefaultListCeiling = 1'000'000;
+int64_t ListCeiling();
+
 // Forgets every size read so far, so the next use asks the server again
 // (a process that moves to another server, and tests).
 void ForgetListBlockSizes();

@@ -8,10 +8,10 @@
 // stub's own result record (valid on the calling thread until that thread
 // calls the stub again) holding the joined list in ascending key order, its
 // count the number of items; the caller releases it once with xdr_free and
-// the result's routine. Null when any block call failed or the key stopped
-// advancing; whatever was received is released then, and the failure is
-// traced at level 1 under the name of the whole-list procedure the fetch
-// stands in for.
+// the result's routine. Null when any block call failed, the key stopped
+// advancing or the items passed the ceiling (ListCeiling); whatever was
+// received is released then, and the failure is traced at level 1 under the
+// name of the whole-list procedure the fetch stands in for.
 #ifndef ZT_COMMON_PAGING_LIST_PAGING_H
 #define ZT_COMMON_PAGING_LIST_PAGING_H
 

@@ -92,6 +92,16 @@ bool_t xdr_raw_bytes(XDR* x, RawBytes* raw) {
                       static_cast<u_int>(raw->bytes->size()));
 }
 
+// The argument as it came on the wire, encoded again by its own routine.
+std::vector<uint8_t> EncodedArgument(const Procedure& procedure, void* arg) {
+  std::vector<uint8_t> bytes(65536);
+  XDR x;
+  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_ENCODE);
+  bytes.resize(procedure.decode_arg(&x, arg) ? xdr_getpos(&x) : 0);
+  xdr_destroy(&x);
+  return bytes;
+}
+
 }  // namespace
 
 int32_t ProcessOffset() {
@@ -444,6 +454,7 @@ void TestServer::Dispatch(svc_req* request, SVCXPRT* transport) {
         refusal = fault->status;
         break;
       case Fault::Kind::RawReply:
+      case Fault::Kind::Generated:
         break;
     }
   }
@@ -470,6 +481,10 @@ void TestServer::Dispatch(svc_req* request, SVCXPRT* transport) {
     svcerr_decode(transport);
   } else if (fault && fault->kind == Fault::Kind::RawReply) {
     RawBytes raw{&fault->bytes};
+    svc_sendreply(transport, AsProc(xdr_raw_bytes), &raw);
+  } else if (fault && fault->kind == Fault::Kind::Generated) {
+    const std::vector<uint8_t> bytes = fault->generate(EncodedArgument(*procedure, arg));
+    RawBytes raw{&bytes};
     svc_sendreply(transport, AsProc(xdr_raw_bytes), &raw);
   } else {
     {

@@ -50,6 +50,7 @@ struct Fault {
     RawReply,         // `bytes` are sent in place of the result record
     VersionMismatch,  // the server answers PROG_MISMATCH
     SystemError,      // the server answers SYSTEM_ERR
+    Generated,        // `generate` makes the result's bytes from the argument's
   };
   Kind kind = Kind::Refuse;
   int32_t status = 0;
@@ -57,6 +58,7 @@ struct Fault {
   std::vector<uint8_t> bytes;
   int times = -1;  // calls it applies to; -1 = every call
   int after = 0;   // calls that pass untouched before it applies
+  std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> generate{};
 
   static Fault Of(Kind kind) {
     Fault f;
@@ -82,6 +84,13 @@ struct Fault {
   }
   static Fault VersionMismatch() { return Of(Kind::VersionMismatch); }
   static Fault SystemError() { return Of(Kind::SystemError); }
+  // Answers each call with bytes made from the argument's own encoding, for a
+  // server that answers as no honest one would (say, list blocks for ever).
+  static Fault Generated(std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> generate) {
+    Fault f = Of(Kind::Generated);
+    f.generate = std::move(generate);
+    return f;
+  }
   // The same fault for the next `n` calls only.
   Fault Times(int n) const {
     Fault f = *this;

@@ -2,7 +2,9 @@
 // and ended, backwards fetches, and what a failing or stuck fetch gives.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,19 @@ class JournalPagingTest : public pagingtest::PagingTest {
     EXPECT_EQ(request.start_faxid, start) << "the caller's request is left as it was";
     EXPECT_EQ(request.count, count);
     return Fetched<a_get_e_o>(result, xdr_a_get_e_o);
+  }
+
+  // Whether a whole fetch from number 1 on succeeds, fetched on a thread of
+  // its own. When it still runs after a few seconds the faults are cleared,
+  // so the server ends its list and a broken guard fails the test at once
+  // rather than at CTest's time-out.
+  bool FetchAllWithinBound() {
+    auto done = std::async(std::launch::async, [&] { return static_cast<bool>(Received(1, INT32_MAX)); });
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the fetch was still asking for blocks";
+      server().ClearFaults();
+    }
+    return done.get();
   }
 };
 
@@ -155,26 +170,58 @@ TEST_P(JournalPagingTest, FirstDocumentNumberEndsABackwardFetchWithAnError) {
   EXPECT_EQ(BlockCalls(kReceivedBlock), 1);
 }
 
+// Encodes a block of received documents numbered from `first` on.
+std::vector<uint8_t> ReceivedBlockFrom(int32_t first, int32_t count) {
+  std::vector<a_e_node> nodes(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    nodes[i].rec.faxid = first + i;
+    nodes[i].next = i + 1 < count ? &nodes[i + 1] : nullptr;
+  }
+  a_get_e_o block{count, count > 0 ? nodes.data() : nullptr};
+  std::vector<uint8_t> bytes(65536);
+  XDR x;
+  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_ENCODE);
+  EXPECT_TRUE(xdr_a_get_e_o(&x, &block));
+  bytes.resize(xdr_getpos(&x));
+  xdr_destroy(&x);
+  return bytes;
+}
+
 // A server that answers every block with the same items must not keep the
 // fetch asking (and the list growing) for ever.
 TEST_P(JournalPagingTest, ServerThatRepeatsItsBlockEndsTheFetchWithAnError) {
-  a_e_node nodes[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    nodes[i].rec.faxid = 10 + i;
-    nodes[i].next = i < 2 ? &nodes[i + 1] : nullptr;
-  }
-  a_get_e_o block{3, nodes};
-  std::vector<uint8_t> bytes(8192);
-  XDR x;
-  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_ENCODE);
-  ASSERT_TRUE(xdr_a_get_e_o(&x, &block));
-  bytes.resize(xdr_getpos(&x));
-  xdr_destroy(&x);
   SetItemsPerBlock(3, kReceivedBytes);
-  server().SetFault("alpha", kReceivedBlock, Fault::RawReply(bytes));
+  server().SetFault("alpha", kReceivedBlock, Fault::RawReply(ReceivedBlockFrom(10, 3)));
 
-  EXPECT_FALSE(Received(1, INT32_MAX));
+  EXPECT_FALSE(FetchAllWithinBound());
   EXPECT_EQ(BlockCalls(kReceivedBlock), 2) << "the second block does not move past the first";
+}
+
+// A server whose full blocks always move on: the fetch stops at the ceiling,
+// frees what came and says why.
+TEST_P(JournalPagingTest, ServerThatNeverEndsItsListIsRefusedAtTheCeiling) {
+  struct Ceiling {
+    Ceiling() { setenv("ZT_LISTMAX", "30", 1); }
+    ~Ceiling() { unsetenv("ZT_LISTMAX"); }
+  } ceiling;
+  SetItemsPerBlock(3, kReceivedBytes);
+  server().SetFault("alpha", kReceivedBlock, Fault::Generated([](const std::vector<uint8_t>& arg) {
+    a_get_eb_i request{};
+    XDR x;
+    xdrmem_create(&x, reinterpret_cast<char*>(const_cast<uint8_t*>(arg.data())),
+                  static_cast<u_int>(arg.size()), XDR_DECODE);
+    const bool ok = xdr_a_get_eb_i(&x, &request);
+    xdr_destroy(&x);
+    return ok ? ReceivedBlockFrom(request.start_faxid, request.count) : std::vector<uint8_t>{};
+  }));
+  DebugOutputStartCapture();
+  EXPECT_FALSE(FetchAllWithinBound());
+  const std::string trace = DebugOutputTakeCaptured();
+  DebugOutputStopCapture();
+  EXPECT_EQ(BlockCalls(kReceivedBlock), 11) << "33 items are the first past 30";
+  EXPECT_NE(trace.find("a_get_e_1: the list has more than 30 items, it is refused"), std::string::npos)
+      << trace;
+  // The blocks received are released (the leak checker watches).
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, JournalPagingTest, ::testing::Values("tcp", "udp"),
