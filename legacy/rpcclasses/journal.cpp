@@ -30,6 +30,31 @@ void SetUser(char (&field)[N], const char* owner = nullptr) {
     std::memcpy(field, TheSession().user, std::min(N, sizeof TheSession().user));
 }
 
+// Loads one journal block into list (emptied first); 0 or 8.
+template <typename Out, typename Record>
+long LoadBlock(Out* (*stub)(a_get_eb_i*, CLIENT*), bool_t (*release)(XDR*, Out*), a_get_eb_i& request,
+               OwnedList<Record>& list) {
+  list.Clear();
+  Out* answer = stub(&request, Client());
+  if (answer == nullptr) return kCallFailed;
+  for (auto* node = answer->list; node != nullptr; node = node->next) list.Add(node->rec);
+  Release(release, answer);
+  return kOk;
+}
+
+// One document of a pot, copied into *kept; null when there is none.
+template <typename Record>
+Record* OneDocument(Record* (*stub)(a_get_edoc_i*, CLIENT*), long faxid, Record* kept) {
+  if (Client() == nullptr) return nullptr;
+  a_get_edoc_i request{};
+  SetUser(request.user);
+  request.faxid = static_cast<int32_t>(faxid);
+  Record* answer = stub(&request, Client());
+  if (answer == nullptr || answer->faxid == 0) return nullptr;
+  *kept = *answer;
+  return kept;
+}
+
 }  // namespace
 
 long JOURNAL::PageBlockLength() {
@@ -61,30 +86,12 @@ long JOURNAL::loadDocPtrList(long pot, long selection, long start, long count) {
   request.start_faxid = static_cast<int32_t>(start);
   request.count = static_cast<int32_t>(count);
   switch (pot) {
-    case topf_received: {
-      received_.Clear();
-      a_get_e_o* answer = zt1996::a_get_eb_1(&request, Client());
-      if (answer == nullptr) return kCallFailed;
-      for (a_e_node* node = answer->list; node != nullptr; node = node->next) received_.Add(node->rec);
-      Release(xdr_a_get_e_o, answer);
-      return kOk;
-    }
-    case topf_send: {
-      sent_.Clear();
-      a_get_s_o* answer = zt1996::a_get_sb_1(&request, Client());
-      if (answer == nullptr) return kCallFailed;
-      for (a_s_node* node = answer->list; node != nullptr; node = node->next) sent_.Add(node->rec);
-      Release(xdr_a_get_s_o, answer);
-      return kOk;
-    }
-    case topf_desk: {
-      desk_.Clear();
-      a_get_p_o* answer = zt1996::a_get_pb_1(&request, Client());
-      if (answer == nullptr) return kCallFailed;
-      for (a_p_node* node = answer->list; node != nullptr; node = node->next) desk_.Add(node->rec);
-      Release(xdr_a_get_p_o, answer);
-      return kOk;
-    }
+    case topf_received:
+      return LoadBlock(zt1996::a_get_eb_1, xdr_a_get_e_o, request, received_);
+    case topf_send:
+      return LoadBlock(zt1996::a_get_sb_1, xdr_a_get_s_o, request, sent_);
+    case topf_desk:
+      return LoadBlock(zt1996::a_get_pb_1, xdr_a_get_p_o, request, desk_);
     default:
       return kRefused;
   }
@@ -92,38 +99,17 @@ long JOURNAL::loadDocPtrList(long pot, long selection, long start, long count) {
 
 a_e_rec* JOURNAL::getEDoc(long faxid) {
   ZT_TRACE_METHOD("JOURNAL::getEDoc");
-  if (Client() == nullptr) return nullptr;
-  a_get_edoc_i request{};
-  SetUser(request.user);
-  request.faxid = static_cast<int32_t>(faxid);
-  a_e_rec* answer = zt1996::a_get_edoc_1(&request, Client());
-  if (answer == nullptr || answer->faxid == 0) return nullptr;
-  e_doc_ = *answer;
-  return &e_doc_;
+  return OneDocument(zt1996::a_get_edoc_1, faxid, &e_doc_);
 }
 
 a_s_rec* JOURNAL::getSDoc(long faxid) {
   ZT_TRACE_METHOD("JOURNAL::getSDoc");
-  if (Client() == nullptr) return nullptr;
-  a_get_sdoc_i request{};
-  SetUser(request.user);
-  request.faxid = static_cast<int32_t>(faxid);
-  a_s_rec* answer = zt1996::a_get_sdoc_1(&request, Client());
-  if (answer == nullptr || answer->faxid == 0) return nullptr;
-  s_doc_ = *answer;
-  return &s_doc_;
+  return OneDocument(zt1996::a_get_sdoc_1, faxid, &s_doc_);
 }
 
 a_p_rec* JOURNAL::getPDoc(long faxid) {
   ZT_TRACE_METHOD("JOURNAL::getPDoc");
-  if (Client() == nullptr) return nullptr;
-  a_get_pdoc_i request{};
-  SetUser(request.user);
-  request.faxid = static_cast<int32_t>(faxid);
-  a_p_rec* answer = zt1996::a_get_pdoc_1(&request, Client());
-  if (answer == nullptr || answer->faxid == 0) return nullptr;
-  p_doc_ = *answer;
-  return &p_doc_;
+  return OneDocument(zt1996::a_get_pdoc_1, faxid, &p_doc_);
 }
 
 a_get_inf_o* JOURNAL::getDocInf(long pot, long faxid, long flag) {

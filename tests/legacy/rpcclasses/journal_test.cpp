@@ -215,6 +215,32 @@ TEST_F(JournalTest, PrintSendCancelRestartAndScan) {
   EXPECT_EQ(scans[0].features, 16);
 }
 
+TEST_F(JournalTest, ForwardHandsADocumentToAnotherUser) {
+  With([](HostState& h) { h.AddUser("carl", "x"); });
+  int32_t id = AddDocument(1, 2);
+  EXPECT_EQ(journal_.forwardDoc(topf_received, id, "", "carl", "", topf_received), 0);
+  auto carls = Read<std::vector<short>>([](HostState& h) {
+    std::vector<short> pages;
+    for (const auto& [faxid, d] : h.store.Owner("carl").documents) pages.push_back(static_cast<short>(d.pages.size()));
+    return pages;
+  });
+  EXPECT_EQ(carls, (std::vector<short>{2}));
+  EXPECT_EQ(journal_.forwardDoc(topf_received, id, "", "nobody", "", topf_received), 4);
+  EXPECT_EQ(journal_.forwardDoc(topf_received, 4242, "", "carl", "", topf_received), 4);
+}
+
+TEST_F(JournalTest, SentJobsAndTheirList) {
+  int32_t id = AddDocument(2, 1);
+  a_s_rec job{};
+  ztxdr::SetFieldText(job.comment, "job");
+  ASSERT_EQ(journal_.sendDoc(id, &job), 0);
+  ASSERT_EQ(journal_.loadDocPtrList(topf_send, sel_all, 0, 10), 0);
+  PTRLIST* sent = journal_.getSDocPtrList();
+  ASSERT_EQ(sent->getSize(), 1);
+  EXPECT_EQ(static_cast<a_s_rec*>((*sent)[0])->faxid, id);
+  EXPECT_EQ(journal_.getPDoc(id), nullptr) << "no longer on the desk";
+}
+
 TEST_F(JournalTest, EveryMethodAnswersTwelveWithoutConnection) {
   ZENTRA::CleanupHostConnection();
   page_dat page{};
