@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <vector>
 
+#include <QCursor>
+#include <QMenu>
+
+#include "platform/ui/menu.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/responder.h"
 
@@ -68,6 +72,23 @@ class Dialogs : public Responder {
         if (b.result == vbCancel) answer.result = vbCancel;
     }
     return answer;
+  }
+
+  Menu* ChoosePopup(Menu& menu) override {
+    QMenu* shown = menu.SubMenu();
+    if (!shown) return nullptr;
+    QAction* picked = shown->exec(QCursor::pos());
+    if (!picked) return nullptr;
+    return FindItem(menu, picked);
+  }
+
+ private:
+  static Menu* FindItem(Menu& menu, QAction* action) {
+    for (Menu* item : menu.Items()) {
+      if (item->Action() == action) return item;
+      if (Menu* deeper = FindItem(*item, action)) return deeper;
+    }
+    return nullptr;
   }
 };
 

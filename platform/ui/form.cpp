@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <algorithm>
 
@@ -62,10 +64,15 @@ bool Usable(const Control* control) {
 
 }  // namespace
 
+bool RouteMenuShortcut(Form& form, int vk, int shift);  // menu.cpp
+
 bool RouteFormKey(HWND hwnd, int vk, int shift) {
+  WindowTarget* target = WindowTargetOf(hwnd);
+  Form* form = dynamic_cast<Form*>(target);
+  if (auto* control = dynamic_cast<Control*>(target)) form = &control->Parent();
+  if (form && RouteMenuShortcut(*form, vk, shift)) return true;
   if (shift & (vbCtrlMask | vbAltMask)) return false;
   if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
-  WindowTarget* target = WindowTargetOf(hwnd);
   if (auto* control = dynamic_cast<Control*>(target)) return control->Parent().RouteKey(control, vk, shift);
   if (auto* form = dynamic_cast<Form*>(target)) return form->RouteKey(nullptr, vk, shift);
   return false;
@@ -93,7 +100,20 @@ void NotifyFormActivated(Form* form) {
   if (!IsOffscreen() && form->Loaded() && form->Visible()) ActivateForm(form);
 }
 
-FormWindow::FormWindow(Form* form) : QWidget(nullptr), form_(form) {}
+FormWindow::FormWindow(Form* form) : QWidget(nullptr), form_(form), client_(new QWidget(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(client_);
+}
+
+QMenuBar* FormWindow::MenuBar() {
+  if (!menu_bar_) {
+    menu_bar_ = new QMenuBar(this);
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(menu_bar_);
+  }
+  return menu_bar_;
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // the form decides, and its window goes its own way

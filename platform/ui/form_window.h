@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QMenuBar;
+
 namespace zt::ui {
 
 class Form;
@@ -11,8 +13,10 @@ class Form;
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(Form* form);
-  // Where the form's controls go.
-  QWidget* Client() { return this; }
+  // Where the form's controls go: below the menu bar, when there is one.
+  QWidget* Client() { return client_; }
+  // The menu bar, made on first use.
+  QMenuBar* MenuBar();
   // The form is gone: events that still arrive do nothing.
   void Detach() { form_ = nullptr; }
 
@@ -23,6 +27,8 @@ class FormWindow : public QWidget {
 
  private:
   Form* form_;
+  QWidget* client_;
+  QMenuBar* menu_bar_ = nullptr;
 };
 
 }  // namespace zt::ui

@@ -9,6 +9,8 @@
 namespace zt::ui {
 
 class Form;
+class Menu;
+class SaveFileDialog;
 
 // Buttons (the low four bits of the style).
 inline constexpr int vbOKOnly = 0;
@@ -56,6 +58,9 @@ class Responder {
   // The modal loop of the form has started (its Show waits); a script
   // drives the form from here. The program's responder leaves it to the user.
   virtual void ModalShown(Form& form) { (void)form; }
+  // A popup menu is open: the item chosen (one of its items, at any depth),
+  // null when the user closes it.
+  virtual Menu* ChoosePopup(Menu& menu) = 0;
 };
 
 // Installs the responder (null: the program's dialogs) and returns the one

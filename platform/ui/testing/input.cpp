@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QImage>
@@ -86,6 +87,12 @@ void PressKey(Control& control, int vk, int shift) {
   QWidget* target = KeyTarget(control);
   if (!target) return;
   const int key = QtKeyOf(vk);
+  if (shift & 6) {
+    // Control and Alt keys may be shortcuts, which the toolkit tries first.
+    QTest::keyClick(target, static_cast<Qt::Key>(key), ModifiersOf(shift));
+    Pump();
+    return;
+  }
   // Letters typed with a key code type their character too, as a keyboard does.
   QString text;
   if (vk >= 'A' && vk <= 'Z' && !(shift & 6)) text = QChar((shift & 1) ? vk : vk + 32);
@@ -187,6 +194,28 @@ void ClickColumnHeader(Control& control, int column) {
   }
   const int x = header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2;
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(x, header->height() / 2));
+  Pump();
+}
+
+void ClickPart(Control& control, const std::string& part) {
+  QWidget* widget = control.Widget();
+  QWidget* target = widget ? widget->findChild<QWidget*>(Q(part)) : nullptr;
+  if (!target) {
+    ADD_FAILURE() << control.Name() << " has no part " << part;
+    return;
+  }
+  QTest::mouseClick(target, Qt::LeftButton, Qt::KeyboardModifiers(), target->rect().center());
+  Pump();
+}
+
+void ClickTab(Control& control, int tab) {
+  QWidget* widget = control.Widget();
+  auto* bar = widget ? widget->findChild<QTabBar*>() : nullptr;
+  if (!bar || tab < 1 || tab > bar->count()) {
+    ADD_FAILURE() << control.Name() << " has no tab " << tab;
+    return;
+  }
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(), bar->tabRect(tab - 1).center());
   Pump();
 }
 

@@ -37,6 +37,12 @@ void ClickScrollLineDown(Control& control);
 // A click on the header of a column (1-based) of a list.
 void ClickColumnHeader(Control& control, int column);
 
+// A click on the part of a compound control named so (a toolbar button by
+// its key, "up" and "down" of an up-down control).
+void ClickPart(Control& control, const std::string& part);
+// A click on a tab (1-based) of a tab strip.
+void ClickTab(Control& control, int tab);
+
 // The window system the test runs on ("offscreen", "xcb").
 std::string PlatformName();
 // Handles window-system events until the form's window is mapped and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/form.h"
+#include "platform/ui/menu.h"
 
 namespace zt::ui::testing {
 
@@ -11,9 +12,10 @@ ScriptedResponder::ScriptedResponder() : previous_(SetResponder(this)) {}
 ScriptedResponder::~ScriptedResponder() {
   SetResponder(previous_);
   for (const Expected& left : expected_)
-    ADD_FAILURE() << (left.kind == Expected::Kind::Modal ? "expected modal form never opened: "
-                                                         : "expected box never shown: \"")
-                  << left.text << (left.kind == Expected::Kind::Modal ? "" : "\"");
+    ADD_FAILURE() << (left.kind == Expected::Kind::Modal   ? "expected modal form never opened: "
+                      : left.kind == Expected::Kind::Popup ? "expected popup menu never shown: "
+                                                           : "expected box never shown: \"")
+                  << left.text << (left.kind == Expected::Kind::Box || left.kind == Expected::Kind::Input ? "\"" : "");
 }
 
 ScriptedResponder& ScriptedResponder::ExpectBox(const std::string& text, int style, int answer,
@@ -70,6 +72,43 @@ void ScriptedResponder::ModalShown(Form& form) {
   }
   // Nothing may wait forever: a form left open is closed.
   if (!form.Unload()) form.Hide();
+}
+
+}  // namespace zt::ui::testing
+
+namespace zt::ui::testing {
+
+ScriptedResponder& ScriptedResponder::ExpectPopup(const std::string& menu_name, const std::string& item_name) {
+  Expected e{Expected::Kind::Popup, menu_name, item_name, 0, {}, {}, {}};
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+namespace {
+Menu* FindByName(Menu& menu, const std::string& name) {
+  for (Menu* item : menu.Items()) {
+    if (item->Name() == name) return item;
+    if (Menu* deeper = FindByName(*item, name)) return deeper;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Menu* ScriptedResponder::ChoosePopup(Menu& menu) {
+  if (expected_.empty() || expected_.front().kind != Expected::Kind::Popup || expected_.front().text != menu.Name()) {
+    ADD_FAILURE() << "unexpected popup menu: " << menu.Name();
+    return nullptr;
+  }
+  Expected e = std::move(expected_.front());
+  expected_.pop_front();
+  if (e.title.empty()) return nullptr;
+  Menu* item = FindByName(menu, e.title);
+  if (!item) ADD_FAILURE() << "popup menu " << menu.Name() << " has no item " << e.title;
+  else if (!item->Enabled() || !item->Visible()) {
+    ADD_FAILURE() << "popup item " << e.title << " cannot be chosen (disabled or hidden)";
+    return nullptr;
+  }
+  return item;
 }
 
 }  // namespace zt::ui::testing

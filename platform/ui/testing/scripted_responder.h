@@ -33,6 +33,10 @@ class ScriptedResponder : public Responder {
   // Show waits and must close it (hide or unload).
   ScriptedResponder& ExpectModal(const std::string& form_name, std::function<void(Form&)> script);
 
+  // The next popup menu is this one; the user picks the item of that name
+  // (empty: closes the menu without a choice).
+  ScriptedResponder& ExpectPopup(const std::string& menu_name, const std::string& item_name);
+
   // Every box shown so far.
   const std::vector<BoxRequest>& Shown() const { return shown_; }
   // Expectations not yet met.
@@ -40,12 +44,13 @@ class ScriptedResponder : public Responder {
 
   BoxAnswer Answer(const BoxRequest& request) override;
   void ModalShown(Form& form) override;
+  Menu* ChoosePopup(Menu& menu) override;
 
  private:
   struct Expected {
-    enum class Kind { Box, Input, Modal } kind;
+    enum class Kind { Box, Input, Modal, Popup } kind;
     std::string text;  // box text, input prompt or form name
-    std::string title;
+    std::string title;  // popups: the item to pick
     int style = 0;
     BoxAnswer answer;
     std::function<void()> during;
