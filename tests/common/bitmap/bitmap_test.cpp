@@ -123,6 +123,20 @@ TEST(CreateBitmap, WithoutRowsForSizesOfZeroOrBelow) {
   }
 }
 
+TEST(CreateBitmap, BlockOfExactlyTheLimitIsMadeAndOneRowMoreIsRefused) {
+  // Width 8: one byte a row, so the block is its overhead plus the height.
+  const int32_t height = static_cast<int32_t>(kBitmapMaxBlockBytes - kBitmapBlockOverhead);
+  Bitmap* largest = bm_CreateBitmap(8, height);
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->height, height);
+  bm_SetPixel(largest, 7, height - 1);
+  EXPECT_NE(bm_GetPixel(largest, 7, height - 1), 0);
+  bm_FreeBitmap(largest);
+  bm_errno = 0;
+  EXPECT_EQ(bm_CreateBitmap(8, height + 1), nullptr);
+  EXPECT_EQ(bm_errno, EOVERFLOW);
+}
+
 TEST(CreateBitmap, RefusesAbsurdSizes) {
   bm_errno = 0;
   EXPECT_EQ(bm_CreateBitmap(0x7FFFFFFF, 0x7FFFFFFF), nullptr);

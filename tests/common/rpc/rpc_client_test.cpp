@@ -65,7 +65,8 @@ TEST_P(ClientByHostName, ReachesTheProgramOverItsTransport) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClientByHostName,
                          ::testing::Values(TransportCase{"Tcp", "tcp", IPPROTO_TCP},
                                            TransportCase{"Udp", "udp", IPPROTO_UDP},
-                                           TransportCase{"TcpUpper", "TCP", IPPROTO_TCP}),
+                                           TransportCase{"TcpUpper", "TCP", IPPROTO_TCP},
+                                           TransportCase{"UdpUpper", "UDP", IPPROTO_UDP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RpcClientTest, EachHostKeepsItsOwnState) {

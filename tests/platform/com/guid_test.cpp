@@ -48,6 +48,18 @@ TEST(GuidText, RejectsMalformedTexts) {
   }
 }
 
+TEST(GuidText, RejectsAnyOtherCharacterAtEachDash) {
+  const std::string good = "{12345678-9ABC-DEF0-0123-456789ABCDEF}";
+  for (size_t at : {9u, 14u, 19u, 24u}) {
+    for (char other : {'0', 'A', '+', ' '}) {
+      std::string text = good;
+      text[at] = other;
+      GUID g = kSample;
+      EXPECT_FALSE(zt::com::GuidFromText(text, &g)) << text;
+    }
+  }
+}
+
 TEST(GuidWide, ClsidFromStringReportsClassStringError) {
   CLSID c{};
   EXPECT_EQ(CLSIDFromString(Wide("{12345678-9ABC-DEF0-0123-456789ABCDEF}").c_str(), &c), S_OK);

@@ -57,6 +57,12 @@ TEST(VariantCoercion, ConvertsNumbersTextsAndBooleans) {
   } cases[] = {
       {"i4 to i2", I4(300), VT_I2, S_OK, 300, nullptr},
       {"i4 too big for i2", I4(40000), VT_I2, DISP_E_OVERFLOW, 0, nullptr},
+      {"largest i2", I4(32767), VT_I2, S_OK, 32767, nullptr},
+      {"one past the largest i2", I4(32768), VT_I2, DISP_E_OVERFLOW, 0, nullptr},
+      {"smallest i2", I4(-32768), VT_I2, S_OK, -32768, nullptr},
+      {"one below the smallest i2", I4(-32769), VT_I2, DISP_E_OVERFLOW, 0, nullptr},
+      {"largest ui1", I4(255), VT_UI1, S_OK, 255, nullptr},
+      {"one past the largest ui1", I4(256), VT_UI1, DISP_E_OVERFLOW, 0, nullptr},
       {"negative to ui4", I4(-1), VT_UI4, DISP_E_OVERFLOW, 0, nullptr},
       {"half rounds to even (down)", R8(2.5), VT_I4, S_OK, 2, nullptr},
       {"half rounds to even (up)", R8(3.5), VT_I4, S_OK, 4, nullptr},

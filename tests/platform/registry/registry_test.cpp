@@ -212,6 +212,57 @@ TEST_F(RegistryTest, OlderFormsWorkOnDefaultValues) {
   EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "X", REG_DWORD, "1", 1), ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(RegistryTest, NameBufferMustHoldTheTerminatorToo) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Exact");
+  RegCloseKey(Create(k, "Alpha"));
+  SetText(k, "Gamma", "1");
+  char name[16];
+  std::memset(name, 'x', sizeof name);
+  DWORD chars = 5;  // the name's characters, no room for its terminator
+  EXPECT_EQ(RegEnumKeyEx(k, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  EXPECT_EQ(chars, 6u);
+  EXPECT_EQ(name[5], 'x') << "nothing written past the buffer";
+  chars = 6;
+  EXPECT_EQ(RegEnumKeyEx(k, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Alpha");
+  EXPECT_EQ(chars, 5u);
+  chars = 5;
+  EXPECT_EQ(RegEnumValue(k, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  chars = 6;
+  EXPECT_EQ(RegEnumValue(k, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Gamma");
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, OlderQueryEndsAStoredTextAtItsFirstNulOrItsLastByte) {
+  const struct {
+    const char* what;
+    std::string stored;  // the bytes of the default value
+    const char* text;
+  } cases[] = {
+      {"no final terminator", std::string("abc", 3), "abc"},
+      {"an inner terminator and none at the end", std::string("ab\0cd", 5), "ab"},
+      {"terminated", std::string("abc\0", 4), "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HKEY k = Create(HKEY_CURRENT_USER, "Older\\Text");
+    ASSERT_EQ(RegSetValueEx(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(c.stored.data()),
+                            static_cast<DWORD>(c.stored.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    char buf[16];
+    std::memset(buf, 'x', sizeof buf);
+    LONG size = sizeof buf;
+    ASSERT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Older\\Text", buf, &size), ERROR_SUCCESS);
+    EXPECT_STREQ(buf, c.text);
+    EXPECT_EQ(size, static_cast<LONG>(std::strlen(c.text) + 1));
+    // A buffer of the text alone has no room for the terminator.
+    size = static_cast<LONG>(std::strlen(c.text));
+    EXPECT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Older\\Text", buf, &size), ERROR_MORE_DATA);
+  }
+}
+
 TEST_F(RegistryTest, AFileWithoutAGenerationIsReadAndCountedFromItsFirstChange) {
   folder_.Write("HKEY_CURRENT_USER", "; registry store\n[Software\\Old]\n\"v\"=\"kept\"\n");
   HKEY k = Create(HKEY_CURRENT_USER, "Software\\Old");
