@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/ansi.h"
+#include "platform/spool/port_monitors.h"
 #include "platform/spool/spooler_state.h"
 
 namespace zt_spool {
@@ -20,7 +21,7 @@ struct PrinterHandle {
   size_t read_position = 0;
   std::shared_ptr<Job> writing;  // a program's job being written
   DWORD port_job = 0;            // a processor's document on the port
-  std::string port_bytes;
+  std::unique_ptr<PortDocument> port_document;  // null when no monitor serves the port
 };
 
 struct Handles {
@@ -142,6 +143,18 @@ DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
   }
   // A processor's own printer handle: the document goes to the port.
   if (const DWORD running = zt_spool::CurrentJobOfThread()) {
+    std::string port;
+    {
+      State& state = zt_spool::TheState();
+      std::lock_guard<std::mutex> guard(state.lock);
+      const auto found = state.printers.find(handle->printer);
+      if (found != state.printers.end()) port = found->second->port;
+    }
+    const auto* info = reinterpret_cast<const DOC_INFO_1W*>(doc_info);
+    bool served = false;
+    handle->port_document =
+        zt_spool::PortDocumentStart(port, handle->printer, running, zt_spool::Narrow(info->pDocName), &served);
+    if (served && !handle->port_document) return 0;
     handle->port_job = running;
     return running;
   }
@@ -175,7 +188,7 @@ BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD size, DWORD* written
   if (!handle) return FALSE;
   if (!buffer && size) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   if (handle->port_job) {
-    handle->port_bytes.append(static_cast<const char*>(buffer), size);
+    if (handle->port_document && !handle->port_document->Write(static_cast<const BYTE*>(buffer), size)) return FALSE;
   } else if (handle->writing) {
     handle->writing->data.append(static_cast<const char*>(buffer), size);
   } else {
@@ -190,7 +203,9 @@ BOOL EndDocPrinter(HANDLE printer) {
   if (!handle) return FALSE;
   if (handle->port_job) {
     handle->port_job = 0;
-    return TRUE;
+    const bool ended = !handle->port_document || handle->port_document->End();
+    handle->port_document.reset();
+    return ended ? TRUE : FALSE;
   }
   if (!handle->writing) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   State& state = zt_spool::TheState();
@@ -245,7 +260,7 @@ BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD siz
   if (!buffer || size < total) return zt_spool::Fail(ERROR_INSUFFICIENT_BUFFER);
   JOB_INFO_1W info{};
   // Strings from the end of the buffer backwards, as the spooler packs them.
-  LPBYTE end = buffer + size;
+  LPBYTE end = buffer + (size & ~1u);
   LPWSTR places[5];
   for (int i = 4; i >= 0; --i) {
     const size_t bytes = (texts[i].size() + 1) * sizeof(WCHAR);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/spool/monitor_types.h"
 #include "platform/spool/spool_types.h"
 
 // ---- The spooler's own configuration (what the setups and tests call)
@@ -55,6 +56,27 @@ JobState SpoolerJobState(DWORD job_id);
 // processor's ControlPrintProcessor while it runs, on the calling thread.
 BOOL SpoolerJobControl(DWORD job_id, DWORD command);
 
+// ---- Port monitors
+
+// Loads the port monitor at path (absolute) as name, through its wide table
+// or, without one, the older ANSI one. FALSE with ERROR_INVALID_PARAMETER
+// or ERROR_MOD_NOT_FOUND (126).
+BOOL AddMonitor(const char* name, const char* path);
+
+// The ports of every monitor at level 1 or 2, strings packed from the end of
+// buffer; with too small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER, *needed
+// the size and *returned 0. Other levels: ERROR_INVALID_LEVEL.
+BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned);
+
+// Passed to the monitor that serves the port (or, for AddPortW, the monitor
+// named); FALSE with ERROR_INVALID_PARAMETER when there is none.
+BOOL ConfigurePortW(LPWSTR server, HWND window, LPWSTR port);
+BOOL DeletePortW(LPWSTR server, HWND window, LPWSTR port);
+BOOL AddPortW(LPWSTR server, HWND window, LPWSTR monitor);
+
+// A monitor's message box, through the message-box responder; the answer.
+DWORD PrinterMessageBoxW(HANDLE printer, DWORD error, HWND window, LPWSTR text, LPWSTR caption, DWORD type);
+
 // ---- Printer and job functions
 
 // Opens a printer by its name, or a job of it by "<printer>, Job <id>" (as a
@@ -64,7 +86,10 @@ BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* def
 BOOL ClosePrinter(HANDLE printer);
 
 // A program starts a job on a printer handle (level 1); its id, or 0. From
-// a print processor's own printer handle the document goes to the port.
+// a print processor's own printer handle the document goes to the printer's
+// port: OpenPort and StartDocPort of the monitor that serves it; then
+// WritePrinter hands every byte to WritePort (a FALSE there fails with the
+// monitor's error) and EndDocPrinter ends with EndDocPort and ClosePort.
 DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info);
 BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD size, DWORD* written);
 // Ends the document: a program's job is queued for its printer.

@@ -120,7 +120,15 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
     if (read == 0) break;
     total += read;
     DWORD written = 0;
-    WritePrinter(own, buffer.data(), read, &written);
+    if (!WritePrinter(own, buffer.data(), read, &written)) {
+      const DWORD error = GetLastError();
+      Log("writeprinter failed " + std::to_string(error));
+      EndDocPrinter(own);
+      ClosePrinter(own);
+      ClosePrinter(job);
+      SetLastError(error);
+      return FALSE;
+    }
   }
   std::u16string status = zt::com::Utf8ToWide("read " + std::to_string(total));
   JOB_INFO_1W update{};

@@ -1,0 +1,32 @@
+// The port monitors the spooler has loaded and the documents it writes to
+// their ports. Internal to the spooler.
+#ifndef ZT_PLATFORM_SPOOL_PORT_MONITORS_H
+#define ZT_PLATFORM_SPOOL_PORT_MONITORS_H
+
+#include <memory>
+#include <string>
+
+#include "platform/spool/monitor_types.h"
+
+namespace zt_spool {
+
+// One document on a port, from StartDocPort to ClosePort.
+class PortDocument {
+ public:
+  virtual ~PortDocument() = default;
+  // Hands every byte to the port, in as many WritePort calls as it takes;
+  // false with the monitor's last error.
+  virtual bool Write(const BYTE* bytes, DWORD size) = 0;
+  // EndDocPort and ClosePort.
+  virtual bool End() = 0;
+};
+
+// Opens port for a job of printer: null (with the last error set) when the
+// monitor refuses; an empty pointer with the last error 0 when no monitor
+// serves the port.
+std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const std::string& printer, DWORD job_id,
+                                                const std::string& document, bool* served);
+
+}  // namespace zt_spool
+
+#endif
