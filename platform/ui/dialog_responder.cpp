@@ -5,8 +5,11 @@
 #include <vector>
 
 #include <QCursor>
+#include <QFileDialog>
+#include <QStringList>
 #include <QMenu>
 
+#include "platform/ui/common_dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/responder.h"
@@ -80,6 +83,18 @@ class Dialogs : public Responder {
     QAction* picked = shown->exec(QCursor::pos());
     if (!picked) return nullptr;
     return FindItem(menu, picked);
+  }
+
+  bool ChooseSaveFile(const FileRequest& request, std::string& path) override {
+    // "Text (*.txt)|*.txt|All (*.*)|*.*" becomes the toolkit's "Text (*.txt);;All (*.*)".
+    const QStringList parts = Q(request.filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
+    const QString start = request.file_name.empty() ? Q(request.init_dir) : Q(request.file_name);
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, Q(request.title), start, filters.join(";;"));
+    if (chosen.isEmpty()) return false;
+    path = S(chosen);
+    return true;
   }
 
  private:

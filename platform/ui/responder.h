@@ -10,7 +10,7 @@ namespace zt::ui {
 
 class Form;
 class Menu;
-class SaveFileDialog;
+struct FileRequest;
 
 // Buttons (the low four bits of the style).
 inline constexpr int vbOKOnly = 0;
@@ -61,6 +61,8 @@ class Responder {
   // A popup menu is open: the item chosen (one of its items, at any depth),
   // null when the user closes it.
   virtual Menu* ChoosePopup(Menu& menu) = 0;
+  // A save-file dialog: true with the path chosen, false when cancelled.
+  virtual bool ChooseSaveFile(const FileRequest& request, std::string& path) = 0;
 };
 
 // Installs the responder (null: the program's dialogs) and returns the one

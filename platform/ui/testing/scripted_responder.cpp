@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/common_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 
@@ -14,6 +15,7 @@ ScriptedResponder::~ScriptedResponder() {
   for (const Expected& left : expected_)
     ADD_FAILURE() << (left.kind == Expected::Kind::Modal   ? "expected modal form never opened: "
                       : left.kind == Expected::Kind::Popup ? "expected popup menu never shown: "
+                      : left.kind == Expected::Kind::SaveFile ? "expected save-file dialog never shown: "
                                                            : "expected box never shown: \"")
                   << left.text << (left.kind == Expected::Kind::Box || left.kind == Expected::Kind::Input ? "\"" : "");
 }
@@ -93,6 +95,25 @@ Menu* FindByName(Menu& menu, const std::string& name) {
   return nullptr;
 }
 }  // namespace
+
+ScriptedResponder& ScriptedResponder::ExpectSaveFile(const std::string& title, const std::string& path) {
+  Expected e{Expected::Kind::SaveFile, title, path, 0, {}, {}, {}};
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+bool ScriptedResponder::ChooseSaveFile(const FileRequest& request, std::string& path) {
+  if (expected_.empty() || expected_.front().kind != Expected::Kind::SaveFile) {
+    ADD_FAILURE() << "unexpected save-file dialog: \"" << request.title << "\"";
+    return false;
+  }
+  Expected e = std::move(expected_.front());
+  expected_.pop_front();
+  EXPECT_EQ(request.title, e.text) << "title of the save-file dialog";
+  if (e.title.empty()) return false;
+  path = e.title;
+  return true;
+}
 
 Menu* ScriptedResponder::ChoosePopup(Menu& menu) {
   if (expected_.empty() || expected_.front().kind != Expected::Kind::Popup || expected_.front().text != menu.Name()) {

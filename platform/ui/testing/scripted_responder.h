@@ -37,6 +37,9 @@ class ScriptedResponder : public Responder {
   // (empty: closes the menu without a choice).
   ScriptedResponder& ExpectPopup(const std::string& menu_name, const std::string& item_name);
 
+  // The next save-file dialog is answered with the path (empty: cancel).
+  ScriptedResponder& ExpectSaveFile(const std::string& title, const std::string& path);
+
   // Every box shown so far.
   const std::vector<BoxRequest>& Shown() const { return shown_; }
   // Expectations not yet met.
@@ -45,10 +48,11 @@ class ScriptedResponder : public Responder {
   BoxAnswer Answer(const BoxRequest& request) override;
   void ModalShown(Form& form) override;
   Menu* ChoosePopup(Menu& menu) override;
+  bool ChooseSaveFile(const FileRequest& request, std::string& path) override;
 
  private:
   struct Expected {
-    enum class Kind { Box, Input, Modal, Popup } kind;
+    enum class Kind { Box, Input, Modal, Popup, SaveFile } kind;
     std::string text;  // box text, input prompt or form name
     std::string title;  // popups: the item to pick
     int style = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/bars.h"
+#include "platform/ui/common_dialog.h"
 #include "platform/ui/err.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/testing/forms_test.h"
@@ -169,6 +170,38 @@ TEST_F(CommonControlsTest, MaskedEditWithoutAMaskIsATextBox) {
   EXPECT_EQ(masked->SelText(), "2");
   EXPECT_EQ(ErrorOf([&] { masked->Mask("###"); }), vbErrInvalidPropertyValue);
   EXPECT_EQ(masked->TypeName(), "MaskEdBox");
+}
+
+TEST_F(CommonControlsTest, SaveDialogAnswersThroughTheResponderAndCancelRaises32755) {
+  CommonDialog* dialog = nullptr;
+  Show([&](LoggingForm& f) {
+    dialog = f.Make<CommonDialog>("dlgSave", {});
+    dialog->DialogTitle = "Export";
+    dialog->Filter = "Text (*.txt)|*.txt";
+    dialog->DefaultExt = "txt";
+  });
+  Boxes().ExpectSaveFile("Export", "/tmp/user");
+  dialog->ShowSave();
+  EXPECT_EQ(dialog->FileName, "/tmp/user.txt");
+  Boxes().ExpectSaveFile("Export", "");
+  dialog->ShowSave();
+  EXPECT_EQ(dialog->FileName, "/tmp/user.txt") << "a cancel without CancelError leaves the name";
+  dialog->CancelError = true;
+  Boxes().ExpectSaveFile("Export", "");
+  EXPECT_EQ(ErrorOf([&] { dialog->ShowSave(); }), cdlCancel);
+}
+
+TEST_F(CommonControlsTest, ClipboardHoldsTextAndTheProgramsOwnFormats) {
+  Clipboard::Clear();
+  EXPECT_FALSE(Clipboard::GetFormat("zentra.objects"));
+  Clipboard::SetText("alpha");
+  Clipboard::SetData("zentra.objects", std::string("User\0rolf", 9));
+  EXPECT_EQ(Clipboard::GetText(), "alpha");
+  EXPECT_TRUE(Clipboard::GetFormat("text"));
+  EXPECT_EQ(Clipboard::GetData("zentra.objects"), std::string("User\0rolf", 9));
+  Clipboard::Clear();
+  EXPECT_EQ(Clipboard::GetText(), "");
+  EXPECT_EQ(Clipboard::GetData("zentra.objects"), "");
 }
 
 }  // namespace
