@@ -1,5 +1,7 @@
 #include "platform/ui/control.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 #include "platform/ui/err.h"
@@ -115,6 +117,52 @@ std::string Control::DumpState() const { return {}; }
 
 namespace {
 
+// The drag that runs: handles, so a control that dies mid-drag is no danger.
+HWND g_drag_source = nullptr;
+HWND g_drag_over = nullptr;
+
+Control* ControlOf(HWND hwnd) { return dynamic_cast<Control*>(WindowTargetOf(hwnd)); }
+
+// The control under a point on the screen, with the point in its twips.
+Control* ControlAt(const QPoint& global, float& x, float& y) {
+  QWidget* widget = QApplication::widgetAt(global);
+  HWND hwnd = nullptr;
+  for (QWidget* at = widget; at && !hwnd; at = at->parentWidget()) hwnd = HandleOfWidget(at);
+  Control* control = ControlOf(hwnd);
+  if (!control || !control->Widget()) return nullptr;
+  const QPoint local = control->Widget()->mapFromGlobal(global);
+  x = static_cast<float>(TwipsFromPixels(local.x()));
+  y = static_cast<float>(TwipsFromPixels(local.y()));
+  return control;
+}
+
+void DragMovedTo(const QPoint& global, bool drop) {
+  Control* source = ControlOf(g_drag_source);
+  if (!source) {
+    g_drag_source = g_drag_over = nullptr;
+    return;
+  }
+  float x = 0, y = 0;
+  Control* target = ControlAt(global, x, y);
+  Control* previous = ControlOf(g_drag_over);
+  if (drop) {
+    g_drag_source = g_drag_over = nullptr;
+    if (target && target->DragDrop) {
+      DispatchScope scope;
+      RunEvent([&] { target->DragDrop(*source, x, y); });
+    }
+    return;
+  }
+  DispatchScope scope;
+  if (previous != target && previous && previous->DragOver)
+    RunEvent([&] { previous->DragOver(*source, x, y, vbLeave); });
+  g_drag_over = target ? target->hWnd() : nullptr;
+  if (target && target->DragOver) {
+    const int state = previous == target ? vbOver : vbEnter;
+    RunEvent([&] { target->DragOver(*source, x, y, state); });
+  }
+}
+
 int ShiftFromMouseKeys(WPARAM keys) {
   int shift = 0;
   if (keys & MK_SHIFT) shift |= vbShiftMask;
@@ -124,9 +172,30 @@ int ShiftFromMouseKeys(WPARAM keys) {
 
 }  // namespace
 
+void Control::Drag(int action) {
+  if (action == vbBeginDrag) {
+    if (!alive_ || !hwnd_) return;
+    g_drag_source = hwnd_;
+    g_drag_over = nullptr;
+    return;
+  }
+  if (g_drag_source != hwnd_) return;
+  if (action == vbEndDrag) DragMovedTo(QCursor::pos(), true);
+  g_drag_source = g_drag_over = nullptr;
+}
+
+Control* Control::Dragging() { return ControlOf(g_drag_source); }
+
 LRESULT Control::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   InputInFlight* input = CurrentInput(hwnd, msg);
   if (input) input->reached = true;
+  if (g_drag_source && widget_ && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP)) {
+    // The mouse belongs to the drag: no mouse events, and the widget gets nothing.
+    const QPoint local(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
+    DragMovedTo(widget_->mapToGlobal(local), msg == WM_LBUTTONUP);
+    if (input) input->to_widget = false;
+    return 0;
+  }
   switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP: {

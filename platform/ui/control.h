@@ -27,6 +27,14 @@ inline constexpr int vbLeftButton = 1;
 inline constexpr int vbRightButton = 2;
 inline constexpr int vbMiddleButton = 4;
 
+// Drag actions and DragOver states.
+inline constexpr int vbDragCancel = 0;  // the forms runtime's vbCancel of Drag
+inline constexpr int vbBeginDrag = 1;
+inline constexpr int vbEndDrag = 2;
+inline constexpr int vbEnter = 0;
+inline constexpr int vbLeave = 1;
+inline constexpr int vbOver = 2;
+
 // Colours: RGB as &H00BBGGRR, or a system colour &H800000nn.
 inline constexpr long vbWindowBackground = static_cast<long>(0x80000005);
 inline constexpr long vbWindowText = static_cast<long>(0x80000008);
@@ -102,6 +110,18 @@ class Control : public WindowTarget {
   std::function<void(int Button, int Shift, float X, float Y)> MouseDown;
   std::function<void(int Button, int Shift, float X, float Y)> MouseUp;
   std::function<void(int Button, int Shift, float X, float Y)> MouseMove;
+
+  // Manual drag: begin follows the mouse until its button is released over
+  // a control (DragDrop there) or the drag ends by code (vbEndDrag drops
+  // where the mouse is, vbDragCancel drops nothing). While it lasts the mouse
+  // raises DragOver on the control under it instead of mouse events.
+  void Drag(int action = vbBeginDrag);
+  // The picture file shown while dragging; may change during DragOver.
+  std::string DragIcon;
+  std::function<void(Control& Source, float X, float Y, int State)> DragOver;
+  std::function<void(Control& Source, float X, float Y)> DragDrop;
+  // The control being dragged, null when no drag runs.
+  static Control* Dragging();
 
   // What the text dump shows after kind and name: captions, values, flags.
   virtual std::string DumpState() const;

@@ -219,6 +219,30 @@ void ClickTab(Control& control, int tab) {
   Pump();
 }
 
+void DragTo(Control& source, Control& target, int x, int y) {
+  QWidget* from = source.Widget();
+  QWidget* to = target.Widget();
+  if (!from || !to) return;
+  QPoint at(from->width() / 2, from->height() / 2);
+  QWidget* pressed = MouseTarget(from, at);
+  QTest::mousePress(pressed, Qt::LeftButton, Qt::KeyboardModifiers(), at);
+  Pump();
+  // The pressed widget keeps the mouse until the release, as the toolkit's
+  // implicit grab does.
+  const QPoint global = to->mapToGlobal(QPoint(PixelsFromTwips(x), PixelsFromTwips(y)));
+  QPointer<QWidget> grab(pressed);
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+    if (!grab) break;
+    const QPoint local = grab->mapFromGlobal(global);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, grab->mapTo(grab->window(), local), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(grab, &event);
+    Pump();
+  }
+}
+
 std::string PlatformName() { return QGuiApplication::platformName().toStdString(); }
 
 bool WaitUntilMapped(Form& form, int timeout_ms) {

@@ -43,6 +43,10 @@ void ClickPart(Control& control, const std::string& part);
 // A click on a tab (1-based) of a tab strip.
 void ClickTab(Control& control, int tab);
 
+// Presses the left button on the source (at its middle), moves to the point
+// of the target (twips), then releases there: a person's drag.
+void DragTo(Control& source, Control& target, int x, int y);
+
 // The window system the test runs on ("offscreen", "xcb").
 std::string PlatformName();
 // Handles window-system events until the form's window is mapped and

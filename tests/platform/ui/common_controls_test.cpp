@@ -9,6 +9,8 @@
 #include "platform/ui/err.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/testing/forms_test.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/tree_view.h"
 #include "platform/ui/up_down.h"
 #include "tests/platform/ui/sample_forms.h"
 
@@ -189,6 +191,32 @@ TEST_F(CommonControlsTest, SaveDialogAnswersThroughTheResponderAndCancelRaises32
   dialog->CancelError = true;
   Boxes().ExpectSaveFile("Export", "");
   EXPECT_EQ(ErrorOf([&] { dialog->ShowSave(); }), cdlCancel);
+}
+
+TEST_F(CommonControlsTest, ManualDragRaisesDragOverAndDragDropWithTheSource) {
+  TreeView* tree = nullptr;
+  ListView* list = nullptr;
+  Show([&](LoggingForm& f) {
+    tree = f.Make<TreeView>("tvTree", {120, 120, 3000, 3000});
+    tree->Add(nullptr, tvwLast, "root", "Installation");
+    list = f.Make<ListView>("lvList", {3300, 120, 3000, 3000});
+    tree->MouseDown = [&](int, int, float, float) {
+      tree->DragIcon = "node.png";
+      tree->Drag(vbBeginDrag);
+    };
+    list->DragOver = [&](Control& source, float, float, int state) {
+      log.push_back("DragOver " + source.Name() + " " + std::to_string(state));
+      tree->DragIcon = "nodrop.png";
+    };
+    list->DragDrop = [&](Control& source, float x, float y) {
+      log.push_back("DragDrop " + source.Name() + " " + std::to_string(static_cast<int>(x)) + "," +
+                    std::to_string(static_cast<int>(y)));
+    };
+  });
+  testing::DragTo(*tree, *list, 300, 450);
+  EXPECT_EQ(log, (Log{"DragOver tvTree 0", "DragOver tvTree 2", "DragDrop tvTree 300,450"}));
+  EXPECT_EQ(Control::Dragging(), nullptr);
+  EXPECT_EQ(tree->DragIcon, "nodrop.png");
 }
 
 TEST_F(CommonControlsTest, ClipboardHoldsTextAndTheProgramsOwnFormats) {
