@@ -1,6 +1,7 @@
-// The routine of every next-first list node of the record files, without
-// recursion: A, B, C go out as 1 1 0, C, B, A (the first flag is the
-// caller's pointer), as rpcgen's recursive routine sends them.
+// The routines of the list nodes of the record files, without recursion,
+// with the wire form of rpcgen's recursive ones (the first flag is always
+// the caller's pointer): next-first nodes send A, B, C as 1 1 0, C, B, A;
+// value-first nodes as A, 1, B, 1, C, 0.
 #include <rpc/rpc.h>
 
 #include <cstdlib>
@@ -54,6 +55,48 @@ extern "C" bool_t zt_next_first_node(XDR* xdrs, void* node, u_int size, xdrproc_
         n = next;
       }
       return fields(xdrs, node);
+    }
+  }
+  return FALSE;
+}
+
+extern "C" bool_t zt_value_first_node(XDR* xdrs, void* node, u_int size, u_int next_at,
+                                      xdrproc_t fields) {
+  auto next_of = [next_at](void* n) -> void*& {
+    return *reinterpret_cast<void**>(static_cast<char*>(n) + next_at);
+  };
+  switch (xdrs->x_op) {
+    case XDR_ENCODE:
+      for (void* n = node; n != nullptr; n = next_of(n)) {
+        if (!fields(xdrs, n)) return FALSE;
+        bool_t more = next_of(n) != nullptr ? TRUE : FALSE;
+        if (!xdr_bool(xdrs, &more)) return FALSE;
+      }
+      return TRUE;
+    case XDR_DECODE:
+      for (void* n = node;;) {
+        next_of(n) = nullptr;
+        if (!fields(xdrs, n)) return FALSE;
+        bool_t more = FALSE;
+        if (!xdr_bool(xdrs, &more)) return FALSE;
+        if (!more) return TRUE;
+        void* next = std::calloc(1, size);
+        if (next == nullptr) return FALSE;
+        next_of(n) = next;
+        n = next;
+      }
+    case XDR_FREE: {
+      void* n = next_of(node);
+      next_of(node) = nullptr;
+      fields(xdrs, node);
+      while (n != nullptr) {
+        void* next = next_of(n);
+        next_of(n) = nullptr;
+        fields(xdrs, n);
+        std::free(n);
+        n = next;
+      }
+      return TRUE;
     }
   }
   return FALSE;

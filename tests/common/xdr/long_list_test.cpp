@@ -1,6 +1,7 @@
-// A list of 100,000 groups in one record, as a large installation answers:
-// the test server's routines encode, decode and free it without recursing
-// per node, and ours read it back in order.
+// Lists of 100,000 items in one record, as a large installation answers
+// (groups are next-first lists, journals value-first ones): the test
+// server's routines encode, decode and free them without recursing per
+// node, and ours read them back in order.
 #include <gtest/gtest.h>
 #include <rpc/rpc.h>
 
@@ -8,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/xdr/document_records.h"
 #include "common/xdr/install_records.h"
+#include "documents.h"
 #include "common/xdr/xdr_conventions.h"
 #include "installation.h"
 #include "tests/common/xdr/xdr_buffer.h"
@@ -57,6 +60,41 @@ TEST(LongList, HundredThousandGroupsGoThroughTheServersRoutinesAndOurs) {
             wire);
   xdr_free(ztxdr::Proc(xdr_ts_a_get_groups_o), reinterpret_cast<char*>(&again));
   xdr_free(ztxdr::Proc(xdr_ts_a_get_groups_o), reinterpret_cast<char*>(&theirs));
+}
+
+TEST(LongList, HundredThousandJournalDocumentsGoThroughTheServersRoutinesAndOurs) {
+  ts_a_get_e_o theirs{};
+  theirs.count = kGroups;
+  ts_a_e_node** link = &theirs.list;
+  for (int i = 0; i < kGroups; ++i) {
+    *link = static_cast<ts_a_e_node*>(std::calloc(1, sizeof(ts_a_e_node)));
+    ASSERT_NE(*link, nullptr);
+    (*link)->rec.faxid = i + 1;
+    link = &(*link)->next;
+  }
+  bool ok = false;
+  const auto wire = xdrtest::Encode([&](XDR* x) { return xdr_ts_a_get_e_o(x, &theirs); }, &ok,
+                                    size_t{64} << 20);
+  ASSERT_TRUE(ok);
+
+  a_get_e_o ours{};
+  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return xdr_a_get_e_o(x, &ours); }));
+  int n = 0;
+  bool in_order = true;
+  for (const a_e_node* node = ours.list; node != nullptr; node = node->next, ++n) {
+    in_order = in_order && node->rec.faxid == n + 1;
+  }
+  EXPECT_EQ(n, kGroups);
+  EXPECT_TRUE(in_order);
+  xdr_free(ztxdr::Proc(xdr_a_get_e_o), reinterpret_cast<char*>(&ours));
+
+  ts_a_get_e_o again{};
+  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return xdr_ts_a_get_e_o(x, &again); }));
+  EXPECT_EQ(xdrtest::Encode([&](XDR* x) { return xdr_ts_a_get_e_o(x, &again); }, &ok,
+                            size_t{64} << 20),
+            wire);
+  xdr_free(ztxdr::Proc(xdr_ts_a_get_e_o), reinterpret_cast<char*>(&again));
+  xdr_free(ztxdr::Proc(xdr_ts_a_get_e_o), reinterpret_cast<char*>(&theirs));
 }
 
 }  // namespace
