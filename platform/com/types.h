@@ -19,6 +19,8 @@ using WCHAR = char16_t;
 using OLECHAR = char16_t;
 using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
+// An ANSI string that in-process hidden members pass as it is.
+using LPSTR = char*;
 
 // Automation's boolean: -1 is true, 0 is false.
 using VARIANT_BOOL = std::int16_t;

@@ -63,6 +63,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IEvents>::Info(),
     &zt::com::InterfaceTraits<IEventsView>::Info(),
     &zt::com::InterfaceTraits<IEvent>::Info(),
+    &zt::com::InterfaceTraits<IProcesses>::Info(),
+    &zt::com::InterfaceTraits<IProcessesView>::Info(),
+    &zt::com::InterfaceTraits<IProcess>::Info(),
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "admin/model/groups/group.h"
 #include "admin/model/groups/groups.h"
 #include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/processes/process.h"
+#include "admin/model/processes/processes.h"
 #include "admin/model/root/administrator.h"
 #include "admin/model/servers/server.h"
 #include "admin/model/servers/servers.h"
@@ -38,6 +40,9 @@ ZT_ADMIN_SERVES(DeviceTypesView)
 ZT_ADMIN_SERVES(Events)
 ZT_ADMIN_SERVES(Event)
 ZT_ADMIN_SERVES(EventsView)
+ZT_ADMIN_SERVES(Processes)
+ZT_ADMIN_SERVES(Process)
+ZT_ADMIN_SERVES(ProcessesView)
 
 #undef ZT_ADMIN_SERVES
 

@@ -222,7 +222,6 @@ TEST_F(ServersTest, ChildCollectionsNotServedYetFailWithTheAllocationText) {
       {&GetChild<IPrinters, &IServer::get_Printers>, "Printer"},
       {&GetChild<IUsers, &IServer::get_Users>, "Users"},
       {&GetChild<IDevices, &IServer::get_Devices>, "Devices"},
-      {&GetChild<IProcesses, &IServer::get_Processes>, "Processes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
