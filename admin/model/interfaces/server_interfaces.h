@@ -6,6 +6,7 @@
 #include "admin/model/interfaces/administrator_interface.h"
 #include "admin/model/interfaces/coclass_table.h"
 #include "admin/model/interfaces/event_interfaces.h"
+#include "admin/model/interfaces/printer_interfaces.h"
 #include "admin/model/interfaces/process_interfaces.h"
 #include "admin/model/interfaces/interface_table.h"
 #include "admin/model/interfaces/pending_interfaces.h"

@@ -66,6 +66,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IProcesses>::Info(),
     &zt::com::InterfaceTraits<IProcessesView>::Info(),
     &zt::com::InterfaceTraits<IProcess>::Info(),
+    &zt::com::InterfaceTraits<IPrinters>::Info(),
+    &zt::com::InterfaceTraits<IPrintersView>::Info(),
+    &zt::com::InterfaceTraits<IPrinter>::Info(),
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "admin/model/groups/group.h"
 #include "admin/model/groups/groups.h"
 #include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/printers/printer.h"
+#include "admin/model/printers/printers.h"
 #include "admin/model/processes/process.h"
 #include "admin/model/processes/processes.h"
 #include "admin/model/root/administrator.h"
@@ -43,6 +45,9 @@ ZT_ADMIN_SERVES(EventsView)
 ZT_ADMIN_SERVES(Processes)
 ZT_ADMIN_SERVES(Process)
 ZT_ADMIN_SERVES(ProcessesView)
+ZT_ADMIN_SERVES(Printers)
+ZT_ADMIN_SERVES(Printer)
+ZT_ADMIN_SERVES(PrintersView)
 
 #undef ZT_ADMIN_SERVES
 

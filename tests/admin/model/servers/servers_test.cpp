@@ -219,7 +219,6 @@ TEST_F(ServersTest, ChildCollectionsNotServedYetFailWithTheAllocationText) {
     HRESULT (*get)(IServer*);
     const char* name;
   } cases[] = {
-      {&GetChild<IPrinters, &IServer::get_Printers>, "Printer"},
       {&GetChild<IUsers, &IServer::get_Users>, "Users"},
       {&GetChild<IDevices, &IServer::get_Devices>, "Devices"},
   };
@@ -237,7 +236,7 @@ TEST_F(ServersTest, ClearingARoleWhoseChildrenCannotBeListedWritesNothing) {
   const struct {
     HRESULT (IServer::*clear)(LONG);
     const char* name;
-  } cases[] = {{&IServer::put_IsDeviceServer, "Devices"}, {&IServer::put_IsPrinterServer, "Printer"}};
+  } cases[] = {{&IServer::put_IsDeviceServer, "Devices"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ComPtr<IServer> item = Item(zttest::kSecondHost);

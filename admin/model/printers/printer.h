@@ -1,0 +1,50 @@
+// Printer: one printer record of the master, keyed by the printer's name
+// and naming the host of the printer server that drives it. It keeps no
+// reference to its collection: its Server is looked up by that host.
+#ifndef ZT_ADMIN_MODEL_PRINTERS_PRINTER_H
+#define ZT_ADMIN_MODEL_PRINTERS_PRINTER_H
+
+#include "admin/model/interfaces/printer_interfaces.h"
+#include "admin/model/pattern/item_base.h"
+#include "common/xdr/install_records.h"
+
+// Objects of the model are never seen by name outside the library.
+#pragma GCC visibility push(hidden)
+
+namespace zt::admin {
+
+class Printer final : public ItemBase<Printer, IPrinter> {
+ public:
+  static constexpr CoClassId kClassId = CoClassId::Printer;
+
+  HRESULT get_PrinterName(BSTR* pVal) override;
+  HRESULT get_Comment(BSTR* pVal) override;
+  HRESULT put_Comment(BSTR newVal) override;
+  HRESULT get_PrinterType(SHORT* pVal) override;
+  HRESULT put_PrinterType(SHORT newVal) override;
+  HRESULT get_FilterCommand(BSTR* pVal) override;
+  HRESULT put_FilterCommand(BSTR newVal) override;
+  HRESULT get_PaperSize(SHORT* pVal) override;
+  HRESULT put_PaperSize(SHORT newVal) override;
+  HRESULT get_SplitPage(SHORT* pVal) override;
+  HRESULT put_SplitPage(SHORT newVal) override;
+  HRESULT Load(BSTR Key, BSTR Host, IAdministrator* pAdm) override;
+  HRESULT Save(IAdministrator* pAdm) override;
+  HRESULT Delete(IAdministrator* pAdm) override;
+  HRESULT get_IsNew(LONG* pVal) override;
+  HRESULT get_Server(IServer** pVal) override;
+
+ private:
+  HRESULT GetShort(const char* member, const short& field, SHORT* pVal);
+  // Stores value when it lies in lowest..highest, else E_INVALIDARG with text.
+  HRESULT PutShort(const char* member, short* field, SHORT value, SHORT lowest, SHORT highest,
+                   const char* text);
+
+  o_printer record_{};
+};
+
+}  // namespace zt::admin
+
+#pragma GCC visibility pop
+
+#endif
