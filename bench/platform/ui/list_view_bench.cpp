@@ -1,0 +1,109 @@
+// Adding 10,000 rows to a list view and sorting them, finding a row and hit
+// testing, beside the bare Qt widget doing the same adds and sort; the
+// "ratio" counter is our time over the widget's, measured in the same run
+// (the target is at most 5). Runs offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/ui/app.h"
+#include "platform/ui/form.h"
+#include "platform/ui/list_view.h"
+
+namespace {
+
+using namespace zt::ui;
+constexpr int kRows = 10000;
+
+std::string NameOf(int i) {
+  static const char* const kStems[] = {"Miller", "Hamilton", "Adler", "Zeller", "Milan", "Bauer", "Schmidt"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %05d", kStems[(i * 7919) % 7], (i * 104729) % kRows);
+  return text;
+}
+
+class ListForm : public Form {
+ public:
+  ListForm() : Form("frmBench") {}
+  ListView* list = nullptr;
+
+ protected:
+  void Design() override {
+    Move(0, 0, 9000, 6000);
+    list = Add<ListView>("lvBench", {0, 0, 9000, 6000});
+    list->View(lvwReport);
+    list->AddColumn(-1, "Name", "Name", 3000);
+    list->AddColumn(-1, "Comment", "Comment", 3000);
+  }
+};
+
+void Start() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  InitializeWindows();
+}
+
+double OursAddSort(ListForm& form) {
+  const auto start = std::chrono::steady_clock::now();
+  form.list->Clear();
+  form.list->Sorted(false);
+  for (int i = 0; i < kRows; ++i) form.list->Add(-1, "K" + std::to_string(i), NameOf(i))->SubItems(1, "comment");
+  form.list->Sorted(true);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double BareAddSort(QTreeWidget& tree) {
+  const auto start = std::chrono::steady_clock::now();
+  tree.clear();
+  for (int i = 0; i < kRows; ++i) {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, QString::fromStdString(NameOf(i)));
+    item->setText(1, "comment");
+    tree.addTopLevelItem(item);
+  }
+  tree.sortItems(0, Qt::AscendingOrder);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_AddAndSortBesideTheBareWidget(benchmark::State& state) {
+  Start();
+  ListForm form;
+  form.Show();
+  QTreeWidget tree;
+  tree.setColumnCount(2);
+  tree.resize(600, 400);
+  tree.show();
+  double ours = 0, bare = 0;
+  for (auto _ : state) {
+    ours += OursAddSort(form);
+    bare += BareAddSort(tree);
+  }
+  state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+  form.Unload();
+  ProcessPendingMessages();
+}
+BENCHMARK(BM_AddAndSortBesideTheBareWidget)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FindItemAndHitTest(benchmark::State& state) {
+  Start();
+  ListForm form;
+  form.Show();
+  OursAddSort(form);
+  int found = 0;
+  for (auto _ : state) {
+    found += form.list->FindItem("Zeller 0999", lvwText, 1, lvwPartial) != nullptr;
+    found += form.list->HitTest(300, 300) != nullptr;
+  }
+  benchmark::DoNotOptimize(found);
+  form.Unload();
+  ProcessPendingMessages();
+}
+BENCHMARK(BM_FindItemAndHitTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
