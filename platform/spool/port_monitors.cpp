@@ -13,6 +13,7 @@
 #include "platform/base/dynamic_library.h"
 #include "platform/base/message_box.h"
 #include "platform/com/ansi.h"
+#include "platform/spool/handle_table.h"
 #include "platform/spool/winspool.h"
 
 namespace zt_spool {
@@ -125,11 +126,6 @@ std::shared_ptr<Monitor> MonitorOfPort(const std::string& port) {
   for (const std::shared_ptr<Monitor>& monitor : AllMonitors())
     if (monitor->Serves(port)) return monitor;
   return nullptr;
-}
-
-BOOL Fail(DWORD code) {
-  SetLastError(code);
-  return FALSE;
 }
 
 class MonitorDocument : public PortDocument {

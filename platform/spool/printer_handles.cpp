@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/ansi.h"
+#include "platform/spool/handle_table.h"
 #include "platform/spool/port_monitors.h"
 #include "platform/spool/spooler_state.h"
 
@@ -24,37 +25,12 @@ struct PrinterHandle {
   std::unique_ptr<PortDocument> port_document;  // null when no monitor serves the port
 };
 
-struct Handles {
-  std::mutex lock;
-  std::uintptr_t next = 0x5000;
-  std::map<std::uintptr_t, std::shared_ptr<PrinterHandle>> open;
-};
-
-Handles& TheHandles() {
-  static Handles* handles = new Handles;
+HandleTable<PrinterHandle>& TheHandles() {
+  static auto* handles = new HandleTable<PrinterHandle>(0x5000);
   return *handles;
 }
 
-std::shared_ptr<PrinterHandle> Find(HANDLE handle) {
-  Handles& handles = TheHandles();
-  std::lock_guard<std::mutex> guard(handles.lock);
-  const auto found = handles.open.find(reinterpret_cast<std::uintptr_t>(handle));
-  if (found != handles.open.end()) return found->second;
-  SetLastError(ERROR_INVALID_HANDLE);
-  return nullptr;
-}
-
-BOOL Fail(DWORD code) {
-  SetLastError(code);
-  return FALSE;
-}
-
-std::string Narrow(LPCWSTR text) {
-  if (!text) return {};
-  size_t n = 0;
-  while (text[n]) ++n;
-  return zt::com::WideToUtf8(std::u16string_view(text, n));
-}
+std::shared_ptr<PrinterHandle> Find(HANDLE handle) { return TheHandles().Find(handle); }
 
 std::string CallingUser() {
   std::vector<char> buffer(16384);
@@ -79,6 +55,29 @@ bool JobName(const std::string& name, std::string* printer, DWORD* id) {
 }
 
 }  // namespace
+
+std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& user, const std::string& document,
+                               const std::string& output_file, const std::string& datatype) {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.printers.find(printer);
+  if (found == state.printers.end()) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return nullptr;
+  }
+  auto job = std::make_shared<Job>();
+  job->id = state.next_job++;
+  job->printer = printer;
+  job->user = user;
+  job->document = document;
+  job->output_file = output_file;
+  job->datatype = datatype.empty() ? found->second->datatype : datatype;
+  job->state.status = JOB_STATUS_SPOOLING;
+  job->state.user = user;
+  job->state.document = document;
+  state.jobs[job->id] = job;
+  return job;
+}
 
 }  // namespace zt_spool
 
@@ -111,12 +110,7 @@ BOOL OpenPrinterW(LPCWSTR name, HANDLE* printer, const PRINTER_DEFAULTSW* /*defa
       return zt_spool::Fail(ERROR_INVALID_PRINTER_NAME);
     }
   }
-  zt_spool::Handles& handles = zt_spool::TheHandles();
-  std::lock_guard<std::mutex> guard(handles.lock);
-  const std::uintptr_t key = handles.next;
-  handles.next += 4;
-  handles.open[key] = handle;
-  *printer = reinterpret_cast<HANDLE>(key);
+  *printer = zt_spool::TheHandles().Add(handle);
   return TRUE;
 }
 
@@ -124,9 +118,7 @@ BOOL ClosePrinter(HANDLE printer) {
   std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
   if (!handle) return FALSE;
   if (handle->writing) AbortPrinter(printer);
-  zt_spool::Handles& handles = zt_spool::TheHandles();
-  std::lock_guard<std::mutex> guard(handles.lock);
-  handles.open.erase(reinterpret_cast<std::uintptr_t>(printer));
+  zt_spool::TheHandles().Remove(printer);
   return TRUE;
 }
 
@@ -159,25 +151,11 @@ DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
     return running;
   }
   const auto* info = reinterpret_cast<const DOC_INFO_1W*>(doc_info);
-  State& state = zt_spool::TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  const auto found = state.printers.find(handle->printer);
-  if (found == state.printers.end()) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return 0;
-  }
-  auto job = std::make_shared<Job>();
-  job->id = state.next_job++;
-  job->printer = handle->printer;
   // The job's user is who runs the program, never a text it passes.
-  job->user = zt_spool::CallingUser();
-  job->document = zt_spool::Narrow(info->pDocName);
-  job->output_file = zt_spool::Narrow(info->pOutputFile);
-  job->datatype = info->pDatatype ? zt_spool::Narrow(info->pDatatype) : found->second->datatype;
-  job->state.status = JOB_STATUS_SPOOLING;
-  job->state.user = job->user;
-  job->state.document = job->document;
-  state.jobs[job->id] = job;
+  std::shared_ptr<Job> job =
+      zt_spool::JobCreate(handle->printer, zt_spool::CallingUser(), zt_spool::Narrow(info->pDocName),
+                          zt_spool::Narrow(info->pOutputFile), info->pDatatype ? zt_spool::Narrow(info->pDatatype) : "");
+  if (!job) return 0;
   handle->writing = job;
   return job->id;
 }

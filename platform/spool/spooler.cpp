@@ -1,11 +1,13 @@
 // Print processors, printers and the runners that take a printer's jobs in
 // order, each on a job thread of its own, through the printer's processor.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstring>
 
 #include "platform/base/dynamic_library.h"
 #include "platform/com/ansi.h"
+#include "platform/spool/handle_table.h"
 #include "platform/spool/spooler_state.h"
 
 namespace zt_spool {
@@ -15,11 +17,6 @@ namespace {
 thread_local DWORD current_job = 0;
 
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
-
-BOOL Fail(DWORD code) {
-  SetLastError(code);
-  return FALSE;
-}
 
 // The datatypes a processor names, asked of it once.
 bool ReadDatatypes(Processor* processor) {
@@ -79,6 +76,8 @@ void RunJob(const std::shared_ptr<Processor>& processor, const std::shared_ptr<J
   current_job = 0;
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
+  if (job->output_fd >= 0) close(job->output_fd);
+  job->output_fd = -1;
   job->state.status &= ~JOB_STATUS_PRINTING;
   if (job->cancelled) {
     job->state.end = JobEnd::kCancelled;

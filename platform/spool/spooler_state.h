@@ -37,6 +37,7 @@ struct Job {
   std::string output_file;
   std::string datatype;
   std::string data;  // the spooled bytes
+  int output_fd = -1;  // the output file a client opened and handed over
   JobState state;
   bool cancelled = false;
   // The processor's handle while the job runs; control_lock keeps it from
@@ -70,6 +71,11 @@ State& TheState();
 // Queues a job that a program finished writing and starts its printer's
 // runner when it is idle. Called with the state's lock held.
 void QueueJob(State& state, const std::shared_ptr<Job>& job);
+
+// A new job of printer being spooled for user; null with the last error
+// when there is no such printer. Called without the state's lock.
+std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& user, const std::string& document,
+                               const std::string& output_file, const std::string& datatype);
 
 // The job a print processor's thread is running (0 elsewhere): its printer
 // handles write to the port instead of making jobs.

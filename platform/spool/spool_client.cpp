@@ -1,0 +1,186 @@
+// Printer handles of a printing program: a connection to the spooler each.
+// The output file of a job is opened here, with the program's own rights,
+// and handed to the spooler as a descriptor.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/base/object_folder.h"
+#include "platform/com/ansi.h"
+#include "platform/spool/handle_table.h"
+#include "platform/spool/spool_client.h"
+#include "platform/spool/spool_wire.h"
+
+namespace zt_spool {
+
+namespace {
+
+struct ClientHandle {
+  int socket = -1;
+  std::string printer;
+  bool writing = false;
+  ~ClientHandle() {
+    if (socket >= 0) close(socket);
+  }
+};
+
+HandleTable<ClientHandle>& TheClients() {
+  static auto* clients = new HandleTable<ClientHandle>(0x7000);
+  return *clients;
+}
+
+std::shared_ptr<ClientHandle> Find(HANDLE handle) { return TheClients().Find(handle); }
+
+int Connect() {
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!folder) return -1;
+  const std::string path = folder->PathOf(kSpoolerSocket);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), std::min(path.size(), sizeof address.sun_path - 1));
+  const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  SetLastError(errno == ENOENT || errno == ECONNREFUSED ? ERROR_FILE_NOT_FOUND : WinErrorFromErrno(errno));
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// One request and its reply; false (with the last error) on a refusal.
+bool Ask(int socket, Wire kind, const std::string& body, int fd, std::string* reply_body, Wire* reply_kind) {
+  int none = -1;
+  if (!WireSend(socket, kind, body, fd) || !WireReceive(socket, reply_kind, reply_body, &none)) {
+    SetLastError(ERROR_BROKEN_PIPE);
+    return false;
+  }
+  if (none >= 0) close(none);
+  if (*reply_kind == Wire::kError) {
+    SetLastError(WireWordAt(*reply_body, 0));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+}  // namespace zt_spool
+
+using zt_spool::ClientHandle;
+using zt_spool::Wire;
+
+BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* /*defaults*/) {
+  if (!printer || !name || !*name) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  *printer = nullptr;
+  auto handle = std::make_shared<ClientHandle>();
+  handle->printer = name;
+  handle->socket = zt_spool::Connect();
+  if (handle->socket < 0) return FALSE;
+  *printer = zt_spool::TheClients().Add(handle);
+  return TRUE;
+}
+
+BOOL OpenPrinterW(LPCWSTR name, HANDLE* printer, const PRINTER_DEFAULTSW* defaults) {
+  const std::string text = zt_spool::Narrow(name);
+  return OpenPrinter(name ? text.c_str() : nullptr, printer, defaults);
+}
+
+BOOL ClosePrinter(HANDLE printer) {
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  zt_spool::TheClients().Remove(printer);
+  return TRUE;
+}
+
+DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return 0;
+  if (level != 1 || !doc_info || handle->writing) {
+    SetLastError(level != 1 ? ERROR_INVALID_LEVEL : ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto* info = reinterpret_cast<const DOC_INFO_1W*>(doc_info);
+  const std::string output = zt_spool::Narrow(info->pOutputFile);
+  int fd = -1;
+  if (!output.empty()) {
+    // Opened here with the program's rights: the spooler writes nowhere
+    // its user could not.
+    fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+      SetLastError(WinErrorFromErrno(errno));
+      return 0;
+    }
+  }
+  const std::string body = handle->printer + '\0' + zt_spool::Narrow(info->pDocName) + '\0' +
+                           zt_spool::Narrow(info->pDatatype);
+  std::string reply;
+  Wire kind;
+  const bool ok = zt_spool::Ask(handle->socket, Wire::kStart, body, fd, &reply, &kind);
+  if (fd >= 0) close(fd);
+  if (!ok) return 0;
+  handle->writing = true;
+  return zt_spool::WireWordAt(reply, 0);
+}
+
+BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD size, DWORD* written) {
+  if (written) *written = 0;
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (!handle->writing || (!buffer && size)) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  const char* bytes = static_cast<const char*>(buffer);
+  for (DWORD at = 0; at < size;) {
+    const DWORD piece = std::min<DWORD>(size - at, zt_spool::kWireMessage - 1);
+    if (!zt_spool::WireSend(handle->socket, Wire::kData, std::string(bytes + at, piece)))
+      return zt_spool::Fail(ERROR_BROKEN_PIPE);
+    at += piece;
+    if (written) *written = at;
+  }
+  return TRUE;
+}
+
+namespace {
+
+BOOL Finish(HANDLE printer, Wire kind) {
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (!handle->writing) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  handle->writing = false;
+  std::string reply;
+  Wire answer;
+  return zt_spool::Ask(handle->socket, kind, "", -1, &reply, &answer) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL EndDocPrinter(HANDLE printer) { return Finish(printer, Wire::kEnd); }
+
+BOOL AbortPrinter(HANDLE printer) { return Finish(printer, Wire::kAbort); }
+
+JobState SpoolerJobWait(DWORD job_id) {
+  JobState state;
+  const int socket = zt_spool::Connect();
+  if (socket < 0) return state;
+  std::string reply;
+  Wire kind;
+  if (zt_spool::Ask(socket, Wire::kWait, zt_spool::WireWord(job_id), -1, &reply, &kind) && kind == Wire::kState &&
+      reply.size() >= 12) {
+    state.end = static_cast<JobEnd>(zt_spool::WireWordAt(reply, 0));
+    state.error = zt_spool::WireWordAt(reply, 4);
+    state.status = zt_spool::WireWordAt(reply, 8);
+    const std::string rest = reply.substr(12);
+    const size_t first = rest.find('\0');
+    const size_t second = first == std::string::npos ? std::string::npos : rest.find('\0', first + 1);
+    if (second != std::string::npos) {
+      state.user = rest.substr(0, first);
+      state.document = rest.substr(first + 1, second - first - 1);
+      state.status_text = rest.substr(second + 1);
+    }
+  }
+  close(socket);
+  return state;
+}

@@ -1,0 +1,191 @@
+// The spooler's socket: printing programs of any process submit jobs
+// through it. A job's user is the connecting process's user (its peer
+// credentials); an output file arrives as a descriptor its program opened.
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/base/object_folder.h"
+#include "platform/spool/spool_service.h"
+#include "platform/spool/spool_wire.h"
+#include "platform/spool/spooler_state.h"
+
+namespace zt_spool {
+
+namespace {
+
+struct Service {
+  std::mutex lock;
+  int listener = -1;
+  std::thread acceptor;
+  std::unique_ptr<zt_kernel::Folder> folder;
+};
+
+Service& TheService() {
+  static Service* service = new Service;
+  return *service;
+}
+
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+  return std::to_string(uid);
+}
+
+std::vector<std::string> Fields(const std::string& body) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t i = 0; i <= body.size(); ++i) {
+    if (i == body.size() || body[i] == '\0') {
+      fields.push_back(body.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return fields;
+}
+
+// One program's connection: its jobs, one at a time.
+void Serve(int connection) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
+    close(connection);
+    return;
+  }
+  const std::string user = UserName(peer.uid);
+  std::shared_ptr<Job> job;
+  Wire kind;
+  std::string body;
+  int fd = -1;
+  State& state = TheState();
+  while (WireReceive(connection, &kind, &body, &fd)) {
+    switch (kind) {
+      case Wire::kStart: {
+        const std::vector<std::string> fields = Fields(body);
+        if (job || fields.size() != 3) {
+          if (fd >= 0) close(fd);
+          WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
+          break;
+        }
+        // The processor writes the file through the descriptor the program
+        // opened with its own rights.
+        const std::string output = fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : "";
+        job = JobCreate(fields[0], user, fields[1], output, fields[2]);
+        if (!job) {
+          if (fd >= 0) close(fd);
+          WireSend(connection, Wire::kError, WireWord(GetLastError()));
+          break;
+        }
+        job->output_fd = fd;
+        WireSend(connection, Wire::kOk, WireWord(job->id));
+        break;
+      }
+      case Wire::kData:
+        if (fd >= 0) close(fd);
+        if (job) job->data += body;
+        break;
+      case Wire::kEnd:
+      case Wire::kAbort: {
+        if (fd >= 0) close(fd);
+        if (!job) {
+          WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
+          break;
+        }
+        {
+          std::lock_guard<std::mutex> guard(state.lock);
+          if (kind == Wire::kEnd) {
+            QueueJob(state, job);
+          } else {
+            job->state.end = JobEnd::kCancelled;
+            job->state.status = JOB_STATUS_DELETED;
+            state.changed.notify_all();
+          }
+        }
+        job.reset();
+        WireSend(connection, Wire::kOk, WireWord(0));
+        break;
+      }
+      case Wire::kWait: {
+        if (fd >= 0) close(fd);
+        const JobState ended = SpoolerJobWait(WireWordAt(body, 0));
+        std::string reply = WireWord(static_cast<std::uint32_t>(ended.end)) + WireWord(ended.error) +
+                            WireWord(ended.status) + ended.user + '\0' + ended.document + '\0' + ended.status_text;
+        WireSend(connection, Wire::kState, reply);
+        break;
+      }
+      default:
+        if (fd >= 0) close(fd);
+        WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
+        break;
+    }
+  }
+  // A program that went away in the middle of a job leaves nothing queued.
+  if (job) {
+    std::lock_guard<std::mutex> guard(state.lock);
+    job->state.end = JobEnd::kCancelled;
+    if (job->output_fd >= 0) close(job->output_fd);
+    job->output_fd = -1;
+    state.changed.notify_all();
+  }
+  close(connection);
+}
+
+}  // namespace
+
+}  // namespace zt_spool
+
+bool SpoolerStartServing() {
+  zt_spool::Service& service = zt_spool::TheService();
+  std::lock_guard<std::mutex> guard(service.lock);
+  if (service.listener >= 0) return true;
+  service.folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!service.folder) return false;
+  zt_kernel::FolderLock lock(*service.folder);
+  const std::string path = service.folder->PathOf(zt_spool::kSpoolerSocket);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (!lock.held() || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  unlinkat(service.folder->fd(), zt_spool::kSpoolerSocket, 0);
+  const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      fchmodat(service.folder->fd(), zt_spool::kSpoolerSocket, service.folder->FileMode(), 0) != 0 ||
+      listen(listener, 16) != 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    if (listener >= 0) close(listener);
+    return false;
+  }
+  service.listener = listener;
+  service.acceptor = std::thread([listener] {
+    for (;;) {
+      const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return;  // shut down
+      }
+      std::thread(zt_spool::Serve, connection).detach();
+    }
+  });
+  return true;
+}
+
+void SpoolerStopServing() {
+  zt_spool::Service& service = zt_spool::TheService();
+  std::lock_guard<std::mutex> guard(service.lock);
+  if (service.listener < 0) return;
+  shutdown(service.listener, SHUT_RDWR);
+  service.acceptor.join();
+  close(service.listener);
+  service.listener = -1;
+  unlinkat(service.folder->fd(), zt_spool::kSpoolerSocket, 0);
+  service.folder.reset();
+}

@@ -1,0 +1,14 @@
+// The spooler as a program: its socket, through which printing programs of
+// any process submit jobs (spool_client.h is their side).
+#ifndef ZT_PLATFORM_SPOOL_SPOOL_SERVICE_H
+#define ZT_PLATFORM_SPOOL_SPOOL_SERVICE_H
+
+// Opens the spooler's socket in the runtime folder's "pipe/" (with that
+// folder's modes) and serves it on threads of its own; false with the last
+// error when it cannot.
+bool SpoolerStartServing();
+
+// Closes the socket; connections being served finish their requests.
+void SpoolerStopServing();
+
+#endif

@@ -1,0 +1,71 @@
+#include "platform/spool/spool_wire.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zt_spool {
+
+bool WireSend(int socket, Wire kind, const std::string& body, int fd) {
+  std::string message(1, static_cast<char>(kind));
+  message += body;
+  iovec part{message.data(), message.size()};
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  if (fd >= 0) {
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&header);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(rights), &fd, sizeof fd);
+  }
+  ssize_t n;
+  while ((n = sendmsg(socket, &header, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+  }
+  return n == static_cast<ssize_t>(message.size());
+}
+
+bool WireReceive(int socket, Wire* kind, std::string* body, int* fd) {
+  *fd = -1;
+  std::vector<char> buffer(kWireMessage);
+  iovec part{buffer.data(), buffer.size()};
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  ssize_t n;
+  while ((n = recvmsg(socket, &header, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+  }
+  for (cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&header) : nullptr; c; c = CMSG_NXTHDR(&header, c)) {
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
+      if (*fd >= 0) close(*fd);
+      std::memcpy(fd, CMSG_DATA(c), sizeof(int));
+    }
+  }
+  if (n <= 0 || (header.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+    return false;
+  }
+  *kind = static_cast<Wire>(buffer[0]);
+  body->assign(buffer.data() + 1, static_cast<size_t>(n - 1));
+  return true;
+}
+
+std::string WireWord(std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+
+std::uint32_t WireWordAt(const std::string& body, size_t at) {
+  std::uint32_t value = 0;
+  if (body.size() >= at + 4) std::memcpy(&value, body.data() + at, 4);
+  return value;
+}
+
+}  // namespace zt_spool

@@ -1,0 +1,43 @@
+// The messages between printing programs and the spooler program, on a
+// local sequenced-packet socket: one request, one reply, a descriptor
+// riding along where a file changes hands. Shared by both ends.
+#ifndef ZT_PLATFORM_SPOOL_SPOOL_WIRE_H
+#define ZT_PLATFORM_SPOOL_SPOOL_WIRE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zt_spool {
+
+// The socket's file name in the runtime folder's "pipe/".
+inline constexpr const char* kSpoolerSocket = "spooler";
+
+// The first byte of a message; the rest as noted.
+enum class Wire : char {
+  kStart = 'S',  // printer \0 document \0 datatype; the output file's descriptor, if any
+  kData = 'D',   // bytes of the job
+  kEnd = 'E',    // the job is complete: queue it
+  kAbort = 'A',  // drop the job
+  kWait = 'W',   // 4-byte job id: wait for its end
+  kOk = 'O',     // reply: 4-byte value (job id, or 0)
+  kState = 'T',  // reply to kWait: end, error, status (4 bytes each), user \0 document \0 status text
+  kError = 'X',  // reply: 4-byte Windows error code
+};
+
+// Largest message; job data goes in pieces of at most this less one byte.
+inline constexpr size_t kWireMessage = 65536;
+
+// Sends one message with an optional descriptor; false on failure.
+bool WireSend(int socket, Wire kind, const std::string& body, int fd = -1);
+
+// Receives one message and any descriptor with it (-1 when none); false at
+// the end of the connection or on failure.
+bool WireReceive(int socket, Wire* kind, std::string* body, int* fd);
+
+std::string WireWord(std::uint32_t value);
+std::uint32_t WireWordAt(const std::string& body, size_t at);
+
+}  // namespace zt_spool
+
+#endif

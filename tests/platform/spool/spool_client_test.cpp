@@ -1,0 +1,125 @@
+// A printing program and the spooler in two processes: jobs through the
+// spooler's socket, their user taken from the connection, output files
+// opened by the program.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/kernel_objects.h"
+#include "platform/com/ansi.h"
+#include "platform/spool/spool_client.h"
+#include "tests/platform/base/forked.h"
+
+namespace {
+
+class SpoolerProgram : public RuntimeFolder {
+ protected:
+  void SetUp() override {
+    // Another user may reach the spooler through the runtime group, as the
+    // setup would allow.
+    chmod(Root().c_str(), 0755);
+    group_.emplace("ZT_RUNTIME_GROUP", "root");
+    ready_ = CreateEvent(nullptr, FALSE, FALSE, "zt.spooler.ready");
+    stop_ = CreateEvent(nullptr, TRUE, FALSE, "zt.spooler.stop");
+    host_ = ProcessCreate(ZT_SPOOLER_HOST, {"spooler", ZT_SAMPLE_PROCESSOR});
+    ASSERT_NE(host_, nullptr);
+    const HANDLE either[] = {ready_, host_};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the spooler started";
+  }
+  void TearDown() override {
+    SetEvent(stop_);
+    EXPECT_EQ(WaitForSingleObject(host_, 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(host_, &code);
+    EXPECT_EQ(code, 0u);
+    for (HANDLE h : {host_, ready_, stop_}) CloseHandle(h);
+  }
+
+  // Submits bytes as document; the job id, or 0 with the last error.
+  static DWORD Submit(const std::string& document, const std::string& bytes, const std::string& output = "") {
+    HANDLE printer = nullptr;
+    if (!OpenPrinter("InternalFPR", &printer, nullptr)) return 0;
+    std::u16string name = zt::com::Utf8ToWide(document);
+    std::u16string file = zt::com::Utf8ToWide(output);
+    DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), output.empty() ? nullptr : reinterpret_cast<LPWSTR>(file.data()),
+                     nullptr};
+    const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+    if (id) {
+      DWORD written = 0;
+      WritePrinter(printer, bytes.data(), static_cast<DWORD>(bytes.size()), &written);
+      EndDocPrinter(printer);
+    }
+    const DWORD error = GetLastError();
+    ClosePrinter(printer);
+    SetLastError(error);
+    return id;
+  }
+
+  std::optional<ScopedEnv> group_;
+  HANDLE ready_ = nullptr;
+  HANDLE stop_ = nullptr;
+  HANDLE host_ = nullptr;
+};
+
+TEST_F(SpoolerProgram, RunsAProgramsJobsInOrderWithEveryByte) {
+  const size_t sizes[] = {300000, 131072, 10};
+  std::vector<DWORD> ids;
+  for (size_t i = 0; i < 3; ++i) ids.push_back(Submit("doc" + std::to_string(i), std::string(sizes[i], 'a')));
+  const std::string me = getpwuid(geteuid())->pw_name;
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(ids[i], 0u) << GetLastError();
+    if (i > 0) {
+      EXPECT_GT(ids[i], ids[i - 1]);
+    }
+    const JobState state = SpoolerJobWait(ids[i]);
+    EXPECT_EQ(state.end, JobEnd::kPrinted);
+    EXPECT_EQ(state.user, me);
+    EXPECT_EQ(state.document, "doc" + std::to_string(i));
+    EXPECT_EQ(state.status_text, "read " + std::to_string(sizes[i])) << "the processor read back every byte";
+  }
+}
+
+TEST_F(SpoolerProgram, TakesAJobsUserFromTheConnectionNotFromThePrinter) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a program as another user";
+  const std::string forbidden = Root() + "/root-only";
+  ASSERT_EQ(mkdir(forbidden.c_str(), 0700), 0);
+  // The child's job id comes back through a pipe.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int child = Reaped(Forked([&] {
+    const gid_t groups[] = {0};
+    if (setgroups(1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 2;
+    if (Submit("theirs", "x", forbidden + "/out.prn") != 0 || GetLastError() != ERROR_ACCESS_DENIED) return 3;
+    const DWORD id = Submit("theirs", "xyz");
+    if (!id) return 4;
+    return write(ends[1], &id, sizeof id) == sizeof id ? 0 : 5;
+  }));
+  DWORD job = 0;
+  const bool got = read(ends[0], &job, sizeof job) == sizeof job;
+  close(ends[0]);
+  close(ends[1]);
+  ASSERT_EQ(child, 0) << "an output file its user may not write is refused before the job starts";
+  ASSERT_TRUE(got);
+  const JobState state = SpoolerJobWait(job);
+  EXPECT_EQ(state.user, "nobody");
+  EXPECT_EQ(state.end, JobEnd::kPrinted);
+  EXPECT_FALSE(std::filesystem::exists(forbidden + "/out.prn"));
+}
+
+TEST_F(SpoolerProgram, RefusesAPrinterItDoesNotHave) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter("NoSuchPrinter", &printer, nullptr));
+  std::u16string name = u"lost";
+  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+  EXPECT_EQ(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info)), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  ClosePrinter(printer);
+}
+
+}  // namespace
