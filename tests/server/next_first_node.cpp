@@ -11,6 +11,22 @@ namespace {
 
 void*& NextOf(void* node) { return *static_cast<void**>(node); }
 
+// Frees the fields and memory of the nodes after `node`, then `node`'s own
+// fields (its memory is the caller's).
+template <typename Next>
+bool_t FreeChain(XDR* xdrs, void* node, Next next_of, xdrproc_t fields) {
+  void* n = next_of(node);
+  next_of(node) = nullptr;
+  while (n != nullptr) {
+    void* next = next_of(n);
+    next_of(n) = nullptr;
+    fields(xdrs, n);
+    std::free(n);
+    n = next;
+  }
+  return fields(xdrs, node);
+}
+
 }  // namespace
 
 extern "C" bool_t zt_next_first_node(XDR* xdrs, void* node, u_int size, xdrproc_t fields) {
@@ -44,18 +60,8 @@ extern "C" bool_t zt_next_first_node(XDR* xdrs, void* node, u_int size, xdrproc_
       }
       return TRUE;
     }
-    case XDR_FREE: {
-      void* n = NextOf(node);
-      NextOf(node) = nullptr;
-      while (n != nullptr) {
-        void* next = NextOf(n);
-        NextOf(n) = nullptr;
-        fields(xdrs, n);
-        std::free(n);
-        n = next;
-      }
-      return fields(xdrs, node);
-    }
+    case XDR_FREE:
+      return FreeChain(xdrs, node, NextOf, fields);
   }
   return FALSE;
 }
@@ -85,19 +91,8 @@ extern "C" bool_t zt_value_first_node(XDR* xdrs, void* node, u_int size, u_int n
         next_of(n) = next;
         n = next;
       }
-    case XDR_FREE: {
-      void* n = next_of(node);
-      next_of(node) = nullptr;
-      fields(xdrs, node);
-      while (n != nullptr) {
-        void* next = next_of(n);
-        next_of(n) = nullptr;
-        fields(xdrs, n);
-        std::free(n);
-        n = next;
-      }
-      return TRUE;
-    }
+    case XDR_FREE:
+      return FreeChain(xdrs, node, next_of, fields);
   }
   return FALSE;
 }

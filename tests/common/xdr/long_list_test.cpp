@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "common/xdr/document_records.h"
 #include "common/xdr/install_records.h"
@@ -18,7 +19,48 @@
 
 namespace {
 
-constexpr int kGroups = 100000;
+constexpr int kItems = 100000;
+
+// Builds kItems nodes of rpcgen's list with set(node, i), sends them with
+// rpcgen's routine, reads them with ours and checks each in order with
+// matches(node, i), then reads them with rpcgen's routine and sends them to
+// the same bytes again; each record is freed with its own routine.
+template <typename Theirs, typename Ours, typename Set, typename Matches>
+void ThroughBothRoutines(bool_t (*theirs_routine)(XDR*, Theirs*), bool_t (*ours_routine)(XDR*, Ours*),
+                         Set set, Matches matches) {
+  using TheirNode = std::remove_pointer_t<decltype(Theirs::list)>;
+  using OurNode = std::remove_pointer_t<decltype(Ours::list)>;
+  constexpr size_t kCapacity = size_t{64} << 20;
+  Theirs theirs{};
+  theirs.count = kItems;
+  TheirNode** link = &theirs.list;
+  for (int i = 0; i < kItems; ++i) {
+    *link = static_cast<TheirNode*>(std::calloc(1, sizeof(TheirNode)));
+    ASSERT_NE(*link, nullptr);
+    set(*link, i);
+    link = &(*link)->next;
+  }
+  bool ok = false;
+  const auto wire = xdrtest::Encode([&](XDR* x) { return theirs_routine(x, &theirs); }, &ok, kCapacity);
+  ASSERT_TRUE(ok);
+
+  Ours ours{};
+  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return ours_routine(x, &ours); }));
+  int n = 0;
+  bool in_order = true;
+  for (const OurNode* node = ours.list; node != nullptr; node = node->next, ++n) {
+    in_order = in_order && matches(*node, n);
+  }
+  EXPECT_EQ(n, kItems);
+  EXPECT_TRUE(in_order);
+  xdr_free(ztxdr::Proc(ours_routine), reinterpret_cast<char*>(&ours));
+
+  Theirs again{};
+  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return theirs_routine(x, &again); }));
+  EXPECT_EQ(xdrtest::Encode([&](XDR* x) { return theirs_routine(x, &again); }, &ok, kCapacity), wire);
+  xdr_free(ztxdr::Proc(theirs_routine), reinterpret_cast<char*>(&again));
+  xdr_free(ztxdr::Proc(theirs_routine), reinterpret_cast<char*>(&theirs));
+}
 
 std::string GroupName(int i) {
   char name[16];
@@ -27,74 +69,16 @@ std::string GroupName(int i) {
 }
 
 TEST(LongList, HundredThousandGroupsGoThroughTheServersRoutinesAndOurs) {
-  ts_a_get_groups_o theirs{};
-  theirs.count = kGroups;
-  ts_o_group_node** link = &theirs.list;
-  for (int i = 0; i < kGroups; ++i) {
-    *link = static_cast<ts_o_group_node*>(std::calloc(1, sizeof(ts_o_group_node)));
-    ASSERT_NE(*link, nullptr);
-    const std::string name = GroupName(i);
-    name.copy((*link)->group.name, sizeof (*link)->group.name - 1);
-    link = &(*link)->next;
-  }
-  bool ok = false;
-  const auto wire = xdrtest::Encode([&](XDR* x) { return xdr_ts_a_get_groups_o(x, &theirs); }, &ok,
-                                    size_t{32} << 20);
-  ASSERT_TRUE(ok);
-
-  a_get_groups_o ours{};
-  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return xdr_a_get_groups_o(x, &ours); }));
-  int n = 0;
-  bool in_order = true;
-  for (const o_group_node* node = ours.list; node != nullptr; node = node->next, ++n) {
-    in_order = in_order && node->group.name == GroupName(n);
-  }
-  EXPECT_EQ(n, kGroups);
-  EXPECT_TRUE(in_order);
-  xdr_free(ztxdr::Proc(xdr_a_get_groups_o), reinterpret_cast<char*>(&ours));
-
-  ts_a_get_groups_o again{};
-  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return xdr_ts_a_get_groups_o(x, &again); }));
-  EXPECT_EQ(xdrtest::Encode([&](XDR* x) { return xdr_ts_a_get_groups_o(x, &again); }, &ok,
-                            size_t{32} << 20),
-            wire);
-  xdr_free(ztxdr::Proc(xdr_ts_a_get_groups_o), reinterpret_cast<char*>(&again));
-  xdr_free(ztxdr::Proc(xdr_ts_a_get_groups_o), reinterpret_cast<char*>(&theirs));
+  ThroughBothRoutines(
+      xdr_ts_a_get_groups_o, xdr_a_get_groups_o,
+      [](ts_o_group_node* node, int i) { GroupName(i).copy(node->group.name, sizeof node->group.name - 1); },
+      [](const o_group_node& node, int i) { return node.group.name == GroupName(i); });
 }
 
 TEST(LongList, HundredThousandJournalDocumentsGoThroughTheServersRoutinesAndOurs) {
-  ts_a_get_e_o theirs{};
-  theirs.count = kGroups;
-  ts_a_e_node** link = &theirs.list;
-  for (int i = 0; i < kGroups; ++i) {
-    *link = static_cast<ts_a_e_node*>(std::calloc(1, sizeof(ts_a_e_node)));
-    ASSERT_NE(*link, nullptr);
-    (*link)->rec.faxid = i + 1;
-    link = &(*link)->next;
-  }
-  bool ok = false;
-  const auto wire = xdrtest::Encode([&](XDR* x) { return xdr_ts_a_get_e_o(x, &theirs); }, &ok,
-                                    size_t{64} << 20);
-  ASSERT_TRUE(ok);
-
-  a_get_e_o ours{};
-  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return xdr_a_get_e_o(x, &ours); }));
-  int n = 0;
-  bool in_order = true;
-  for (const a_e_node* node = ours.list; node != nullptr; node = node->next, ++n) {
-    in_order = in_order && node->rec.faxid == n + 1;
-  }
-  EXPECT_EQ(n, kGroups);
-  EXPECT_TRUE(in_order);
-  xdr_free(ztxdr::Proc(xdr_a_get_e_o), reinterpret_cast<char*>(&ours));
-
-  ts_a_get_e_o again{};
-  ASSERT_TRUE(xdrtest::Decode(wire, [&](XDR* x) { return xdr_ts_a_get_e_o(x, &again); }));
-  EXPECT_EQ(xdrtest::Encode([&](XDR* x) { return xdr_ts_a_get_e_o(x, &again); }, &ok,
-                            size_t{64} << 20),
-            wire);
-  xdr_free(ztxdr::Proc(xdr_ts_a_get_e_o), reinterpret_cast<char*>(&again));
-  xdr_free(ztxdr::Proc(xdr_ts_a_get_e_o), reinterpret_cast<char*>(&theirs));
+  ThroughBothRoutines(
+      xdr_ts_a_get_e_o, xdr_a_get_e_o, [](ts_a_e_node* node, int i) { node->rec.faxid = i + 1; },
+      [](const a_e_node& node, int i) { return node.rec.faxid == i + 1; });
 }
 
 }  // namespace

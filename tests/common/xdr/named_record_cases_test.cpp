@@ -15,17 +15,10 @@
 namespace {
 
 using xdrtest::ExpectSameWire;
+using xdrtest::Version;
 using xdrtest::Set;
 
-// The version and arms of a versioned record, ours and rpcgen's.
-template <typename R>
-int32_t& Version(R& r) {
-  if constexpr (requires { r.vers; }) {
-    return r.vers;
-  } else {
-    return r.version;
-  }
-}
+// The arms of a versioned record, ours and rpcgen's.
 template <typename R>
 auto& Arms(R& r) {
   if constexpr (requires { r.u; }) {

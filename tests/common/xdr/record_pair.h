@@ -23,6 +23,16 @@ void Set(char (&field)[N], const char* text) {
   ztxdr::SetFieldText(field, text);
 }
 
+// The version of a versioned record, ours (version) and rpcgen's (vers).
+template <typename R>
+int32_t& Version(R& r) {
+  if constexpr (requires { r.vers; }) {
+    return r.vers;
+  } else {
+    return r.version;
+  }
+}
+
 // Appends a zeroed node to a list held by its head pointer.
 template <typename Node>
 Node* Append(Node** head) {

@@ -13,9 +13,10 @@ namespace {
 
 using xdrtest::Append;
 using xdrtest::ExpectSameWire;
+using xdrtest::Version;
 using xdrtest::Set;
 
-// The body and version of a versioned record, ours and rpcgen's.
+// The body of a versioned record, ours and rpcgen's.
 template <typename R>
   requires requires(R r) { r.u.v1; }
 auto& Body(R& r) {
@@ -24,14 +25,6 @@ auto& Body(R& r) {
 auto& Body(ts_a_del_usrconf_new_i& r) { return r.ts_a_del_usrconf_new_i_u.v1; }
 auto& Body(ts_a_put_usrconf_new_i& r) { return r.ts_a_put_usrconf_new_i_u.v1; }
 auto& Body(ts_a_get_usrconf_llb_i& r) { return r.ts_a_get_usrconf_llb_i_u.v1; }
-template <typename R>
-int32_t& Version(R& r) {
-  if constexpr (requires { r.vers; }) {
-    return r.vers;
-  } else {
-    return r.version;
-  }
-}
 
 void FillUserRec(auto& r) {
   Set(r.UserName, "M\xfcller");
