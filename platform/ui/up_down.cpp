@@ -76,12 +76,10 @@ std::string UpDown::DumpState() const {
 }
 
 QWidget* TabStrip::CreateWidget(QWidget* parent) {
+  // The bar across the top; the rest of the strip is where the form puts
+  // the controls of the tabs.
   auto* strip = new QWidget(parent);
-  auto* layout = new QVBoxLayout(strip);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new QTabBar(strip);
-  layout->addWidget(bar);
-  layout->addStretch(1);
+  new QTabBar(strip);
   return strip;
 }
 
@@ -108,6 +106,7 @@ Tab* TabStrip::Add(int index, const std::string& key, const std::string& caption
   if (auto* bar = widget_ ? widget_->findChild<QTabBar*>() : nullptr) {
     syncing_ = true;
     bar->insertTab(at, Q(caption));
+    bar->setGeometry(0, 0, widget_->width(), bar->sizeHint().height());
     syncing_ = false;
   }
   return raw;
