@@ -24,16 +24,6 @@ HRESULT Event::Load(LONG Index, IAdministrator* pAdm, IEvents* pEvents) {
   return hr;
 }
 
-template <class T>
-HRESULT Event::GetValue(const char* member, T value, T* pVal) {
-  HRESULT hr = S_OK;
-  ZT_ADMIN_TRACE(member, hr);
-  if (!pVal) return hr = E_POINTER;
-  if (FAILED(hr = Check())) return hr;
-  *pVal = value;
-  return hr;
-}
-
 HRESULT Event::get_OriginatorID(BSTR* pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_OriginatorID", hr);

@@ -29,8 +29,6 @@ class Event final : public ItemBase<Event, IEvent> {
   bool ParentPresent() const { return events_.Get() != nullptr; }
 
  private:
-  template <class T>
-  HRESULT GetValue(const char* member, T value, T* pVal);
 
   zt::com::ComPtr<IEvents> events_;
   l_event_rec record_{};

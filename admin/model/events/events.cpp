@@ -84,27 +84,6 @@ HRESULT Events::get__NewEnum(IUnknown** pVal) {
 
 // ------------------------------------------------------------------ view
 
-HRESULT EventsView::Create(IAdministrator* pAdm, IEvents* pEvents) {
-  HRESULT hr = S_OK;
-  ZT_ADMIN_TRACE("Create", hr);
-  adm_.Hold(pAdm);
-  collection_ = pEvents;
-  cursor_ = ViewCursor{};
-  return hr;
-}
-
-HRESULT EventsView::EntryCount(uint32_t* count) {
-  LONG n = 0;
-  HRESULT hr = collection_->get_Count(&n);
-  if (FAILED(hr)) return hr;
-  *count = n > 0 ? static_cast<uint32_t>(n) : 0;
-  return hr;
-}
-
-HRESULT EventsView::EntryAt(uint32_t entry, IEvent** item) {
-  return collection_->get_Item(static_cast<LONG>(entry + 1), item);
-}
-
 HRESULT EventsView::Recount(CursorMove move) {
   HRESULT hr = S_OK;
   switch (move) {

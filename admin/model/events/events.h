@@ -35,11 +35,8 @@ class EventsView final : public IndexView<EventsView, IEventsView, IEvent, IEven
  public:
   static constexpr CoClassId kClassId = CoClassId::EventsView;
 
-  HRESULT Create(IAdministrator* pAdm, IEvents* pEvents) override;
 
  private:
-  HRESULT EntryCount(uint32_t* count);
-  HRESULT EntryAt(uint32_t entry, IEvent** item);
   // GetNext reads the count only once the cursor reaches the count last read.
   HRESULT Recount(CursorMove move);
 };

@@ -96,7 +96,8 @@ class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IVie
  private:
   Derived* Self() { return static_cast<Derived*>(this); }
 
-  HRESULT Move(const char* name, CursorMove kind, std::optional<uint32_t> (ViewCursor::*move)(), IItem** out) {
+  HRESULT Move(const char* name, CursorMove kind, std::optional<uint32_t> (ViewCursor::*move)(),
+               IItem** out) {
     HRESULT hr = S_OK;
     ZT_ADMIN_TRACE(name, hr);
     if (!out) return hr = E_POINTER;

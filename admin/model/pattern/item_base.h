@@ -9,6 +9,7 @@
 
 #include "admin/model/interfaces/coclass_table.h"
 #include "admin/model/pattern/hand_over.h"
+#include "admin/model/pattern/member_trace.h"
 #include "admin/model/pattern/report.h"
 #include "admin/model/pattern/root_link.h"
 #include "platform/com/ansi.h"
@@ -41,6 +42,17 @@ class ItemBase : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IItem>
     if (FAILED(hr)) return hr;
     *pVal = is_new_;
     return S_OK;
+  }
+
+  // A scalar property: the check, then the value.
+  template <class T>
+  HRESULT GetValue(const char* member, T value, T* pVal) {
+    HRESULT hr = S_OK;
+    ZT_ADMIN_TRACE(member, hr);
+    if (!pVal) return hr = E_POINTER;
+    if (FAILED(hr = Check())) return hr;
+    *pVal = value;
+    return hr;
   }
 
   // A new BSTR of a record's text field (read within its width).

@@ -43,15 +43,6 @@ HRESULT Printer::put_FilterCommand(BSTR newVal) {
   return hr = PutText(record_.filter, newVal);
 }
 
-HRESULT Printer::GetShort(const char* member, const short& field, SHORT* pVal) {
-  HRESULT hr = S_OK;
-  ZT_ADMIN_TRACE(member, hr);
-  if (!pVal) return hr = E_POINTER;
-  if (FAILED(hr = Check())) return hr;
-  *pVal = field;
-  return hr;
-}
-
 HRESULT Printer::PutShort(const char* member, short* field, SHORT value, SHORT lowest, SHORT highest,
                           const char* text) {
   HRESULT hr = S_OK;
@@ -62,19 +53,27 @@ HRESULT Printer::PutShort(const char* member, short* field, SHORT value, SHORT l
   return hr;
 }
 
-HRESULT Printer::get_PrinterType(SHORT* pVal) { return GetShort("get_PrinterType", record_.type, pVal); }
+HRESULT Printer::get_PrinterType(SHORT* pVal) {
+  return GetValue<SHORT>("get_PrinterType", record_.type, pVal);
+}
 
 HRESULT Printer::put_PrinterType(SHORT newVal) {
-  return PutShort("put_PrinterType", &record_.type, newVal, ztPT_ASCII, ztPT_WINDOWS, "PrinterType out of range");
+  return PutShort("put_PrinterType", &record_.type, newVal, ztPT_ASCII, ztPT_WINDOWS,
+                  "PrinterType out of range");
 }
 
-HRESULT Printer::get_PaperSize(SHORT* pVal) { return GetShort("get_PaperSize", record_.paper_size, pVal); }
+HRESULT Printer::get_PaperSize(SHORT* pVal) {
+  return GetValue<SHORT>("get_PaperSize", record_.paper_size, pVal);
+}
 
 HRESULT Printer::put_PaperSize(SHORT newVal) {
-  return PutShort("put_PaperSize", &record_.paper_size, newVal, ztPST_A4, ztPST_LETTER, "PaperSize out of range");
+  return PutShort("put_PaperSize", &record_.paper_size, newVal, ztPST_A4, ztPST_LETTER,
+                  "PaperSize out of range");
 }
 
-HRESULT Printer::get_SplitPage(SHORT* pVal) { return GetShort("get_SplitPage", record_.split_page, pVal); }
+HRESULT Printer::get_SplitPage(SHORT* pVal) {
+  return GetValue<SHORT>("get_SplitPage", record_.split_page, pVal);
+}
 
 // Any page number is taken.
 HRESULT Printer::put_SplitPage(SHORT newVal) {

@@ -35,7 +35,6 @@ class Printer final : public ItemBase<Printer, IPrinter> {
   HRESULT get_Server(IServer** pVal) override;
 
  private:
-  HRESULT GetShort(const char* member, const short& field, SHORT* pVal);
   // Stores value when it lies in lowest..highest, else E_INVALIDARG with text.
   HRESULT PutShort(const char* member, short* field, SHORT value, SHORT lowest, SHORT highest,
                    const char* text);

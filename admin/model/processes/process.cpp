@@ -17,16 +17,6 @@ HRESULT Process::Load(IAdministrator* pAdm, IProcesses* pProcs, LONG* pData) {
   return hr;
 }
 
-template <class T>
-HRESULT Process::GetValue(const char* member, T value, T* pVal) {
-  HRESULT hr = S_OK;
-  ZT_ADMIN_TRACE(member, hr);
-  if (!pVal) return hr = E_POINTER;
-  if (FAILED(hr = Check())) return hr;
-  *pVal = value;
-  return hr;
-}
-
 HRESULT Process::get_Slot(SHORT* pVal) { return GetValue("get_Slot", static_cast<SHORT>(entry_.slot), pVal); }
 
 HRESULT Process::get_ID(LONG* pVal) { return GetValue("get_ID", static_cast<LONG>(entry_.pid), pVal); }

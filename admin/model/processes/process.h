@@ -33,8 +33,6 @@ class Process final : public ItemBase<Process, IProcess> {
   HRESULT Stop() override;
 
  private:
-  template <class T>
-  HRESULT GetValue(const char* member, T value, T* pVal);
   HRESULT StartStop(const char* member, LONG stop);
 
   zt::com::ComPtr<IProcesses> processes_;

@@ -106,27 +106,4 @@ HRESULT Processes::get__NewEnum(IUnknown** pVal) {
   return hr = NewEnum(&Processes::get_CreateView, pVal);
 }
 
-// ------------------------------------------------------------------ view
-
-HRESULT ProcessesView::Create(IAdministrator* pAdm, IProcesses* pProcs) {
-  HRESULT hr = S_OK;
-  ZT_ADMIN_TRACE("Create", hr);
-  adm_.Hold(pAdm);
-  collection_ = pProcs;
-  cursor_ = ViewCursor{};
-  return hr;
-}
-
-HRESULT ProcessesView::EntryCount(uint32_t* count) {
-  LONG n = 0;
-  HRESULT hr = collection_->get_Count(&n);
-  if (FAILED(hr)) return hr;
-  *count = n > 0 ? static_cast<uint32_t>(n) : 0;
-  return hr;
-}
-
-HRESULT ProcessesView::EntryAt(uint32_t entry, IProcess** item) {
-  return collection_->get_Item(static_cast<LONG>(entry + 1), item);
-}
-
 }  // namespace zt::admin

@@ -63,16 +63,8 @@ class Processes final : public ParentForwarding<CollectionBase<Processes, IProce
 };
 
 class ProcessesView final : public IndexView<ProcessesView, IProcessesView, IProcess, IProcesses> {
-  friend IndexView;
-
  public:
   static constexpr CoClassId kClassId = CoClassId::ProcessesView;
-
-  HRESULT Create(IAdministrator* pAdm, IProcesses* pProcs) override;
-
- private:
-  HRESULT EntryCount(uint32_t* count);
-  HRESULT EntryAt(uint32_t entry, IProcess** item);
 };
 
 }  // namespace zt::admin

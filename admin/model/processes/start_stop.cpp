@@ -192,7 +192,8 @@ void Processes::Run(const std::string& command, const std::string& directory, bo
     if (FAILED(hr)) return failures->Add(hr);
     Run(name, name, nested_stop, failures);
   };
-  const std::span<const Step> steps = stop ? std::span<const Step>(rule.stop) : std::span<const Step>(rule.start);
+  const std::span<const Step> steps =
+      stop ? std::span<const Step>(rule.stop) : std::span<const Step>(rule.start);
   for (const Step& step : steps) {
     switch (step.op) {
       case Op::kEnd:

@@ -173,6 +173,23 @@ inline VARIANT Text(BSTR text) {
   return v;
 }
 
+// An object made directly, never handed over: its getter (by DISPID) fails
+// through dispatch with E_ACCESSDENIED and the class's refusal message.
+inline void ExpectRefusalOfDirectObject(const CLSID& clsid, DISPID getter, const char* refusal) {
+  SCOPED_TRACE(refusal);
+  ComPtr<IDispatch> object;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
+  VARIANT result;
+  VariantInit(&result);
+  EXCEPINFO excep{};
+  EXPECT_EQ(Invoke(object.Get(), getter, DISPATCH_PROPERTYGET, {}, &result, &excep), DISP_E_EXCEPTION);
+  EXPECT_EQ(excep.scode, E_ACCESSDENIED);
+  EXPECT_EQ(zt::com::BstrToAnsi(excep.bstrDescription), refusal);
+  SysFreeString(excep.bstrDescription);
+  SysFreeString(excep.bstrSource);
+  SysFreeString(excep.bstrHelpFile);
+}
+
 }  // namespace zt::admin::testing
 
 #endif

@@ -320,21 +320,8 @@ TEST_F(EventsTest, ObjectsNotHandedOverRefuseWithTheirMessage) {
       {CLSID_EventsView, "The only way to get a valid EventsView method is the\r\nEvents.CreateView property"},
       {CLSID_Event, "The only way to get a valid Event object is the\r\nServer.Events property"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.refusal);
-    ComPtr<IDispatch> object;
-    ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO excep{};
-    // DISPID 3 is a getter of each: CreateView, GetFirst, OriginatorType.
-    EXPECT_EQ(Invoke(object.Get(), 3, DISPATCH_PROPERTYGET, {}, &result, &excep), DISP_E_EXCEPTION);
-    EXPECT_EQ(excep.scode, E_ACCESSDENIED);
-    EXPECT_EQ(zt::com::BstrToAnsi(excep.bstrDescription), c.refusal);
-    SysFreeString(excep.bstrDescription);
-    SysFreeString(excep.bstrSource);
-    SysFreeString(excep.bstrHelpFile);
-  }
+  // DISPID 3 is a getter of each: CreateView, GetFirst, OriginatorType.
+  for (const auto& c : cases) ExpectRefusalOfDirectObject(c.clsid, 3, c.refusal);
 }
 
 TEST_F(EventsTest, AfterLogOffTheLogAnswersNotLoggedOn) {

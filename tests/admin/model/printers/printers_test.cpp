@@ -298,20 +298,7 @@ TEST_F(PrintersTest, ObjectsNotHandedOverRefuseWithTheirMessage) {
       {CLSID_Printer, 1, "The only way to get a Printer object is the\r\nServer.Printers property"},
       {CLSID_PrintersView, 3, "The only way to get a PrintersView object is the\r\nPrinters.CreateView property"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.refusal);
-    ComPtr<IDispatch> object;
-    ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO excep{};
-    EXPECT_EQ(Invoke(object.Get(), c.getter, DISPATCH_PROPERTYGET, {}, &result, &excep), DISP_E_EXCEPTION);
-    EXPECT_EQ(excep.scode, E_ACCESSDENIED);
-    EXPECT_EQ(zt::com::BstrToAnsi(excep.bstrDescription), c.refusal);
-    SysFreeString(excep.bstrDescription);
-    SysFreeString(excep.bstrSource);
-    SysFreeString(excep.bstrHelpFile);
-  }
+  for (const auto& c : cases) ExpectRefusalOfDirectObject(c.clsid, c.getter, c.refusal);
 }
 
 }  // namespace

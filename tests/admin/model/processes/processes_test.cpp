@@ -353,20 +353,7 @@ TEST_F(ProcessesTest, ObjectsNotHandedOverRefuseWithTheirMessage) {
       {CLSID_ProcessesView, 3,
        "The only way to get a valid ProcessesView method is the\r\nProcesses.CreateView property"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.refusal);
-    ComPtr<IDispatch> object;
-    ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO excep{};
-    EXPECT_EQ(Invoke(object.Get(), c.getter, DISPATCH_PROPERTYGET, {}, &result, &excep), DISP_E_EXCEPTION);
-    EXPECT_EQ(excep.scode, E_ACCESSDENIED);
-    EXPECT_EQ(zt::com::BstrToAnsi(excep.bstrDescription), c.refusal);
-    SysFreeString(excep.bstrDescription);
-    SysFreeString(excep.bstrSource);
-    SysFreeString(excep.bstrHelpFile);
-  }
+  for (const auto& c : cases) ExpectRefusalOfDirectObject(c.clsid, c.getter, c.refusal);
 }
 
 }  // namespace
