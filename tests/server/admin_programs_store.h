@@ -45,6 +45,10 @@ struct ProcessManagerStore {
 
 struct DeviceServerStore {
   std::map<std::string, unsigned int> line_states;  // t_put_trstat_1
+  // A device's driver is the host's process table entry whose directory
+  // begins with "theta/" and whose command is the device's name; state 0
+  // ends it, unless its name is here (a driver that hangs).
+  std::vector<std::string> hung_drivers;
 };
 
 struct AdminProgramsStore {

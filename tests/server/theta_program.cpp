@@ -45,8 +45,14 @@ void Proc4(CallContext& c, ts_t_name_number& in, ts_bool_value& out) {
 
 void PutLineStatus(CallContext& c, ts_t_line_status& in, ts_bool_value& out) {
   if (c.Refusing()) return;
-  Theta(c).line_states[Text(in.device)] = in.state;
-  Log(c, "put_trstat", Text(in.device) + "=" + std::to_string(in.state));
+  const std::string device = Text(in.device);
+  Theta(c).line_states[device] = in.state;
+  Log(c, "put_trstat", device + "=" + std::to_string(in.state));
+  const auto& hung = Theta(c).hung_drivers;
+  if (in.state == 0 && std::find(hung.begin(), hung.end(), device) == hung.end()) {
+    for (ts_l_process& p : c.host.admin.lambda.processes)
+      if (Text(p.command) == device && Text(p.directory).rfind("theta/", 0) == 0) p.status = 0;
+  }
   out.value = TRUE;
 }
 

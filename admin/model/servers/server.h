@@ -6,6 +6,7 @@
 #ifndef ZT_ADMIN_MODEL_SERVERS_SERVER_H
 #define ZT_ADMIN_MODEL_SERVERS_SERVER_H
 
+#include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/item_base.h"
 #include "admin/model/records/vovor_records.h"

@@ -69,6 +69,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IPrinters>::Info(),
     &zt::com::InterfaceTraits<IPrintersView>::Info(),
     &zt::com::InterfaceTraits<IPrinter>::Info(),
+    &zt::com::InterfaceTraits<IDevices>::Info(),
+    &zt::com::InterfaceTraits<IDevicesView>::Info(),
+    &zt::com::InterfaceTraits<IDevice>::Info(),
 };
 
 }  // namespace

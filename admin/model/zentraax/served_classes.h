@@ -4,7 +4,9 @@
 #ifndef ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
 #define ZT_ADMIN_MODEL_ZENTRAAX_SERVED_CLASSES_H
 
+#include "admin/model/devices/device.h"
 #include "admin/model/devices/device_types.h"
+#include "admin/model/devices/devices.h"
 #include "admin/model/events/event.h"
 #include "admin/model/events/events.h"
 #include "admin/model/groups/group.h"
@@ -48,6 +50,9 @@ ZT_ADMIN_SERVES(ProcessesView)
 ZT_ADMIN_SERVES(Printers)
 ZT_ADMIN_SERVES(Printer)
 ZT_ADMIN_SERVES(PrintersView)
+ZT_ADMIN_SERVES(Devices)
+ZT_ADMIN_SERVES(Device)
+ZT_ADMIN_SERVES(DevicesView)
 
 #undef ZT_ADMIN_SERVES
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "tests/admin/model/model_fixture.h"
 

@@ -1,0 +1,84 @@
+// Device: one line of a device server. It holds the device record in its
+// newest form whatever the master's level, exchanges it with the master in
+// the form the level selects, owns the secondary devices of a primary with
+// several lines, and starts, stops and terminates its driver through the
+// device server's host.
+#ifndef ZT_ADMIN_MODEL_DEVICES_DEVICE_H
+#define ZT_ADMIN_MODEL_DEVICES_DEVICE_H
+
+#include <vector>
+
+#include "admin/model/interfaces/device_interfaces.h"
+#include "admin/model/pattern/item_base.h"
+#include "admin/model/records/vovor_records.h"
+#include "common/rpc/rpc_client.h"
+#include "platform/com/com_ptr.h"
+
+// Objects of the model are never seen by name outside the library.
+#pragma GCC visibility push(hidden)
+
+namespace zt::admin {
+
+class Device final : public ItemBase<Device, IDevice> {
+ public:
+  static constexpr CoClassId kClassId = CoClassId::Device;
+
+  Device() = default;
+  ~Device() override;
+
+#define ZT_DEVICE_DECLARE(kind, id, name, flags, help, params) \
+  HRESULT ZT_COM_METHOD_NAME(kind, name) params override;
+  ZT_IDEVICE_MEMBERS(ZT_DEVICE_DECLARE)
+#undef ZT_DEVICE_DECLARE
+
+ private:
+  // Checks of the properties, each with its report (device_properties.cpp).
+  HRESULT CheckType();                  // T
+  HRESULT CheckDeviceCaps(LONG mask);   // D(mask)
+  HRESULT CheckLineCaps(LONG mask);     // L(mask)
+  HRESULT CheckLevel();                 // V
+  HRESULT CheckAllLines();              // A
+  HRESULT CheckPrimaryAlone();          // P
+  HRESULT CheckLine(SHORT line);        // N
+  bool Primary() const;
+  LONG DeviceCaps() const;
+  LONG LineCaps() const;
+
+  // Storage (device_storage.cpp).
+  HRESULT Begin(IAdministrator* adm, const a_userid& key);
+  HRESULT Fetch(RpcClient* master, const char* key);
+  HRESULT Store(RpcClient* master);
+  // The type named by TypId; wipe empties TypId when the master does not
+  // know it (the getter), Load keeps the name.
+  HRESULT LookupType(bool wipe, IDeviceType** type);
+  HRESULT LoadLines();
+  void ReleaseLines();
+  // Save or Delete of every held secondary device, line 2 upward.
+  HRESULT EachSecondary(bool save);
+
+  // Control (device_control.cpp).
+  HRESULT Connect(bool theta, RpcClient** client);
+  HRESULT StartOrStop(const char* member, bool start);
+
+  a_faxl_v1 record_{};
+  LONG level_ = 0;
+  BOOL all_lines_ = TRUE;
+  SHORT max_lines_ = 0;
+  SHORT min_lines_ = 0;
+  SHORT line_count_ = 1;
+  std::vector<IDevice*> lines_;  // slot i holds line i + 2
+  BOOL auto_restart_ = FALSE;
+  zt::com::ComPtr<IDeviceType> type_;
+  RpcClient* lambda_ = nullptr;
+  RpcClient* theta_ = nullptr;
+};
+
+// The master's device list, in the form the level selects, as records of
+// the newest form.
+HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices);
+
+}  // namespace zt::admin
+
+#pragma GCC visibility pop
+
+#endif

@@ -1,0 +1,409 @@
+// Devices, Device and DevicesView over real RPC: the record in the form of
+// each level, secondary lines, control of the driver on the device server's
+// host, and the removal of a server's device role.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/admin/model/servers/servers_fixture.h"
+
+namespace zt::admin::testing {
+namespace {
+
+constexpr const char* kDeviceHost = zttest::kSecondHost;
+
+class DevicesTest : public ServersTest {
+ protected:
+  void SetUp() override {
+    ServersTest::SetUp();
+    SeedRoles(kDeviceHost, Roles{true, true, false});
+    SeedType("fax1", 1, 1, 0x1d3, 0x1b);
+    SeedType("box4", 1, 4, 0x1d3, 0x1b);
+    SeedType("isdn", 1, 30, 0x403, 0x8);
+  }
+
+  static void SeedType(const std::string& name, short min_lines, short max_lines, int device_caps, int line_caps) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_o_faxg t{};
+      zttest::SetText(t.type_name, name);
+      t.min_lines = min_lines;
+      t.max_lines = max_lines;
+      t.device_caps = device_caps;
+      t.line_caps = line_caps;
+      h.admin.master.device_types[name] = t;
+    });
+  }
+  static void SeedDevice(const std::string& name, const std::string& box, short line, const std::string& type,
+                         const std::string& host = kDeviceHost) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_a_faxl_v1 d{};
+      zttest::SetText(d.line_id, name);
+      zttest::SetText(d.box_id, box);
+      zttest::SetText(d.theta_id, host);
+      zttest::SetText(d.alpha_id, host);
+      zttest::SetText(d.typ_id, type);
+      d.line_number = line;
+      h.admin.master.devices[name] = d;
+    });
+  }
+  static bool Stored(const std::string& name, ts_a_faxl_v1* out = nullptr) {
+    return server().ReadHost<bool>(zttest::kHost, [&](zttest::HostState& h) {
+      auto it = h.admin.master.devices.find(name);
+      if (it == h.admin.master.devices.end()) return false;
+      if (out) *out = it->second;
+      return true;
+    });
+  }
+  // A running driver of the device in its host's process table.
+  static void SeedDriver(const std::string& name, int pid) {
+    server().WithHost(kDeviceHost, [&](zttest::HostState& h) {
+      ts_l_process p{};
+      p.pid = pid;
+      p.status = -1;
+      zttest::SetText(p.command, name);
+      zttest::SetText(p.directory, "theta/" + name);
+      h.admin.lambda.processes.push_back(p);
+    });
+  }
+
+  ComPtr<IDevices> DevicesOf(const std::string& host = kDeviceHost) {
+    ComPtr<IServer> item = Item(host);
+    ComPtr<IDevices> devices;
+    EXPECT_EQ(item->get_Devices(devices.Put()), S_OK) << TakeError().description;
+    return devices;
+  }
+  static ComPtr<IDevice> Device(IDevices* devices, const std::string& name) {
+    ComPtr<IDevice> device;
+    EXPECT_EQ(devices->get_Item(Bstr(name), device.Put()), S_OK) << TakeError().description;
+    return device;
+  }
+  ComPtr<IDeviceType> Type(const std::string& name) {
+    ComPtr<IDeviceTypes> types;
+    EXPECT_EQ(root_->get_DeviceTypes(types.Put()), S_OK);
+    ComPtr<IDeviceType> type;
+    EXPECT_EQ(types->get_Item(Bstr(name), type.Put()), S_OK);
+    return type;
+  }
+  static std::string Text(IDevice* device, HRESULT (IDevice::*get)(BSTR*)) {
+    Bstr value;
+    EXPECT_EQ((device->*get)(value.Out()), S_OK) << TakeError().description;
+    return value.Text();
+  }
+  static std::string NameOf(IServer* server) {
+    if (!server) return "<null>";
+    return HostOf(server);
+  }
+};
+
+TEST_F(DevicesTest, AnUnknownKeyIsANewDeviceOfTheCollectionsServer) {
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-new");
+  LONG is_new = -1;
+  SHORT line = 0;
+  EXPECT_EQ(device->get_IsNew(&is_new), S_OK);
+  EXPECT_EQ(is_new, TRUE);
+  EXPECT_EQ(device->get_LineNumber(&line), S_OK);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(Text(device.Get(), &IDevice::get_DeviceName), "fax-new");
+  ComPtr<IServer> server, user_server;
+  ASSERT_EQ(device->get_Server(server.Put()), S_OK);
+  ASSERT_EQ(device->get_UserServer(user_server.Put()), S_OK);
+  EXPECT_EQ(NameOf(server.Get()), kDeviceHost);
+  EXPECT_EQ(NameOf(user_server.Get()), kDeviceHost);
+  // Without a type a device answers what needs none.
+  LONG can = 0;
+  EXPECT_EQ(device->get_CanFAX(&can), E_ACCESSDENIED);
+  EXPECT_EQ(TakeError().description, "You must specify a device type");
+  ASSERT_EQ(device->put_TSI(Bstr(std::string(25, 't'))), S_OK);
+  EXPECT_EQ(Text(device.Get(), &IDevice::get_TSI), std::string(20, 't'));
+
+  ComPtr<IDevice> none;
+  EXPECT_EQ(devices->get_Item(Bstr(""), none.Put()), E_INVALIDARG);
+  EXPECT_EQ(TakeError().description, "The Key is too short");
+}
+
+TEST_F(DevicesTest, ADeviceWithoutATypeIsRefusedBeforeAnythingIsWritten) {
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-untyped");
+  EXPECT_EQ(devices->Add(device.Get()), E_FAIL);
+  EXPECT_EQ(TakeError().description, "You must specify a type");
+  EXPECT_FALSE(Stored("fax-untyped"));
+  // A stored device whose type the master does not know keeps its type's name.
+  SeedDevice("fax-lost", "fax-lost", 1, "vanished");
+  ComPtr<IDevice> lost = Device(devices.Get(), "fax-lost");
+  ts_a_faxl_v1 before{};
+  ASSERT_TRUE(Stored("fax-lost", &before));
+  EXPECT_EQ(devices->Add(lost.Get()), E_FAIL);
+  EXPECT_EQ(TakeError().description, "You must specify a type");
+  ts_a_faxl_v1 after{};
+  ASSERT_TRUE(Stored("fax-lost", &after));
+  EXPECT_EQ(zttest::Text(after.typ_id), "vanished");
+}
+
+TEST_F(DevicesTest, EveryFieldRoundTripsAtLevelSeven) {
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-full");
+  ASSERT_EQ(device->putref_DeviceType(Type("fax1").Get()), S_OK) << TakeError().description;
+  ASSERT_EQ(device->put_Comment(Bstr("front office")), S_OK);
+  ASSERT_EQ(device->put_Headline(Bstr("Zentra head")), S_OK);
+  ASSERT_EQ(device->put_NumberPrefix(Bstr("0049301234567")), S_OK);
+  ASSERT_EQ(device->put_CsiPrefix(Bstr("+49 30")), S_OK);
+  ASSERT_EQ(device->put_AccountFactor(1.1), S_OK);
+  ASSERT_EQ(device->put_MaxRecordTime(60000), S_OK);
+  ASSERT_EQ(device->put_EnableScan(TRUE), S_OK) << TakeError().description;
+  ASSERT_EQ(device->put_GetLineType(1), S_OK) << TakeError().description;
+  ASSERT_EQ(device->put_GetExternalLine(Bstr("0w")), S_OK);
+  ASSERT_EQ(device->put_GetInternalLine(Bstr("9")), S_OK);
+  ASSERT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored("fax-full", &stored));
+  EXPECT_EQ(zttest::Text(stored.typ_id), "fax1");
+  EXPECT_EQ(zttest::Text(stored.number_prefix), "0049301234567");
+  EXPECT_EQ(zttest::Text(stored.csi_prefix), "+49 30");
+  EXPECT_EQ(stored.account_factor, 11000) << "1.1 is 11000, not 11001";
+  EXPECT_EQ(stored.line_conf & 0x18, 0x8) << "Save stores the default dial method";
+  EXPECT_EQ(stored.device_conf & 0x10, 0x10);
+  EXPECT_EQ(zttest::Text(stored.get_internal_line), "9");
+
+  ComPtr<IDevice> again = Device(devices.Get(), "fax-full");
+  EXPECT_EQ(Text(again.Get(), &IDevice::get_Comment), "front office");
+  EXPECT_EQ(Text(again.Get(), &IDevice::get_CsiPrefix), "+49 30");
+  double factor = 0;
+  EXPECT_EQ(again->get_AccountFactor(&factor), S_OK);
+  EXPECT_DOUBLE_EQ(factor, 1.1);
+  ComPtr<IDeviceType> type;
+  ASSERT_EQ(again->get_DeviceType(type.Put()), S_OK);
+  ASSERT_TRUE(type);
+}
+
+TEST_F(DevicesTest, AnotherLineAccessEmptiesBothDialStringsAtSave) {
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-ground");
+  ASSERT_EQ(device->putref_DeviceType(Type("fax1").Get()), S_OK);
+  ASSERT_EQ(device->put_GetExternalLine(Bstr("0w")), S_OK);
+  ASSERT_EQ(device->put_GetInternalLine(Bstr("9")), S_OK);
+  ASSERT_EQ(device->put_GetLineType(2), S_OK) << TakeError().description;
+  ASSERT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored("fax-ground", &stored));
+  EXPECT_EQ(zttest::Text(stored.get_external_line), "");
+  EXPECT_EQ(zttest::Text(stored.get_internal_line), "");
+}
+
+struct LevelCase {
+  int level;
+  const char* prefix;
+  HRESULT hr;
+  const char* text;
+};
+
+TEST_F(DevicesTest, OlderMastersGetTheirFormAndRefuseWhatItCannotHold) {
+  const LevelCase cases[] = {
+      {6, "01234567890", E_FAIL, "Cannot store long receive prefix (max 10 chars, old vovor).\r\n"},
+      {6, "0123456789", S_OK, ""},
+      {4, "01234567890", S_OK, ""},
+  };
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(c.level);
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      h.compat_highest = c.level;
+      h.admin.master.devices.clear();
+    });
+    root_ = LoggedOnRoot();
+    ASSERT_EQ(root_->get_Servers(servers_.Put()), S_OK);
+    ComPtr<IDevices> devices = DevicesOf();
+    ComPtr<IDevice> device = Device(devices.Get(), "fax-old");
+    ASSERT_EQ(device->putref_DeviceType(Type("fax1").Get()), S_OK);
+    ASSERT_EQ(device->put_GetLineType(1), S_OK);
+    ASSERT_EQ(device->put_GetExternalLine(Bstr("0123456789abcdef")), S_OK);
+    const HRESULT prefix = device->put_NumberPrefix(Bstr(c.prefix));
+    if (c.level < 5) {
+      EXPECT_EQ(prefix, E_ACCESSDENIED);
+      EXPECT_EQ(TakeError().description, "This method/property is not supported on your server version");
+      EXPECT_EQ(device->put_CsiPrefix(Bstr("x")), E_ACCESSDENIED);
+      Bstr csi;
+      EXPECT_EQ(device->get_CsiPrefix(csi.Out()), S_OK) << "read, but not set";
+      TakeError();
+    }
+    EXPECT_EQ(devices->Add(device.Get()), c.hr);
+    if (FAILED(c.hr)) {
+      EXPECT_EQ(TakeError().description, c.text);
+      EXPECT_FALSE(Stored("fax-old")) << "nothing is sent";
+      continue;
+    }
+    ts_a_faxl_v1 stored{};
+    ASSERT_TRUE(Stored("fax-old", &stored));
+    EXPECT_EQ(zttest::Text(stored.get_external_line), c.level < 5 ? "0123456789" : "0123456789abcdef");
+    EXPECT_EQ(zttest::Text(stored.number_prefix), c.level < 5 ? "" : c.prefix);
+    ComPtr<IDevice> again = Device(devices.Get(), "fax-old");
+    EXPECT_EQ(Text(again.Get(), &IDevice::get_CsiPrefix), "");
+  }
+}
+
+TEST_F(DevicesTest, SecondaryLinesAreAddedSavedLoadedAndRemoved) {
+  SeedDevice("box", "box", 1, "box4");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> box = Device(devices.Get(), "box");
+  ComPtr<IDevice> line;
+  for (SHORT bad : {1, 5}) {
+    EXPECT_EQ(box->get_Devices(bad, line.Put()), E_INVALIDARG);
+    EXPECT_EQ(TakeError().description, "The valid range is 2..4");
+  }
+  LONG has = -1;
+  EXPECT_EQ(box->get_HasDevices(&has), S_OK);
+  EXPECT_EQ(has, FALSE);
+  ASSERT_EQ(box->get_Devices(3, line.Put()), S_OK) << TakeError().description;
+  ASSERT_TRUE(line);
+  SHORT number = 0;
+  EXPECT_EQ(line->get_LineNumber(&number), S_OK);
+  EXPECT_EQ(number, 3);
+  const std::string line_name = Text(line.Get(), &IDevice::get_DeviceName);
+  EXPECT_EQ(box->get_HasDevices(&has), S_OK);
+  EXPECT_EQ(has, TRUE);
+  // A primary with lines keeps its type.
+  EXPECT_EQ(box->putref_DeviceType(Type("fax1").Get()), E_ACCESSDENIED);
+  EXPECT_EQ(TakeError().description, "You must delete the secondary devices");
+  ASSERT_EQ(devices->Add(box.Get()), S_OK) << TakeError().description;
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored(line_name, &stored));
+  EXPECT_EQ(zttest::Text(stored.box_id), "box");
+  EXPECT_EQ(stored.line_number, 3);
+  ASSERT_TRUE(Stored("box", &stored));
+  EXPECT_EQ(stored.line_number, 2) << "a primary counts its lines";
+
+  ComPtr<IDevice> again = Device(devices.Get(), "box");
+  ComPtr<IDevice> loaded;
+  ASSERT_EQ(again->get_Devices(3, loaded.Put()), S_OK);
+  EXPECT_EQ(Text(loaded.Get(), &IDevice::get_DeviceName), line_name);
+  EXPECT_EQ(again->putref_Devices(3, line.Get()), E_ACCESSDENIED) << "another object of the same line";
+  EXPECT_EQ(again->putref_Devices(3, nullptr), S_OK) << TakeError().description;
+  EXPECT_FALSE(Stored(line_name));
+  EXPECT_EQ(again->get_HasDevices(&has), S_OK);
+  EXPECT_EQ(has, FALSE);
+}
+
+TEST_F(DevicesTest, LinesOutsideTheTypesRangeAreLeftOut) {
+  SeedDevice("box", "box", 3, "box4");
+  SeedDevice("box-l2", "box", 2, "box4");
+  SeedDevice("box-l9", "box", 9, "box4");
+  SeedDevice("box-l0", "box", 0, "box4");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> box = Device(devices.Get(), "box");
+  ComPtr<IDevice> line;
+  ASSERT_EQ(box->get_Devices(2, line.Put()), S_OK);
+  EXPECT_EQ(Text(line.Get(), &IDevice::get_DeviceName), "box-l2");
+  ASSERT_EQ(devices->Add(box.Get()), S_OK) << TakeError().description;
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored("box", &stored));
+  EXPECT_EQ(stored.line_number, 2) << "only the line with a slot counts";
+}
+
+TEST_F(DevicesTest, ATypeThatControlsAllLinesHasNoSecondaryDevices) {
+  SeedDevice("s2m", "s2m", -30, "isdn");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "s2m");
+  ComPtr<IDevice> line;
+  EXPECT_EQ(device->get_Devices(2, line.Put()), E_ACCESSDENIED);
+  EXPECT_EQ(TakeError().description, "A device of this type controls all lines");
+  SHORT configured = 0;
+  EXPECT_EQ(device->get_ConfiguredLines(&configured), S_OK);
+  EXPECT_EQ(configured, 30);
+  LONG isdn = 0, all = 0;
+  EXPECT_EQ(device->get_CanISDN(&isdn), S_OK);
+  EXPECT_EQ(device->get_ControlsAllLines(&all), S_OK);
+  EXPECT_EQ(isdn, TRUE);
+  EXPECT_EQ(all, TRUE);
+}
+
+TEST_F(DevicesTest, TheViewHoldsThePrimaryDevicesOfItsServerOnly) {
+  SeedDevice("p1", "p1", 1, "fax1");
+  SeedDevice("p2", "p2", 3, "box4");
+  SeedDevice("p2-2", "p2", 2, "box4");
+  SeedDevice("p2-3", "p2", 3, "box4");
+  SeedDevice("p3", "p3", 1, "fax1", "127.0.0.2");
+  SeedDevice("other", "other", 1, "fax1", "127.0.0.1");
+  SeedDevice("upper", "UPPER", 1, "fax1");  // a primary in other letters
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevicesView> view;
+  ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
+  std::vector<std::string> names;
+  ComPtr<IDevice> device;
+  ASSERT_EQ(view->get_GetFirst(device.Put()), S_OK);
+  while (device) {
+    names.push_back(Text(device.Get(), &IDevice::get_DeviceName));
+    ASSERT_EQ(view->get_GetNext(device.Put()), S_OK);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"p1", "p2", "p3", "upper"}));
+  ComPtr<IServer> server;
+  ASSERT_EQ(view->get_Server(server.Put()), S_OK);
+  EXPECT_EQ(NameOf(server.Get()), kDeviceHost);
+}
+
+TEST_F(DevicesTest, TerminateEndsTheDriverAndStartStopReachTheDeviceServersLambda) {
+  SeedDevice("fax-run", "fax-run", 1, "fax1");
+  SeedDriver("fax-run", 4711);
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-run");
+  EXPECT_EQ(device->Terminate(), S_OK) << TakeError().description;
+  EXPECT_EQ(device->Start(), S_OK) << TakeError().description;
+  EXPECT_EQ(device->Stop(), S_OK) << TakeError().description;
+  EXPECT_EQ(Log(kDeviceHost), (std::vector<std::string>{"theta put_trstat fax-run=0", "lambda start_dev fax-run",
+                                                         "lambda stop_dev fax-run"}));
+}
+
+TEST_F(DevicesTest, ADriverThatNeverEndsGivesTheTimeOut) {
+  SeedDevice("fax-hung", "fax-hung", 1, "fax1");
+  SeedDriver("fax-hung", 4712);
+  server().WithHost(kDeviceHost, [](zttest::HostState& h) { h.admin.theta.hung_drivers.push_back("fax-hung"); });
+  setenv("ZT_TERMINATE_SECONDS", "1", 1);
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-hung");
+  EXPECT_EQ(device->Terminate(), E_FAIL);
+  EXPECT_EQ(TakeError().description, "The driver of the device fax-hung did not end within 1 seconds");
+  unsetenv("ZT_TERMINATE_SECONDS");
+}
+
+// Clearing the device role deletes data: every device is terminated, the
+// device program stopped, every device deleted, then the role.
+TEST_F(DevicesTest, ClearingTheDeviceRoleTerminatesAndDeletesEveryDeviceFirst) {
+  SeedDevice("d1", "d1", 1, "fax1");
+  SeedDevice("d2", "d2", 1, "fax1");
+  SeedDevice("elsewhere", "elsewhere", 1, "fax1", "127.0.0.1");
+  SeedDriver("d1", 100);
+  SeedDriver("d2", 101);
+  ComPtr<IServer> item = Item(kDeviceHost);
+  ASSERT_EQ(item->put_IsDeviceServer(FALSE), S_OK);
+  ASSERT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+  EXPECT_FALSE(Stored("d1"));
+  EXPECT_FALSE(Stored("d2"));
+  EXPECT_TRUE(Stored("elsewhere"));
+  EXPECT_EQ(StoredRoles(kDeviceHost), (Roles{true, false, false}));
+  EXPECT_EQ(Log(kDeviceHost), (std::vector<std::string>{"theta put_trstat d1=0", "theta put_trstat d2=0",
+                                                         "lambda stop_proc theta", "lambda stop_dev d1",
+                                                         "lambda stop_dev d2", "alpha reload_config"}));
+  EXPECT_EQ(Log(zttest::kHost, "vovor"),
+            (std::vector<std::string>{"vovor del_faxl_new d1", "vovor del_faxl_new d2", "vovor del_theta 127.0.0.2",
+                                      "vovor put_alpha 127.0.0.2"}));
+}
+
+TEST_F(DevicesTest, AClientOfTheCollectionKeepsItsServerAndReleasingAllFreesAll) {
+  {
+    ComPtr<IDevices> devices = DevicesOf();
+    ComPtr<IServer> server;
+    ASSERT_EQ(devices->get_Server(server.Put()), S_OK);
+    server.Reset();
+    root_.Reset();
+    servers_.Reset();
+    ComPtr<IServer> again;
+    ASSERT_EQ(devices->get_Server(again.Put()), S_OK) << "the server lives";
+    EXPECT_EQ(NameOf(again.Get()), kDeviceHost);
+    EXPECT_EQ(CanUnloadNow(), S_FALSE);
+  }
+  EXPECT_EQ(CanUnloadNow(), S_OK);
+}
+
+}  // namespace
+}  // namespace zt::admin::testing
