@@ -407,3 +407,122 @@ TEST_F(DevicesTest, AClientOfTheCollectionKeepsItsServerAndReleasingAllFreesAll)
 
 }  // namespace
 }  // namespace zt::admin::testing
+
+namespace zt::admin::testing {
+namespace {
+
+struct CheckCase {
+  const char* what;
+  HRESULT (*call)(IDevice*);
+  HRESULT hr;
+  const char* text;
+};
+
+template <HRESULT (IDevice::*Put)(LONG), LONG Value>
+HRESULT PutLong(IDevice* d) {
+  return (d->*Put)(Value);
+}
+template <HRESULT (IDevice::*Put)(SHORT), SHORT Value>
+HRESULT PutShort(IDevice* d) {
+  return (d->*Put)(Value);
+}
+template <HRESULT (IDevice::*Get)(LONG*)>
+HRESULT GetLong(IDevice* d) {
+  LONG value = 0;
+  return (d->*Get)(&value);
+}
+
+// Each check of the device properties with its text: the type "fax1" can
+// fax, scan, print, receive and send (0x1d3) and take a line by dial
+// strings, ground or flash and dial by tone or pulse (0x1b).
+TEST_F(DevicesTest, EveryCheckGivesItsTextAndError) {
+  SeedDevice("typed", "typed", 1, "fax1");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> typed = Device(devices.Get(), "typed");
+  const CheckCase cases[] = {
+      {"EnableVOICE", &PutLong<&IDevice::put_EnableVOICE, TRUE>, E_INVALIDARG, "This feature is not available (800)"},
+      {"EnableSMS", &PutLong<&IDevice::put_EnableSMS, TRUE>, E_INVALIDARG, "This feature is not available (2000)"},
+      {"EnableSpeaker", &PutLong<&IDevice::put_EnableSpeaker, TRUE>, E_INVALIDARG, "This feature is not available"},
+      {"EnableDID", &PutLong<&IDevice::put_EnableDID, TRUE>, E_INVALIDARG, "This feature is not available"},
+      {"DialType 3", &PutShort<&IDevice::put_DialType, 3>, E_INVALIDARG, "Valid range for DialType is 0..2"},
+      {"GetLineType 4", &PutShort<&IDevice::put_GetLineType, 4>, E_INVALIDARG, "Valid range for GetLineType is 0..3"},
+      {"ScannerResolution 4", &PutShort<&IDevice::put_ScannerResolution, 4>, E_INVALIDARG,
+       "The valid range for ScannerResolution is 0..3"},
+      {"ConfiguredLines", &PutShort<&IDevice::put_ConfiguredLines, 2>, E_ACCESSDENIED,
+       "This property is illegal for the selected DeviceType"},
+      {"Devices of one line", [](IDevice* d) {
+         ComPtr<IDevice> line;
+         return d->get_Devices(2, line.Put());
+       }, E_INVALIDARG, "A device of this type has not more than one line"},
+      {"UserServer null", [](IDevice* d) { return d->putref_UserServer(nullptr); }, E_INVALIDARG,
+       "You must specify a server as UserServer"},
+      {"DeviceType null", [](IDevice* d) { return d->putref_DeviceType(nullptr); }, E_INVALIDARG,
+       "You must specify a device type as DeviceType"},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.call(typed.Get()), c.hr);
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, c.text);
+    EXPECT_EQ(error.source, "Device");
+  }
+  LONG conf = -1;
+  ASSERT_EQ(typed->get_DeviceConfSet(&conf), S_OK);
+  EXPECT_EQ(conf & 0x2800, 0) << "a refused switch leaves its bits cleared";
+
+  // A device without a type, and a switch turned off without any check.
+  ComPtr<IDevice> untyped = Device(devices.Get(), "untyped");
+  EXPECT_EQ(GetLong<&IDevice::get_CanScan>(untyped.Get()), E_ACCESSDENIED);
+  EXPECT_EQ(TakeError().description, "You must specify a device type");
+  EXPECT_EQ(untyped->put_EnableScan(FALSE), S_OK);
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"ZentraAX.Device", &clsid), S_OK);
+  ComPtr<IDevice> stray;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDevice, stray.PutVoid()), S_OK);
+  EXPECT_EQ(stray->put_EnableScan(FALSE), S_OK) << "FALSE runs no check, not even the hand-over";
+  EXPECT_EQ(stray->put_EnableScan(TRUE), E_ACCESSDENIED);
+  EXPECT_EQ(TakeError().description, "The only way to get a Device object is the\r\nServer.Devices property");
+}
+
+TEST_F(DevicesTest, DialTypeDefaultsAndCodedNumbersReadBack) {
+  SeedType("pulse", 1, 1, 0x3, 0x10);
+  SeedDevice("tone", "tone", 1, "fax1");
+  SeedDevice("pulsed", "pulsed", 1, "pulse");
+  ComPtr<IDevices> devices = DevicesOf();
+  const struct {
+    const char* device;
+    SHORT dial;
+    LONG conf;
+  } dials[] = {{"tone", 1, 0x8}, {"pulsed", 2, 0x10}};
+  for (const auto& c : dials) {
+    SCOPED_TRACE(c.device);
+    ComPtr<IDevice> device = Device(devices.Get(), c.device);
+    SHORT dial = -1;
+    LONG conf = -1;
+    ASSERT_EQ(device->get_DialType(&dial), S_OK) << TakeError().description;
+    ASSERT_EQ(device->get_LineConfSet(&conf), S_OK);
+    EXPECT_EQ(dial, c.dial);
+    EXPECT_EQ(conf, c.conf);
+  }
+  ComPtr<IDevice> device = Device(devices.Get(), "tone");
+  SHORT resolution = -1;
+  ASSERT_EQ(device->put_ScannerResolution(3), S_OK);
+  ASSERT_EQ(device->get_ScannerResolution(&resolution), S_OK);
+  EXPECT_EQ(resolution, 3);
+  const struct {
+    double value;
+    double read;
+  } factors[] = {{0.5, 0.5}, {0.00001, 0.0001}, {1.2345, 1.2345}, {1.1, 1.1}};
+  for (const auto& f : factors) {
+    SCOPED_TRACE(f.value);
+    double read = 0;
+    ASSERT_EQ(device->put_AccountFactor(f.value), S_OK);
+    ASSERT_EQ(device->get_AccountFactor(&read), S_OK);
+    EXPECT_DOUBLE_EQ(read, f.read);
+  }
+  EXPECT_EQ(device->put_AccountFactor(-1.0), E_INVALIDARG);
+  EXPECT_EQ(device->put_AccountFactor(1e12), E_INVALIDARG);
+}
+
+}  // namespace
+}  // namespace zt::admin::testing
