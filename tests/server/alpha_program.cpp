@@ -184,12 +184,21 @@ bool EraseValue(HostState& h, const std::string& user, const std::string& name) 
 }
 
 // The user's values from `start` on, at most `count` of them (all when the
-// count is not positive).
+// count is 0); for a negative count the values before `start`, at most
+// -count of them, in ascending order.
 std::vector<std::pair<std::string, std::string>> ValueBlock(HostState& h, const std::string& user,
                                                             const std::string& start, int count) {
   std::vector<std::pair<std::string, std::string>> block;
   const auto u = h.user_config.find(user);
   if (u == h.user_config.end()) return block;
+  if (count < 0) {
+    for (auto it = u->second.lower_bound(start); it != u->second.begin() && static_cast<int>(block.size()) < -count;) {
+      --it;
+      block.emplace_back(it->first, it->second);
+    }
+    std::reverse(block.begin(), block.end());
+    return block;
+  }
   for (auto it = u->second.lower_bound(start); it != u->second.end(); ++it) {
     if (count > 0 && static_cast<int>(block.size()) == count) break;
     block.emplace_back(it->first, it->second);

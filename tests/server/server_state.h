@@ -57,6 +57,12 @@ struct HostState {
   std::string tz_text1;
   std::string tz_text2;
   std::string tz = "CET-1CEST";
+  // A user server of the old database: the newer configuration value
+  // procedures (143 to 146) answer PROC_UNAVAIL at this host.
+  bool old_user_config = false;
+  // When set, the master answers forward user list blocks with this many
+  // entries whatever count was asked (a master that sends too many).
+  int user_block_size = 0;
   // Start user and host of each system user list block asked, in order.
   std::vector<std::pair<std::string, std::string>> user_block_starts;
   int32_t next_nue_nr = 1;

@@ -422,9 +422,15 @@ void TestServer::Dispatch(svc_req* request, SVCXPRT* transport) {
   std::optional<Fault> fault;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    hosts_[endpoint->host].calls.push_back({program->name, static_cast<uint32_t>(request->rq_proc), protocol});
+    HostState& host = hosts_[endpoint->host];
+    host.calls.push_back({program->name, static_cast<uint32_t>(request->rq_proc), protocol});
+    if (host.old_user_config && std::string(program->name) == "alpha" && request->rq_proc >= 143 &&
+        request->rq_proc <= 146)
+      fault = Fault::ProcUnavailable();
     const auto it = faults_.find({program->name, static_cast<uint32_t>(request->rq_proc)});
-    if (it != faults_.end() && it->second.after > 0) {
+    if (fault) {
+      // the host's own lack of the procedure comes first
+    } else if (it != faults_.end() && it->second.after > 0) {
       --it->second.after;
     } else if (it != faults_.end()) {
       fault = it->second;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "documents.h"
 #include "events.h"
@@ -102,15 +103,35 @@ void DeleteUser(CallContext& c, ts_o_user_key& in, ts_bool_value& out) {
   out.value = Master(c).users.erase({Text(in.host), Text(in.user)}) > 0;
 }
 
-// The users of one host from a start name on, at most count (all for 0).
+// A block of the master's user list, in (host, user) order. Forward (a
+// positive count) from the start user of the host on, at most count entries,
+// running on into the hosts after it as a database cursor does; backward (a
+// negative count) the users of the host before the start user, in ascending
+// order; 0 all users of the host. HostState::user_block_size, when set,
+// answers that many entries forward whatever was asked.
 void GetUserBlock(CallContext& c, ts_a_get_system_userlist_llb_i& in, ts_a_get_system_userlist_o& out) {
   if (c.Refusing()) return;
   ListBuilder<ts_o_user_node> list(&out.list);
+  const auto& users = Master(c).users;
   const std::string host = Text(in.host), start = Text(in.start_user);
-  for (const auto& [key, rec] : Master(c).users) {
-    if (key.first != host || key.second < start) continue;
-    if (in.count > 0 && out.count == in.count) break;
-    list.Append()->user = rec;
+  const std::pair<std::string, std::string> from{host, start};
+  if (in.count < 0) {
+    std::vector<const ts_o_user_rec*> before;
+    for (auto it = users.lower_bound(from); it != users.begin() && static_cast<int>(before.size()) < -in.count;) {
+      --it;
+      if (it->first.first != host) break;
+      before.push_back(&it->second);
+    }
+    std::reverse(before.begin(), before.end());
+    for (const ts_o_user_rec* rec : before) list.Append()->user = *rec;
+    out.count = static_cast<int>(before.size());
+    return;
+  }
+  const int limit = c.host.user_block_size > 0 ? c.host.user_block_size : in.count;
+  for (auto it = users.lower_bound(from); it != users.end(); ++it) {
+    if (in.count == 0 && it->first.first != host) break;
+    if (limit > 0 && out.count == limit) break;
+    list.Append()->user = it->second;
     ++out.count;
   }
 }

@@ -3,5 +3,6 @@
 #include "admin/model/interfaces/device_type_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
 
 ZT_ADMIN_INTERFACE_TABLE(IAdministrator, "IAdministrator Interface", ZT_IADMINISTRATOR_MEMBERS)

@@ -12,6 +12,7 @@
 struct IGroups;
 struct IServers;
 struct IDeviceTypes;
+struct IUser;
 
 // clang-format off
 #define ZT_IADMINISTRATOR_MEMBERS(X) \

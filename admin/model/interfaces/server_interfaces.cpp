@@ -1,6 +1,7 @@
 // The member tables name the child collections' interfaces, so this file
 // sees each of them in full (from its class's header once it has one).
 #include "admin/model/interfaces/server_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
 
 #include "admin/model/interfaces/device_interfaces.h"
 

@@ -22,10 +22,11 @@
 
 namespace zt::admin {
 
-// Derived names its class (static constexpr CoClassId kClassId).
-template <class Derived, class IItem>
+// Derived names its class (static constexpr CoClassId kClassId); Extra are
+// private interfaces of the library it implements besides IItem.
+template <class Derived, class IItem, class... Extra>
 class ItemBase : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IItem>,
-                                           zt::com::SupportErrorInfoImpl<IItem>> {
+                                           zt::com::SupportErrorInfoImpl<IItem>, Extra...> {
  protected:
   static const CoClassInfo& Class() { return CoClassOf(Derived::kClassId); }
 

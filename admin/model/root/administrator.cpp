@@ -106,6 +106,13 @@ HRESULT Administrator::put_Password(BSTR newVal) {
   return hr;
 }
 
+// Only for the library's own calls that present the password to a server.
+HRESULT Administrator::CopyPassword(char* field, size_t width) {
+  if (!field || width == 0) return E_POINTER;
+  zt::com::BstrToAnsiField(password_, field, width);
+  return S_OK;
+}
+
 // ------------------------------------------------------------------ logon
 
 void Administrator::ReleaseChildren() {

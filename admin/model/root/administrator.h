@@ -14,6 +14,7 @@
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/root_link.h"
+#include "admin/model/pattern/root_secret.h"
 #include "common/rpc/rpc_client.h"
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
@@ -27,7 +28,8 @@ struct BoundedNumber;
 
 class Administrator final
     : public zt::com::ComObject<Administrator, zt::com::DispatchImpl<IAdministrator>,
-                                zt::com::SupportErrorInfoImpl<IAdministrator>, IAdministratorLink> {
+                                zt::com::SupportErrorInfoImpl<IAdministrator>, IAdministratorLink,
+                                IAdministratorSecret> {
  public:
   static constexpr CoClassId kClassId = CoClassId::Administrator;
   // The longest password the wire carries.
@@ -95,6 +97,7 @@ class Administrator final
   HRESULT get_RegExpCompare(BSTR Value, LONG* pVal) override;
 
   RootLink* GetRootLink() override { return link_; }
+  HRESULT CopyPassword(char* field, size_t width) override;
 
   // Fails when the root's link could not be made.
   HRESULT FinalConstruct() override;

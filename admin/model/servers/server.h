@@ -8,6 +8,7 @@
 
 #include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
 #include "admin/model/pattern/item_base.h"
 #include "admin/model/records/vovor_records.h"
 #include "admin/model/servers/step_log.h"

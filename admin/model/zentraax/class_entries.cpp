@@ -72,6 +72,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IDevices>::Info(),
     &zt::com::InterfaceTraits<IDevicesView>::Info(),
     &zt::com::InterfaceTraits<IDevice>::Info(),
+    &zt::com::InterfaceTraits<IUsers>::Info(),
+    &zt::com::InterfaceTraits<IUser>::Info(),
+    &zt::com::InterfaceTraits<IUsersView>::Info(),
 };
 
 }  // namespace

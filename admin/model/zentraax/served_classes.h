@@ -19,6 +19,8 @@
 #include "admin/model/root/administrator.h"
 #include "admin/model/servers/server.h"
 #include "admin/model/servers/servers.h"
+#include "admin/model/users/user.h"
+#include "admin/model/users/users.h"
 
 namespace zt::admin {
 
@@ -53,6 +55,9 @@ ZT_ADMIN_SERVES(PrintersView)
 ZT_ADMIN_SERVES(Devices)
 ZT_ADMIN_SERVES(Device)
 ZT_ADMIN_SERVES(DevicesView)
+ZT_ADMIN_SERVES(Users)
+ZT_ADMIN_SERVES(User)
+ZT_ADMIN_SERVES(UsersView)
 
 #undef ZT_ADMIN_SERVES
 

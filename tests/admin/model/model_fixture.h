@@ -13,6 +13,7 @@
 
 #include "admin/model/interfaces/administrator_interface.h"
 #include "admin/model/interfaces/group_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
 #include "platform/base/dynamic_library.h"
 #include "platform/com/activation.h"
 #include "platform/com/ansi.h"

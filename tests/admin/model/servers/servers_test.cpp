@@ -209,25 +209,6 @@ TEST_F(ServersTest, ChildCollectionsNeedTheirRoleSavedFirst) {
   }
 }
 
-// The child collections' classes come with their own issues; until then a
-// saved server asks for them and reports the allocation with the name the
-// administration program shows.
-TEST_F(ServersTest, ChildCollectionsNotServedYetFailWithTheAllocationText) {
-  SeedRoles(zttest::kSecondHost, Roles{true, true, true});
-  ComPtr<IServer> item = Item(zttest::kSecondHost);
-  const struct {
-    HRESULT (*get)(IServer*);
-    const char* name;
-  } cases[] = {
-      {&GetChild<IUsers, &IServer::get_Users>, "Users"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.get(item.Get()), CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(TakeError().description, std::string("alloc of object of class ") + c.name + " failed");
-  }
-}
-
 // Clearing a role deletes that role's children on the master; while their
 // collection cannot be had, the save refuses before it writes anything.
 TEST_F(ServersTest, ClearingARoleWhoseChildrenCannotBeListedWritesNothing) {

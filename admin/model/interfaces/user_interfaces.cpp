@@ -1,0 +1,8 @@
+#include "admin/model/interfaces/user_interfaces.h"
+
+ZT_ADMIN_INTERFACE_TABLE(IUser, "IUser Interface", ZT_IUSER_MEMBERS)
+ZT_ADMIN_INTERFACE_TABLE(IUsers, "IUsers Interface", ZT_IUSERS_MEMBERS)
+ZT_ADMIN_INTERFACE_TABLE(IUsersView, "IUsersView Interface", ZT_IUSERSVIEW_MEMBERS)
+ZT_ADMIN_INTERFACE_TABLE(IUserConfig, "IUserConfig Interface", ZT_IUSERCONFIG_MEMBERS)
+ZT_ADMIN_INTERFACE_TABLE(IUserConfigs, "IUserConfigs Interface", ZT_IUSERCONFIGS_MEMBERS)
+ZT_ADMIN_INTERFACE_TABLE(IUserConfigsView, "IUserConfigsView Interface", ZT_IUSERCONFIGSVIEW_MEMBERS)
