@@ -131,7 +131,9 @@ class Administrator final
   HRESULT ReadText(const char* name, BSTR* pVal);
   HRESULT ReadBounded(const BoundedNumber& setting, LONG* pVal);
   HRESULT WriteBounded(const BoundedNumber& setting, LONG newVal);
-  HRESULT CopyUserNotAvailable(const char* member);
+  // The copy users, kept as "user@host" under name.
+  HRESULT GetCopyUser(const char* name, IUser** pVal);
+  HRESULT PutCopyUser(const char* name, IUser* user, const char* refusal);
 
   std::string HostAnsi() const;
 

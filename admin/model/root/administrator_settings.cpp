@@ -10,6 +10,8 @@
 #include "admin/model/pattern/report.h"
 #include "admin/model/root/administrator.h"
 #include "admin/model/support/config_values.h"
+#include "admin/model/users/find_user.h"
+#include "platform/com/error_info.h"
 #include "platform/com/ansi.h"
 
 namespace zt::admin {
@@ -242,38 +244,68 @@ HRESULT Administrator::put_Config(BSTR Name, BSTR newVal) {
   return hr = WriteSetting(name.c_str(), zt::com::BstrToAnsi(newVal).c_str());
 }
 
-// The copy users are found through the servers and their users, classes
-// this library does not serve yet.
-HRESULT Administrator::CopyUserNotAvailable(const char* member) {
-  return Fail(Root(), E_NOTIMPL, "%s is not available: this library has no user classes yet", member);
+// The copy users are stored as "user@host" and found again through the
+// object model itself. A user that cannot be found (gone, or no logon)
+// reads as none; other failures are returned.
+HRESULT Administrator::GetCopyUser(const char* name, IUser** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  std::string value;
+  HRESULT hr = ReadSetting(name, &value);
+  if (SUCCEEDED(hr)) {
+    const size_t at = value.find('@');
+    if (at == std::string::npos) return S_OK;
+    hr = FindUser(this, value.substr(at + 1).c_str(), value.substr(0, at).c_str(), pVal);
+  }
+  if (hr == E_ACCESSDENIED || hr == E_INVALIDARG) {
+    SetErrorInfo(0, nullptr);
+    return S_OK;
+  }
+  return hr;
+}
+
+HRESULT Administrator::PutCopyUser(const char* name, IUser* user, const char* refusal) {
+  RpcClient* client;
+  HRESULT hr = MasterForSettings(&client);
+  if (FAILED(hr)) return hr;
+  if (!user) return PutConfig(client, name, "");
+  LONG is_new = TRUE;
+  if (FAILED(hr = user->get_IsNew(&is_new))) return hr;
+  if (is_new) return Fail(Root(), E_ACCESSDENIED, "%s", refusal);
+  BSTR user_name = nullptr, host = nullptr;
+  if (FAILED(hr = user->get_UserName(&user_name))) return hr;
+  if (FAILED(hr = user->get_HostName(&host))) {
+    SysFreeString(user_name);
+    return hr;
+  }
+  const std::string value = zt::com::BstrToAnsi(user_name) + "@" + zt::com::BstrToAnsi(host);
+  SysFreeString(user_name);
+  SysFreeString(host);
+  return PutConfig(client, name, value.c_str());
 }
 
 HRESULT Administrator::get_ReceiveCopyUser(IUser** pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_ReceiveCopyUser", hr);
-  if (!pVal) return hr = E_POINTER;
-  *pVal = nullptr;
-  return hr = CopyUserNotAvailable("ReceiveCopyUser");
+  return hr = GetCopyUser("REC_CP", pVal);
 }
 
-HRESULT Administrator::putref_ReceiveCopyUser(IUser*) {
+HRESULT Administrator::putref_ReceiveCopyUser(IUser* newVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("putref_ReceiveCopyUser", hr);
-  return hr = CopyUserNotAvailable("ReceiveCopyUser");
+  return hr = PutCopyUser("REC_CP", newVal, "You must give a existing user as receive copy user");
 }
 
 HRESULT Administrator::get_SendCopyUser(IUser** pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_SendCopyUser", hr);
-  if (!pVal) return hr = E_POINTER;
-  *pVal = nullptr;
-  return hr = CopyUserNotAvailable("SendCopyUser");
+  return hr = GetCopyUser("SEND_CP", pVal);
 }
 
-HRESULT Administrator::putref_SendCopyUser(IUser*) {
+HRESULT Administrator::putref_SendCopyUser(IUser* newVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("putref_SendCopyUser", hr);
-  return hr = CopyUserNotAvailable("SendCopyUser");
+  return hr = PutCopyUser("SEND_CP", newVal, "You must give a existing user as send copy user");
 }
 
 }  // namespace zt::admin

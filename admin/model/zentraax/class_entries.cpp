@@ -75,6 +75,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IUsers>::Info(),
     &zt::com::InterfaceTraits<IUser>::Info(),
     &zt::com::InterfaceTraits<IUsersView>::Info(),
+    &zt::com::InterfaceTraits<IUserConfigs>::Info(),
+    &zt::com::InterfaceTraits<IUserConfig>::Info(),
+    &zt::com::InterfaceTraits<IUserConfigsView>::Info(),
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "admin/model/servers/server.h"
 #include "admin/model/servers/servers.h"
 #include "admin/model/users/user.h"
+#include "admin/model/users/user_configs.h"
 #include "admin/model/users/users.h"
 
 namespace zt::admin {
@@ -58,6 +59,9 @@ ZT_ADMIN_SERVES(DevicesView)
 ZT_ADMIN_SERVES(Users)
 ZT_ADMIN_SERVES(User)
 ZT_ADMIN_SERVES(UsersView)
+ZT_ADMIN_SERVES(UserConfigs)
+ZT_ADMIN_SERVES(UserConfig)
+ZT_ADMIN_SERVES(UserConfigsView)
 
 #undef ZT_ADMIN_SERVES
 

@@ -175,14 +175,6 @@ TEST_F(SettingsTest, SettingsThroughIDispatch) {
   VariantClear(&read);
 }
 
-TEST_F(SettingsTest, CopyUsersFailClearlyUntilTheUserClassesExist) {
-  ComPtr<IUser> user;
-  EXPECT_EQ(root_->get_SendCopyUser(user.Put()), E_NOTIMPL);
-  EXPECT_EQ(TakeError().description, "SendCopyUser is not available: this library has no user classes yet");
-  EXPECT_EQ(root_->putref_ReceiveCopyUser(nullptr), E_NOTIMPL);
-  EXPECT_FALSE(user);
-}
-
 struct LabelCase {
   const char* key;
   const char* text;

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kThirdHost = "127.0.0.3";  // only on the master: its users follow kSecondHost's
 
 std::string Numbered(int i) {
-  char name[8];
+  char name[16];
   std::snprintf(name, sizeof name, "u%02d", i);
   return name;
 }

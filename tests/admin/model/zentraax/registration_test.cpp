@@ -73,7 +73,7 @@ struct RefusedClass {
 
 TEST_F(RegistrationTest, ClassesNotServedYetRefuseCreationCleanly) {
   const RefusedClass cases[] = {{"ZentraAX.GatewayUsersView", "GatewayUsersView"}, {"ZentraAX.Members", "Members"},
-                                {"ZentraAX.UserConfigsView", "UserConfigsView"}, {"ZentraAX.LCR", "LCR"}};
+                                {"ZentraAX.Zones", "Zones"}, {"ZentraAX.LCR", "LCR"}};
   for (const RefusedClass& c : cases) {
     SCOPED_TRACE(c.prog_id);
     CLSID clsid{};
