@@ -283,6 +283,38 @@ TEST_F(UserTest, AUserWithoutPrinterOrScannerGivesNull) {
   EXPECT_EQ(bob->putref_Printer(nullptr), S_OK);
 }
 
+// A printer the master knows is handed out; one it no longer knows reads as
+// none and its name is cleared; a failed call keeps the name.
+TEST_F(UserTest, ThePrinterIsFoundAndClearedOnlyWhenTheMasterForgotIt) {
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    ts_o_printer p{};
+    zttest::SetText(p.name, "lp1");
+    zttest::SetText(p.host, zttest::kSecondHost);
+    h.admin.master.printers["lp1"] = p;
+  });
+  ComPtr<IPrinter> printer;
+  ASSERT_EQ(anna_->get_Printer(printer.Put()), S_OK) << TakeError().description;
+  ASSERT_TRUE(printer);
+  Bstr name;
+  EXPECT_EQ(printer->get_PrinterName(name.Out()), S_OK);
+  EXPECT_EQ(name.Text(), "lp1");
+  ComPtr<IUser> bob = UserOf(zttest::kSecondHost, "bob");
+  ASSERT_EQ(bob->putref_Printer(printer.Get()), S_OK) << TakeError().description;
+  ASSERT_EQ(Users2()->Add(bob.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(zttest::Text(LocalRecord(zttest::kSecondHost, "bob").Printer), "lp1");
+
+  server().SetFault("vovor", 16, zttest::Fault::SystemError());
+  EXPECT_TRUE(FAILED(anna_->get_Printer(printer.Put())));
+  TakeError();
+  server().ClearFaults();
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.printers.clear(); });
+  ASSERT_EQ(anna_->get_Printer(printer.Put()), S_OK) << "the failure kept the name, now it is gone";
+  EXPECT_FALSE(printer);
+  ASSERT_EQ(anna_->put_MailIfNewReceived(0), S_OK);
+  ASSERT_EQ(Users2()->Add(anna_.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(zttest::Text(LocalRecord(zttest::kSecondHost, "anna").Printer), "");
+}
+
 // ------------------------------------------------------------------- PIN
 
 class UserPinTest : public UserTest {
