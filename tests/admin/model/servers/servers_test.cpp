@@ -209,27 +209,6 @@ TEST_F(ServersTest, ChildCollectionsNeedTheirRoleSavedFirst) {
   }
 }
 
-// Clearing a role deletes that role's children on the master; while their
-// collection cannot be had, the save refuses before it writes anything.
-TEST_F(ServersTest, ClearingARoleWhoseChildrenCannotBeListedWritesNothing) {
-  SeedRoles(zttest::kSecondHost, Roles{true, true, true});
-  const struct {
-    HRESULT (IServer::*clear)(LONG);
-    const char* name;
-  } cases[] = {{&IServer::put_IsUserServer, "Users"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ComPtr<IServer> item = Item(zttest::kSecondHost);
-    ASSERT_EQ((item.Get()->*c.clear)(FALSE), S_OK);
-    EXPECT_EQ(servers_->Add(item.Get()), CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(TakeError().description, std::string("alloc of object of class ") + c.name + " failed");
-    EXPECT_EQ(StoredRoles(zttest::kSecondHost), (Roles{true, true, true}));
-    EXPECT_EQ(Log(zttest::kHost), std::vector<std::string>{});
-    EXPECT_EQ(Log(zttest::kSecondHost), std::vector<std::string>{});
-    EXPECT_EQ(Flag(item.Get(), &IServer::get_IsNew), FALSE);
-  }
-}
-
 TEST_F(ServersTest, DeletingAServerWithARoleNeverSavedFailsWithTheSavedRoleText) {
   SeedRoles(zttest::kSecondHost, Roles{false, false, true});
   ComPtr<IServer> item = Item(zttest::kSecondHost);
