@@ -1,0 +1,9 @@
+#include "admin/gui/shell/globals.h"
+
+namespace zt::admin::gui {
+
+zt::com::ComPtr<IAdministrator> gAdministrator;
+char gDecimalSeparator = '.';
+std::string gDecimalDigits = "0123456789.";
+
+}  // namespace zt::admin::gui

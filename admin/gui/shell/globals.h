@@ -1,0 +1,26 @@
+// The program-wide state every form of the administration program shares.
+#ifndef ZT_ADMIN_GUI_SHELL_GLOBALS_H
+#define ZT_ADMIN_GUI_SHELL_GLOBALS_H
+
+#include <string>
+
+#include "admin/model/interfaces/administrator_interface.h"
+#include "platform/com/com_ptr.h"
+
+namespace zt::admin::gui {
+
+// The source of errors the program raises itself.
+inline constexpr const char* kProgramName = "MORVELIN";
+
+// The one root object of the object model, made by the logon dialog and kept
+// for the life of the program.
+extern zt::com::ComPtr<IAdministrator> gAdministrator;
+
+// The user's decimal separator and the digits allowed with it, read at
+// start-up from the regional settings.
+extern char gDecimalSeparator;
+extern std::string gDecimalDigits;
+
+}  // namespace zt::admin::gui
+
+#endif

@@ -1,0 +1,28 @@
+#include "admin/gui/shell/text_helpers.h"
+
+#include "admin/gui/shell/globals.h"
+#include "platform/ui/com_error.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/err.h"
+
+namespace zt::admin::gui {
+
+std::string TrimAtNull(const std::string& text) {
+  const size_t nul = text.find('\0');
+  return nul == std::string::npos ? text : text.substr(0, nul);
+}
+
+int ComboIndexOfItemData(const zt::ui::ListControl& list, std::int32_t value) {
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (list.ItemData(i) == value) return i;
+  return -1;
+}
+
+bool HasDatabaseVersion5() {
+  if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);
+  LONG version = 0;
+  zt::ui::CheckHresult(gAdministrator->get_Version(&version));
+  return version > 4;
+}
+
+}  // namespace zt::admin::gui
