@@ -2,6 +2,9 @@
 // stops answering gives Retry and Cancel, and Retry succeeds once it is back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "admin/gui/shell/errors.h"
 #include "platform/com/ansi.h"
 #include "platform/ui/com_error.h"
@@ -49,13 +52,12 @@ class ReportRpcTest : public testing::ShellModelTest {
 
   // What the failed read shows: the object model's description and number.
   static std::string RpcFailureText() {
-    return "The RPC call failed.\r\no_get_config_1: RPC: Unable to receive; errno = Connection reset by peer "
-           "(81002733).";
+    return "The RPC call failed.\r\no_get_config_1: RPC: Remote system error (81002733).";
   }
 };
 
-TEST_F(ReportRpcTest, RetryAfterTheServerIsBackRepeatsTheCallAndSucceeds) {
-  server().SetFault("vovor", kGetConfig, zttest::Fault::Drop());
+TEST_F(ReportRpcTest, RetryAfterTheServerAnswersAgainRepeatsTheCallAndSucceeds) {
+  server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError());
   Boxes().ExpectBox(RpcFailureText(), vbRetryCancel + vbCritical, vbRetry, {}, "utils");
   Boxes().ExpectBox(RpcFailureText(), vbRetryCancel + vbCritical, vbRetry, [] { server().ClearFaults(); }, "utils");
   zt::ui::testing::Click(*cmdRead);
@@ -64,11 +66,51 @@ TEST_F(ReportRpcTest, RetryAfterTheServerIsBackRepeatsTheCallAndSucceeds) {
 }
 
 TEST_F(ReportRpcTest, CancelEndsTheOperationAfterItsEarlierSteps) {
-  server().SetFault("vovor", kGetConfig, zttest::Fault::Drop());
+  server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError());
   Boxes().ExpectBox(RpcFailureText(), vbRetryCancel + vbCritical, vbCancel, {}, "utils");
   zt::ui::testing::Click(*cmdRead);
   EXPECT_FALSE(completed);
   EXPECT_EQ(lblValue->Caption(), "reading");
+}
+
+// Answers boxes in turn and keeps what they showed; the reason a dropped
+// connection gives depends on the socket's state, so only its frame is fixed.
+class RecordingResponder : public zt::ui::testing::ScriptedResponder {
+ public:
+  explicit RecordingResponder(std::vector<std::function<int()>> answers) : answers_(std::move(answers)) {}
+  BoxAnswer Answer(const BoxRequest& request) override {
+    shown.push_back(request);
+    if (shown.size() > answers_.size()) {
+      ADD_FAILURE() << "unexpected box: " << request.prompt;
+      return BoxAnswer{vbCancel, {}};
+    }
+    return BoxAnswer{answers_[shown.size() - 1](), {}};
+  }
+  std::vector<BoxRequest> shown;
+
+ private:
+  std::vector<std::function<int()>> answers_;
+};
+
+TEST_F(ReportRpcTest, AStoppedServerOffersRetryUntilItIsBack) {
+  server().SetFault("vovor", kGetConfig, zttest::Fault::Drop());
+  RecordingResponder boxes({[] { return vbRetry; },
+                            [] {
+                              server().ClearFaults();
+                              return vbRetry;
+                            }});
+  zt::ui::testing::Click(*cmdRead);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(lblValue->Caption(), "64");
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  for (const BoxRequest& box : boxes.shown) {
+    EXPECT_EQ(box.prompt.rfind("The RPC call failed.\r\no_get_config_1: RPC: ", 0), 0u) << box.prompt;
+    const size_t open = box.prompt.rfind(" (8100");
+    ASSERT_NE(open, std::string::npos) << box.prompt;
+    EXPECT_EQ(box.prompt.size() - open, 2 + 8 + 2) << box.prompt;  // " (" eight digits ")."
+    EXPECT_EQ(box.style, vbRetryCancel + vbCritical);
+    EXPECT_EQ(box.title, "utils");
+  }
 }
 
 TEST_F(ReportRpcTest, OtherErrorsOfTheObjectModelOfferOkOnly) {
