@@ -1,0 +1,96 @@
+#include "admin/gui/shell/display_texts.h"
+
+#include <functional>
+
+#include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/labels.h"
+#include "platform/com/ansi.h"
+#include "platform/com/bstr.h"
+#include "platform/ui/com_error.h"
+#include "platform/ui/runtime.h"
+
+namespace zt::admin::gui {
+namespace {
+
+using zt::ui::Trim;
+
+// A text property of an object.
+std::string Property(const std::function<HRESULT(BSTR*)>& get) {
+  BSTR text = nullptr;
+  const HRESULT hr = get(&text);
+  std::string utf8 = text ? zt::com::WideToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+  SysFreeString(text);
+  zt::ui::CheckHresult(hr);
+  return utf8;
+}
+
+// Runs the routine under its own trap: the empty text after OK or Cancel.
+std::string Trapped(const std::function<std::string()>& make) {
+  std::string text;
+  RunTrapped([&] { text = StepValue<std::string>(make); });
+  return text;
+}
+
+// The part between the first "(" and the next ")", or the whole text.
+std::string UserPart(const std::string& text) {
+  const size_t open = text.find('(');
+  if (open == std::string::npos) return text;
+  const size_t close = text.find(')', open + 1);
+  return text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+}
+
+bool IsNone(const std::string& text) { return text.empty() || text == Label("(None)"); }
+
+}  // namespace
+
+std::string GroupDisplayText(IGroup* group) {
+  return Trapped([&] {
+    if (!group) return Label("(None)");
+    return Trim(Property([&](BSTR* b) { return group->get_Comment(b); })) + " (" +
+           Trim(Property([&](BSTR* b) { return group->get_GroupName(b); })) + ")";
+  });
+}
+
+std::string ServerNameWithComment(IServer* server) {
+  return Trapped([&] {
+    if (!server) return Label("(None)");
+    return Trim(Property([&](BSTR* b) { return server->get_HostName(b); })) + " (" +
+           Trim(Property([&](BSTR* b) { return server->get_Comment(b); })) + ")";
+  });
+}
+
+std::string ServerDisplayText(const std::string& comment, const std::string& host_name) {
+  return Trim(host_name).empty() ? std::string() : comment + " (" + host_name + ")";
+}
+
+std::string RangeText(std::int32_t low, std::int32_t high) {
+  return Trim(std::to_string(low) + ".." + std::to_string(high));
+}
+
+std::string UserNameFromDisplayText(const std::string& text) {
+  if (IsNone(text)) return {};
+  const std::string part = UserPart(text);
+  return Trim(part.substr(0, part.find('@')));
+}
+
+std::string HostNameFromDisplayText(const std::string& text) {
+  if (IsNone(text)) return {};
+  const std::string part = UserPart(text);
+  const size_t at = part.find('@');
+  if (at == std::string::npos) return {};
+  const size_t second = part.find('@', at + 1);
+  return Trim(part.substr(at + 1, second == std::string::npos ? std::string::npos : second - at - 1));
+}
+
+std::string GetBracketText(const std::string& text) {
+  return Trapped([&]() -> std::string {
+    if (Trim(text).empty()) return {};
+    if (Trim(text) == Label("(None)")) return text;
+    if (text.back() != ')') return {};
+    const size_t open = text.rfind('(');
+    if (open == std::string::npos) return {};
+    return text.substr(open + 1, text.size() - open - 2);
+  });
+}
+
+}  // namespace zt::admin::gui
