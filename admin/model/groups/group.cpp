@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "admin/model/interfaces/member_interfaces.h"
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "platform/com/com_ptr.h"

@@ -11,6 +11,7 @@
 
 struct IGroup;
 struct IGroupsView;
+struct IMembers;
 
 // clang-format off
 #define ZT_IGROUP_MEMBERS(X) \

@@ -54,6 +54,8 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IGroups>::Info(),
     &zt::com::InterfaceTraits<IGroupsView>::Info(),
     &zt::com::InterfaceTraits<IGroup>::Info(),
+    &zt::com::InterfaceTraits<IMembers>::Info(),
+    &zt::com::InterfaceTraits<IMembersView>::Info(),
     &zt::com::InterfaceTraits<IServers>::Info(),
     &zt::com::InterfaceTraits<IServersView>::Info(),
     &zt::com::InterfaceTraits<IServer>::Info(),

@@ -11,6 +11,7 @@
 #include "admin/model/events/events.h"
 #include "admin/model/groups/group.h"
 #include "admin/model/groups/groups.h"
+#include "admin/model/groups/members.h"
 #include "admin/model/interfaces/coclass_table.h"
 #include "admin/model/printers/printer.h"
 #include "admin/model/printers/printers.h"
@@ -38,6 +39,8 @@ ZT_ADMIN_SERVES(Administrator)
 ZT_ADMIN_SERVES(Groups)
 ZT_ADMIN_SERVES(GroupsView)
 ZT_ADMIN_SERVES(Group)
+ZT_ADMIN_SERVES(Members)
+ZT_ADMIN_SERVES(MembersView)
 ZT_ADMIN_SERVES(Servers)
 ZT_ADMIN_SERVES(Server)
 ZT_ADMIN_SERVES(ServersView)

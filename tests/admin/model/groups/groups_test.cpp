@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/model/interfaces/member_interfaces.h"
 #include "tests/admin/model/model_fixture.h"
 
 namespace zt::admin::testing {
@@ -133,10 +134,10 @@ TEST_F(GroupsTest, MembersOfANewGroupNeedItsAddFirst) {
   EXPECT_EQ(error.description, "You must use the Groups.Add method before you can get the members");
   EXPECT_EQ(error.source, "Group");
   ASSERT_EQ(groups_->Add(group.Get()), S_OK);
-  // Saved, the group asks for its members collection, a class this library
-  // does not serve yet.
-  EXPECT_EQ(group->get_Members(members.Put()), CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(TakeError().description, "alloc of object of class Members failed");
+  EXPECT_EQ(group->get_Members(members.Put()), S_OK) << TakeError().description;
+  ComPtr<IMembers> again;
+  EXPECT_EQ(group->get_Members(again.Put()), S_OK);
+  EXPECT_EQ(again.Get(), members.Get()) << "cached";
 }
 
 TEST_F(GroupsTest, AViewWalksEveryGroupInTheMastersOrder) {
