@@ -208,28 +208,12 @@ TEST_F(UsersTest, ItemNeedsAKeyAndAddNeedsAUser) {
   EXPECT_EQ(users->Remove(nullptr), E_INVALIDARG);
 }
 
+// DISPID 4 is a getter of each: CreateView, GetPrevious, UserName.
 TEST_F(UsersTest, ObjectsMadeOutsideTheirParentRefuseWithTheirMessage) {
-  const struct {
-    const char* prog_id;
-    const char* message;
-  } cases[] = {
-      {"ZentraAX.Users", "The only way to get a Users object is the\r\nServer.Users property"},
-      {"ZentraAX.UsersView", "The only way to get a UsersView object is the\r\nUsers.CreateView property"},
-      {"ZentraAX.User", "The only way to get a User object is the\r\nUsers.Item property"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.prog_id);
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(zt::com::AnsiToWide(c.prog_id).c_str(), &clsid), S_OK);
-    ComPtr<IDispatch> object;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
-    VARIANT result;
-    VariantInit(&result);
-    // DISPID 4 is a getter of each: CreateView, GetPrevious, UserName.
-    EXPECT_EQ(Invoke(object.Get(), 4, DISPATCH_PROPERTYGET, {}, &result), E_ACCESSDENIED);
-    EXPECT_EQ(TakeError().description, c.message);
-    VariantClear(&result);
-  }
+  ExpectRefusalOfDirectObject(CLSID_Users, 4, "The only way to get a Users object is the\r\nServer.Users property");
+  ExpectRefusalOfDirectObject(CLSID_UsersView, 4,
+                              "The only way to get a UsersView object is the\r\nUsers.CreateView property");
+  ExpectRefusalOfDirectObject(CLSID_User, 4, "The only way to get a User object is the\r\nUsers.Item property");
 }
 
 TEST_F(UsersTest, AUserMadeOutsideItsCollectionCannotBeDeleted) {
