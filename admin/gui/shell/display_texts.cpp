@@ -4,7 +4,7 @@
 
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/labels.h"
-#include "platform/com/ansi.h"
+#include "admin/gui/shell/text_helpers.h"
 #include "platform/com/bstr.h"
 #include "platform/ui/com_error.h"
 #include "platform/ui/runtime.h"
@@ -18,7 +18,7 @@ using zt::ui::Trim;
 std::string Property(const std::function<HRESULT(BSTR*)>& get) {
   BSTR text = nullptr;
   const HRESULT hr = get(&text);
-  std::string utf8 = text ? zt::com::WideToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+  std::string utf8 = Utf8FromBstr(text);
   SysFreeString(text);
   zt::ui::CheckHresult(hr);
   return utf8;

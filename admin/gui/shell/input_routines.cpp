@@ -5,6 +5,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
+#include "admin/gui/shell/text_helpers.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
@@ -41,11 +42,6 @@ bool KindTakes(int kind, int key) {
 void Refuse(int& key_ascii) {
   key_ascii = 0;
   Beep();
-}
-
-// The caption without its colon, when it ends in one.
-std::string WithoutColon(const std::string& caption) {
-  return !caption.empty() && caption.back() == ':' ? caption.substr(0, caption.size() - 1) : caption;
 }
 
 }  // namespace
@@ -105,7 +101,7 @@ bool CheckFieldRange(Control& control, const std::string& field_caption, double 
         return;
       }
       Beep();
-      MsgBox(Label("ValidRangeForField") + WithoutColon(field_caption) + Label("IsFrom") + Trim(CStr(low)) + " " +
+      MsgBox(Label("ValidRangeForField") + WithoutTrailingColon(field_caption) + Label("IsFrom") + Trim(CStr(low)) + " " +
                  Label("To") + Trim(CStr(high)) + ".",
              vbOKOnly + vbExclamation, control.Parent().Caption());
       SetFocusAndSelect(control);

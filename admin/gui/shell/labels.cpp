@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "admin/gui/shell/globals.h"
-#include "platform/com/ansi.h"
+#include "admin/gui/shell/text_helpers.h"
 #include "platform/com/bstr.h"
 #include "platform/ui/com_error.h"
 #include "platform/ui/err.h"
@@ -17,15 +17,6 @@ struct OwnedBstr {
   BSTR b = nullptr;
   ~OwnedBstr() { SysFreeString(b); }
 };
-
-BSTR NewBstr(const std::string& utf8) {
-  const std::u16string wide = zt::com::Utf8ToWide(utf8);
-  return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
-}
-
-std::string Utf8Of(BSTR text) {
-  return text ? zt::com::WideToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
-}
 
 IAdministrator& Root() {
   if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);
@@ -41,9 +32,9 @@ std::string TableLabel(const char* const (&keys)[N], long value) {
 
 std::string Label(const std::string& key) {
   IAdministrator& root = Root();
-  OwnedBstr in{NewBstr(key)}, out;
+  OwnedBstr in{BstrFromUtf8(key)}, out;
   zt::ui::CheckHresult(root.get_Label(in.b, &out.b));
-  return Utf8Of(out.b);
+  return Utf8FromBstr(out.b);
 }
 
 std::string PrinterTypeLabel(std::int16_t type) {
@@ -103,7 +94,7 @@ std::string PositiveNumberText(std::int32_t number) {
 std::string ProductTitle() {
   OwnedBstr logo;
   zt::ui::CheckHresult(Root().get_LogoID(&logo.b));
-  const std::string id = Utf8Of(logo.b);
+  const std::string id = Utf8FromBstr(logo.b);
   const std::string lower = zt::ui::LCase(id);
   if (lower == "zentra") return "MORVELIN Administrator";
   if (lower == "vendrin") return "Vendrin Administrator";

@@ -1,6 +1,7 @@
 #include "admin/gui/shell/localize.h"
 
 #include "admin/gui/shell/labels.h"
+#include "admin/gui/shell/text_helpers.h"
 #include "platform/ui/bars.h"
 #include "platform/ui/err.h"
 #include "platform/ui/menu.h"
@@ -10,15 +11,11 @@ namespace {
 
 using namespace zt::ui;
 
-std::string CaptionKey(const std::string& caption) {
-  return !caption.empty() && caption.back() == ':' ? caption.substr(0, caption.size() - 1) : caption;
-}
-
 template <class T>
 bool Translate(Control& control) {
   auto* typed = dynamic_cast<T*>(&control);
   if (!typed) return false;
-  typed->Caption(Label(CaptionKey(typed->Caption())));
+  typed->Caption(Label(WithoutTrailingColon(typed->Caption())));
   return true;
 }
 

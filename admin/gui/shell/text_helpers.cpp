@@ -1,11 +1,26 @@
 #include "admin/gui/shell/text_helpers.h"
 
 #include "admin/gui/shell/globals.h"
+#include "platform/com/ansi.h"
+#include "platform/com/bstr.h"
 #include "platform/ui/com_error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/err.h"
 
 namespace zt::admin::gui {
+
+std::string WithoutTrailingColon(const std::string& caption) {
+  return !caption.empty() && caption.back() == ':' ? caption.substr(0, caption.size() - 1) : caption;
+}
+
+std::string Utf8FromBstr(BSTR text) {
+  return text ? zt::com::WideToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+}
+
+BSTR BstrFromUtf8(const std::string& text) {
+  const std::u16string wide = zt::com::Utf8ToWide(text);
+  return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
+}
 
 std::string TrimAtNull(const std::string& text) {
   const size_t nul = text.find('\0');

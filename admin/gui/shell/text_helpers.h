@@ -5,11 +5,22 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/com/bstr.h"
+
 namespace zt::ui {
 class ListControl;
 }
 
 namespace zt::admin::gui {
+
+// The caption without its last character when that is ":" (only then: a
+// caption without a colon keeps its last letter).
+std::string WithoutTrailingColon(const std::string& caption);
+
+// The object model's texts as the forms hold them (UTF-8), and back; a
+// null BSTR is the empty text.
+std::string Utf8FromBstr(BSTR text);
+BSTR BstrFromUtf8(const std::string& text);
 
 // The text up to, not including, its first NUL; the whole text without one.
 std::string TrimAtNull(const std::string& text);

@@ -124,7 +124,9 @@ TEST_F(InputRoutinesTest, RangeChecksTellTheRangeAndSelectTheField) {
     EXPECT_EQ(CheckFieldRange(*edtField, "Port:", 1, 65535), c.passes) << c.text;
     EXPECT_EQ(TakeBeeps(), c.passes ? 0 : 1) << c.text;
     EXPECT_EQ(edtField->HasFocus(), !c.passes) << c.text;
-    if (!c.passes) EXPECT_EQ(edtField->SelLength(), static_cast<int>(std::string(c.text).size()));
+    if (!c.passes) {
+      EXPECT_EQ(edtField->SelLength(), static_cast<int>(std::string(c.text).size()));
+    }
   }
   // A caption without a colon keeps its last character.
   edtField->Text("0");
