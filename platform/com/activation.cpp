@@ -110,8 +110,15 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
   if (!progId || !clsid) return E_INVALIDARG;
   std::string name = zt::com::WideToAnsi(progId);
   std::string text;
-  if (name.empty() || ReadClassesText(name + "\\CLSID", &text) != ERROR_SUCCESS)
-    return CO_E_CLASSSTRING;
+  if (name.empty()) return CO_E_CLASSSTRING;
+  if (ReadClassesText(name + "\\CLSID", &text) != ERROR_SUCCESS) {
+    // A version-independent ProgID may name its class only through the
+    // current version (one step: CurVer never chains).
+    std::string current;
+    if (ReadClassesText(name + "\\CurVer", &current) != ERROR_SUCCESS || current.empty() ||
+        ReadClassesText(current + "\\CLSID", &text) != ERROR_SUCCESS)
+      return CO_E_CLASSSTRING;
+  }
   return zt::com::GuidFromText(text, clsid) ? S_OK : CO_E_CLASSSTRING;
 }
 

@@ -41,7 +41,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, void* serverInfo, REF
 // A new object of clsid through its class object's CreateInstance.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsContext, REFIID riid,
                          void** ppv);
-// The CLSID registered for a ProgID (HKEY_CLASSES_ROOT\<ProgID>\CLSID);
+// The CLSID registered for a ProgID (HKEY_CLASSES_ROOT\<ProgID>\CLSID, else
+// that of the ProgID its CurVer names);
 // CO_E_CLASSSTRING when there is none or it is malformed.
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
 // The class's ProgID, allocated with CoTaskMemAlloc; REGDB_E_CLASSNOTREG

@@ -187,6 +187,14 @@ TEST_F(ActivationTest, UnknownOrBrokenRegistrationsFailWithTheirCodes) {
   EXPECT_EQ(CLSIDFromProgID(u"No.Such.Class", &clsid), CO_E_CLASSSTRING);
   WriteDefault("Bad.Class\\CLSID", "not a guid");
   EXPECT_EQ(CLSIDFromProgID(u"Bad.Class", &clsid), CO_E_CLASSSTRING);
+  // A ProgID without a CLSID of its own names its class through CurVer, one step only.
+  WriteDefault("Current.Class\\CurVer", "ZtTest.Dummy.1");
+  EXPECT_EQ(CLSIDFromProgID(u"Current.Class", &clsid), S_OK);
+  EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_Dummy));
+  WriteDefault("Chained.Class\\CurVer", "Current.Class");
+  EXPECT_EQ(CLSIDFromProgID(u"Chained.Class", &clsid), CO_E_CLASSSTRING);
+  WriteDefault("Dangling.Class\\CurVer", "No.Such.Class");
+  EXPECT_EQ(CLSIDFromProgID(u"Dangling.Class", &clsid), CO_E_CLASSSTRING);
   LPOLESTR progId = nullptr;
   EXPECT_EQ(ProgIDFromCLSID(unregistered, &progId), REGDB_E_CLASSNOTREG);
 }
