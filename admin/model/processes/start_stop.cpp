@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin/model/errors/report_com_error.h"
+#include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/processes/processes.h"
@@ -126,36 +127,6 @@ const LambdaProcedure& ProcedureOf(int number) {
   return kProcedures[0];
 }
 
-// The device of a pending interface cannot be had yet; once the devices'
-// interface has its Item, this controls the device through it.
-template <class Getter>
-struct ItemOf;
-template <class C, class K, class T>
-struct ItemOf<HRESULT (C::*)(K, T**)> {
-  using type = T;
-};
-
-template <class DevicesIface>
-HRESULT ControlDevice(const CoClassInfo& cls, IServer* server, const std::string& name, bool start) {
-  if constexpr (requires { &DevicesIface::get_Item; }) {
-    using Device = typename ItemOf<decltype(&DevicesIface::get_Item)>::type;
-    zt::com::ComPtr<DevicesIface> devices;
-    HRESULT hr = server->get_Devices(devices.Put());
-    if (FAILED(hr)) return hr;
-    BSTR key = zt::com::AnsiToBstr(name);
-    if (!key) return FailOutOfMemory();
-    zt::com::ComPtr<Device> device;
-    hr = devices->get_Item(key, device.Put());
-    SysFreeString(key);
-    if (FAILED(hr)) return hr;
-    return start ? device->Start() : device->Terminate();
-  } else {
-    (void)server;
-    return Fail(cls, E_NOTIMPL, "The device %s cannot be %s: this library does not control devices yet",
-                name.c_str(), start ? "started" : "stopped");
-  }
-}
-
 }  // namespace
 
 void Processes::Failures::Add(HRESULT hr) {
@@ -263,7 +234,15 @@ void Processes::CallLambda(int number, const std::string& name, Failures* failur
 HRESULT Processes::DeviceStep(const std::string& command, bool start) {
   HRESULT hr = TableCheck();
   if (FAILED(hr)) return hr;
-  return ControlDevice<IDevices>(Class(), server_, command, start);
+  zt::com::ComPtr<IDevices> devices;
+  if (FAILED(hr = server_->get_Devices(devices.Put()))) return hr;
+  BSTR key = zt::com::AnsiToBstr(command);
+  if (!key) return FailOutOfMemory();
+  zt::com::ComPtr<IDevice> device;
+  hr = devices->get_Item(key, device.Put());
+  SysFreeString(key);
+  if (FAILED(hr)) return hr;
+  return start ? device->Start() : device->Terminate();
 }
 
 // The device processes of the table as it is now; the first failing step

@@ -47,19 +47,23 @@ class ProcessesTest : public ServersTest {
   }
 
   // The lambda calls of the host in order: "ps" for a table read, else the
-  // action and name as the lambda logged them ("start_proc nue").
+  // action and name as the lambda logged them ("start_proc nue"); a device's
+  // terminate on the theta as that logged it ("theta put_trstat fax1=0").
   static std::vector<std::string> Sequence(const char* host = zttest::kSecondHost) {
     return server().ReadHost<std::vector<std::string>>(host, [](zttest::HostState& h) {
       std::vector<std::string> lines;
-      for (const std::string& line : h.admin.log)
+      for (const std::string& line : h.admin.log) {
         if (line.rfind("lambda ", 0) == 0) lines.push_back(line.substr(7));
+        else if (line.rfind("theta put_trstat ", 0) == 0) lines.push_back(line);
+      }
       std::vector<std::string> sequence;
       size_t next = 0;
       for (const zttest::CallRecord& call : h.calls) {
-        if (call.program != "lambda") continue;
-        if (call.procedure == 6) sequence.push_back("ps");
-        else if (call.procedure >= 9 && call.procedure <= 27 && call.procedure != 11 && next < lines.size())
-          sequence.push_back(lines[next++]);
+        const bool logged = call.program == "lambda"
+                                ? call.procedure >= 9 && call.procedure <= 27 && call.procedure != 11
+                                : call.program == "theta" && call.procedure == 5;
+        if (call.program == "lambda" && call.procedure == 6) sequence.push_back("ps");
+        else if (logged && next < lines.size()) sequence.push_back(lines[next++]);
       }
       return sequence;
     });
@@ -69,6 +73,26 @@ class ProcessesTest : public ServersTest {
       h.calls.clear();
       h.admin.log.clear();
     });
+  }
+
+  // A device of the second host's device server as the master holds it.
+  static void SeedDevice(const std::string& name) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_a_faxl_v1 d{};
+      zttest::SetText(d.line_id, name);
+      zttest::SetText(d.box_id, name);
+      zttest::SetText(d.theta_id, zttest::kSecondHost);
+      zttest::SetText(d.alpha_id, zttest::kSecondHost);
+      d.line_number = 1;
+      h.admin.master.devices[name] = d;
+    });
+  }
+  // The device program with the running drivers of fax1, fax2 and fax9.
+  static void SeedDeviceTable() {
+    SeedTable({{1, 1, -1, "theta", "theta"},
+               {2, 5, -1, "fax1", "theta/fax1"},
+               {3, 6, -1, "fax2", "theta/fax2"},
+               {4, 7, -1, "fax9", "theta/fax9"}});
   }
 
   ComPtr<IProcesses> ProcessesOf(const std::string& host) {
@@ -220,33 +244,69 @@ TEST_F(ProcessesTest, StoppingTheMasterStopsItsDependantsAndRestartsIt) {
                                                   "stop_proc vovor", "start_proc vovor", "ps"}));
 }
 
-// The device classes are not in this library yet: a device step fails
-// clearly, and the rest of the row still runs.
-TEST_F(ProcessesTest, DeviceStepsFailClearlyWhileDevicesCannotBeControlled) {
-  SeedTable({{1, 1, -1, "theta", "theta"}, {2, 5, -1, "fax1", "theta/fax1"}, {3, 6, -1, "fax2", "theta/fax2"}});
+// A device the host's device server has, known to the master: the table
+// holds its driver under the device program.
+struct DeviceCase {
+  const char* command;
+  const char* directory;
+  bool stop;
+  std::vector<std::string> sequence;
+};
+
+TEST_F(ProcessesTest, DeviceProcessesStartAndTerminateTheirDevices) {
+  SeedDevice("fax1");
+  SeedDevice("fax2");
+  const std::vector<std::string> theta_started = {"start_proc nue", "ps", "start_proc vovor", "ps",
+                                                  "start_proc alpha", "start_proc sigma", "ps",
+                                                  "start_proc theta", "ps"};
+  auto then = [](std::vector<std::string> first, const std::vector<std::string>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  const DeviceCase cases[] = {
+      {"fax1", "theta/fax1", false, then(theta_started, {"start_dev fax1", "ps"})},
+      {"fax1", "theta/fax1", true, {"theta put_trstat fax1=0", "ps", "ps"}},
+      // Every device of the table ends before the device program stops.
+      {"theta", "theta", true,
+       {"theta put_trstat fax1=0", "ps", "theta put_trstat fax2=0", "ps", "theta put_trstat fax9=0", "ps",
+        "stop_proc theta", "ps"}},
+      // A device the master does not know is a new device of this host,
+      // controlled by its name all the same.
+      {"fax9", "theta/fax9", false, then(theta_started, {"start_dev fax9", "ps"})},
+      {"fax9", "theta/fax9", true, {"theta put_trstat fax9=0", "ps", "ps"}},
+  };
+  for (const DeviceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.stop ? " stop" : " start"));
+    SeedDeviceTable();  // the drivers run again
+    ComPtr<IProcesses> processes = ProcessesOf(zttest::kSecondHost);
+    ClearCalls();
+    EXPECT_EQ(StartStop(processes.Get(), c.command, c.directory, c.stop), S_OK) << TakeError().description;
+    EXPECT_EQ(Sequence(), c.sequence);
+  }
+}
+
+// A host that is no device server has no devices: the device step's error
+// is the result, the rest of the row still runs, and the first failing
+// device ends the walk of a stop.
+TEST_F(ProcessesTest, AFailingDeviceStepIsReportedAfterTheWholeRow) {
+  SeedDevice("fax1");
+  SeedDeviceTable();
+  server().WithHost(zttest::kHost,
+                    [](zttest::HostState& h) { h.admin.master.device_servers.erase(zttest::kSecondHost); });
   ComPtr<IProcesses> processes = ProcessesOf(zttest::kSecondHost);
-  const struct {
-    const char* command;
-    const char* directory;
-    bool stop;
-    const char* text;
-    std::vector<std::string> sequence;
-  } cases[] = {
-      {"fax1", "theta/fax1", false, "The device fax1 cannot be started: this library does not control devices yet",
+  const DeviceCase cases[] = {
+      {"fax1", "theta/fax1", false,
        {"start_proc nue", "ps", "start_proc vovor", "ps", "start_proc alpha", "start_proc sigma", "ps",
         "start_proc theta", "ps", "ps"}},
-      {"fax1", "theta/fax1", true, "The device fax1 cannot be stopped: this library does not control devices yet",
-       {"ps"}},
-      // The first failing device ends the walk; the device program stops all the same.
-      {"theta", "theta", true, "The device fax1 cannot be stopped: this library does not control devices yet",
-       {"stop_proc theta", "ps"}},
+      {"fax1", "theta/fax1", true, {"ps"}},
+      {"theta", "theta", true, {"stop_proc theta", "ps"}},
   };
-  for (const auto& c : cases) {
+  for (const DeviceCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.stop ? " stop" : " start"));
     ClearCalls();
-    EXPECT_EQ(StartStop(processes.Get(), c.command, c.directory, c.stop), E_NOTIMPL);
+    EXPECT_EQ(StartStop(processes.Get(), c.command, c.directory, c.stop), E_ACCESSDENIED);
     ErrorReport error = TakeError();
-    EXPECT_EQ(error.description, c.text);
+    EXPECT_EQ(error.description, "This is not a theta server");  // one line: the walk ended at fax1
     EXPECT_EQ(error.source, "Processes");
     EXPECT_EQ(Sequence(), c.sequence);
   }
