@@ -6,6 +6,7 @@
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
 #include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/ui/com_error.h"
 #include "platform/ui/runtime.h"
 
@@ -39,9 +40,32 @@ std::string UserPart(const std::string& text) {
   return text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
 }
 
+// "user@host", the host being the user's server's.
+std::string NameAtHost(IUser* user) {
+  const std::string name = Property([&](BSTR* b) { return user->get_UserName(b); });
+  zt::com::ComPtr<IServer> server;
+  zt::ui::CheckHresult(user->get_Server(server.Put()));
+  if (!server) zt::ui::CheckHresult(E_POINTER);
+  return name + "@" + Property([&](BSTR* b) { return server->get_HostName(b); });
+}
+
 bool IsNone(const std::string& text) { return text.empty() || text == Label("(None)"); }
 
 }  // namespace
+
+std::string UserDisplayText(IUser* user) {
+  return Trapped([&] {
+    if (!user) return Label("(None)");
+    return Property([&](BSTR* b) { return user->get_Comment(b); }) + " (" + NameAtHost(user) + ")";
+  });
+}
+
+std::string UserAtHost(IUser* user) {
+  return Trapped([&] {
+    if (!user) return Label("(None)");
+    return NameAtHost(user);
+  });
+}
 
 std::string GroupDisplayText(IGroup* group) {
   return Trapped([&] {

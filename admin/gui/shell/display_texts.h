@@ -8,9 +8,15 @@
 
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
 
 namespace zt::admin::gui {
 
+// "comment (user@host)" of a user, the host being its server's; "(None)"
+// for no user. Errors are reported; then the empty text.
+std::string UserDisplayText(IUser* user);
+// "user@host" of a user; "(None)" for no user.
+std::string UserAtHost(IUser* user);
 // "comment (name)" of a group, trimmed parts; the label of "(None)" for no
 // group. Errors are reported; then the empty text.
 std::string GroupDisplayText(IGroup* group);
