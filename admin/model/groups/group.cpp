@@ -64,26 +64,13 @@ HRESULT Group::Load(BSTR Key, IAdministrator* pAdm) {
 HRESULT Group::Save(IAdministrator*) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Save", hr);
-  if (FAILED(hr = CheckConnected())) return hr;
-  RpcClient* client;
-  if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  if (!o_put_group_1(&record_, client)) return hr = FailRpcCall(Class(), client, "o_put_group_1");
-  is_new_ = FALSE;
-  return hr;
+  return hr = SaveRecord(&record_, o_put_group_1, "o_put_group_1");
 }
 
 HRESULT Group::Delete(IAdministrator*) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Delete", hr);
-  if (FAILED(hr = CheckConnected())) return hr;
-  if (is_new_) return hr;  // nothing on the master to delete
-  RpcClient* client;
-  if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  a_userid key;
-  std::memcpy(key, record_.name, sizeof key);
-  if (!o_del_group_1(&key, client)) return hr = FailRpcCall(Class(), client, "o_del_group_1");
-  is_new_ = TRUE;
-  return hr;
+  return hr = DeleteRecord(record_.name, o_del_group_1, "o_del_group_1");
 }
 
 HRESULT Group::get_Members(IMembers** pVal) {

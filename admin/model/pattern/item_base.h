@@ -80,6 +80,35 @@ class ItemBase : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IItem>
   // Save and Delete need the root kept at hand-over.
   HRESULT CheckConnected() { return adm_.HandedOver() ? S_OK : FailNotConnected(Class()); }
 
+  // The body of the hidden Save: the record put on the master by put
+  // (named proc in a failure); a saved item is no longer new.
+  template <class Record, class Result>
+  HRESULT SaveRecord(Record* record, Result* (*put)(Record*, RpcClient*), const char* proc) {
+    HRESULT hr = CheckConnected();
+    if (FAILED(hr)) return hr;
+    RpcClient* client;
+    if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
+    if (!put(record, client)) return FailRpcCall(Class(), client, proc);
+    is_new_ = FALSE;
+    return hr;
+  }
+
+  // The body of the hidden Delete: the record of the key name deleted on
+  // the master by del; a new item has nothing there to delete.
+  template <class Key, class Result>
+  HRESULT DeleteRecord(const char* name, Result* (*del)(Key*, RpcClient*), const char* proc) {
+    HRESULT hr = CheckConnected();
+    if (FAILED(hr)) return hr;
+    if (is_new_) return hr;
+    RpcClient* client;
+    if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
+    Key key;
+    std::memcpy(key, name, sizeof key);
+    if (!del(&key, client)) return FailRpcCall(Class(), client, proc);
+    is_new_ = TRUE;
+    return hr;
+  }
+
   AdminRef adm_;
   BOOL is_new_ = TRUE;
 };

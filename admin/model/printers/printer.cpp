@@ -112,26 +112,13 @@ HRESULT Printer::Load(BSTR Key, BSTR Host, IAdministrator* pAdm) {
 HRESULT Printer::Save(IAdministrator*) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Save", hr);
-  if (FAILED(hr = CheckConnected())) return hr;
-  RpcClient* client;
-  if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  if (!o_put_printer_1(&record_, client)) return hr = FailRpcCall(Class(), client, "o_put_printer_1");
-  is_new_ = FALSE;
-  return hr;
+  return hr = SaveRecord(&record_, o_put_printer_1, "o_put_printer_1");
 }
 
 HRESULT Printer::Delete(IAdministrator*) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Delete", hr);
-  if (FAILED(hr = CheckConnected())) return hr;
-  if (is_new_) return hr;  // nothing on the master to delete
-  RpcClient* client;
-  if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  a_userid name;
-  std::memcpy(name, record_.name, sizeof name);
-  if (!o_del_printer_1(&name, client)) return hr = FailRpcCall(Class(), client, "o_del_printer_1");
-  is_new_ = TRUE;
-  return hr;
+  return hr = DeleteRecord(record_.name, o_del_printer_1, "o_del_printer_1");
 }
 
 // A new Server of the record's host on every call.
