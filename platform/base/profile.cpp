@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/config_folder.h"
 #include "platform/base/module_path.h"
 #include "platform/base/profile_text.h"
 
@@ -180,13 +181,7 @@ std::optional<std::string> ReadValue(const std::string& file, const std::string&
 
 using zt::profile::ProfileText;
 
-std::string WindowsDirectory() {
-  if (const char* dir = std::getenv("ZT_WINDIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/zentra/windows";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/zentra/windows";
-}
+std::string WindowsDirectory() { return ConfigFolder("ZT_WINDIR", "windows"); }
 
 UINT GetWindowsDirectory(char* buffer, UINT size) {
   std::string dir = WindowsDirectory();

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/config_folder.h"
 #include "platform/registry/registry.h"
 
 namespace zt::registry {
@@ -245,13 +246,7 @@ class FileLock {
 
 }  // namespace
 
-std::string StoreFolder() {
-  if (const char* dir = std::getenv("ZT_REGISTRY_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/zentra/registry";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/zentra/registry";
-}
+std::string StoreFolder() { return ConfigFolder("ZT_REGISTRY_DIR", "registry"); }
 
 std::string RootFile(Root root) { return StoreFolder() + "/" + RootName(root) + ".reg"; }
 
