@@ -43,9 +43,8 @@ void CheckBox::Apply() {
   box->setCheckState(value_ == vbChecked ? Qt::Checked : value_ == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-void CheckBox::Caption(const std::string& caption) {
-  caption_ = caption;
-  if (auto* box = qobject_cast<QCheckBox*>(widget_)) box->setText(Q(caption));
+void CheckBox::ShowCaption() {
+  if (auto* box = qobject_cast<QCheckBox*>(widget_)) box->setText(Q(caption_));
 }
 
 void CheckBox::Value(int value) {

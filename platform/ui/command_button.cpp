@@ -17,9 +17,8 @@ void CommandButton::Connect() {
   QObject::connect(button, &QPushButton::clicked, button, [this] { Raise(Click); });
 }
 
-void CommandButton::Caption(const std::string& caption) {
-  caption_ = caption;
-  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(Q(caption));
+void CommandButton::ShowCaption() {
+  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(Q(caption_));
 }
 
 bool CommandButton::Default() const { return Alive() && Parent().DefaultButton() == this; }

@@ -75,11 +75,24 @@ class TextBox : public Control {
   long back_color_ = vbWindowBackground;
 };
 
-class Label : public Control {
+// A control that shows a caption; each shows it on its own widget.
+class CaptionControl : public Control {
+ public:
+  const std::string& Caption() const { return caption_; }
+  void Caption(const std::string& caption) {
+    caption_ = caption;
+    ShowCaption();
+  }
+
+ protected:
+  // Puts caption_ on the widget, when there is one.
+  virtual void ShowCaption() = 0;
+  std::string caption_;
+};
+
+class Label : public CaptionControl {
  public:
   std::string TypeName() const override { return "Label"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(const std::string& caption);
   int Alignment() const { return alignment_; }
   void Alignment(int alignment);
   bool WordWrap() const { return word_wrap_; }
@@ -88,26 +101,22 @@ class Label : public Control {
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
+  void ShowCaption() override;
 
  private:
-  std::string caption_;
   int alignment_ = vbLeftJustify;
   bool word_wrap_ = false;
 };
 
-class Frame : public Control {
+class Frame : public CaptionControl {
  public:
   std::string TypeName() const override { return "Frame"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(const std::string& caption);
   bool IsContainer() const override { return true; }
   std::string DumpState() const override;
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
-
- private:
-  std::string caption_;
+  void ShowCaption() override;
 };
 
 class PictureBox : public Control {
@@ -142,11 +151,9 @@ class Image : public Control {
   bool stretch_ = false;
 };
 
-class CommandButton : public Control {
+class CommandButton : public CaptionControl {
  public:
   std::string TypeName() const override { return "CommandButton"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(const std::string& caption);
   // The form's Enter button (one at a time).
   bool Default() const;
   void Default(bool on);
@@ -159,17 +166,13 @@ class CommandButton : public Control {
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
+  void ShowCaption() override;
   void Connect() override;
-
- private:
-  std::string caption_;
 };
 
-class CheckBox : public Control {
+class CheckBox : public CaptionControl {
  public:
   std::string TypeName() const override { return "CheckBox"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(const std::string& caption);
   int Value() const { return value_; }
   // Click follows every change, by code as by the user; error 380 beyond 0..2.
   void Value(int value);
@@ -177,19 +180,17 @@ class CheckBox : public Control {
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
+  void ShowCaption() override;
   void Connect() override;
 
  private:
   void Apply();
-  std::string caption_;
   int value_ = vbUnchecked;
 };
 
-class OptionButton : public Control {
+class OptionButton : public CaptionControl {
  public:
   std::string TypeName() const override { return "OptionButton"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(const std::string& caption);
   bool Value() const { return value_; }
   // True clears the other option buttons of the same container and clicks;
   // False only clears this one (so none may be selected).
@@ -198,11 +199,11 @@ class OptionButton : public Control {
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
+  void ShowCaption() override;
   void Connect() override;
 
  private:
   void Apply();
-  std::string caption_;
   bool value_ = false;
 };
 

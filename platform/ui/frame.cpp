@@ -11,9 +11,8 @@ QWidget* Frame::CreateWidget(QWidget* parent) {
   return box;
 }
 
-void Frame::Caption(const std::string& caption) {
-  caption_ = caption;
-  if (auto* box = qobject_cast<QGroupBox*>(widget_)) box->setTitle(Q(caption));
+void Frame::ShowCaption() {
+  if (auto* box = qobject_cast<QGroupBox*>(widget_)) box->setTitle(Q(caption_));
 }
 
 std::string Frame::DumpState() const { return "\"" + caption_ + "\""; }

@@ -14,9 +14,8 @@ QWidget* Label::CreateWidget(QWidget* parent) {
   return label;
 }
 
-void Label::Caption(const std::string& caption) {
-  caption_ = caption;
-  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(Q(caption));
+void Label::ShowCaption() {
+  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(Q(caption_));
 }
 
 void Label::Alignment(int alignment) {

@@ -40,9 +40,8 @@ void OptionButton::Apply() {
   if (auto* button = qobject_cast<QRadioButton*>(widget_)) button->setChecked(value_);
 }
 
-void OptionButton::Caption(const std::string& caption) {
-  caption_ = caption;
-  if (auto* button = qobject_cast<QRadioButton*>(widget_)) button->setText(Q(caption));
+void OptionButton::ShowCaption() {
+  if (auto* button = qobject_cast<QRadioButton*>(widget_)) button->setText(Q(caption_));
 }
 
 void OptionButton::Value(bool value) {
