@@ -11,6 +11,10 @@
 
 namespace zt::ui {
 
+namespace {
+void EndDragOf(HWND source);
+}  // namespace
+
 Control::~Control() {
   if (hwnd_) DestroyWindowHandle(hwnd_);
 }
@@ -52,6 +56,7 @@ void Control::Rebuild() {
 }
 
 void Control::Destroy() {
+  EndDragOf(hwnd_);
   Detached();
   alive_ = false;
   if (hwnd_) DestroyWindowHandle(hwnd_);
@@ -123,6 +128,38 @@ HWND g_drag_over = nullptr;
 
 Control* ControlOf(HWND hwnd) { return dynamic_cast<Control*>(WindowTargetOf(hwnd)); }
 
+// The pointer of the running drag: the source's DragIcon, taken again after
+// every DragOver.
+Picture g_drag_pointer;
+bool g_pointer_set = false;
+
+void ShowDragPointer(const Control& source) {
+  if (g_pointer_set && source.DragIcon == g_drag_pointer) return;
+  const QPixmap pixmap = PixmapOf(source.DragIcon);
+  const QCursor cursor = pixmap.isNull() ? QCursor(Qt::DragMoveCursor)
+                                         : QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);
+  if (g_pointer_set) QGuiApplication::changeOverrideCursor(cursor);
+  else QGuiApplication::setOverrideCursor(cursor);
+  g_pointer_set = true;
+  g_drag_pointer = source.DragIcon;
+}
+
+void HideDragPointer() {
+  if (g_pointer_set) QGuiApplication::restoreOverrideCursor();
+  g_pointer_set = false;
+  g_drag_pointer = Picture();
+}
+
+void EndDrag() {
+  g_drag_source = g_drag_over = nullptr;
+  HideDragPointer();
+}
+
+// A source that goes mid-drag takes its pointer with it.
+void EndDragOf(HWND source) {
+  if (source && g_drag_source == source) EndDrag();
+}
+
 // The control under a point on the screen, with the point in its twips.
 Control* ControlAt(const QPoint& global, float& x, float& y) {
   QWidget* widget = QApplication::widgetAt(global);
@@ -139,14 +176,14 @@ Control* ControlAt(const QPoint& global, float& x, float& y) {
 void DragMovedTo(const QPoint& global, bool drop) {
   Control* source = ControlOf(g_drag_source);
   if (!source) {
-    g_drag_source = g_drag_over = nullptr;
+    EndDrag();
     return;
   }
   float x = 0, y = 0;
   Control* target = ControlAt(global, x, y);
   Control* previous = ControlOf(g_drag_over);
   if (drop) {
-    g_drag_source = g_drag_over = nullptr;
+    EndDrag();
     if (target && target->DragDrop) {
       DispatchScope scope;
       RunEvent([&] { target->DragDrop(*source, x, y); });
@@ -161,6 +198,9 @@ void DragMovedTo(const QPoint& global, bool drop) {
     const int state = previous == target ? vbOver : vbEnter;
     RunEvent([&] { target->DragOver(*source, x, y, state); });
   }
+  // The handlers may have ended the drag or unloaded its source.
+  if (Control* still = ControlOf(g_drag_source)) ShowDragPointer(*still);
+  else EndDrag();
 }
 
 int ShiftFromMouseKeys(WPARAM keys) {
@@ -177,14 +217,17 @@ void Control::Drag(int action) {
     if (!alive_ || !hwnd_) return;
     g_drag_source = hwnd_;
     g_drag_over = nullptr;
+    ShowDragPointer(*this);
     return;
   }
   if (g_drag_source != hwnd_) return;
   if (action == vbEndDrag) DragMovedTo(QCursor::pos(), true);
-  g_drag_source = g_drag_over = nullptr;
+  EndDrag();
 }
 
 Control* Control::Dragging() { return ControlOf(g_drag_source); }
+
+Picture Control::DragPointer() { return ControlOf(g_drag_source) ? g_drag_pointer : Picture(); }
 
 LRESULT Control::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   InputInFlight* input = CurrentInput(hwnd, msg);

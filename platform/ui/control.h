@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/picture.h"
 #include "platform/ui/window.h"
 
 class QWidget;
@@ -116,12 +117,16 @@ class Control : public WindowTarget {
   // where the mouse is, vbDragCancel drops nothing). While it lasts the mouse
   // raises DragOver on the control under it instead of mouse events.
   void Drag(int action = vbBeginDrag);
-  // The picture file shown while dragging; may change during DragOver.
-  std::string DragIcon;
+  // The picture the pointer carries while this control is dragged (none: the
+  // plain drag pointer); a DragOver handler may switch it, and the pointer
+  // shows the new one at once.
+  Picture DragIcon;
   std::function<void(Control& Source, float X, float Y, int State)> DragOver;
   std::function<void(Control& Source, float X, float Y)> DragDrop;
   // The control being dragged, null when no drag runs.
   static Control* Dragging();
+  // The picture the pointer shows for the running drag; none without one.
+  static Picture DragPointer();
 
   // What the text dump shows after kind and name: captions, values, flags.
   virtual std::string DumpState() const;

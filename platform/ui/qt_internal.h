@@ -5,10 +5,12 @@
 #ifndef ZT_PLATFORM_UI_QT_INTERNAL_H
 #define ZT_PLATFORM_UI_QT_INTERNAL_H
 
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <string>
 
+#include "platform/ui/picture.h"
 #include "platform/ui/window.h"
 
 class QWidget;
@@ -69,6 +71,13 @@ void WhenIdle(std::function<void()> action);
 // Text between the dialect (UTF-8) and the toolkit.
 inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 inline std::string S(const QString& text) { return text.toStdString(); }
+
+// A picture a control drew, and the pixels of any picture (a null pixmap
+// for none or a file that cannot be read).
+struct Picture::Drawn {
+  QPixmap pixmap;
+};
+QPixmap PixmapOf(const Picture& picture);
 
 // The system colours and RGB values as the toolkit's colour.
 unsigned ColourRgb(long colour);

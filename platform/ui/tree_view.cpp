@@ -1,6 +1,7 @@
 #include "platform/ui/tree_view.h"
 
 #include <QIcon>
+#include <QPainter>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -248,6 +249,33 @@ void TreeView::Sorted(bool sorted) {
 void TreeView::ApplyImage(Node& node) {
   if (!Images || node.image_.empty() || !Images->Exists(node.image_)) return;
   static_cast<QTreeWidgetItem*>(node.item_)->setIcon(0, QIcon(Q(Images->Picture(node.image_))));
+}
+
+Picture Node::CreateDragImage() const {
+  auto* item = static_cast<QTreeWidgetItem*>(item_);
+  QWidget* widget = owner_->widget_;
+  const QFont font = widget ? widget->font() : QFont();
+  const QFontMetrics metrics(font);
+  const QString text = item->text(0);
+  QPixmap icon;
+  if (owner_->Images && !image_.empty() && owner_->Images->Exists(image_))
+    icon = PixmapOf(owner_->Images->Picture(image_));
+  constexpr int kGap = 3;
+  const int icon_width = icon.isNull() ? 0 : icon.width() + kGap;
+  const int width = icon_width + metrics.horizontalAdvance(text) + 2;
+  const int height = std::max(icon.isNull() ? 0 : icon.height(), metrics.height()) + 2;
+  QPixmap picture(width, height);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    if (!icon.isNull()) painter.drawPixmap(1, (height - icon.height()) / 2, icon);
+    painter.setFont(font);
+    painter.setPen(widget ? widget->palette().color(QPalette::Text) : QColor(Qt::black));
+    painter.drawText(QRect(1 + icon_width, 0, width - icon_width - 1, height), Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+  auto drawn = std::make_shared<Picture::Drawn>();
+  drawn->pixmap = picture;
+  return Picture(std::move(drawn));
 }
 
 std::string TreeView::DumpState() const {

@@ -55,6 +55,9 @@ class Node {
   void EnsureVisible();
   // The texts from the root down, joined by the tree's PathSeparator.
   std::string FullPath() const;
+  // The picture a drag of the node carries: its image and its text, as the
+  // tree shows them.
+  Picture CreateDragImage() const;
   TreeView& Owner() const { return *owner_; }
 
  private:

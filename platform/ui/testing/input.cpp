@@ -221,26 +221,52 @@ void ClickTab(Control& control, int tab) {
 
 void DragTo(Control& source, Control& target, int x, int y) {
   QWidget* from = source.Widget();
-  QWidget* to = target.Widget();
-  if (!from || !to) return;
-  QPoint at(from->width() / 2, from->height() / 2);
+  if (!from || !target.Widget()) return;
+  MouseDrag drag(source, TwipsFromPixels(from->width() / 2), TwipsFromPixels(from->height() / 2));
+  drag.MoveTo(target, x, y);
+  drag.MoveTo(target, x, y);
+  drag.Release();
+}
+
+MouseDrag::MouseDrag(Control& source, int x, int y) {
+  QWidget* from = source.Widget();
+  if (!from) return;
+  QPoint at(PixelsFromTwips(x), PixelsFromTwips(y));
+  const QPoint global = from->mapToGlobal(at);
+  global_x_ = global.x();
+  global_y_ = global.y();
   QWidget* pressed = MouseTarget(from, at);
+  pressed_ = new QPointer<QWidget>(pressed);
   QTest::mousePress(pressed, Qt::LeftButton, Qt::KeyboardModifiers(), at);
   Pump();
-  // The pressed widget keeps the mouse until the release, as the toolkit's
-  // implicit grab does.
+}
+
+MouseDrag::~MouseDrag() { delete static_cast<QPointer<QWidget>*>(pressed_); }
+
+void MouseDrag::MoveTo(Control& target, int x, int y) {
+  QWidget* to = target.Widget();
+  if (!to) return;
   const QPoint global = to->mapToGlobal(QPoint(PixelsFromTwips(x), PixelsFromTwips(y)));
-  QPointer<QWidget> grab(pressed);
-  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
-    if (!grab) break;
-    const QPoint local = grab->mapFromGlobal(global);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, local, grab->mapTo(grab->window(), local), global,
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(grab, &event);
-    Pump();
-  }
+  global_x_ = global.x();
+  global_y_ = global.y();
+  Send(QEvent::MouseMove);
+}
+
+void MouseDrag::Release() { Send(QEvent::MouseButtonRelease); }
+
+void MouseDrag::Send(int type) {
+  auto* watched = static_cast<QPointer<QWidget>*>(pressed_);
+  if (!watched || !*watched) return;
+  QWidget* grab = *watched;
+  const QPoint global(global_x_, global_y_);
+  const QPoint local = grab->mapFromGlobal(global);
+  const auto kind = static_cast<QEvent::Type>(type);
+  const Qt::MouseButtons held = kind == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(kind, local, grab->mapTo(grab->window(), local), global,
+                    kind == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  qApp->notify(grab, &event);
+  Pump();
 }
 
 std::string PlatformName() { return QGuiApplication::platformName().toStdString(); }

@@ -47,6 +47,26 @@ void ClickTab(Control& control, int tab);
 // of the target (twips), then releases there: a person's drag.
 void DragTo(Control& source, Control& target, int x, int y);
 
+// A person's drag step by step: the left button pressed at a point of the
+// source (twips), moves with it held to points of controls, and the release
+// where it last moved. The pressed part keeps the mouse meanwhile, as the
+// toolkit's implicit grab does.
+class MouseDrag {
+ public:
+  MouseDrag(Control& source, int x, int y);
+  ~MouseDrag();
+  MouseDrag(const MouseDrag&) = delete;
+  MouseDrag& operator=(const MouseDrag&) = delete;
+  void MoveTo(Control& target, int x, int y);
+  void Release();
+
+ private:
+  void Send(int type);
+  void* pressed_ = nullptr;  // the part that took the press, watched for its end
+  int global_x_ = 0;
+  int global_y_ = 0;
+};
+
 // The window system the test runs on ("offscreen", "xcb").
 std::string PlatformName();
 // Handles window-system events until the form's window is mapped and
