@@ -5,6 +5,7 @@
 #define ZT_PLATFORM_SPOOL_HANDLE_TABLE_H
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,16 @@ class HandleTable {
 inline BOOL Fail(DWORD code) {
   SetLastError(code);
   return FALSE;
+}
+
+// Copies text with its NUL just below *end and moves *end down to it: the
+// spooler's records keep their strings packed from the buffer's end.
+template <class Char>
+Char* PackBelow(LPBYTE* end, const std::basic_string<Char>& text) {
+  const size_t bytes = (text.size() + 1) * sizeof(Char);
+  *end -= bytes;
+  std::memcpy(*end, text.c_str(), bytes);
+  return reinterpret_cast<Char*>(*end);
 }
 
 inline std::string Narrow(LPCWSTR text) {

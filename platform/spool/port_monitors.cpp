@@ -14,13 +14,12 @@
 #include "platform/base/message_box.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
+#include "platform/spool/spool_config.h"
 #include "platform/spool/winspool.h"
 
 namespace zt_spool {
 
 namespace {
-
-constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 
 struct PortEntry {
   std::u16string name;
@@ -177,12 +176,7 @@ BOOL PackPorts(const std::vector<PortEntry>& ports, DWORD level, LPBYTE buffer, 
   if (!buffer || size < total) return Fail(ERROR_INSUFFICIENT_BUFFER);
   // From the end, kept on the even addresses UTF-16 needs (total is even).
   LPBYTE end = buffer + (size & ~1u);
-  auto place = [&end](const std::u16string& text) {
-    const size_t bytes = (text.size() + 1) * 2;
-    end -= bytes;
-    std::memcpy(end, text.c_str(), bytes);
-    return reinterpret_cast<LPWSTR>(end);
-  };
+  auto place = [&end](const std::u16string& text) { return PackBelow(&end, text); };
   for (size_t i = 0; i < ports.size(); ++i) {
     if (level == 1) {
       PORT_INFO_1W info{place(ports[i].name)};
@@ -235,16 +229,12 @@ std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const s
   return std::make_unique<MonitorDocument>(monitor, handle);
 }
 
-}  // namespace zt_spool
-
-using zt_spool::Monitor;
-
-BOOL AddMonitor(const char* name, const char* path) {
-  if (!name || !*name || !path || path[0] != '/') return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+BOOL MonitorLoad(const char* name, const char* path) {
+  if (!name || !ConfigNameValid(name, false) || !path || path[0] != '/') return Fail(ERROR_INVALID_PARAMETER);
   auto monitor = std::make_shared<Monitor>();
   monitor->name = name;
   monitor->library = DynamicLibraryOpen(path);
-  if (!monitor->library) return zt_spool::Fail(zt_spool::ERROR_MOD_NOT_FOUND);
+  if (!monitor->library) return zt_spool::Fail(ERROR_MOD_NOT_FOUND);
   std::u16string root = zt::com::Utf8ToWide(std::string("System\\CurrentControlSet\\Control\\Print\\Monitors\\") + name);
   std::string ansi_root = zt::com::WideToAnsi(root);
   bool ok = false;
@@ -265,12 +255,25 @@ BOOL AddMonitor(const char* name, const char* path) {
                                             monitor->a.pfnWritePort && monitor->a.pfnEndDocPort && monitor->a.pfnClosePort;
   if (!ok || !complete) {
     DynamicLibraryClose(monitor->library);
-    return zt_spool::Fail(zt_spool::ERROR_MOD_NOT_FOUND);
+    return zt_spool::Fail(ERROR_MOD_NOT_FOUND);
   }
   zt_spool::Monitors& monitors = zt_spool::TheMonitors();
   std::lock_guard<std::mutex> guard(monitors.lock);
   monitors.loaded[name] = monitor;
   return TRUE;
+}
+
+}  // namespace zt_spool
+
+using zt_spool::Monitor;
+
+BOOL AddMonitor(const char* name, const char* path) {
+  if (!zt_spool::MonitorLoad(name, path)) return FALSE;
+  if (zt_spool::ConfigSaveMonitor({name, path}) == 0) return TRUE;
+  zt_spool::Monitors& monitors = zt_spool::TheMonitors();
+  std::lock_guard<std::mutex> guard(monitors.lock);
+  monitors.loaded.erase(name);
+  return zt_spool::Fail(ERROR_CANTWRITE);
 }
 
 BOOL EnumPortsW(LPWSTR /*server*/, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned) {

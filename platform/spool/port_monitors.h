@@ -27,6 +27,9 @@ class PortDocument {
 std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const std::string& printer, DWORD job_id,
                                                 const std::string& document, bool* served);
 
+// Loads the monitor at path as name without saving it (AddMonitor saves).
+BOOL MonitorLoad(const char* name, const char* path);
+
 }  // namespace zt_spool
 
 #endif

@@ -18,6 +18,7 @@ namespace {
 
 struct PrinterHandle {
   std::string printer;
+  DWORD access = 0;              // what the opener asked for
   std::shared_ptr<Job> job;      // opened as "<printer>, Job <id>": the job it reads
   size_t read_position = 0;
   std::shared_ptr<Job> writing;  // a program's job being written
@@ -90,11 +91,12 @@ BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* def
   return OpenPrinterW(name ? wide.c_str() : nullptr, printer, defaults);
 }
 
-BOOL OpenPrinterW(LPCWSTR name, HANDLE* printer, const PRINTER_DEFAULTSW* /*defaults*/) {
+BOOL OpenPrinterW(LPCWSTR name, HANDLE* printer, const PRINTER_DEFAULTSW* defaults) {
   if (!printer) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   *printer = nullptr;
   const std::string text = zt_spool::Narrow(name);
   auto handle = std::make_shared<PrinterHandle>();
+  handle->access = defaults ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
   State& state = zt_spool::TheState();
   {
     std::lock_guard<std::mutex> guard(state.lock);
@@ -120,6 +122,14 @@ BOOL ClosePrinter(HANDLE printer) {
   if (handle->writing) AbortPrinter(printer);
   zt_spool::TheHandles().Remove(printer);
   return TRUE;
+}
+
+BOOL DeletePrinter(HANDLE printer) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (handle->job) return zt_spool::Fail(ERROR_INVALID_HANDLE);
+  if (!(handle->access & DELETE)) return zt_spool::Fail(ERROR_ACCESS_DENIED);
+  return zt_spool::PrinterDelete(handle->printer);
 }
 
 DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
@@ -240,12 +250,7 @@ BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD siz
   // Strings from the end of the buffer backwards, as the spooler packs them.
   LPBYTE end = buffer + (size & ~1u);
   LPWSTR places[5];
-  for (int i = 4; i >= 0; --i) {
-    const size_t bytes = (texts[i].size() + 1) * sizeof(WCHAR);
-    end -= bytes;
-    std::memcpy(end, texts[i].c_str(), bytes);
-    places[i] = reinterpret_cast<LPWSTR>(end);
-  }
+  for (int i = 4; i >= 0; --i) places[i] = zt_spool::PackBelow(&end, texts[i]);
   info.JobId = job.id;
   info.pPrinterName = places[0];
   info.pUserName = places[1];

@@ -15,6 +15,9 @@ using LPCWSTR = const WCHAR*;
 using LPBYTE = BYTE*;
 
 inline constexpr DWORD ERROR_INVALID_LEVEL = 124;
+inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+inline constexpr DWORD ERROR_CANTREAD = 1012;
+inline constexpr DWORD ERROR_CANTWRITE = 1013;
 inline constexpr DWORD ERROR_NO_SUCH_USER = 1317;
 inline constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
@@ -66,6 +69,54 @@ struct PRINTER_DEFAULTSW {
   void* pDevMode;
   DWORD DesiredAccess;
 };
+
+// Printer records of EnumPrinters and AddPrinter (ANSI forms, the
+// system's code page).
+struct PRINTER_INFO_1A {
+  DWORD Flags;
+  char* pDescription;
+  char* pName;
+  char* pComment;
+};
+
+struct PRINTER_INFO_2A {
+  char* pServerName;
+  char* pPrinterName;
+  char* pShareName;
+  char* pPortName;
+  char* pDriverName;
+  char* pComment;
+  char* pLocation;
+  void* pDevMode;
+  char* pSepFile;
+  char* pPrintProcessor;
+  char* pDatatype;
+  char* pParameters;
+  void* pSecurityDescriptor;
+  DWORD Attributes;
+  DWORD Priority;
+  DWORD DefaultPriority;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD Status;
+  DWORD cJobs;
+  DWORD AveragePPM;
+};
+
+inline constexpr DWORD PRINTER_ENUM_LOCAL = 0x2;
+inline constexpr DWORD PRINTER_ENUM_CONNECTIONS = 0x4;
+inline constexpr DWORD PRINTER_ENUM_NAME = 0x8;
+inline constexpr DWORD PRINTER_ENUM_ICON8 = 0x00800000;
+
+inline constexpr DWORD PRINTER_ATTRIBUTE_LOCAL = 0x40;
+inline constexpr DWORD PRINTER_ATTRIBUTE_RAW_ONLY = 0x1000;
+
+// Access asked of OpenPrinter; deleting a printer needs DELETE, which
+// PRINTER_ALL_ACCESS includes.
+inline constexpr DWORD DELETE = 0x10000;
+inline constexpr DWORD PRINTER_ACCESS_ADMINISTER = 0x4;
+inline constexpr DWORD PRINTER_ACCESS_USE = 0x8;
+inline constexpr DWORD PRINTER_ALL_ACCESS = 0xF000C;
 
 // Job status bits.
 inline constexpr DWORD JOB_STATUS_PAUSED = 0x1;

@@ -1,11 +1,8 @@
 // Print processors, printers and the runners that take a printer's jobs in
 // order, each on a job thread of its own, through the printer's processor.
-#include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstring>
 
-#include "platform/base/dynamic_library.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/spooler_state.h"
@@ -15,30 +12,6 @@ namespace zt_spool {
 namespace {
 
 thread_local DWORD current_job = 0;
-
-constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
-
-// The datatypes a processor names, asked of it once.
-bool ReadDatatypes(Processor* processor) {
-  DWORD needed = 0, count = 0;
-  processor->datatypes_fn(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
-  if (needed == 0 || needed > 65536) return false;
-  std::vector<BYTE> buffer(needed);
-  if (!processor->datatypes_fn(nullptr, nullptr, 1, buffer.data(), needed, &needed, &count)) return false;
-  const auto* entries = reinterpret_cast<const DATATYPES_INFO_1W*>(buffer.data());
-  for (DWORD i = 0; i < count && (i + 1) * sizeof(DATATYPES_INFO_1W) <= needed; ++i) {
-    const WCHAR* name = entries[i].pName;
-    if (!name || reinterpret_cast<const BYTE*>(name) < buffer.data() ||
-        reinterpret_cast<const BYTE*>(name) >= buffer.data() + needed)
-      return false;
-    size_t length = 0;
-    const size_t room = static_cast<size_t>(buffer.data() + needed - reinterpret_cast<const BYTE*>(name)) / 2;
-    while (length < room && name[length]) ++length;
-    if (length == room) return false;
-    processor->datatypes.emplace_back(name, length);
-  }
-  return true;
-}
 
 // Runs one job through its processor, on the calling (job) thread.
 void RunJob(const std::shared_ptr<Processor>& processor, const std::shared_ptr<Job>& job) {
@@ -152,66 +125,6 @@ void QueueJob(State& state, const std::shared_ptr<Job>& job) {
 }  // namespace zt_spool
 
 using zt_spool::State;
-
-BOOL AddPrintProcessor(const char* name, const char* path) {
-  if (!name || !*name || !path || path[0] != '/') return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  auto processor = std::make_shared<zt_spool::Processor>();
-  processor->name = name;
-  processor->path = path;
-  processor->library = DynamicLibraryOpen(path);
-  if (!processor->library) return zt_spool::Fail(zt_spool::ERROR_MOD_NOT_FOUND);
-  auto symbol = [&](const char* entry) { return DynamicLibrarySymbol(processor->library, entry); };
-  processor->datatypes_fn = reinterpret_cast<EnumPrintProcessorDatatypesWFn>(symbol("EnumPrintProcessorDatatypesW"));
-  processor->open = reinterpret_cast<OpenPrintProcessorFn>(symbol("OpenPrintProcessor"));
-  processor->print = reinterpret_cast<PrintDocumentOnPrintProcessorFn>(symbol("PrintDocumentOnPrintProcessor"));
-  processor->close = reinterpret_cast<ClosePrintProcessorFn>(symbol("ClosePrintProcessor"));
-  processor->control = reinterpret_cast<ControlPrintProcessorFn>(symbol("ControlPrintProcessor"));
-  if (!processor->datatypes_fn || !processor->open || !processor->print || !processor->close ||
-      !processor->control || !zt_spool::ReadDatatypes(processor.get())) {
-    DynamicLibraryClose(processor->library);
-    return zt_spool::Fail(zt_spool::ERROR_MOD_NOT_FOUND);
-  }
-  State& state = zt_spool::TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  state.processors[name] = processor;
-  return TRUE;
-}
-
-BOOL SpoolerAddPrinter(const char* name, const char* driver, const char* port, const char* processor,
-                       const char* datatype) {
-  if (!name || !*name || !processor || !datatype) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  State& state = zt_spool::TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  if (state.printers.count(name)) return zt_spool::Fail(ERROR_PRINTER_ALREADY_EXISTS);
-  const auto found = state.processors.find(processor);
-  if (found == state.processors.end()) return zt_spool::Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
-  bool known = false;
-  for (const std::u16string& type : found->second->datatypes) known = known || type == zt::com::Utf8ToWide(datatype);
-  if (!known) return zt_spool::Fail(ERROR_INVALID_DATATYPE);
-  auto printer = std::make_shared<zt_spool::Printer>();
-  printer->name = name;
-  printer->driver = driver ? driver : "";
-  printer->port = port ? port : "";
-  printer->processor = processor;
-  printer->datatype = datatype;
-  state.printers[name] = printer;
-  return TRUE;
-}
-
-BOOL SpoolerDeletePrinter(const char* name) {
-  State& state = zt_spool::TheState();
-  std::shared_ptr<zt_spool::Printer> printer;
-  {
-    std::lock_guard<std::mutex> guard(state.lock);
-    const auto found = name ? state.printers.find(name) : state.printers.end();
-    if (found == state.printers.end()) return zt_spool::Fail(ERROR_INVALID_PRINTER_NAME);
-    if (found->second->running || !found->second->queue.empty()) return zt_spool::Fail(ERROR_ACCESS_DENIED);
-    printer = found->second;
-    state.printers.erase(found);
-  }
-  if (printer->runner.joinable()) printer->runner.join();
-  return TRUE;
-}
 
 void SpoolerReset() {
   State& state = zt_spool::TheState();

@@ -52,6 +52,7 @@ struct Printer {
   std::string port;
   std::string processor;
   std::string datatype;
+  DWORD attributes = 0;
   std::deque<std::shared_ptr<Job>> queue;
   bool running = false;
   std::thread runner;
@@ -76,6 +77,10 @@ void QueueJob(State& state, const std::shared_ptr<Job>& job);
 // when there is no such printer. Called without the state's lock.
 std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& user, const std::string& document,
                                const std::string& output_file, const std::string& datatype);
+
+// Deletes a printer without jobs from the spooler and its saved
+// configuration; FALSE with the last error.
+BOOL PrinterDelete(const std::string& name);
 
 // The job a print processor's thread is running (0 elsewhere): its printer
 // handles write to the port instead of making jobs.

@@ -29,6 +29,35 @@ BOOL SpoolerAddPrinter(const char* name, const char* driver, const char* port, c
 // Removes a printer without jobs; FALSE with ERROR_INVALID_PRINTER_NAME.
 BOOL SpoolerDeletePrinter(const char* name);
 
+// Each of the calls above and AddMonitor also saves what it registered in
+// the registry store (local machine, "SYSTEM\CurrentControlSet\Control\Print");
+// a change that cannot be saved is undone and fails with ERROR_CANTWRITE.
+
+// Loads the saved processors, monitors and printers, as the spooler does
+// when it starts. An entry that no longer loads (its library gone, its
+// processor unknown) is skipped and stays saved; FALSE then with the first
+// such entry's error, TRUE when every entry loaded.
+BOOL SpoolerLoadConfiguration();
+
+// Adds a printer from a level 2 record (name, driver, port, print
+// processor, datatype, attributes; the rest is ignored) and opens it with
+// full access; null with the last error as for SpoolerAddPrinter, or
+// ERROR_INVALID_LEVEL, or ERROR_INVALID_PRINTER_NAME for a name with "\"
+// or ",".
+HANDLE AddPrinter(const char* server, DWORD level, LPBYTE printer);
+
+// Deletes the printer of a handle opened with PRINTER_ALL_ACCESS (or
+// DELETE); FALSE with ERROR_ACCESS_DENIED otherwise or while it has
+// jobs. The handle stays to be closed.
+BOOL DeletePrinter(HANDLE printer);
+
+// The local printers at level 1 or 2 (PRINTER_ENUM_LOCAL or PRINTER_ENUM_NAME
+// without a server name), strings packed from the end of buffer; with too
+// small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER, *needed the size and
+// *returned 0. Another server's name: ERROR_INVALID_NAME.
+BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
+                  DWORD* returned);
+
 // Forgets every printer, processor and finished job (tests). Running jobs
 // are waited for first.
 void SpoolerReset();

@@ -9,6 +9,7 @@
 #include "platform/base/message_box.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
+#include "tests/platform/registry/registry_folder.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ class Monitors : public testing::Test {
     ASSERT_TRUE(AddMonitor("Ansi Monitor", ZT_SAMPLE_MONITOR_ANSI)) << GetLastError();
   }
   void TearDown() override { SpoolerReset(); }
+
+  zt::testing::RegistryFolder registry_;  // where the configuration is saved
 
   // What the monitor at path recorded so far, from its line that begins with from.
   static std::string LogOf(const char* path, const std::string& from) {

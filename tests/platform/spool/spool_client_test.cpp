@@ -15,6 +15,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/spool_client.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/registry/registry_folder.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ class SpoolerProgram : public RuntimeFolder {
     return id;
   }
 
+  zt::testing::RegistryFolder registry_;  // the spooler's configuration
   std::optional<ScopedEnv> group_;
   HANDLE ready_ = nullptr;
   HANDLE stop_ = nullptr;

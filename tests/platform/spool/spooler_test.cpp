@@ -12,6 +12,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/registry/registry_folder.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class Spooler : public RuntimeFolder {
     ASSERT_TRUE(SpoolerAddPrinter(kPrinter, "Internal Fax Driver", "FILE:", "InternalPPR", "RAW"));
   }
   void TearDown() override { SpoolerReset(); }
+
+  zt::testing::RegistryFolder registry_;  // where the configuration is saved
 
   // What the sample processor recorded so far.
   static std::string Log() {

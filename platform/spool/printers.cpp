@@ -1,0 +1,252 @@
+// The spooler's configuration: print processors, printers and their saved
+// form in the registry store, reloaded when the spooler starts.
+#include <cstring>
+
+#include "platform/base/dynamic_library.h"
+#include "platform/com/ansi.h"
+#include "platform/spool/handle_table.h"
+#include "platform/spool/port_monitors.h"
+#include "platform/spool/spool_config.h"
+#include "platform/spool/spooler_state.h"
+
+namespace zt_spool {
+
+namespace {
+
+// The datatypes a processor names, asked of it once.
+bool ReadDatatypes(Processor* processor) {
+  DWORD needed = 0, count = 0;
+  processor->datatypes_fn(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
+  if (needed == 0 || needed > 65536) return false;
+  std::vector<BYTE> buffer(needed);
+  if (!processor->datatypes_fn(nullptr, nullptr, 1, buffer.data(), needed, &needed, &count)) return false;
+  const auto* entries = reinterpret_cast<const DATATYPES_INFO_1W*>(buffer.data());
+  for (DWORD i = 0; i < count && (i + 1) * sizeof(DATATYPES_INFO_1W) <= needed; ++i) {
+    const WCHAR* name = entries[i].pName;
+    if (!name || reinterpret_cast<const BYTE*>(name) < buffer.data() ||
+        reinterpret_cast<const BYTE*>(name) >= buffer.data() + needed)
+      return false;
+    size_t length = 0;
+    const size_t room = static_cast<size_t>(buffer.data() + needed - reinterpret_cast<const BYTE*>(name)) / 2;
+    while (length < room && name[length]) ++length;
+    if (length == room) return false;
+    processor->datatypes.emplace_back(name, length);
+  }
+  return true;
+}
+
+BOOL ProcessorLoad(const char* name, const char* path) {
+  if (!name || !ConfigNameValid(name, false) || !path || path[0] != '/') return Fail(ERROR_INVALID_PARAMETER);
+  auto processor = std::make_shared<Processor>();
+  processor->name = name;
+  processor->path = path;
+  processor->library = DynamicLibraryOpen(path);
+  if (!processor->library) return Fail(ERROR_MOD_NOT_FOUND);
+  auto symbol = [&](const char* entry) { return DynamicLibrarySymbol(processor->library, entry); };
+  processor->datatypes_fn = reinterpret_cast<EnumPrintProcessorDatatypesWFn>(symbol("EnumPrintProcessorDatatypesW"));
+  processor->open = reinterpret_cast<OpenPrintProcessorFn>(symbol("OpenPrintProcessor"));
+  processor->print = reinterpret_cast<PrintDocumentOnPrintProcessorFn>(symbol("PrintDocumentOnPrintProcessor"));
+  processor->close = reinterpret_cast<ClosePrintProcessorFn>(symbol("ClosePrintProcessor"));
+  processor->control = reinterpret_cast<ControlPrintProcessorFn>(symbol("ControlPrintProcessor"));
+  if (!processor->datatypes_fn || !processor->open || !processor->print || !processor->close ||
+      !processor->control || !ReadDatatypes(processor.get())) {
+    DynamicLibraryClose(processor->library);
+    return Fail(ERROR_MOD_NOT_FOUND);
+  }
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.processors[name] = processor;
+  return TRUE;
+}
+
+// Adds a printer to the running spooler without saving it.
+BOOL PrinterAdd(const PrinterRecord& record) {
+  if (!ConfigNameValid(record.name, true)) return Fail(ERROR_INVALID_PRINTER_NAME);
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (state.printers.count(record.name)) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
+  const auto found = state.processors.find(record.processor);
+  if (found == state.processors.end()) return Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  bool known = false;
+  for (const std::u16string& type : found->second->datatypes)
+    known = known || type == zt::com::Utf8ToWide(record.datatype);
+  if (!known) return Fail(ERROR_INVALID_DATATYPE);
+  auto printer = std::make_shared<Printer>();
+  printer->name = record.name;
+  printer->driver = record.driver;
+  printer->port = record.port;
+  printer->processor = record.processor;
+  printer->datatype = record.datatype;
+  printer->attributes = record.attributes;
+  state.printers[record.name] = printer;
+  return TRUE;
+}
+
+// Adds and saves; a printer that cannot be saved is taken out again.
+BOOL PrinterAddSaved(const PrinterRecord& record) {
+  if (!PrinterAdd(record)) return FALSE;
+  if (ConfigSavePrinter(record) == 0) return TRUE;
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.printers.erase(record.name);
+  return Fail(ERROR_CANTWRITE);
+}
+
+std::string ToAnsi(const std::string& utf8) { return zt::com::WideToAnsi(zt::com::Utf8ToWide(utf8)); }
+
+std::string FromAnsi(const char* ansi) { return ansi ? zt::com::WideToUtf8(zt::com::AnsiToWide(ansi)) : ""; }
+
+// What EnumPrinters reports of one printer, in the code page.
+struct PrinterRow {
+  std::string name, driver, port, processor, datatype;
+  DWORD attributes = 0;
+  DWORD jobs = 0;
+};
+
+}  // namespace
+
+BOOL PrinterDelete(const std::string& name) {
+  State& state = TheState();
+  std::shared_ptr<Printer> printer;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = state.printers.find(name);
+    if (found == state.printers.end()) return Fail(ERROR_INVALID_PRINTER_NAME);
+    if (found->second->running || !found->second->queue.empty()) return Fail(ERROR_ACCESS_DENIED);
+    if (ConfigDeletePrinter(name) != 0) return Fail(ERROR_CANTWRITE);
+    printer = found->second;
+    state.printers.erase(found);
+  }
+  if (printer->runner.joinable()) printer->runner.join();
+  return TRUE;
+}
+
+}  // namespace zt_spool
+
+using zt_spool::State;
+
+BOOL AddPrintProcessor(const char* name, const char* path) {
+  if (!zt_spool::ProcessorLoad(name, path)) return FALSE;
+  if (zt_spool::ConfigSaveProcessor({name, path}) == 0) return TRUE;
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.processors.erase(name);
+  return zt_spool::Fail(ERROR_CANTWRITE);
+}
+
+BOOL SpoolerAddPrinter(const char* name, const char* driver, const char* port, const char* processor,
+                       const char* datatype) {
+  if (!name || !processor || !datatype) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  return zt_spool::PrinterAddSaved({name, driver ? driver : "", port ? port : "", processor, datatype, 0});
+}
+
+BOOL SpoolerDeletePrinter(const char* name) {
+  if (!name) return zt_spool::Fail(ERROR_INVALID_PRINTER_NAME);
+  return zt_spool::PrinterDelete(name);
+}
+
+BOOL SpoolerLoadConfiguration() {
+  zt_spool::Configuration saved;
+  if (zt_spool::ConfigRead(&saved) != 0) return zt_spool::Fail(ERROR_CANTREAD);
+  DWORD first_error = ERROR_SUCCESS;
+  auto note = [&first_error](BOOL loaded) {
+    if (!loaded && first_error == ERROR_SUCCESS) first_error = GetLastError();
+  };
+  for (const zt_spool::LibraryRecord& processor : saved.processors)
+    note(zt_spool::ProcessorLoad(processor.name.c_str(), processor.path.c_str()));
+  for (const zt_spool::LibraryRecord& monitor : saved.monitors)
+    note(zt_spool::MonitorLoad(monitor.name.c_str(), monitor.path.c_str()));
+  for (const zt_spool::PrinterRecord& printer : saved.printers) note(zt_spool::PrinterAdd(printer));
+  return first_error == ERROR_SUCCESS ? TRUE : zt_spool::Fail(first_error);
+}
+
+HANDLE AddPrinter(const char* server, DWORD level, LPBYTE printer) {
+  if (server && *server) {
+    SetLastError(ERROR_INVALID_NAME);
+    return nullptr;
+  }
+  if (level != 2) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return nullptr;
+  }
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(printer);
+  if (!info || !info->pPrinterName || !info->pPrintProcessor || !info->pDatatype) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const zt_spool::PrinterRecord record{zt_spool::FromAnsi(info->pPrinterName), zt_spool::FromAnsi(info->pDriverName),
+                                       zt_spool::FromAnsi(info->pPortName), zt_spool::FromAnsi(info->pPrintProcessor),
+                                       zt_spool::FromAnsi(info->pDatatype), info->Attributes};
+  if (!zt_spool::PrinterAddSaved(record)) return nullptr;
+  PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE handle = nullptr;
+  return OpenPrinter(record.name.c_str(), &handle, &full) ? handle : nullptr;
+}
+
+BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
+                  DWORD* returned) {
+  if (!needed || !returned) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  *returned = 0;
+  if (level != 1 && level != 2) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  if ((flags & PRINTER_ENUM_NAME) && name && *name) return zt_spool::Fail(ERROR_INVALID_NAME);
+  if (!(flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME))) return TRUE;  // no connections to other servers
+  std::vector<zt_spool::PrinterRow> rows;
+  {
+    State& state = zt_spool::TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (const auto& [key, printer] : state.printers) {
+      zt_spool::PrinterRow row{zt_spool::ToAnsi(printer->name), zt_spool::ToAnsi(printer->driver),
+                               zt_spool::ToAnsi(printer->port),  zt_spool::ToAnsi(printer->processor),
+                               zt_spool::ToAnsi(printer->datatype), printer->attributes | PRINTER_ATTRIBUTE_LOCAL, 0};
+      for (const auto& entry : state.jobs)
+        if (entry.second->printer == key && entry.second->state.end == JobEnd::kPending) ++row.jobs;
+      rows.push_back(row);
+    }
+  }
+  const std::string empty;
+  // Level 1: "name,driver,location" for the description; level 2 has
+  // empty share, comment, location, separator file and parameters.
+  auto description = [](const zt_spool::PrinterRow& row) { return row.name + "," + row.driver + ","; };
+  const size_t entry = level == 1 ? sizeof(PRINTER_INFO_1A) : sizeof(PRINTER_INFO_2A);
+  size_t total = rows.size() * entry;
+  for (const zt_spool::PrinterRow& row : rows) {
+    if (level == 1)
+      total += description(row).size() + 1 + row.name.size() + 1 + 1;
+    else
+      total += row.name.size() + row.port.size() + row.driver.size() + row.processor.size() + row.datatype.size() +
+               5 + 5 * (empty.size() + 1);
+  }
+  *needed = static_cast<DWORD>(total);
+  if (!buffer || size < total) return zt_spool::Fail(ERROR_INSUFFICIENT_BUFFER);
+  LPBYTE end = buffer + size;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const zt_spool::PrinterRow& row = rows[i];
+    if (level == 1) {
+      PRINTER_INFO_1A info{};
+      info.Flags = PRINTER_ENUM_ICON8;
+      info.pDescription = zt_spool::PackBelow(&end, description(row));
+      info.pName = zt_spool::PackBelow(&end, row.name);
+      info.pComment = zt_spool::PackBelow(&end, empty);
+      std::memcpy(buffer + i * entry, &info, sizeof info);
+    } else {
+      PRINTER_INFO_2A info{};
+      info.pPrinterName = zt_spool::PackBelow(&end, row.name);
+      info.pShareName = zt_spool::PackBelow(&end, empty);
+      info.pPortName = zt_spool::PackBelow(&end, row.port);
+      info.pDriverName = zt_spool::PackBelow(&end, row.driver);
+      info.pComment = zt_spool::PackBelow(&end, empty);
+      info.pLocation = zt_spool::PackBelow(&end, empty);
+      info.pSepFile = zt_spool::PackBelow(&end, empty);
+      info.pPrintProcessor = zt_spool::PackBelow(&end, row.processor);
+      info.pDatatype = zt_spool::PackBelow(&end, row.datatype);
+      info.pParameters = zt_spool::PackBelow(&end, empty);
+      info.Attributes = row.attributes;
+      info.Priority = 1;
+      info.cJobs = row.jobs;
+      std::memcpy(buffer + i * entry, &info, sizeof info);
+    }
+  }
+  *returned = static_cast<DWORD>(rows.size());
+  return TRUE;
+}

@@ -1,0 +1,51 @@
+// The spooler's configuration in the registry store (the local machine's
+// "SYSTEM\CurrentControlSet\Control\Print"): the print processors and
+// monitors with the absolute paths they were registered from, and the
+// printers. Written at each change, read when the spooler starts. Internal
+// to the spooler; results are registry error codes (0 on success).
+#ifndef ZT_PLATFORM_SPOOL_SPOOL_CONFIG_H
+#define ZT_PLATFORM_SPOOL_SPOOL_CONFIG_H
+
+#include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
+
+namespace zt_spool {
+
+struct LibraryRecord {
+  std::string name;
+  std::string path;
+};
+
+struct PrinterRecord {
+  std::string name;
+  std::string driver;
+  std::string port;
+  std::string processor;
+  std::string datatype;
+  DWORD attributes = 0;
+};
+
+struct Configuration {
+  std::vector<LibraryRecord> processors;
+  std::vector<LibraryRecord> monitors;
+  std::vector<PrinterRecord> printers;
+};
+
+// Whether name can be a key of its own: not empty, no "\" (printer names
+// also no ","), no control characters.
+bool ConfigNameValid(const std::string& name, bool printer);
+
+// The saved configuration; an empty one when nothing was saved.
+LONG ConfigRead(Configuration* configuration);
+
+LONG ConfigSaveProcessor(const LibraryRecord& processor);
+LONG ConfigSaveMonitor(const LibraryRecord& monitor);
+LONG ConfigSavePrinter(const PrinterRecord& printer);
+// Forgets the printer; a printer never saved is no error.
+LONG ConfigDeletePrinter(const std::string& name);
+
+}  // namespace zt_spool
+
+#endif
