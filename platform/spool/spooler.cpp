@@ -2,7 +2,6 @@
 // order, each on a job thread of its own, through the printer's processor.
 #include <unistd.h>
 
-
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/spooler_state.h"
