@@ -209,9 +209,11 @@ class InputFilter : public QObject {
   void Focus(QObject* watched, bool in) {
     HWND hwnd = HandleOfWidget(watched);
     if (!IsWindow(hwnd)) return;
-    // Only the widget that carries the handle itself: a part moving the
-    // focus to its own widget is no focus change of the control.
-    if (watched->property(kRootProperty).value<QObject*>() != watched) return;
+    // Only the widget that carries the handle itself (or the part it hands
+    // its focus to): a part moving the focus to its own widget is no focus
+    // change of the control.
+    auto* root = qobject_cast<QWidget*>(watched->property(kRootProperty).value<QObject*>());
+    if (root != watched && (!root || root->focusProxy() != watched)) return;
     DispatchScope scope;
     SendMessage(hwnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
   }

@@ -1,7 +1,9 @@
 #include "platform/ui/list_view.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QListView>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -40,6 +42,26 @@ Qt::Alignment AlignmentOf(int alignment) {
                                         : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// The large icons' cells, in pixels: room for a 32-pixel picture and two
+// lines of text under it.
+constexpr int kIconCellWidth = 80;
+constexpr int kIconCellHeight = 64;
+
+QListView* Grid(QWidget* widget) { return static_cast<QListView*>(widget); }
+
+// Keeps the icon grid over the whole of the rows' widget.
+class Cover : public QObject {
+ public:
+  Cover(QWidget* under, QWidget* over) : QObject(over), over_(over) { under->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) over_->setGeometry(static_cast<QWidget*>(watched)->rect());
+    return false;
+  }
+
+ private:
+  QWidget* over_;
+};
+
 }  // namespace
 
 // The items live with their rows; a list without a widget keeps none.
@@ -59,6 +81,21 @@ QWidget* ListView::CreateWidget(QWidget* parent) {
   tree->setColumnCount(1);
   tree->header()->setSectionsClickable(true);
   tree->header()->setStretchLastSection(false);
+  auto* icons = new QListView(tree);
+  icons->setModel(tree->model());
+  icons->setSelectionModel(tree->selectionModel());
+  icons->setViewMode(QListView::IconMode);
+  icons->setMovement(QListView::Static);
+  icons->setResizeMode(QListView::Adjust);
+  icons->setWrapping(true);
+  icons->setWordWrap(true);
+  icons->setIconSize(QSize(32, 32));
+  icons->setGridSize(QSize(kIconCellWidth, kIconCellHeight));
+  icons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  icons->setGeometry(tree->rect());
+  icons->hide();
+  new Cover(tree, icons);
+  icons_ = icons;
   widget_ = tree;
   View(view_);
   MultiSelect(multi_select_);
@@ -87,10 +124,22 @@ void ListView::Connect() {
     ColumnHeader* column = columns_[section].get();
     Raise([this, column] { ColumnClick(*column); });
   });
-  // The scroll bar's own steps go down the chain first; one a procedure
-  // keeps does not scroll.
-  QScrollBar* bar = tree->verticalScrollBar();
-  QObject::connect(bar, &QAbstractSlider::actionTriggered, tree, [this, bar](int action) {
+  QListView* icons = Grid(icons_);
+  QObject::connect(icons, &QListView::clicked, tree, [this, tree](const QModelIndex& index) {
+    ListItem* item = ItemOfRow(tree->itemFromIndex(index));
+    if (!item) return;
+    if (ItemClick) Raise([this, item] { ItemClick(*item); });
+    Raise(Click);
+  });
+  WatchScrollBar(tree->verticalScrollBar());
+  WatchScrollBar(icons->verticalScrollBar());
+}
+
+// The scroll bar's own steps go down the chain first; one a procedure keeps
+// does not scroll.
+void ListView::WatchScrollBar(QWidget* widget) {
+  auto* bar = static_cast<QScrollBar*>(widget);
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
     unsigned code;
     switch (action) {
       case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
@@ -121,13 +170,14 @@ LRESULT ListView::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
       return Count();
     case LVM_GETCOUNTPERPAGE: {
       if (!tree) return 0;
+      if (view_ == lvwIcon) return Count();  // an icon grid has no pages: every item
       const int row_height = tree->topLevelItemCount() ? tree->visualItemRect(tree->topLevelItem(0)).height() : 0;
       const int height = tree->viewport()->height();
       const int per_row = row_height > 0 ? row_height : tree->fontMetrics().height() + 2;
       return height / per_row;
     }
     case LVM_GETTOPINDEX: {
-      if (!tree || tree->topLevelItemCount() == 0) return 0;
+      if (!tree || tree->topLevelItemCount() == 0 || view_ == lvwIcon) return 0;
       QTreeWidgetItem* top = tree->itemAt(0, 0);
       return top ? tree->indexOfTopLevelItem(top) : 0;
     }
@@ -301,7 +351,24 @@ void ListView::ApplyColumns() {
 void ListView::View(int view) {
   if (view < lvwIcon || view > lvwReport) RaiseError(vbErrInvalidPropertyValue);
   view_ = view;
-  if (QTreeWidget* tree = Tree(widget_)) tree->setHeaderHidden(view != lvwReport);
+  ApplyView();
+}
+
+// Large icons show as the grid, the other views as the rows; the focus goes
+// with the view the user sees, and every item takes its picture from the
+// view's image list.
+void ListView::ApplyView() {
+  QTreeWidget* tree = Tree(widget_);
+  if (!tree) return;
+  tree->setHeaderHidden(view_ != lvwReport);
+  QListView* icons = Grid(icons_);
+  const bool grid = view_ == lvwIcon;
+  QWidget* focus = tree->window()->focusWidget();
+  const bool focused = focus && (focus == tree || tree->isAncestorOf(focus));
+  tree->setFocusProxy(grid ? icons : nullptr);
+  icons->setVisible(grid);
+  if (focused) (grid ? static_cast<QWidget*>(icons) : tree)->setFocus(Qt::OtherFocusReason);
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) ApplyIcon(*ItemOfRow(tree->topLevelItem(i)));
 }
 
 void ListView::Sorted(bool sorted) {
@@ -331,8 +398,9 @@ void ListView::ApplySort() {
 
 void ListView::MultiSelect(bool multi) {
   multi_select_ = multi;
-  if (QTreeWidget* tree = Tree(widget_))
-    tree->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  if (QTreeWidget* tree = Tree(widget_)) tree->setSelectionMode(mode);
+  if (icons_) Grid(icons_)->setSelectionMode(mode);
 }
 
 void ListView::HideSelection(bool hide) { hide_selection_ = hide; }
@@ -380,9 +448,13 @@ ListItem* ListView::FindItem(const std::string& text, int where, int start, int 
 ListItem* ListView::HitTest(float x, float y) const {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) return nullptr;
-  const QPoint at = tree->viewport()->mapFrom(
-      tree, QPoint(static_cast<int>(x) / kTwipsPerPixel, static_cast<int>(y) / kTwipsPerPixel));
-  return ItemOfRow(tree->itemAt(at));
+  const QPoint point(static_cast<int>(x) / kTwipsPerPixel, static_cast<int>(y) / kTwipsPerPixel);
+  if (view_ == lvwIcon) {
+    QListView* icons = Grid(icons_);
+    const QModelIndex index = icons->indexAt(icons->viewport()->mapFrom(tree, point));
+    return index.isValid() ? ItemOfRow(tree->itemFromIndex(index)) : nullptr;
+  }
+  return ItemOfRow(tree->itemAt(tree->viewport()->mapFrom(tree, point)));
 }
 
 void ListView::DropHighlight(ListItem* item) { drop_highlight_ = item; }
@@ -390,8 +462,8 @@ void ListView::DropHighlight(ListItem* item) { drop_highlight_ = item; }
 void ListView::ApplyIcon(ListItem& item) {
   ImageList* list = view_ == lvwIcon ? Icons : SmallIcons;
   const std::string& key = view_ == lvwIcon ? item.icon_ : item.small_icon_;
-  if (!list || key.empty() || !list->Exists(key)) return;
-  RowOf(item.row_)->setIcon(0, QIcon(Q(list->Picture(key))));
+  const bool shown = list && !key.empty() && list->Exists(key);
+  RowOf(item.row_)->setIcon(0, shown ? QIcon(Q(list->Picture(key))) : QIcon());
 }
 
 std::string ListView::DumpState() const {
@@ -458,7 +530,11 @@ void ListItem::Ghosted(bool ghosted) {
   RowOf(row_)->setForeground(0, ghosted ? QBrush(Qt::gray) : QBrush());
 }
 
-void ListItem::EnsureVisible() { Tree(owner_->widget_)->scrollToItem(RowOf(row_)); }
+void ListItem::EnsureVisible() {
+  QTreeWidget* tree = Tree(owner_->widget_);
+  if (owner_->view_ == lvwIcon) Grid(owner_->icons_)->scrollTo(tree->indexFromItem(RowOf(row_)));
+  else tree->scrollToItem(RowOf(row_));
+}
 
 void ColumnHeader::Text(const std::string& text) {
   text_ = text;

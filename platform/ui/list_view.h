@@ -193,6 +193,8 @@ class ListView : public Control {
   void ApplyColumns();
   void ApplySort();
   void ApplyIcon(ListItem& item);
+  void ApplyView();
+  void WatchScrollBar(QWidget* bar);
   ListItem* ItemOfRow(void* row) const;
   void RemoveRow(int row);
 
@@ -208,6 +210,9 @@ class ListView : public Control {
   bool syncing_ = false;
   bool pressing_ = false;
   ListItem* drop_highlight_ = nullptr;
+  // The large-icon view: a grid over the rows' widget, on the same items
+  // and selection.
+  QWidget* icons_ = nullptr;
 };
 
 }  // namespace zt::ui

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "admin/gui/images/pictures.h"
 #include "platform/ui/app.h"
 #include "platform/ui/bars.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/form.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/tree_view.h"
@@ -28,20 +30,35 @@ class Gallery : public Form {
     auto* file = Add<Menu>("mnuFile", {});
     file->Caption("&File");
     Add<Menu>("mnuFileExit", {}, file)->Caption("E&xit");
+    auto* pictures = Add<ImageList>("imlIcons", {});
+    zt::admin::gui::AddPictures(*pictures);
     auto* bar = Add<Toolbar>("tbrMain", {0, 0, 9600, 450});
-    bar->Add(-1, "New", "New");
-    bar->Add(-1, "Delete", "Delete");
+    bar->Images = pictures;
+    bar->Add(-1, "New", "New", tbrDefault, "New");
+    bar->Add(-1, "Delete", "Delete", tbrDefault, "Delete");
     auto* tree = Add<TreeView>("tvTree", {120, 600, 3000, 3600});
-    tree->Add(nullptr, tvwLast, "root", "Installation");
-    tree->Add("root", tvwChild, "servers", "Servers");
-    tree->Add("servers", tvwChild, "alpha", "alpha");
-    tree->Item("root").Expanded(true);
-    tree->Item("servers").Expanded(true);
-    auto* list = Add<ListView>("lvList", {3240, 600, 6200, 3600});
+    tree->Images = pictures;
+    tree->Add(nullptr, tvwLast, "root", "Installation", "Administrator");
+    tree->Add("root", tvwChild, "servers", "Servers", "Servers");
+    tree->Add("servers", tvwChild, "alpha", "alpha", "Server");
+    tree->Add("alpha", tvwChild, "alphaUsers", "Users", "Users");
+    tree->Add("alpha", tvwChild, "alphaPrinters", "Printers", "Printers");
+    tree->Add("root", tvwChild, "LCR", "Least-cost routing", "LCR");
+    for (const char* key : {"root", "servers", "alpha"}) tree->Item(key).Expanded(true);
+    auto* list = Add<ListView>("lvList", {3240, 600, 3100, 3600});
+    list->Icons = pictures;
+    list->SmallIcons = pictures;
     list->View(lvwReport);
-    list->AddColumn(-1, "Name", "Name", 2000);
-    list->AddColumn(-1, "Comment", "Comment", 3000);
-    for (const char* name : {"alpha", "beta", "gamma"}) list->Add(-1, name, name)->SubItems(1, "server");
+    list->AddColumn(-1, "Name", "Name", 1400);
+    list->AddColumn(-1, "Comment", "Comment", 1500);
+    for (const char* name : {"alpha", "beta", "gamma"})
+      list->Add(-1, name, name, "Server", "Server")->SubItems(1, "server");
+    auto* icons = Add<ListView>("lvIcons", {6400, 600, 3100, 3600});
+    icons->Icons = pictures;
+    icons->SmallIcons = pictures;
+    icons->View(lvwIcon);
+    for (const char* kind : {"User", "Printer", "Device", "Process", "Event", "Group", "Route", "Zone"})
+      icons->Add(-1, {}, kind, kind, kind);
     auto* frame = Add<Frame>("fraFields", {120, 4300, 5000, 2200});
     frame->Caption("Fields");
     Add<Label>("lblName", {120, 300, 1200, 300}, frame)->Caption("Name:");

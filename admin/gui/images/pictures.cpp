@@ -4,6 +4,10 @@
 
 #include "platform/ui/image_list.h"
 
+// Registers the compiled-in pictures; calling it also keeps the linker from
+// leaving them out of a program.
+int qInitResources_zt_admin_pictures();
+
 namespace zt::admin::gui {
 
 const std::vector<std::string>& PictureKeys() {
@@ -22,7 +26,8 @@ const std::vector<std::string>& PictureKeys() {
 std::string PictureOf(const std::string& key) {
   const auto& keys = PictureKeys();
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) return {};
-  // Compiled in as a resource of the library.
+  static const int registered = qInitResources_zt_admin_pictures();
+  (void)registered;
   return ":/zt/admin/images/" + key + ".png";
 }
 

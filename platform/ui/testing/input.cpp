@@ -1,5 +1,6 @@
 #include "platform/ui/testing/input.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
@@ -44,6 +45,12 @@ QWidget* KeyTarget(Control& control) {
 // Where a click at the point lands: the deepest part under it.
 QWidget* MouseTarget(QWidget* widget, QPoint& at) {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+    // A view laid over the area (a list's icon grid) takes the mouse where it shows.
+    for (auto* over : area->findChildren<QAbstractItemView*>(Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<QHeaderView*>(over) || !over->isVisible() || !over->geometry().contains(at)) continue;
+      at = over->mapFrom(widget, at);
+      return MouseTarget(over, at);
+    }
     QWidget* viewport = area->viewport();
     at = viewport->mapFrom(widget, at);
     return viewport;
@@ -142,7 +149,13 @@ void Click(Control& control) {
 void DoubleClick(Control& control) {
   QWidget* widget = control.Widget();
   if (!widget) return;
-  QPoint at(widget->width() / 2, widget->height() / 2);
+  DoubleClickAt(control, TwipsFromPixels(widget->width() / 2), TwipsFromPixels(widget->height() / 2));
+}
+
+void DoubleClickAt(Control& control, int x, int y) {
+  QWidget* widget = control.Widget();
+  if (!widget) return;
+  QPoint at(PixelsFromTwips(x), PixelsFromTwips(y));
   QWidget* target = MouseTarget(widget, at);
   QTest::mouseDClick(target, Qt::LeftButton, Qt::KeyboardModifiers(), at);
   Pump();

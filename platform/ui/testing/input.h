@@ -27,6 +27,7 @@ void Click(Control& control);
 // A click at a point of the control, in twips from its top left.
 void ClickAt(Control& control, int x, int y, int button = 1, int shift = 0);
 void DoubleClick(Control& control);
+void DoubleClickAt(Control& control, int x, int y);
 // The window's close box.
 void CloseBox(Form& form);
 // Tab to the next control in the form's focus order.
