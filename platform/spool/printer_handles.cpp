@@ -20,7 +20,7 @@ struct PrinterHandle {
   std::string printer;
   DWORD access = 0;              // what the opener asked for
   std::shared_ptr<Job> job;      // opened as "<printer>, Job <id>": the job it reads
-  size_t read_position = 0;
+  std::uint64_t read_position = 0;
   std::shared_ptr<Job> writing;  // a program's job being written
   DWORD port_job = 0;            // a processor's document on the port
   std::unique_ptr<PortDocument> port_document;  // null when no monitor serves the port
@@ -68,6 +68,8 @@ std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& us
   }
   auto job = std::make_shared<Job>();
   job->id = state.next_job++;
+  job->spool = SpoolFile::Create(job->id);
+  if (!job->spool) return nullptr;
   job->printer = printer;
   job->user = user;
   job->document = document;
@@ -178,7 +180,7 @@ BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD size, DWORD* written
   if (handle->port_job) {
     if (handle->port_document && !handle->port_document->Write(static_cast<const BYTE*>(buffer), size)) return FALSE;
   } else if (handle->writing) {
-    handle->writing->data.append(static_cast<const char*>(buffer), size);
+    if (!handle->writing->spool->Append(buffer, size)) return FALSE;
   } else {
     return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   }
@@ -209,10 +211,8 @@ BOOL AbortPrinter(HANDLE printer) {
   if (!handle->writing) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   State& state = zt_spool::TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  handle->writing->state.end = JobEnd::kCancelled;
-  handle->writing->state.status = JOB_STATUS_DELETED;
+  zt_spool::JobFinish(state, *handle->writing, JobEnd::kCancelled);
   handle->writing.reset();
-  state.changed.notify_all();
   return TRUE;
 }
 
@@ -221,10 +221,12 @@ BOOL ReadPrinter(HANDLE job, void* buffer, DWORD size, DWORD* read) {
   std::shared_ptr<PrinterHandle> handle = zt_spool::Find(job);
   if (!handle) return FALSE;
   if (!handle->job || (!buffer && size)) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  const std::string& data = handle->job->data;
-  const size_t n = std::min<size_t>(size, data.size() - handle->read_position);
-  std::memcpy(buffer, data.data() + handle->read_position, n);
-  handle->read_position += n;
+  // Its data stays until the job has ended, which is after its processor closed.
+  const zt_spool::SpoolFile* spool = handle->job->spool.get();
+  if (!spool) return zt_spool::Fail(ERROR_INVALID_HANDLE);
+  const long long n = spool->ReadAt(buffer, size, handle->read_position);
+  if (n < 0) return FALSE;
+  handle->read_position += static_cast<std::uint64_t>(n);
   if (read) *read = static_cast<DWORD>(n);
   return TRUE;
 }

@@ -91,7 +91,9 @@ void Serve(int connection) {
       }
       case Wire::kData:
         if (fd >= 0) close(fd);
-        if (job) job->data += body;
+        // A failure is kept for the end, which this message has no reply for.
+        if (job && !job->spool_error && !job->spool->Append(body.data(), body.size()))
+          job->spool_error = GetLastError();
         break;
       case Wire::kEnd:
       case Wire::kAbort: {
@@ -102,16 +104,19 @@ void Serve(int connection) {
         }
         {
           std::lock_guard<std::mutex> guard(state.lock);
-          if (kind == Wire::kEnd) {
+          if (kind == Wire::kAbort)
+            JobFinish(state, *job, JobEnd::kCancelled);
+          else if (job->spool_error)
+            JobFinish(state, *job, JobEnd::kFailed, job->spool_error);
+          else
             QueueJob(state, job);
-          } else {
-            job->state.end = JobEnd::kCancelled;
-            job->state.status = JOB_STATUS_DELETED;
-            state.changed.notify_all();
-          }
         }
+        const DWORD error = kind == Wire::kEnd ? job->spool_error : 0;
         job.reset();
-        WireSend(connection, Wire::kOk, WireWord(0));
+        if (error)
+          WireSend(connection, Wire::kError, WireWord(error));
+        else
+          WireSend(connection, Wire::kOk, WireWord(0));
         break;
       }
       case Wire::kWait: {
@@ -131,10 +136,7 @@ void Serve(int connection) {
   // A program that went away in the middle of a job leaves nothing queued.
   if (job) {
     std::lock_guard<std::mutex> guard(state.lock);
-    job->state.end = JobEnd::kCancelled;
-    if (job->output_fd >= 0) close(job->output_fd);
-    job->output_fd = -1;
-    state.changed.notify_all();
+    JobFinish(state, *job, JobEnd::kCancelled);
   }
   close(connection);
 }

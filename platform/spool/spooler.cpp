@@ -48,21 +48,12 @@ void RunJob(const std::shared_ptr<Processor>& processor, const std::shared_ptr<J
   current_job = 0;
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  if (job->output_fd >= 0) close(job->output_fd);
-  job->output_fd = -1;
-  job->state.status &= ~JOB_STATUS_PRINTING;
-  if (job->cancelled) {
-    job->state.end = JobEnd::kCancelled;
-    job->state.status |= JOB_STATUS_DELETED;
-  } else if (printed) {
-    job->state.end = JobEnd::kPrinted;
-    job->state.status |= JOB_STATUS_PRINTED;
-  } else {
-    job->state.end = JobEnd::kFailed;
-    job->state.error = error != ERROR_SUCCESS ? error : ERROR_INVALID_PARAMETER;
-    job->state.status |= JOB_STATUS_ERROR;
-  }
-  state.changed.notify_all();
+  if (job->cancelled)
+    JobFinish(state, *job, JobEnd::kCancelled);
+  else if (printed)
+    JobFinish(state, *job, JobEnd::kPrinted);
+  else
+    JobFinish(state, *job, JobEnd::kFailed, error != ERROR_SUCCESS ? error : ERROR_INVALID_PARAMETER);
 }
 
 // A printer's runner: its jobs in order, each on a new job thread.
@@ -87,9 +78,10 @@ void RunPrinter(std::shared_ptr<Printer> printer) {
     }
     if (!processor || job->cancelled) {
       std::lock_guard<std::mutex> guard(state.lock);
-      job->state.end = job->cancelled ? JobEnd::kCancelled : JobEnd::kFailed;
-      job->state.error = job->cancelled ? 0 : ERROR_UNKNOWN_PRINTPROCESSOR;
-      state.changed.notify_all();
+      if (job->cancelled)
+        JobFinish(state, *job, JobEnd::kCancelled);
+      else
+        JobFinish(state, *job, JobEnd::kFailed, ERROR_UNKNOWN_PRINTPROCESSOR);
       continue;
     }
     std::thread(RunJob, processor, job).join();
@@ -105,12 +97,23 @@ State& TheState() {
 
 DWORD CurrentJobOfThread() { return current_job; }
 
+void JobFinish(State& state, Job& job, JobEnd end, DWORD error) {
+  if (job.output_fd >= 0) close(job.output_fd);
+  job.output_fd = -1;
+  job.spool.reset();
+  job.state.end = end;
+  job.state.error = error;
+  job.state.status &= ~(JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING);
+  job.state.status |= end == JobEnd::kPrinted ? JOB_STATUS_PRINTED
+                      : end == JobEnd::kFailed ? JOB_STATUS_ERROR
+                                               : JOB_STATUS_DELETED;
+  state.changed.notify_all();
+}
+
 void QueueJob(State& state, const std::shared_ptr<Job>& job) {
   const auto found = state.printers.find(job->printer);
   if (found == state.printers.end()) {
-    job->state.end = JobEnd::kFailed;
-    job->state.error = ERROR_INVALID_PRINTER_NAME;
-    state.changed.notify_all();
+    JobFinish(state, *job, JobEnd::kFailed, ERROR_INVALID_PRINTER_NAME);
     return;
   }
   Printer& printer = *found->second;

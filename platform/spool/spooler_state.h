@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/spool/spool_file.h"
 #include "platform/spool/winspool.h"
 
 namespace zt_spool {
@@ -36,7 +37,8 @@ struct Job {
   std::string document;
   std::string output_file;
   std::string datatype;
-  std::string data;  // the spooled bytes
+  std::unique_ptr<SpoolFile> spool;  // the spooled bytes, until the job ends
+  DWORD spool_error = 0;             // why bytes could not be spooled
   int output_fd = -1;  // the output file a client opened and handed over
   JobState state;
   bool cancelled = false;
@@ -73,8 +75,14 @@ State& TheState();
 // runner when it is idle. Called with the state's lock held.
 void QueueJob(State& state, const std::shared_ptr<Job>& job);
 
-// A new job of printer being spooled for user; null with the last error
-// when there is no such printer. Called without the state's lock.
+// Ends job as end (error: why it failed): its status bits, its output file
+// and spooled data let go, its waiters woken. Called with the state's lock
+// held.
+void JobFinish(State& state, Job& job, JobEnd end, DWORD error = 0);
+
+// A new job of printer being spooled for user, with its file in the spool
+// folder; null with the last error when there is no such printer or the
+// file cannot be made. Called without the state's lock.
 std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& user, const std::string& document,
                                const std::string& output_file, const std::string& datatype);
 

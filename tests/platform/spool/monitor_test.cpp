@@ -9,7 +9,7 @@
 #include "platform/base/message_box.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
-#include "tests/platform/registry/registry_folder.h"
+#include "tests/platform/spool/spooler_folders.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class Monitors : public testing::Test {
   }
   void TearDown() override { SpoolerReset(); }
 
-  zt::testing::RegistryFolder registry_;  // where the configuration is saved
+  SpoolerFolders folders_;  // where the spooler keeps its configuration and jobs
 
   // What the monitor at path recorded so far, from its line that begins with from.
   static std::string LogOf(const char* path, const std::string& from) {

@@ -9,7 +9,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
-#include "tests/platform/registry/registry_folder.h"
+#include "tests/platform/spool/spooler_folders.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class Printers : public RuntimeFolder {
     return SpoolerJobWait(id).end;
   }
 
-  zt::testing::RegistryFolder registry_;
+  SpoolerFolders folders_;  // where the spooler keeps its configuration and jobs
 };
 
 TEST_F(Printers, AreSavedWithTheirProcessorsAndMonitorsAndLoadedAgain) {
@@ -65,7 +65,7 @@ TEST_F(Printers, AreSavedWithTheirProcessorsAndMonitorsAndLoadedAgain) {
   ClosePrinter(fax);
   ASSERT_TRUE(SpoolerAddPrinter("FAX MAPI Printer", "InternalFPR", "NUL:", "InternalPPR", "RAW"));
   ASSERT_TRUE(AddMonitor("Wide Monitor", ZT_SAMPLE_MONITOR)) << GetLastError();
-  const std::string saved = registry_.Read("HKEY_LOCAL_MACHINE");
+  const std::string saved = folders_.registry().Read("HKEY_LOCAL_MACHINE");
   EXPECT_NE(saved.find("[SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\InternalFPR]"), std::string::npos)
       << saved;
   EXPECT_NE(saved.find(std::string("\"Driver\"=\"") + ZT_SAMPLE_PROCESSOR + "\""), std::string::npos) << saved;
@@ -95,18 +95,18 @@ TEST_F(Printers, LoadOnlyEntriesThatStillHoldAndKeepTheRest) {
   SpoolerReset();
   // Saved entries an administrator's store may hold: a relative library
   // path is never loaded, nor a printer of a processor that did not load.
-  std::string text = registry_.Read("HKEY_LOCAL_MACHINE");
+  std::string text = folders_.registry().Read("HKEY_LOCAL_MACHINE");
   text +=
       "[SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Print Processors\\Relative]\n"
       "\"Driver\"=\"libzt_test_sample_processor.so\"\n"
       "[SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Orphan]\n"
       "\"Port\"=\"NUL:\"\n\"Print Processor\"=\"Relative\"\n\"Datatype\"=\"RAW\"\n";
-  registry_.Write("HKEY_LOCAL_MACHINE", text);
+  folders_.registry().Write("HKEY_LOCAL_MACHINE", text);
   EXPECT_FALSE(SpoolerLoadConfiguration());
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << "the relative path is the first refusal";
   EXPECT_EQ(Names(), std::vector<std::string>{"InternalFPR"});
   EXPECT_EQ(PrintOn("InternalFPR"), JobEnd::kPrinted);
-  EXPECT_NE(registry_.Read("HKEY_LOCAL_MACHINE").find("Orphan"), std::string::npos) << "nothing saved is dropped";
+  EXPECT_NE(folders_.registry().Read("HKEY_LOCAL_MACHINE").find("Orphan"), std::string::npos) << "nothing saved is dropped";
 }
 
 TEST_F(Printers, AddPrinterRefusesWhatCannotBeAPrinterAndSavesNothingOfIt) {

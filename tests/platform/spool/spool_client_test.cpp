@@ -15,7 +15,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/spool_client.h"
 #include "tests/platform/base/forked.h"
-#include "tests/platform/registry/registry_folder.h"
+#include "tests/platform/spool/spooler_folders.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class SpoolerProgram : public RuntimeFolder {
     return id;
   }
 
-  zt::testing::RegistryFolder registry_;  // the spooler's configuration
+  SpoolerFolders folders_;  // where the spooler keeps its configuration and jobs
   std::optional<ScopedEnv> group_;
   HANDLE ready_ = nullptr;
   HANDLE stop_ = nullptr;

@@ -1,8 +1,10 @@
 // The spooler runs a printer's jobs through its print processor: in order,
 // on job threads, with the job's bytes, its description and its controls.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,7 +14,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
-#include "tests/platform/registry/registry_folder.h"
+#include "tests/platform/spool/spooler_folders.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ class Spooler : public RuntimeFolder {
   }
   void TearDown() override { SpoolerReset(); }
 
-  zt::testing::RegistryFolder registry_;  // where the configuration is saved
+  SpoolerFolders folders_;  // where the spooler keeps its configuration and jobs
 
   // What the sample processor recorded so far.
   static std::string Log() {
@@ -154,6 +156,79 @@ TEST_F(Spooler, AnAbortedJobNeverRuns) {
   EXPECT_EQ(SpoolerJobState(id).end, JobEnd::kCancelled);
   ClosePrinter(printer);
   EXPECT_EQ(Log().find("dropped"), std::string::npos);
+}
+
+// The names in folder, without "." and "..".
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+TEST_F(Spooler, SpoolsAJobsBytesInAnOwnerOnlyFileUntilTheJobEnds) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
+  std::u16string name = u"spooled";
+  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(id, 0u) << GetLastError();
+  const std::string bytes = "first piece|second piece";
+  DWORD written = 0;
+  ASSERT_TRUE(WritePrinter(printer, bytes.data(), 12, &written));
+  ASSERT_TRUE(WritePrinter(printer, bytes.data() + 12, static_cast<DWORD>(bytes.size() - 12), &written));
+
+  struct stat folder {};
+  ASSERT_EQ(stat(folders_.spool().c_str(), &folder), 0) << "the spool folder is made when a job needs it";
+  EXPECT_EQ(folder.st_mode & 07777, 0700u);
+  EXPECT_EQ(folder.st_uid, geteuid());
+  const std::vector<std::string> files = FilesIn(folders_.spool());
+  ASSERT_EQ(files.size(), 1u);
+  const std::string file = folders_.spool() + "/" + files[0];
+  struct stat data {};
+  ASSERT_EQ(lstat(file.c_str(), &data), 0);
+  EXPECT_TRUE(S_ISREG(data.st_mode));
+  EXPECT_EQ(data.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+
+  ASSERT_TRUE(EndDocPrinter(printer));
+  ClosePrinter(printer);
+  const JobState state = SpoolerJobWait(id);
+  EXPECT_EQ(state.end, JobEnd::kPrinted);
+  EXPECT_EQ(state.status_text, "read " + std::to_string(bytes.size()));
+  EXPECT_TRUE(FilesIn(folders_.spool()).empty()) << "an ended job's data is removed";
+}
+
+TEST_F(Spooler, RefusesASpoolFolderOthersMayEnterOrThatIsNoFolderOfItsOwn) {
+  ScratchDir place("zt_spool_bad");
+  const std::string open_folder = place.PathOf("open"), link = place.PathOf("link"), file = place.PathOf("file"),
+                    theirs = place.PathOf("theirs"), real = place.PathOf("real");
+  ASSERT_EQ(mkdir(open_folder.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(open_folder.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  WriteFileBytes(file, "");
+  std::vector<std::string> cases = {open_folder, link, file};
+  if (geteuid() == 0) {
+    ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    cases.push_back(theirs);
+  }
+  for (const std::string& folder : cases) {
+    ScopedEnv spool("ZT_SPOOL_DIR", folder);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
+    std::u16string name = u"refused";
+    DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+    EXPECT_EQ(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info)), 0u) << folder;
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << folder;
+    ClosePrinter(printer);
+  }
+  EXPECT_TRUE(FilesIn(real).empty()) << "nothing spooled through the link";
+  EXPECT_TRUE(FilesIn(open_folder).empty());
 }
 
 }  // namespace
