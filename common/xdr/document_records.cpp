@@ -8,6 +8,7 @@ using ztxdr::FixedString;
 using ztxdr::NextFirstList;
 using ztxdr::Proc;
 using ztxdr::ValueFirstList;
+using ztxdr::Versioned;
 
 namespace {
 
@@ -146,11 +147,6 @@ const xdr_discrim kProc1009EntryVersions[] = {
     {1, Proc(xdr_a_str81_arm)},
     {__dontcare__, nullptr},
 };
-
-template <typename Record>
-bool_t Versioned(XDR* x, Record* r, const xdr_discrim* versions) {
-  return xdr_union(x, &r->version, reinterpret_cast<char*>(&r->u), versions, nullptr);
-}
 
 }  // namespace
 

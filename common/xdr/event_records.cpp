@@ -5,13 +5,9 @@
 using ztxdr::FixedString;
 using ztxdr::NextFirstList;
 using ztxdr::Proc;
+using ztxdr::Versioned;
 
 namespace {
-
-template <typename Record>
-bool_t Versioned(XDR* x, Record* r, const xdr_discrim* versions) {
-  return xdr_union(x, &r->version, reinterpret_cast<char*>(&r->u), versions, nullptr);
-}
 
 bool_t xdr_short_arm(XDR* x, short* s) { return xdr_short(x, s); }
 bool_t xdr_a_userid_arm(XDR* x, a_userid* s) { return FixedString(x, *s); }

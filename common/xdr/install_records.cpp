@@ -6,13 +6,9 @@ using ztxdr::ByteArray;
 using ztxdr::FixedString;
 using ztxdr::NextFirstList;
 using ztxdr::Proc;
+using ztxdr::Versioned;
 
 namespace {
-
-template <typename Record>
-bool_t Versioned(XDR* x, Record* r, const xdr_discrim* versions) {
-  return xdr_union(x, &r->version, reinterpret_cast<char*>(&r->u), versions, nullptr);
-}
 
 bool_t xdr_o_alpha_node(XDR* x, o_alpha_node* n) { return xdr_o_alpha(x, &n->server); }
 bool_t xdr_o_theta_node(XDR* x, o_theta_node* n) { return xdr_o_theta(x, &n->server); }

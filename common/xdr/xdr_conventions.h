@@ -62,6 +62,13 @@ inline bool_t FixedArray(XDR* x, T (&items)[N], bool_t (*item)(XDR*, T*)) {
 // reply fails without a huge allocation. A length of 0 leaves *bytes null.
 bool_t ByteArray(XDR* x, char** bytes, u_int* length);
 
+// A versioned record {int32_t version; union {...} u;}: the version, then
+// the arm the table gives for it; a version without an arm fails.
+template <typename Record>
+inline bool_t Versioned(XDR* x, Record* r, const xdr_discrim* versions) {
+  return xdr_union(x, &r->version, reinterpret_cast<char*>(&r->u), versions, nullptr);
+}
+
 namespace detail {
 
 // Node memory: decoding allocates zeroed nodes, freeing releases them.

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "alpha.h"
+#include "devices.h"
 #include "installation.h"
 #include "lambda.h"
+#include "routes.h"
 #include "vovor.h"
 
 namespace zttest {

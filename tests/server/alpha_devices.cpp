@@ -7,7 +7,7 @@
 #include "tests/server/alpha_family_support.h"
 #include "tests/server/device_forms.h"
 #include "values.h"
-#include "vovor.h"
+#include "devices.h"
 
 namespace zttest {
 namespace {

@@ -3,7 +3,7 @@
 #ifndef ZT_TESTS_SERVER_DEVICE_FORMS_H
 #define ZT_TESTS_SERVER_DEVICE_FORMS_H
 
-#include "vovor.h"
+#include "devices.h"
 
 namespace zttest {
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "devices.h"
 #include "documents.h"
 #include "events.h"
 #include "installation.h"
+#include "routes.h"
 #include "telebooks.h"
 #include "tests/server/alpha_family_support.h"
 #include "tests/server/device_forms.h"

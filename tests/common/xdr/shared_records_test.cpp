@@ -1,4 +1,4 @@
-// The document, telebook, event and installation records against the
+// The document, telebook, event, installation, device and route records against the
 // routines rpcgen generates from the test server's .x files. Each record is
 // filled by decoding pseudo-random units with our routine (a record of any
 // shape comes out: lists of a few nodes, every accepted version, byte
@@ -13,14 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "common/xdr/device_records.h"
 #include "common/xdr/document_records.h"
 #include "common/xdr/event_records.h"
 #include "common/xdr/install_records.h"
+#include "common/xdr/route_records.h"
 #include "common/xdr/telebook_records.h"
 #include "common/xdr/xdr_conventions.h"
+#include "devices.h"
 #include "documents.h"
 #include "events.h"
 #include "installation.h"
+#include "routes.h"
 #include "telebooks.h"
 #include "tests/common/xdr/record_codec.h"
 #include "tests/common/xdr/xdr_buffer.h"
@@ -222,6 +226,29 @@ const RecordPair kPairs[] = {
     PAIR(a_proc1004_i),
     PAIR(a_proc1010_i),
     PAIR(a_proc1011_i),
+    // device
+    PAIR(o_faxg),
+    PAIR(a_get_faxg_ll_o),
+    PAIR(o_faxl),
+    PAIR(a_get_faxl_ll_o),
+    PAIR2(a_get_frei_ll_o, a_get_faxl_ll_o),
+    PAIR(a_faxl_v0),
+    PAIR(a_faxl_v1),
+    PAIR(a_faxl_new),
+    PAIR(a_get_faxl_new_i),
+    PAIR(a_get_faxl_new_o),
+    PAIR(a_del_faxl_new_i),
+    PAIR(a_get_faxl_new_ll_i),
+    PAIR(a_get_faxl_new_ll_o),
+    // route
+    PAIR(o_route),
+    PAIR(o_get_route_ll_o),
+    PAIR(a_route_new),
+    PAIR(a_get_route_new_i),
+    PAIR(a_get_route_new_o),
+    PAIR(a_del_route_new_i),
+    PAIR(a_get_route_new_ll_i),
+    PAIR(a_get_route_new_ll_o),
 };
 
 #undef PAIR
