@@ -88,6 +88,8 @@ const std::string& ProviderLibrary::Path() const {
   return state_ ? state_->path : none;
 }
 
+void* ProviderLibrary::Handle() const { return state_ ? state_->handle : nullptr; }
+
 void* ProviderLibrary::Symbol(const char* name) const {
   return state_ ? DynamicLibrarySymbol(state_->handle, name) : nullptr;
 }

@@ -42,6 +42,8 @@ class ProviderLibrary {
 
   bool Loaded() const { return state_ != nullptr; }
   const std::string& Path() const;
+  // The loader's handle, which providers get as their instance handle.
+  void* Handle() const;
   // An exported function by name, null when there is none.
   void* Symbol(const char* name) const;
   // The function the library's ordinal table names for ordinal, null when

@@ -1,0 +1,58 @@
+// The support object MAPI hands each provider logon (and each ServiceEntry
+// call): memory routines, profile sections, the status row, notifications,
+// one-off entry ids and the routing of entry ids to the logon that
+// registered their uid. What needs a session goes to its host; a support
+// object without one (ServiceEntry's) answers those members
+// MAPI_E_NO_SUPPORT, as it does every member not built here.
+#ifndef ZT_PLATFORM_MAPI_SUPPORT_H
+#define ZT_PLATFORM_MAPI_SUPPORT_H
+
+#include <string>
+
+#include "platform/mapi/mapi_spi.h"
+
+namespace zt::mapi {
+
+class SupportObject;
+
+// What a session does for its support objects.
+class SupportHost {
+ public:
+  virtual NotificationHub& Hub() = 0;
+  virtual HRESULT ModifyStatusRow(SupportObject* from, ULONG cValues, LPSPropValue values,
+                                  ULONG flags) = 0;
+  virtual HRESULT SetProviderUid(SupportObject* from, const MAPIUID& uid) = 0;
+  // Opens or compares an entry id whose uid a logon registered;
+  // MAPI_E_UNKNOWN_ENTRYID when none did.
+  virtual HRESULT OpenRegisteredEntry(ULONG cbEntryID, LPENTRYID lpEntryID, LPCIID lpInterface,
+                                      ULONG ulFlags, ULONG* lpulObjType, LPUNKNOWN* lppUnk) = 0;
+  virtual HRESULT CompareRegisteredEntries(ULONG cb1, LPENTRYID id1, ULONG cb2, LPENTRYID id2,
+                                           ULONG ulFlags, ULONG* lpulResult) = 0;
+  virtual HRESULT StatusRecips(SupportObject* from, LPMESSAGE lpMessage, LPADRLIST lpRecipList) = 0;
+
+ protected:
+  ~SupportHost() = default;
+};
+
+struct SupportScope {
+  std::string profile;
+  MAPIUID service{};
+  MAPIUID provider{};   // zero for the ServiceEntry's object
+  bool hasProvider = false;
+};
+
+// A new support object (one reference) in *out; host may be null.
+HRESULT CreateSupportObject(const SupportScope& scope, SupportHost* host, SupportObject** out);
+IMAPISupport* AsSupport(SupportObject* support);
+// Cuts the object from its host (the session is ending); members that need
+// the host then answer MAPI_E_NO_SUPPORT.
+void DetachSupport(SupportObject* support);
+const SupportScope& ScopeOf(SupportObject* support);
+
+// Entry ids carry flags (4 bytes) then the uid of the provider that made
+// them; MAPI_E_INVALID_ENTRYID for an id too short to hold both.
+HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid);
+
+}  // namespace zt::mapi
+
+#endif

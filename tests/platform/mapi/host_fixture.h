@@ -1,0 +1,79 @@
+// What the host's tests stand on: a registry, a Windows folder with a
+// mapisvc.inf naming the sample service, a key folder and the sample's
+// library folder, all the test's own.
+#ifndef ZT_TESTS_PLATFORM_MAPI_HOST_FIXTURE_H
+#define ZT_TESTS_PLATFORM_MAPI_HOST_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/mapi/profile_admin.h"
+#include "platform/mapi/provider_library.h"
+#include "tests/platform/base/scoped_env.h"
+#include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/base/windows_folder.h"
+#include "tests/platform/mapi/sample_host/sample_log.h"
+#include "tests/platform/registry/registry_folder.h"
+
+namespace zt::testing {
+
+inline const char kSampleInf[] =
+    "[Services]\r\n"
+    "SAMPLE=Sample Service\r\n"
+    "[SAMPLE]\r\n"
+    "PR_DISPLAY_NAME=Sample Service\r\n"
+    "Providers=SAMPLE_AB, SAMPLE_XP\r\n"
+    "PR_SERVICE_DLL_NAME=samplesvc.dll\r\n"
+    "PR_SERVICE_ENTRY_NAME=ServiceEntry\r\n"
+    "6603001E=samplehost\r\n"
+    "[SAMPLE_AB]\r\n"
+    "PR_PROVIDER_DLL_NAME=samplesvc.dll\r\n"
+    "PR_RESOURCE_TYPE=MAPI_AB_PROVIDER\r\n"
+    "PR_DISPLAY_NAME=Sample Book\r\n"
+    "PR_PROVIDER_DISPLAY=Sample Book\r\n"
+    "[SAMPLE_XP]\r\n"
+    "PR_PROVIDER_DLL_NAME=samplesvc.dll\r\n"
+    "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
+    "PR_PROVIDER_DISPLAY=Sample Transport\r\n";
+
+class HostFolders {
+ public:
+  HostFolders()
+      : keys_(MakeScratchDir("zt-mapikeys").string() + "/keys"),
+        keyEnv_("ZT_MAPI_KEY_DIR", keys_),
+        libEnv_("ZT_MAPI_LIBDIR", ZT_SAMPLE_HOST_LIBDIR) {
+    windows_.Write("mapisvc.inf", kSampleInf);
+  }
+  ~HostFolders() { RemoveScratchDir(keys_.substr(0, keys_.rfind('/'))); }
+
+  const std::string& KeyFolder() const { return keys_; }
+  const RegistryFolder& Registry() const { return registry_; }
+
+ private:
+  RegistryFolder registry_;
+  WindowsFolder windows_;
+  std::string keys_;
+  ScopedEnv keyEnv_, libEnv_;
+};
+
+// The sample library, loaded for its log.
+class SampleLibrary {
+ public:
+  SampleLibrary() { EXPECT_EQ(zt::mapi::ProviderLibrary::Load("samplesvc.dll", &library_), S_OK); }
+  std::string Log() const { return Fn<SampleLogFn>("SampleLog")(); }
+  void Reset() const { Fn<SampleResetFn>("SampleReset")(); }
+  int Loads() const { return Fn<SampleCountFn>("SampleLoads")(); }
+  int Unloads() const { return Fn<SampleCountFn>("SampleUnloads")(); }
+
+ private:
+  template <class F>
+  F Fn(const char* name) const {
+    return reinterpret_cast<F>(library_.Symbol(name));
+  }
+  zt::mapi::ProviderLibrary library_;
+};
+
+}  // namespace zt::testing
+
+#endif
