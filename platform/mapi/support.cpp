@@ -30,6 +30,45 @@ bool ForeignSection(const SupportScope& scope, const MAPIUID& uid) {
 
 }  // namespace
 
+HRESULT CompareEntryIdsThrough(SupportHost* host, ULONG cb1, LPENTRYID id1, ULONG cb2,
+                               LPENTRYID id2, ULONG flags, ULONG* result) {
+  if (result == nullptr) return MAPI_E_INVALID_PARAMETER;
+  *result = FALSE;
+  MAPIUID uid1, uid2;
+  if (FAILED(EntryIdUid(cb1, id1, &uid1)) || FAILED(EntryIdUid(cb2, id2, &uid2)))
+    return MAPI_E_INVALID_ENTRYID;
+  if (!SameUid(uid1, uid2)) return S_OK;  // made by different providers
+  if (SameUid(uid1, MUIDOOP)) {
+    OneOff a, b;
+    if (FAILED(ParseOneOffEntryId(cb1, id1, &a)) || FAILED(ParseOneOffEntryId(cb2, id2, &b)))
+      return MAPI_E_INVALID_ENTRYID;
+    *result = CompareIgnoreCase(a.addressType.c_str(), b.addressType.c_str()) == 0 &&
+              CompareIgnoreCase(a.address.c_str(), b.address.c_str()) == 0;
+    return S_OK;
+  }
+  if (host == nullptr) return MAPI_E_UNKNOWN_ENTRYID;
+  return host->CompareRegisteredEntries(cb1, id1, cb2, id2, flags, result);
+}
+
+HRESULT OpenEntryThrough(SupportHost* host, ULONG cb, LPENTRYID id, LPCIID iid, ULONG flags,
+                         ULONG* type, LPUNKNOWN* unk) {
+  if (unk == nullptr || type == nullptr) return MAPI_E_INVALID_PARAMETER;
+  *unk = nullptr;
+  MAPIUID uid;
+  if (HRESULT hr = EntryIdUid(cb, id, &uid); FAILED(hr)) return hr;
+  if (SameUid(uid, MUIDOOP)) {
+    LPMAPIPROP user = nullptr;
+    if (HRESULT hr = OpenOneOffMailUser(cb, id, &user); FAILED(hr)) return hr;
+    HRESULT hr = user->QueryInterface(iid ? *iid : IID_IMAPIProp, reinterpret_cast<void**>(unk));
+    user->Release();
+    if (FAILED(hr)) return hr;
+    *type = MAPI_MAILUSER;
+    return S_OK;
+  }
+  if (host == nullptr) return MAPI_E_UNKNOWN_ENTRYID;
+  return host->OpenRegisteredEntry(cb, id, iid, flags, type, unk);
+}
+
 class __attribute__((visibility("hidden"))) SupportObject final
     : public zt::com::ComObject<SupportObject, IMAPISupport> {
  public:
@@ -95,42 +134,11 @@ class __attribute__((visibility("hidden"))) SupportObject final
   }
   HRESULT CompareEntryIDs(ULONG cb1, LPENTRYID id1, ULONG cb2, LPENTRYID id2, ULONG flags,
                           ULONG* result) override {
-    if (result == nullptr) return MAPI_E_INVALID_PARAMETER;
-    *result = FALSE;
-    MAPIUID uid1, uid2;
-    if (FAILED(EntryIdUid(cb1, id1, &uid1)) || FAILED(EntryIdUid(cb2, id2, &uid2)))
-      return MAPI_E_INVALID_ENTRYID;
-    if (!SameUid(uid1, uid2)) return S_OK;  // made by different providers
-    if (SameUid(uid1, MUIDOOP)) {
-      OneOff a, b;
-      if (FAILED(ParseOneOffEntryId(cb1, id1, &a)) || FAILED(ParseOneOffEntryId(cb2, id2, &b)))
-        return MAPI_E_INVALID_ENTRYID;
-      *result = CompareIgnoreCase(a.addressType.c_str(), b.addressType.c_str()) == 0 &&
-                CompareIgnoreCase(a.address.c_str(), b.address.c_str()) == 0;
-      return S_OK;
-    }
-    SupportHost* host = Host();
-    if (host == nullptr) return MAPI_E_UNKNOWN_ENTRYID;
-    return host->CompareRegisteredEntries(cb1, id1, cb2, id2, flags, result);
+    return CompareEntryIdsThrough(Host(), cb1, id1, cb2, id2, flags, result);
   }
   HRESULT OpenEntry(ULONG cb, LPENTRYID id, LPCIID iid, ULONG flags, ULONG* type,
                     LPUNKNOWN* unk) override {
-    if (unk == nullptr || type == nullptr) return MAPI_E_INVALID_PARAMETER;
-    *unk = nullptr;
-    MAPIUID uid;
-    if (HRESULT hr = EntryIdUid(cb, id, &uid); FAILED(hr)) return hr;
-    if (SameUid(uid, MUIDOOP)) {
-      LPMAPIPROP user = nullptr;
-      if (HRESULT hr = OpenOneOffMailUser(cb, id, &user); FAILED(hr)) return hr;
-      HRESULT hr = user->QueryInterface(iid ? *iid : IID_IMAPIProp, reinterpret_cast<void**>(unk));
-      user->Release();
-      if (FAILED(hr)) return hr;
-      *type = MAPI_MAILUSER;
-      return S_OK;
-    }
-    SupportHost* host = Host();
-    if (host == nullptr) return MAPI_E_UNKNOWN_ENTRYID;
-    return host->OpenRegisteredEntry(cb, id, iid, flags, type, unk);
+    return OpenEntryThrough(Host(), cb, id, iid, flags, type, unk);
   }
   HRESULT StatusRecips(LPMESSAGE message, LPADRLIST list) override {
     if (message == nullptr || list == nullptr) return MAPI_E_INVALID_PARAMETER;

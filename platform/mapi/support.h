@@ -49,6 +49,13 @@ IMAPISupport* AsSupport(SupportObject* support);
 void DetachSupport(SupportObject* support);
 const SupportScope& ScopeOf(SupportObject* support);
 
+// OpenEntry and CompareEntryIDs as the session and support objects answer
+// them: one-offs here, ids with a registered uid through host (may be null).
+HRESULT OpenEntryThrough(SupportHost* host, ULONG cbEntryID, LPENTRYID lpEntryID,
+                         LPCIID lpInterface, ULONG ulFlags, ULONG* lpulObjType, LPUNKNOWN* lppUnk);
+HRESULT CompareEntryIdsThrough(SupportHost* host, ULONG cb1, LPENTRYID id1, ULONG cb2,
+                               LPENTRYID id2, ULONG ulFlags, ULONG* lpulResult);
+
 // Entry ids carry flags (4 bytes) then the uid of the provider that made
 // them; MAPI_E_INVALID_ENTRYID for an id too short to hold both.
 HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid);
