@@ -5,6 +5,7 @@
 
 #include "admin/model/devices/device.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/users/find_user.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
 #include "platform/com/error_info.h"
@@ -101,19 +102,24 @@ HRESULT Device::putref_DeviceType(IDeviceType* newVal) {
   return hr = LoadLines();
 }
 
-// Users and their collections come with their own classes; until then a
-// device names its scanner user but cannot hand it out or take one.
+// The scanner user is named by host and user name; a user that is gone
+// (its server or the user unknown to the master) empties both.
 HRESULT Device::get_ScannerUser(IUser** pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("get_ScannerUser", hr);
   if (!pVal) return hr = E_POINTER;
   *pVal = nullptr;
-  if (FAILED(hr = Check())) {
-    std::memset(record_.scanner_user_host, 0, sizeof record_.scanner_user_host);
-    return hr = NullWhenUnusable(hr, record_.scanner_user_name);
+  hr = Check();
+  if (SUCCEEDED(hr)) {
+    if (record_.scanner_user_name[0] == '\0') return hr;
+    const std::string host = ztxdr::FieldText(record_.scanner_user_host);
+    const std::string name = ztxdr::FieldText(record_.scanner_user_name);
+    hr = FindUser(adm_.Get(), host.c_str(), name.c_str(), pVal);
+    if (SUCCEEDED(hr) && !*pVal) hr = E_INVALIDARG;
   }
-  if (record_.scanner_user_name[0] == '\0') return hr;
-  return hr = Fail(Class(), E_NOTIMPL, "The users of a server are not available in this library yet");
+  if (hr == E_ACCESSDENIED || hr == E_INVALIDARG)
+    std::memset(record_.scanner_user_host, 0, sizeof record_.scanner_user_host);
+  return hr = NullWhenUnusable(hr, record_.scanner_user_name);
 }
 
 HRESULT Device::putref_ScannerUser(IUser* newVal) {
@@ -125,7 +131,19 @@ HRESULT Device::putref_ScannerUser(IUser* newVal) {
     std::memset(record_.scanner_user_name, 0, sizeof record_.scanner_user_name);
     return hr;
   }
-  return hr = Fail(Class(), E_NOTIMPL, "The users of a server are not available in this library yet");
+  LONG is_new = TRUE;
+  if (FAILED(hr = newVal->get_IsNew(&is_new))) return hr;
+  if (is_new) return hr = Fail(Class(), E_INVALIDARG, "You must specify a existing user as ScannerUser");
+  BSTR name = nullptr, host = nullptr;
+  hr = newVal->get_UserName(&name);
+  if (SUCCEEDED(hr)) hr = newVal->get_HostName(&host);
+  if (SUCCEEDED(hr)) {
+    zt::com::BstrToAnsiField(name, record_.scanner_user_name, sizeof record_.scanner_user_name);
+    zt::com::BstrToAnsiField(host, record_.scanner_user_host, sizeof record_.scanner_user_host);
+  }
+  SysFreeString(name);
+  SysFreeString(host);
+  return hr;
 }
 
 }  // namespace zt::admin

@@ -13,6 +13,7 @@ struct IGroups;
 struct IServers;
 struct IDeviceTypes;
 struct IUser;
+struct INumberMappings;
 
 // clang-format off
 #define ZT_IADMINISTRATOR_MEMBERS(X) \

@@ -3,7 +3,8 @@
 // mappings). It keeps only a cursor and a count; moves read the
 // collection's count again, so entries added meanwhile become reachable, and
 // hand out the collection's item for the entry under the cursor. A class
-// adds its Create (calling Attach) and the two hooks EntryCount and EntryAt.
+// may replace the hooks EntryCount and EntryAt (a collection whose
+// members have other names).
 #ifndef ZT_ADMIN_MODEL_PATTERN_INDEX_VIEW_H
 #define ZT_ADMIN_MODEL_PATTERN_INDEX_VIEW_H
 
@@ -49,6 +50,10 @@ class IndexView : public CursorView<Derived, IView, IItem, ICollection> {
     return hr;
   }
 
+  HRESULT EntryAt(uint32_t entry, IItem** item) {
+    return this->collection_->get_Item(static_cast<LONG>(entry) + Derived::kFirstIndex, item);
+  }
+
   // The count is read again before GetFirst, GetLast and GetNext; GetPrevious
   // moves within what was counted last.
   HRESULT Recount(CursorMove move) {
@@ -58,9 +63,7 @@ class IndexView : public CursorView<Derived, IView, IItem, ICollection> {
 
  private:
   HRESULT CountEntries(CursorMove move) { return static_cast<Derived*>(this)->Recount(move); }
-  HRESULT ItemAt(uint32_t entry, IItem** item) {
-    return this->collection_->get_Item(static_cast<LONG>(entry) + Derived::kFirstIndex, item);
-  }
+  HRESULT ItemAt(uint32_t entry, IItem** item) { return static_cast<Derived*>(this)->EntryAt(entry, item); }
   // A clone asks the same collection; there is nothing else to share.
   HRESULT ShareEntries(Derived*) { return S_OK; }
 };

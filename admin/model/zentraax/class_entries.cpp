@@ -80,6 +80,9 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IUserConfigs>::Info(),
     &zt::com::InterfaceTraits<IUserConfig>::Info(),
     &zt::com::InterfaceTraits<IUserConfigsView>::Info(),
+    &zt::com::InterfaceTraits<INumberMappings>::Info(),
+    &zt::com::InterfaceTraits<INumberMapping>::Info(),
+    &zt::com::InterfaceTraits<INumberMappingsView>::Info(),
 };
 
 }  // namespace

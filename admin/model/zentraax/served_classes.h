@@ -13,6 +13,7 @@
 #include "admin/model/groups/groups.h"
 #include "admin/model/groups/members.h"
 #include "admin/model/interfaces/coclass_table.h"
+#include "admin/model/mappings/number_mappings.h"
 #include "admin/model/printers/printer.h"
 #include "admin/model/printers/printers.h"
 #include "admin/model/processes/process.h"
@@ -65,6 +66,9 @@ ZT_ADMIN_SERVES(UsersView)
 ZT_ADMIN_SERVES(UserConfigs)
 ZT_ADMIN_SERVES(UserConfig)
 ZT_ADMIN_SERVES(UserConfigsView)
+ZT_ADMIN_SERVES(NumberMappings)
+ZT_ADMIN_SERVES(NumberMapping)
+ZT_ADMIN_SERVES(NumberMappingsView)
 
 #undef ZT_ADMIN_SERVES
 

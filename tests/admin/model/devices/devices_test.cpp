@@ -524,5 +524,74 @@ TEST_F(DevicesTest, DialTypeDefaultsAndCodedNumbersReadBack) {
   EXPECT_EQ(device->put_AccountFactor(1e12), E_INVALIDARG);
 }
 
+// The scanner user is found through the master and the user server, and a
+// device that names one that is gone forgets it.
+TEST_F(DevicesTest, TheScannerUserIsAnExistingUserOfAUserServer) {
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    ts_o_user_rec r{};
+    zttest::SetText(r.HostName, kDeviceHost);
+    zttest::SetText(r.UserName, "anna");
+    h.admin.master.users[{kDeviceHost, "anna"}] = r;
+  });
+  server().WithHost(kDeviceHost, [](zttest::HostState& h) { h.AddUser("anna", "pw"); });
+  ComPtr<IUsers> users;
+  ASSERT_EQ(Item(kDeviceHost)->get_Users(users.Put()), S_OK) << TakeError().description;
+  ComPtr<IUser> anna, nobody;
+  ASSERT_EQ(users->get_Item(Bstr("anna"), anna.Put()), S_OK) << TakeError().description;
+  ASSERT_EQ(users->get_Item(Bstr("nobody"), nobody.Put()), S_OK) << TakeError().description;
+
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-scan");
+  ASSERT_EQ(device->putref_DeviceType(Type("fax1").Get()), S_OK) << TakeError().description;
+  ComPtr<IUser> user;
+  EXPECT_EQ(device->get_ScannerUser(user.Put()), S_OK);
+  EXPECT_FALSE(user) << "no user named";
+  EXPECT_EQ(device->putref_ScannerUser(nobody.Get()), E_INVALIDARG);
+  EXPECT_EQ(TakeError().description, "You must specify a existing user as ScannerUser");
+  ASSERT_EQ(device->putref_ScannerUser(anna.Get()), S_OK) << TakeError().description;
+  ASSERT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored("fax-scan", &stored));
+  EXPECT_EQ(zttest::Text(stored.scanner_user_name), "anna");
+  EXPECT_EQ(zttest::Text(stored.scanner_user_host), kDeviceHost);
+
+  ComPtr<IDevice> again = Device(devices.Get(), "fax-scan");
+  ASSERT_EQ(again->get_ScannerUser(user.Put()), S_OK) << TakeError().description;
+  ASSERT_TRUE(user);
+  Bstr name, host;
+  EXPECT_EQ(user->get_UserName(name.Out()), S_OK);
+  EXPECT_EQ(user->get_HostName(host.Out()), S_OK);
+  EXPECT_EQ(name.Text(), "anna");
+  EXPECT_EQ(host.Text(), kDeviceHost);
+  ASSERT_EQ(again->putref_ScannerUser(nullptr), S_OK);
+  ASSERT_EQ(devices->Add(again.Get()), S_OK) << TakeError().description;
+  ASSERT_TRUE(Stored("fax-scan", &stored));
+  EXPECT_EQ(zttest::Text(stored.scanner_user_name), "");
+  EXPECT_EQ(zttest::Text(stored.scanner_user_host), "");
+
+  // Named users that are gone: unknown to the master, or on a host that is
+  // no server of the installation.
+  const struct {
+    const char* host;
+    const char* name;
+  } gone[] = {{kDeviceHost, "ghost"}, {"far-away", "anna"}};
+  for (const auto& g : gone) {
+    SCOPED_TRACE(std::string(g.name) + "@" + g.host);
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      auto& d = h.admin.master.devices["fax-scan"];
+      zttest::SetText(d.scanner_user_host, g.host);
+      zttest::SetText(d.scanner_user_name, g.name);
+    });
+    ComPtr<IDevice> named = Device(devices.Get(), "fax-scan");
+    EXPECT_EQ(named->get_ScannerUser(user.Put()), S_OK) << TakeError().description;
+    EXPECT_FALSE(user);
+    EXPECT_FALSE(TakeError().present);
+    ASSERT_EQ(devices->Add(named.Get()), S_OK) << TakeError().description;
+    ASSERT_TRUE(Stored("fax-scan", &stored));
+    EXPECT_EQ(zttest::Text(stored.scanner_user_name), "") << "the getter forgot the name";
+    EXPECT_EQ(zttest::Text(stored.scanner_user_host), "");
+  }
+}
+
 }  // namespace
 }  // namespace zt::admin::testing
