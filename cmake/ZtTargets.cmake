@@ -107,3 +107,30 @@ function(zt_fuzz name)
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
   add_dependencies(fuzz_all fuzz_${name})
 endfunction()
+
+# zt_resources(<target> <script>): compiles the resource script into the
+# program or library target (its module's own resources).
+function(zt_resources target script)
+  get_filename_component(name ${script} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}_resources.cpp)
+  add_custom_command(OUTPUT ${out}
+                     COMMAND zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script} --source ${out}
+                     DEPENDS zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+                     COMMENT "Compiling resources ${script}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# zt_resource_library(<file> <script> [BESIDE <target>]): a resource library
+# (data only) made from the script, written beside the target's file.
+function(zt_resource_library file script)
+  cmake_parse_arguments(A "" "BESIDE" "" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${file})
+  add_custom_command(OUTPUT ${out}
+                     COMMAND zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script} --library ${out}
+                     DEPENDS zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+                     COMMENT "Compiling resource library ${file}")
+  add_custom_target(${file}_resource_library ALL DEPENDS ${out})
+  if(A_BESIDE)
+    add_dependencies(${A_BESIDE} ${file}_resource_library)
+  endif()
+endfunction()

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -32,7 +33,10 @@ class FlightGuard {
   ~FlightGuard() { InFlight().pop_back(); }
 };
 
-KeyRouter g_router = nullptr;
+std::vector<KeyRouter>& Routers() {
+  static std::vector<KeyRouter> routers;
+  return routers;
+}
 int g_replaying = 0;
 int g_depth = 0;
 std::vector<std::function<void()>>& IdleActions() {
@@ -154,7 +158,9 @@ class InputFilter : public QObject {
       SendMessage(hwnd, WM_KEYUP, vk, 1);
       return !up.reached || !up.to_widget;
     }
-    if (vk && g_router && g_router(hwnd, vk, shift)) return true;
+    if (vk)
+      for (KeyRouter router : Routers())
+        if (router(hwnd, vk, shift)) return true;
     if (!IsWindow(hwnd)) return true;
     bool key_passes = true;
     if (vk) {
@@ -281,7 +287,10 @@ InputInFlight* CurrentInput(HWND hwnd, UINT msg) {
 InputScope::InputScope(InputInFlight* input) { InFlight().push_back(input); }
 InputScope::~InputScope() { InFlight().pop_back(); }
 
-void SetKeyRouter(KeyRouter router) { g_router = router; }
+void SetKeyRouter(KeyRouter router) {
+  auto& routers = Routers();
+  if (router && std::find(routers.begin(), routers.end(), router) == routers.end()) routers.push_back(router);
+}
 
 DispatchScope::DispatchScope() { ++g_depth; }
 

@@ -52,8 +52,8 @@ class InputScope {
   InputScope& operator=(const InputScope&) = delete;
 };
 
-// The forms dialect routes Enter and Esc before a window sees them; true
-// consumes the key.
+// A dialect routes Enter and Esc before a window sees them; true consumes
+// the key. Each dialect adds its router once; they are asked in turn.
 using KeyRouter = bool (*)(HWND hwnd, int vk, int shift);
 void SetKeyRouter(KeyRouter router);
 

@@ -4,7 +4,10 @@
 #ifndef ZT_PLATFORM_UI_RESPONDER_H
 #define ZT_PLATFORM_UI_RESPONDER_H
 
+#include <functional>
 #include <string>
+
+#include "platform/ui/window.h"
 
 namespace zt::ui {
 
@@ -51,6 +54,15 @@ struct BoxAnswer {
   std::string text;   // input boxes: the text; empty when cancelled
 };
 
+// A modal dialog of the dialog dialect whose loop has started.
+struct DialogRequest {
+  HWND dialog = nullptr;
+  int template_id = 0;
+  std::string caption;
+  std::function<bool()> open;   // whether its loop still runs
+  std::function<void()> close;  // ends it as Cancel would
+};
+
 class Responder {
  public:
   virtual ~Responder() = default;
@@ -58,6 +70,8 @@ class Responder {
   // The modal loop of the form has started (its Show waits); a script
   // drives the form from here. The program's responder leaves it to the user.
   virtual void ModalShown(Form& form) { (void)form; }
+  // The same for a modal dialog of the dialog dialect.
+  virtual void DialogShown(const DialogRequest& request) { (void)request; }
   // A popup menu is open: the item chosen (one of its items, at any depth),
   // null when the user closes it.
   virtual Menu* ChoosePopup(Menu& menu) = 0;

@@ -16,6 +16,7 @@ ScriptedResponder::~ScriptedResponder() {
     ADD_FAILURE() << (left.kind == Expected::Kind::Modal   ? "expected modal form never opened: "
                       : left.kind == Expected::Kind::Popup ? "expected popup menu never shown: "
                       : left.kind == Expected::Kind::SaveFile ? "expected save-file dialog never shown: "
+                      : left.kind == Expected::Kind::Dialog   ? "expected dialog never opened: "
                                                            : "expected box never shown: \"")
                   << left.text << (left.kind == Expected::Kind::Box || left.kind == Expected::Kind::Input ? "\"" : "");
 }
@@ -130,6 +131,43 @@ Menu* ScriptedResponder::ChoosePopup(Menu& menu) {
     return nullptr;
   }
   return item;
+}
+
+}  // namespace zt::ui::testing
+
+namespace zt::ui::testing {
+
+ScriptedResponder& ScriptedResponder::ExpectDialog(int template_id, std::function<void(HWND)> script) {
+  Expected e{Expected::Kind::Dialog, std::to_string(template_id), {}, 0, {}, {}, {}};
+  e.template_id = template_id;
+  e.dialog_script = std::move(script);
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+ScriptedResponder& ScriptedResponder::ExpectDialog(const std::string& caption, std::function<void(HWND)> script) {
+  Expected e{Expected::Kind::Dialog, caption, {}, 0, {}, {}, {}};
+  e.dialog_script = std::move(script);
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+void ScriptedResponder::DialogShown(const DialogRequest& request) {
+  const bool matches = !expected_.empty() && expected_.front().kind == Expected::Kind::Dialog &&
+                       (expected_.front().template_id ? expected_.front().template_id == request.template_id
+                                                      : expected_.front().text == request.caption);
+  if (!matches) {
+    ADD_FAILURE() << "unexpected dialog " << request.template_id << " \"" << request.caption << "\""
+                  << (expected_.empty() ? std::string() : " (expected next: \"" + expected_.front().text + "\")");
+  } else {
+    Expected e = std::move(expected_.front());
+    expected_.pop_front();
+    if (e.dialog_script) e.dialog_script(request.dialog);
+    if (!request.open()) return;
+    ADD_FAILURE() << "dialog " << request.template_id << " \"" << request.caption << "\" is still open after its script";
+  }
+  // Nothing may wait forever: a dialog left open is cancelled.
+  request.close();
 }
 
 }  // namespace zt::ui::testing

@@ -33,6 +33,11 @@ class ScriptedResponder : public Responder {
   // Show waits and must close it (hide or unload).
   ScriptedResponder& ExpectModal(const std::string& form_name, std::function<void(Form&)> script);
 
+  // The next modal dialog of the dialog dialect is the one of this template
+  // (or caption); the script drives it inside its loop and must end it.
+  ScriptedResponder& ExpectDialog(int template_id, std::function<void(HWND)> script);
+  ScriptedResponder& ExpectDialog(const std::string& caption, std::function<void(HWND)> script);
+
   // The next popup menu is this one; the user picks the item of that name
   // (empty: closes the menu without a choice).
   ScriptedResponder& ExpectPopup(const std::string& menu_name, const std::string& item_name);
@@ -47,18 +52,21 @@ class ScriptedResponder : public Responder {
 
   BoxAnswer Answer(const BoxRequest& request) override;
   void ModalShown(Form& form) override;
+  void DialogShown(const DialogRequest& request) override;
   Menu* ChoosePopup(Menu& menu) override;
   bool ChooseSaveFile(const FileRequest& request, std::string& path) override;
 
  private:
   struct Expected {
-    enum class Kind { Box, Input, Modal, Popup, SaveFile } kind;
+    enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog } kind;
     std::string text;  // box text, input prompt or form name
     std::string title;  // popups: the item to pick
     int style = 0;
     BoxAnswer answer;
     std::function<void()> during;
     std::function<void(Form&)> script;
+    std::function<void(HWND)> dialog_script;
+    int template_id = 0;  // dialogs: 0 when found by caption
   };
   std::deque<Expected> expected_;
   std::vector<BoxRequest> shown_;

@@ -1,0 +1,680 @@
+// The standard controls of dialog templates, each answering the messages
+// dialog procedures send it, and windows of classes registered by name.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <climits>
+#include <map>
+
+#include "platform/ui/dialog/dialog_box.h"
+
+namespace zt::ui::dlg {
+namespace {
+
+bool Printable(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
+
+std::string Lower(const std::string& text) { return S(Q(text).toLower()); }
+
+// Push, default, check and radio buttons and group boxes.
+class Button : public Wnd {
+ public:
+  explicit Button(const res::ControlTemplate& t) : Wnd("Button"), kind_(t.kind), text_(t.text) {}
+
+  QWidget* Make(QWidget* parent) {
+    if (kind_ == "check") {
+      auto* box = new QCheckBox(Q(text_), parent);
+      QObject::connect(box, &QCheckBox::clicked, box, [this] { Notify(BN_CLICKED); });
+      return box;
+    }
+    if (kind_ == "radio") {
+      auto* radio = new QRadioButton(Q(text_), parent);
+      radio->setAutoExclusive(false);  // groups are ours: none checked is possible
+      QObject::connect(radio, &QRadioButton::clicked, radio, [this] { ClickRadio(); });
+      return radio;
+    }
+    if (kind_ == "group") {
+      auto* group = new QGroupBox(Q(text_), parent);
+      group->setFocusPolicy(Qt::NoFocus);
+      return group;
+    }
+    auto* push = new QPushButton(Q(text_), parent);
+    push->setAutoDefault(false);
+    push->setDefault(kind_ == "default");
+    QObject::connect(push, &QPushButton::clicked, push, [this] { Notify(BN_CLICKED); });
+    return push;
+  }
+
+  std::string Text() const override {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_.data())) return S(b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(widget_.data())) return S(g->title());
+    return {};
+  }
+  void SetText(const std::string& text) override {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_.data())) b->setText(Q(text));
+    if (auto* g = qobject_cast<QGroupBox*>(widget_.data())) g->setTitle(Q(text));
+  }
+  std::string DumpState() const override {
+    std::string state = kind_;
+    if (Checked()) state += " checked";
+    return state;
+  }
+
+ protected:
+  bool Message(UINT msg, WPARAM wparam, LPARAM, LRESULT& result) override {
+    auto* b = qobject_cast<QAbstractButton*>(widget_.data());
+    switch (msg) {
+      case BM_GETCHECK:
+        result = Checked() ? BST_CHECKED : BST_UNCHECKED;
+        return true;
+      case BM_SETCHECK:
+        if (b && b->isCheckable()) b->setChecked(wparam == BST_CHECKED);
+        result = 0;
+        return true;
+      case BM_CLICK:
+        result = 0;
+        if (!b || !b->isEnabled()) return true;
+        if (kind_ == "radio") ClickRadio();
+        else {
+          if (kind_ == "check") b->setChecked(!b->isChecked());
+          Notify(BN_CLICKED);
+        }
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool Checked() const {
+    auto* b = qobject_cast<QAbstractButton*>(widget_.data());
+    return b && b->isCheckable() && b->isChecked();
+  }
+
+  // An auto radio button checks itself and clears the others of its group
+  // (from the control marked "group" to the next one so marked).
+  void ClickRadio() {
+    DialogBox* box = Dialog();
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_.data())) b->setChecked(true);
+    if (box) {
+      const std::vector<HWND> children = box->Children();
+      size_t start = 0, end = children.size(), mine = 0;
+      for (size_t i = 0; i < children.size(); ++i)
+        if (children[i] == hwnd()) mine = i;
+      for (size_t i = 0; i <= mine; ++i)
+        if (Wnd* c = WndOf(children[i]); c && c->Has("group")) start = i;
+      for (size_t i = mine + 1; i < children.size(); ++i)
+        if (Wnd* c = WndOf(children[i]); c && c->Has("group")) {
+          end = i;
+          break;
+        }
+      for (size_t i = start; i < end; ++i) {
+        auto* other = dynamic_cast<Button*>(WndOf(children[i]));
+        if (other && other != this && other->kind_ == "radio") SendMessage(children[i], BM_SETCHECK, BST_UNCHECKED, 0);
+      }
+    }
+    Notify(BN_CLICKED);
+  }
+
+  std::string kind_;
+  std::string text_;
+};
+
+class Static : public Wnd {
+ public:
+  explicit Static(const res::ControlTemplate& t) : Wnd("Static"), kind_(t.kind), text_(t.text) {}
+  QWidget* Make(QWidget* parent) {
+    auto* label = new QLabel(Q(text_), parent);
+    label->setAlignment(kind_ == "rtext"   ? Qt::AlignRight | Qt::AlignTop
+                        : kind_ == "ctext" ? Qt::AlignHCenter | Qt::AlignTop
+                                           : Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+  }
+  std::string Text() const override {
+    auto* label = qobject_cast<QLabel*>(widget_.data());
+    return label ? S(label->text()) : text_;
+  }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    if (auto* label = qobject_cast<QLabel*>(widget_.data())) label->setText(Q(text));
+  }
+
+ private:
+  std::string kind_;
+  std::string text_;
+};
+
+// Single-line and multi-line edits. Typed characters beyond the limit and
+// into a read-only edit are dropped; multi-line text keeps CR LF line ends.
+class Edit : public Wnd {
+ public:
+  explicit Edit(const res::ControlTemplate& t) : Wnd("Edit"), text_(t.text), multi_line_(t.Has("multiline")) {}
+
+  QWidget* Make(QWidget* parent) {
+    if (multi_line_) {
+      auto* edit = new QPlainTextEdit(parent);
+      edit->setTabChangesFocus(true);
+      edit->setPlainText(Q(Shown(text_)));
+      QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Notify(EN_CHANGE); });
+      return edit;
+    }
+    auto* edit = new QLineEdit(Q(text_), parent);
+    if (Has("password")) edit->setEchoMode(QLineEdit::Password);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Notify(EN_CHANGE); });
+    return edit;
+  }
+
+  void Configure() {
+    if (Has("readonly")) ReadOnly(true);
+  }
+
+  std::string Text() const override {
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) return S(line->text());
+    auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data());
+    if (!plain) return text_;
+    std::string out;
+    for (QTextBlock block = plain->document()->begin(); block.isValid(); block = block.next()) {
+      if (block != plain->document()->begin()) out += "\r\n";
+      const QString text = block.text();
+      QTextLayout* layout = block.layout();
+      if (!fmt_lines_ || !layout || layout->lineCount() <= 1) {
+        out += S(text);
+        continue;
+      }
+      // Soft line breaks as CR CR LF, the way the text wraps now.
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        out += S(text.mid(line.textStart(), line.textLength()));
+        if (i + 1 < layout->lineCount()) out += "\r\r\n";
+      }
+    }
+    return out;
+  }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) line->setText(Q(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) plain->setPlainText(Q(Shown(text)));
+  }
+  bool KeepsEnter() const override { return multi_line_; }
+  std::string DumpState() const override {
+    std::string state = multi_line_ ? "multiline" : "";
+    if (read_only_) state += state.empty() ? "readonly" : " readonly";
+    return state;
+  }
+
+ protected:
+  bool Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    switch (msg) {
+      case WM_CHAR: {
+        InputInFlight* input = CurrentInput(hwnd(), WM_CHAR);
+        const bool typed = Printable(wparam) || (multi_line_ && wparam == '\r');
+        if (input && typed && (read_only_ || (Length() - SelectedLength() >= limit_) ||
+                               (Has("number") && (wparam < '0' || wparam > '9')))) {
+          input->to_widget = false;
+          if (!read_only_ && Length() - SelectedLength() >= limit_) Notify(EN_MAXTEXT);
+        }
+        result = 0;
+        return true;
+      }
+      case EM_LIMITTEXT:
+        limit_ = wparam == 0 ? INT_MAX - 1 : static_cast<int>(std::min<WPARAM>(wparam, INT_MAX - 1));
+        result = 0;
+        return true;
+      case EM_SETREADONLY:
+        ReadOnly(wparam != 0);
+        result = TRUE;
+        return true;
+      case EM_FMTLINES:
+        fmt_lines_ = wparam != 0;
+        result = fmt_lines_ ? TRUE : FALSE;
+        return true;
+      case EM_SETSEL: {
+        if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) {
+          const int length = static_cast<int>(line->text().size());
+          int start = static_cast<int>(static_cast<LPARAM>(wparam));
+          int end = static_cast<int>(lparam);
+          if (start < 0) {
+            line->deselect();
+          } else {
+            if (end < 0 || end > length) end = length;
+            line->setSelection(std::min(start, length), std::min(end, length) - std::min(start, length));
+          }
+        }
+        result = 0;
+        return true;
+      }
+      case EM_GETLINECOUNT:
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) result = plain->document()->blockCount();
+        else result = 1;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static std::string Shown(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r'))) out += text[i];
+    return out;
+  }
+  int Length() const {
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) return static_cast<int>(line->text().size());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data()))
+      return static_cast<int>(plain->toPlainText().size()) + plain->document()->blockCount() - 1;  // CR LF each
+    return 0;
+  }
+  int SelectedLength() const {
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) return static_cast<int>(line->selectedText().size());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data()))
+      return static_cast<int>(plain->textCursor().selectedText().size());
+    return 0;
+  }
+  void ReadOnly(bool on) {
+    read_only_ = on;
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) line->setReadOnly(on);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) plain->setReadOnly(on);
+  }
+
+  std::string text_;
+  bool multi_line_;
+  bool read_only_ = false;
+  bool fmt_lines_ = false;
+  int limit_ = 30000;  // the default limit of an edit
+};
+
+// The drop-down list: items with a value each; CBN_SELCHANGE when the user
+// picks another item.
+class ComboBox : public Wnd {
+ public:
+  ComboBox() : Wnd("ComboBox") {}
+  QWidget* Make(QWidget* parent, bool sorted) {
+    sorted_ = sorted;
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    QObject::connect(combo, &QComboBox::activated, combo, [this] { Notify(CBN_SELCHANGE); });
+    return combo;
+  }
+  std::string Text() const override {
+    auto* combo = qobject_cast<QComboBox*>(widget_.data());
+    return combo && combo->currentIndex() >= 0 ? S(combo->currentText()) : std::string();
+  }
+  void SetText(const std::string&) override {}
+  bool KeepsEnter() const override { return Dropped(); }
+  bool KeepsEscape() const override { return Dropped(); }
+  std::string DumpState() const override {
+    auto* combo = qobject_cast<QComboBox*>(widget_.data());
+    return combo ? "items=" + std::to_string(combo->count()) + " sel=" + std::to_string(combo->currentIndex()) : "";
+  }
+
+ protected:
+  bool Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    auto* combo = qobject_cast<QComboBox*>(widget_.data());
+    if (!combo) return false;
+    const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+    const int count = combo->count();
+    const auto text = [lparam] { return lparam ? std::string(reinterpret_cast<const char*>(lparam)) : std::string(); };
+    switch (msg) {
+      case CB_ADDSTRING: {
+        int at = count;
+        if (sorted_)
+          for (at = 0; at < count && Lower(S(combo->itemText(at))) <= Lower(text()); ++at) {
+          }
+        Insert(combo, at, text());
+        result = at;
+        return true;
+      }
+      case CB_INSERTSTRING:
+        if (index > count) {
+          result = CB_ERR;
+          return true;
+        }
+        Insert(combo, index < 0 ? count : index, text());
+        result = index < 0 ? count : index;
+        return true;
+      case CB_DELETESTRING:
+        if (index < 0 || index >= count) {
+          result = CB_ERR;
+          return true;
+        }
+        combo->removeItem(index);
+        result = count - 1;
+        return true;
+      case CB_RESETCONTENT:
+        combo->clear();
+        result = 0;
+        return true;
+      case CB_GETCOUNT:
+        result = count;
+        return true;
+      case CB_GETCURSEL:
+        result = combo->currentIndex() < 0 ? CB_ERR : combo->currentIndex();
+        return true;
+      case CB_SETCURSEL:
+        if (index < 0 || index >= count) {
+          combo->setCurrentIndex(-1);
+          result = CB_ERR;
+        } else {
+          combo->setCurrentIndex(index);
+          result = index;
+        }
+        return true;
+      case CB_GETLBTEXTLEN:
+        result = index < 0 || index >= count ? CB_ERR : static_cast<LRESULT>(S(combo->itemText(index)).size());
+        return true;
+      case CB_GETLBTEXT: {
+        // The caller's buffer holds CB_GETLBTEXTLEN + 1 bytes, as it must.
+        if (index < 0 || index >= count || !lparam) {
+          result = CB_ERR;
+          return true;
+        }
+        const std::string item = S(combo->itemText(index));
+        result = CopyText(item, reinterpret_cast<char*>(lparam), static_cast<int>(item.size()) + 1);
+        return true;
+      }
+      case CB_FINDSTRING:
+      case CB_FINDSTRINGEXACT:
+        result = Find(combo, index, text(), msg == CB_FINDSTRINGEXACT);
+        return true;
+      case CB_SETITEMDATA:
+        if (index < 0 || index >= count) {
+          result = CB_ERR;
+          return true;
+        }
+        combo->setItemData(index, QVariant::fromValue<qlonglong>(lparam));
+        result = TRUE;
+        return true;
+      case CB_GETITEMDATA:
+        result = index < 0 || index >= count ? CB_ERR : static_cast<LRESULT>(combo->itemData(index).toLongLong());
+        return true;
+      case CB_SHOWDROPDOWN:
+        if (wparam) combo->showPopup();
+        else combo->hidePopup();
+        result = TRUE;
+        return true;
+      case CB_GETDROPPEDSTATE:
+        result = Dropped() ? TRUE : FALSE;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The toolkit selects the first item added; the control selects nothing.
+  static void Insert(QComboBox* combo, int at, const std::string& text) {
+    const bool none = combo->currentIndex() < 0;
+    combo->insertItem(at, Q(text));
+    if (none) combo->setCurrentIndex(-1);
+  }
+  bool Dropped() const {
+    auto* combo = qobject_cast<QComboBox*>(widget_.data());
+    return combo && combo->view() && combo->view()->isVisible();
+  }
+  // From the item after start (-1: the first), round to the start: by
+  // prefix or the whole text, without regard to case.
+  static LRESULT Find(QComboBox* combo, int start, const std::string& what, bool exact) {
+    const int count = combo->count();
+    if (count == 0) return CB_ERR;
+    const QString wanted = Q(what);
+    const int first = start < 0 || start >= count ? 0 : start + 1;
+    for (int n = 0; n < count; ++n) {
+      const int i = (first + n) % count;
+      const QString item = combo->itemText(i);
+      if (exact ? item.compare(wanted, Qt::CaseInsensitive) == 0 : item.startsWith(wanted, Qt::CaseInsensitive))
+        return i;
+    }
+    return CB_ERR;
+  }
+
+  bool sorted_ = false;
+};
+
+class ListBox : public Wnd {
+ public:
+  ListBox() : Wnd("ListBox") {}
+  QWidget* Make(QWidget* parent, bool sorted) {
+    sorted_ = sorted;
+    auto* list = new QListWidget(parent);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [this] {
+      if (!setting_) Notify(LBN_SELCHANGE);
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { Notify(LBN_DBLCLK); });
+    return list;
+  }
+  std::string Text() const override { return {}; }
+  void SetText(const std::string&) override {}
+  std::string DumpState() const override {
+    auto* list = qobject_cast<QListWidget*>(widget_.data());
+    return list ? "items=" + std::to_string(list->count()) + " sel=" + std::to_string(list->currentRow()) : "";
+  }
+
+ protected:
+  bool Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    auto* list = qobject_cast<QListWidget*>(widget_.data());
+    if (!list) return false;
+    const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+    const int count = list->count();
+    const auto text = [lparam] { return lparam ? std::string(reinterpret_cast<const char*>(lparam)) : std::string(); };
+    switch (msg) {
+      case LB_ADDSTRING: {
+        int at = count;
+        if (sorted_)
+          for (at = 0; at < count && Lower(S(list->item(at)->text())) <= Lower(text()); ++at) {
+          }
+        list->insertItem(at, Q(text()));
+        result = at;
+        return true;
+      }
+      case LB_INSERTSTRING:
+        if (index > count) {
+          result = LB_ERR;
+          return true;
+        }
+        list->insertItem(index < 0 ? count : index, Q(text()));
+        result = index < 0 ? count : index;
+        return true;
+      case LB_DELETESTRING:
+        if (index < 0 || index >= count) {
+          result = LB_ERR;
+          return true;
+        }
+        delete list->takeItem(index);
+        result = count - 1;
+        return true;
+      case LB_RESETCONTENT:
+        setting_ = true;
+        list->clear();
+        setting_ = false;
+        result = 0;
+        return true;
+      case LB_GETCOUNT:
+        result = count;
+        return true;
+      case LB_GETCURSEL:
+        result = list->currentRow() < 0 ? LB_ERR : list->currentRow();
+        return true;
+      case LB_SETCURSEL:
+        setting_ = true;
+        list->setCurrentRow(index < 0 || index >= count ? -1 : index);
+        setting_ = false;
+        result = index < 0 || index >= count ? LB_ERR : index;
+        return true;
+      case LB_GETTEXTLEN:
+        result = index < 0 || index >= count ? LB_ERR : static_cast<LRESULT>(S(list->item(index)->text()).size());
+        return true;
+      case LB_GETTEXT: {
+        if (index < 0 || index >= count || !lparam) {
+          result = LB_ERR;
+          return true;
+        }
+        const std::string item = S(list->item(index)->text());
+        result = CopyText(item, reinterpret_cast<char*>(lparam), static_cast<int>(item.size()) + 1);
+        return true;
+      }
+      case LB_FINDSTRING:
+      case LB_FINDSTRINGEXACT: {
+        result = LB_ERR;
+        const QString wanted = Q(text());
+        const int first = index < 0 || index >= count ? 0 : index + 1;
+        for (int n = 0; n < count; ++n) {
+          const int i = (first + n) % count;
+          const QString item = list->item(i)->text();
+          if (msg == LB_FINDSTRINGEXACT ? item.compare(wanted, Qt::CaseInsensitive) == 0
+                                        : item.startsWith(wanted, Qt::CaseInsensitive)) {
+            result = i;
+            break;
+          }
+        }
+        return true;
+      }
+      case LB_SETITEMDATA:
+        if (index < 0 || index >= count) {
+          result = LB_ERR;
+          return true;
+        }
+        list->item(index)->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(lparam));
+        result = TRUE;
+        return true;
+      case LB_GETITEMDATA:
+        result = index < 0 || index >= count ? LB_ERR
+                                             : static_cast<LRESULT>(list->item(index)->data(Qt::UserRole).toLongLong());
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool sorted_ = false;
+  bool setting_ = false;
+};
+
+// A window of a class registered by name: its procedure gets every message
+// but the text ones, which keep the window's text.
+class ClassWindow : public Wnd {
+ public:
+  ClassWindow(std::string name, WNDPROC proc) : Wnd(std::move(name)), proc_(proc) {}
+
+ protected:
+  bool Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    if (msg == WM_SETTEXT || msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) return false;
+    DispatchScope scope;
+    result = proc_(hwnd(), msg, wparam, lparam);
+    return true;
+  }
+
+ private:
+  WNDPROC proc_;
+};
+
+std::map<std::string, WNDPROC>& Classes() {
+  static auto* classes = new std::map<std::string, WNDPROC>;
+  return *classes;
+}
+
+// Makes the control's widget under the parent (a template's kind).
+QWidget* MakeWidget(Wnd& control, const res::ControlTemplate* t, QWidget* parent) {
+  if (auto* b = dynamic_cast<Button*>(&control)) return b->Make(parent);
+  if (auto* s = dynamic_cast<Static*>(&control)) return s->Make(parent);
+  if (auto* e = dynamic_cast<Edit*>(&control)) return e->Make(parent);
+  const bool sorted = t && t->Has("sort");
+  if (auto* c = dynamic_cast<ComboBox*>(&control)) return c->Make(parent, sorted);
+  if (auto* l = dynamic_cast<ListBox*>(&control)) return l->Make(parent, sorted);
+  auto* plain = new QWidget(parent);
+  plain->setFocusPolicy(Qt::StrongFocus);
+  return plain;
+}
+
+}  // namespace
+
+std::unique_ptr<Wnd> MakeControl(const res::ControlTemplate& t) {
+  std::unique_ptr<Wnd> control;
+  if (t.window_class == "Button") control = std::make_unique<Button>(t);
+  else if (t.window_class == "Static") control = std::make_unique<Static>(t);
+  else if (t.window_class == "Edit") control = std::make_unique<Edit>(t);
+  else if (t.window_class == "ComboBox") control = std::make_unique<ComboBox>();
+  else if (t.window_class == "ListBox") control = std::make_unique<ListBox>();
+  else return MakeListView(t);
+  std::vector<std::string> flags = t.flags;
+  flags.push_back(t.kind);
+  control->SetFlags(std::move(flags));
+  control->template_line = t;
+  return control;
+}
+
+void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect) {
+  QWidget* widget = MakeWidget(control, &control.template_line, parent);
+  widget->setGeometry(rect);
+  control.SetWidget(widget);
+  if (auto* e = dynamic_cast<Edit*>(&control)) e->Configure();
+  if (control.Has("disabled")) widget->setEnabled(false);
+  if (control.Has("hidden")) widget->hide();
+  if (control.template_line.kind == "group") widget->lower();
+}
+
+std::unique_ptr<Wnd> MakeClassWindow(const std::string& class_name) {
+  auto it = Classes().find(class_name);
+  if (it == Classes().end()) return nullptr;
+  return std::make_unique<ClassWindow>(class_name, it->second);
+}
+
+}  // namespace zt::ui::dlg
+
+namespace zt::ui {
+
+BOOL RegisterClass(const WNDCLASS& window_class) {
+  if (window_class.lpszClassName.empty() || !window_class.lpfnWndProc) return FALSE;
+  auto& classes = dlg::Classes();
+  if (classes.count(window_class.lpszClassName)) return FALSE;
+  classes[window_class.lpszClassName] = window_class.lpfnWndProc;
+  return TRUE;
+}
+
+BOOL UnregisterClass(const char* class_name) { return class_name && dlg::Classes().erase(class_name) ? TRUE : FALSE; }
+
+HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, int id) {
+  if (!class_name) return nullptr;
+  EnsureApplication();
+  dlg::Wnd* parent_wnd = dlg::WndOf(parent);
+  if (parent && !parent_wnd) return nullptr;
+  res::ControlTemplate t;
+  t.window_class = class_name;
+  t.kind = t.window_class == "Button" ? "push" : t.window_class == "Static" ? "text" : "";
+  t.text = title ? title : "";
+  t.id = id;
+  std::unique_ptr<dlg::Wnd> wnd;
+  if (t.window_class == "Button" || t.window_class == "Static" || t.window_class == "Edit") wnd = dlg::MakeControl(t);
+  else wnd = dlg::MakeClassWindow(class_name);
+  if (!wnd) return nullptr;
+  DispatchScope scope;
+  dlg::Wnd* raw = wnd.get();
+  if (parent_wnd) {
+    dlg::PlaceControl(*raw, parent_wnd->Widget(), QRect(x, y, width, height));
+  } else {
+    auto* widget = new QWidget(nullptr);
+    widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    raw->SetWidget(widget);
+  }
+  raw->Attach(raw->Widget(), parent, parent ? id : 0, !parent);
+  if (!parent) raw->SetText(t.text);
+  HWND hwnd = raw->hwnd();
+  dlg::Keep(std::move(wnd));
+  SendMessage(hwnd, WM_CREATE, 0, 0);
+  if (IsWindow(hwnd) && !parent && (style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOW);
+  return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace zt::ui

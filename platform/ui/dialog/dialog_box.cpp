@@ -1,0 +1,309 @@
+#include "platform/ui/dialog/dialog_box.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFont>
+#include <QPalette>
+#include <unordered_set>
+
+#include "platform/ui/dialog/modules.h"
+#include "platform/ui/responder.h"
+
+namespace zt::ui {
+
+struct HBRUSH__ {
+  COLORREF colour;
+};
+
+namespace dlg {
+namespace {
+
+QColor ColourOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QColor g_background(240, 240, 240);
+QColor g_text(0, 0, 0);
+
+std::unordered_set<HBRUSH>& Brushes() {
+  static auto* brushes = new std::unordered_set<HBRUSH>;
+  return *brushes;
+}
+
+// The close box asks the dialog, which decides.
+class DialogWidget : public QWidget {
+ public:
+  explicit DialogWidget() : QWidget(nullptr, Qt::Dialog) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    HWND hwnd = HandleOfWidget(this);
+    if (!IsWindow(hwnd)) return;
+    DispatchScope scope;
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+  }
+};
+
+// Pixels of dialog units for the template's font: a quarter of the average
+// character width across, an eighth of the character height down.
+struct Units {
+  int char_width;
+  int char_height;
+  int X(int du) const { return (du * char_width + 2) / 4; }
+  int Y(int du) const { return (du * char_height + 4) / 8; }
+};
+
+Units UnitsOf(const res::DialogTemplate& t) { return Units{(t.font_size * 3 + 2) / 4, (t.font_size * 13 + 4) / 8}; }
+
+bool TakesFocus(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  return w && w->Widget() && w->Widget()->focusPolicy() != Qt::NoFocus && w->Widget()->isEnabled() &&
+         !w->Widget()->isHidden();
+}
+
+HWND FirstTabStop(const Wnd& box) {
+  for (HWND child : box.Children())
+    if (TakesFocus(child)) return child;
+  return nullptr;
+}
+
+// Enter and Esc in a dialog: the default button (or the focused push
+// button) and Cancel, unless the control keeps the key.
+bool RouteDialogKey(HWND hwnd, int vk, int shift) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || (shift & 6) || (vk != VK_RETURN && vk != VK_ESCAPE)) return false;
+  DialogBox* box = w->Dialog();
+  if (!box) return false;
+  HWND dialog = box->hwnd();
+  if (vk == VK_RETURN) {
+    if (w->KeepsEnter()) return false;
+    int id = box->default_id;
+    if (w != box && w->WindowClass() == "Button" && (w->Has("push") || w->Has("default"))) id = w->Id();
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !IsWindowEnabled(button)) return true;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    return true;
+  }
+  if (w->KeepsEscape()) return false;
+  HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  if (cancel && !IsWindowEnabled(cancel)) return true;
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+  return true;
+}
+
+}  // namespace
+
+QColor DialogBackground() { return g_background; }
+QColor DialogText() { return g_text; }
+
+void ActivateTopLevel(QWidget* widget) {
+  if (IsOffscreen()) QApplication::setActiveWindow(widget);
+  else widget->activateWindow();
+}
+
+std::string DialogBox::Text() const { return widget_ ? S(widget_->windowTitle()) : std::string(); }
+
+void DialogBox::SetText(const std::string& text) {
+  if (widget_) widget_->setWindowTitle(Q(text));
+}
+
+std::string DialogBox::DumpState() const { return modal ? "modal" : ""; }
+
+void DialogBox::Shown() {
+  if (shown_once || !widget_) return;
+  shown_once = true;
+  ActivateTopLevel(widget_);
+  HWND target = pending_focus ? pending_focus : focus_first ? FirstTabStop(*this) : nullptr;
+  pending_focus = nullptr;
+  if (IsWindow(target)) SetFocus(target);
+}
+
+void DialogBox::EndLoop() {
+  ended = true;
+  if (loop) loop->quit();
+}
+
+bool DialogBox::Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& out) {
+  if (proc) {
+    DispatchScope scope;
+    const INT_PTR handled = proc(hwnd(), msg, wparam, lparam);
+    if (handled) {
+      out = (msg == WM_INITDIALOG || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC)) ? handled : TRUE;
+      return true;
+    }
+    if (msg == WM_INITDIALOG) {
+      out = FALSE;  // the procedure set the focus itself
+      return true;
+    }
+  }
+  switch (msg) {
+    case WM_INITDIALOG:
+      out = TRUE;
+      return true;
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(hwnd(), IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel))
+        SendMessage(hwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      out = 0;
+      return true;
+    }
+    case DM_GETDEFID:
+      out = MAKELPARAM(default_id, DC_HASDEFID);
+      return true;
+    case DM_SETDEFID:
+      default_id = static_cast<int>(wparam);
+      out = TRUE;
+      return true;
+    default:
+      return false;
+  }
+}
+
+HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
+                const CreationHook& hook) {
+  EnsureApplication();
+  SetKeyRouter(&RouteDialogKey);
+  const res::ResourceFile* file = ModuleResources(module);
+  if (!file) return nullptr;
+  auto found = file->dialogs.find(template_id);
+  if (found == file->dialogs.end()) return nullptr;
+  const res::DialogTemplate& t = found->second;
+  const Units units = UnitsOf(t);
+  DispatchScope scope;
+
+  auto box_object = std::make_unique<DialogBox>();
+  DialogBox* box = box_object.get();
+  box->proc = proc;
+  box->template_id = template_id;
+  box->SetFlags(t.flags);
+  auto* widget = new DialogWidget;
+  widget->setWindowTitle(Q(t.caption));
+  QFont font = QApplication::font();
+  font.setPointSize(std::max(t.font_size, 6));
+  widget->setFont(font);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, g_background);
+  palette.setColor(QPalette::WindowText, g_text);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+  widget->resize(units.X(t.cx), units.Y(t.cy));
+  QPoint origin;
+  if (Wnd* o = WndOf(owner); o && o->Widget()) origin = o->Widget()->pos();
+  widget->move(origin.x() + units.X(t.x), origin.y() + units.Y(t.y));
+  box->Attach(widget, owner, 0, true);
+  HWND hwnd = box->hwnd();
+  Keep(std::move(box_object));
+
+  for (const res::ControlTemplate& c : t.controls) {
+    std::unique_ptr<Wnd> control = MakeControl(c);
+    if (!control) control = MakeClassWindow(c.window_class);
+    if (!control) {
+      // A template that names a class nobody registered makes no dialog.
+      DestroyWindow(hwnd);
+      return nullptr;
+    }
+    Wnd* raw = control.get();
+    PlaceControl(*raw, widget, QRect(units.X(c.x), units.Y(c.y), units.X(c.cx), units.Y(c.cy)));
+    raw->Attach(raw->Widget(), hwnd, c.id, false);
+    if (c.kind == "default") box->default_id = c.id;
+    Keep(std::move(control));
+  }
+  if (hook) hook(hwnd);
+  if (!IsWindow(hwnd)) return nullptr;
+  HWND first = FirstTabStop(*box);
+  const LRESULT focus = SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  if (!IsWindow(hwnd)) return nullptr;
+  box->focus_first = focus != 0;
+  return hwnd;
+}
+
+INT_PTR RunDialogBox(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
+                     const CreationHook& hook) {
+  DispatchScope scope;  // nothing is freed under a caller that waits
+  const bool disable_owner = IsWindow(owner) && IsWindowEnabled(owner);
+  if (disable_owner) EnableWindow(owner, FALSE);
+  HWND hwnd = MakeDialog(module, template_id, owner, proc, param, [&](HWND dialog) {
+    if (auto* box = dynamic_cast<DialogBox*>(WndOf(dialog))) box->modal = true;
+    if (hook) hook(dialog);
+  });
+  auto* box = dynamic_cast<DialogBox*>(WndOf(hwnd));
+  INT_PTR result = -1;
+  if (box) {
+    std::shared_ptr<Wnd> keep;  // the object outlives its handle while we read it
+    QEventLoop loop;
+    if (!box->ended) {
+      box->loop = &loop;
+      box->Widget()->setWindowModality(Qt::ApplicationModal);
+      ShowWindow(hwnd, SW_SHOW);
+      DialogRequest request;
+      request.dialog = hwnd;
+      request.template_id = template_id;
+      request.caption = box->Text();
+      request.open = [hwnd] {
+        auto* b = dynamic_cast<DialogBox*>(WndOf(hwnd));
+        return b && !b->ended;
+      };
+      request.close = [hwnd] {
+        if (IsWindow(hwnd)) SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (auto* b = dynamic_cast<DialogBox*>(WndOf(hwnd)); b && !b->ended) EndDialog(hwnd, IDCANCEL);
+      };
+      QMetaObject::invokeMethod(
+          box->Widget(),
+          [request] {
+            if (request.open()) CurrentResponder().DialogShown(request);
+          },
+          Qt::QueuedConnection);
+      if (!box->ended) loop.exec();
+    }
+    if (auto* still = dynamic_cast<DialogBox*>(WndOf(hwnd))) {
+      still->loop = nullptr;
+      result = still->result;
+      DestroyWindow(hwnd);
+    } else {
+      result = box->result;  // destroyed in the loop; freed only after this scope
+    }
+  }
+  if (disable_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  return result;
+}
+
+}  // namespace dlg
+
+INT_PTR DialogBoxParam(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param) {
+  return dlg::RunDialogBox(module, template_id, owner, proc, param, {});
+}
+
+HWND CreateDialogParam(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param) {
+  HWND hwnd = dlg::MakeDialog(module, template_id, owner, proc, param, {});
+  auto* box = dynamic_cast<dlg::DialogBox*>(dlg::WndOf(hwnd));
+  if (box && !box->Has("hidden") && !box->ended) ShowWindow(hwnd, SW_SHOW);
+  return hwnd;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  auto* box = dynamic_cast<dlg::DialogBox*>(dlg::WndOf(dialog));
+  if (!box) return FALSE;
+  box->result = result;
+  if (box->Widget()) box->Widget()->hide();
+  if (box->modal) box->EndLoop();
+  return TRUE;
+}
+
+void SetDialogBkColor(COLORREF background, COLORREF text) {
+  dlg::g_background = dlg::ColourOf(background);
+  dlg::g_text = dlg::ColourOf(text);
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  auto* brush = new HBRUSH__{colour};
+  dlg::Brushes().insert(brush);
+  return brush;
+}
+
+BOOL DeleteObject(HBRUSH brush) {
+  if (!dlg::Brushes().erase(brush)) return FALSE;
+  delete brush;
+  return TRUE;
+}
+
+}  // namespace zt::ui

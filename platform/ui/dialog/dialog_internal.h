@@ -1,0 +1,129 @@
+// The toolkit side of the dialog dialect, for its own files only: the
+// window object behind each handle, the dialog box and its controls.
+#ifndef ZT_PLATFORM_UI_DIALOG_DIALOG_INTERNAL_H
+#define ZT_PLATFORM_UI_DIALOG_DIALOG_INTERNAL_H
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/qt_internal.h"
+#include "platform/ui/resources/resource_file.h"
+
+class QEventLoop;
+
+namespace zt::ui::dlg {
+
+class DialogBox;
+
+// What every window of the dialect is: a core handle with a class name, an
+// id, a parent (or owner) and a widget.
+class Wnd : public WindowTarget {
+ public:
+  explicit Wnd(std::string window_class) : window_class_(std::move(window_class)) {}
+  virtual ~Wnd() = default;
+  Wnd(const Wnd&) = delete;
+  Wnd& operator=(const Wnd&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  const std::string& WindowClass() const { return window_class_; }
+  int Id() const { return id_; }
+  HWND Parent() const { return parent_; }
+  QWidget* Widget() const { return widget_; }
+  bool TopLevel() const { return top_level_; }
+  const std::vector<HWND>& Children() const { return children_; }
+  const std::vector<std::string>& Flags() const { return flags_; }
+  bool Has(const std::string& flag) const;
+
+  // The text as WM_GETTEXT gives it; its change as WM_SETTEXT makes it.
+  virtual std::string Text() const { return text_; }
+  virtual void SetText(const std::string& text) { text_ = text; }
+  // What the dump shows after the text (check state, items, ...).
+  virtual std::string DumpState() const { return {}; }
+  // Whether Enter stays with this control.
+  virtual bool KeepsEnter() const { return false; }
+  virtual bool KeepsEscape() const { return false; }
+
+  // Makes the handle and ties the widget's input to it.
+  void Attach(QWidget* widget, HWND parent, int id, bool top_level);
+  // WM_COMMAND with the id and the code to the parent.
+  void Notify(UINT code);
+  // The dialog this control sits in (or that this is); null for others.
+  DialogBox* Dialog() const;
+  // Removes the handle (and its children's); the object lives on until idle.
+  void Detach();
+  void AddChild(HWND child) { children_.push_back(child); }
+  void SetFlags(std::vector<std::string> flags) { flags_ = std::move(flags); }
+  void SetWidget(QWidget* widget) { widget_ = widget; }
+  // The template line the control was made from.
+  res::ControlTemplate template_line;
+  // The template's visible rule.
+  bool visible_by_style = true;
+
+  LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
+
+ protected:
+  // The messages of the window's kind; the rest goes to the text and input
+  // defaults.
+  virtual bool Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    (void)msg, (void)wparam, (void)lparam, (void)result;
+    return false;
+  }
+
+  QPointer<QWidget> widget_;
+
+ private:
+  std::string window_class_;
+  HWND hwnd_ = nullptr;
+  HWND parent_ = nullptr;
+  int id_ = 0;
+  bool top_level_ = false;
+  std::vector<HWND> children_;
+  std::vector<std::string> flags_;
+  std::string text_;
+};
+
+Wnd* WndOf(HWND hwnd);
+// Keeps a window whose handle is attached among the live windows.
+void Keep(std::unique_ptr<Wnd> wnd);
+// Makes the top-level widget the active window (offscreen too).
+void ActivateTopLevel(QWidget* widget);
+
+// Copies text into a caller's buffer within its size, terminated; the count
+// copied without the terminator.
+int CopyText(const std::string& text, char* buffer, int size);
+
+// Controls made from a template line (null for an unknown class).
+std::unique_ptr<Wnd> MakeControl(const res::ControlTemplate& control);
+// The report-mode list view ("SysListView32"); null for another class.
+std::unique_ptr<Wnd> MakeListView(const res::ControlTemplate& control);
+// The widget of a control, made under the dialog's widget at the pixel rect.
+void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect);
+
+// A custom window class's window.
+std::unique_ptr<Wnd> MakeClassWindow(const std::string& class_name);
+
+// The top-level windows in creation order.
+std::vector<HWND>& TopLevelWindows();
+// Frees the objects of windows whose handles are gone, once idle.
+void Bury(std::unique_ptr<Wnd> wnd);
+
+// Sent around a modal dialog's loop; the hook of the framework classes runs
+// before the first message.
+using CreationHook = std::function<void(HWND)>;
+INT_PTR RunDialogBox(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
+                     const CreationHook& hook);
+HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
+                const CreationHook& hook);
+
+// The dialogs' colours (SetDialogBkColor).
+QColor DialogBackground();
+QColor DialogText();
+
+}  // namespace zt::ui::dlg
+
+#endif

@@ -1,0 +1,166 @@
+#include "platform/ui/dialog/modules.h"
+
+#include <dirent.h>
+#include <strings.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/base/module_path.h"
+#include "platform/ui/resources/resource_file.h"
+
+namespace zt::ui {
+
+struct HINSTANCE__ {
+  const res::ResourceFile* resources = nullptr;
+  res::ResourceFile owned;
+  std::string name;
+  int loads = 0;
+};
+
+namespace {
+
+// A resource library's file is at most this big; anything larger is no
+// resource library of ours.
+constexpr std::streamoff kLargestLibrary = 64 * 1024 * 1024;
+
+struct Modules {
+  HINSTANCE__ program;
+  std::unordered_map<HINSTANCE, std::unique_ptr<HINSTANCE__>> libraries;
+  HINSTANCE current = nullptr;
+  std::string folder;
+};
+
+Modules& TheModules() {
+  static Modules* modules = [] {
+    auto* m = new Modules;  // resources may be read from exit handlers
+    m->program.resources = &res::ProgramResources();
+    m->program.name = "program";
+    m->current = &m->program;
+    return m;
+  }();
+  return *modules;
+}
+
+HINSTANCE__* Resolve(HINSTANCE module) {
+  Modules& modules = TheModules();
+  if (!module) module = modules.current;
+  if (module == &modules.program) return &modules.program;
+  auto it = modules.libraries.find(module);
+  return it == modules.libraries.end() ? nullptr : it->second.get();
+}
+
+std::string LibraryFolder() {
+  if (!TheModules().folder.empty()) return TheModules().folder;
+  const std::string program = ModulePathOfProgram();
+  const size_t slash = program.rfind('/');
+  return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
+}
+
+// The file of that name in the folder, matched without regard to case as the
+// original file system does; empty when there is none.
+std::string FindBeside(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (std::strcmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+    if (found.empty() && strcasecmp(entry->d_name, name.c_str()) == 0) found = entry->d_name;
+  }
+  closedir(dir);
+  return found.empty() ? std::string() : folder + "/" + found;
+}
+
+std::string FileBytes(HINSTANCE module, res::FileKind kind, int id) {
+  HINSTANCE__* m = Resolve(module);
+  if (!m) return {};
+  auto it = m->resources->files.find({kind, id});
+  return it == m->resources->files.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+HINSTANCE AfxGetInstanceHandle() { return &TheModules().program; }
+HINSTANCE AfxGetResourceHandle() { return TheModules().current; }
+
+void AfxSetResourceHandle(HINSTANCE module) {
+  if (Resolve(module) && module) TheModules().current = module;
+}
+
+HINSTANCE LoadLibrary(const char* name) {
+  if (!name || !*name || std::strchr(name, '/') || std::strchr(name, '\\')) return nullptr;
+  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return nullptr;
+  const std::string path = FindBeside(LibraryFolder(), name);
+  if (path.empty()) return nullptr;
+  for (auto& [handle, library] : TheModules().libraries)
+    if (library->name == path) {
+      ++library->loads;
+      return handle;
+    }
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() > kLargestLibrary) return nullptr;
+  in.seekg(0);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  if (!res::IsCompiledResources(bytes)) return nullptr;
+  auto library = std::make_unique<HINSTANCE__>();
+  std::string error;
+  // Only embedded data: a library never names files to read.
+  if (!res::ParseResources(bytes, library->owned, error)) return nullptr;
+  library->resources = &library->owned;
+  library->name = path;
+  library->loads = 1;
+  HINSTANCE handle = library.get();
+  TheModules().libraries[handle] = std::move(library);
+  return handle;
+}
+
+BOOL FreeLibrary(HINSTANCE module) {
+  Modules& modules = TheModules();
+  auto it = modules.libraries.find(module);
+  if (!module || it == modules.libraries.end()) return FALSE;
+  if (--it->second->loads > 0) return TRUE;
+  if (modules.current == module) modules.current = &modules.program;
+  modules.libraries.erase(it);
+  return TRUE;
+}
+
+void SetLibraryFolder(const std::string& folder) { TheModules().folder = folder; }
+
+int LoadString(HINSTANCE module, UINT id, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  HINSTANCE__* m = Resolve(module);
+  if (!m) return 0;
+  auto it = m->resources->strings.find(static_cast<int>(id));
+  if (it == m->resources->strings.end()) return 0;
+  const size_t length = std::min(it->second.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, it->second.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+std::string LoadResourceString(UINT id) {
+  HINSTANCE__* m = Resolve(nullptr);
+  if (!m) return {};
+  auto it = m->resources->strings.find(static_cast<int>(id));
+  return it == m->resources->strings.end() ? std::string() : it->second;
+}
+
+const res::ResourceFile* ModuleResources(HINSTANCE module) {
+  HINSTANCE__* m = Resolve(module);
+  return m ? m->resources : nullptr;
+}
+
+std::string LoadIconBytes(int id) { return FileBytes(nullptr, res::FileKind::Icon, id); }
+std::string LoadBitmapBytes(int id) { return FileBytes(nullptr, res::FileKind::Bitmap, id); }
+std::string LoadCursorBytes(int id) { return FileBytes(nullptr, res::FileKind::Cursor, id); }
+
+}  // namespace zt::ui

@@ -1,0 +1,55 @@
+// Module handles and the resources they hold: the program's own (compiled
+// in by zt_resources) and resource libraries, which are resource files made
+// by the same compiler and loaded as data. The current resource module is
+// where dialogs, menus, strings, icons and bitmaps are taken from; a look-up
+// searches only the module it is given.
+#ifndef ZT_PLATFORM_UI_DIALOG_MODULES_H
+#define ZT_PLATFORM_UI_DIALOG_MODULES_H
+
+#include <string>
+
+#include "platform/ui/dialog/dialogs.h"
+
+namespace zt::ui {
+
+namespace res {
+struct ResourceFile;
+}
+
+// The program's module.
+HINSTANCE AfxGetInstanceHandle();
+// The current resource module (at first the program's) and its change.
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE module);
+
+// Loads the resource library of that name from the program's folder. The
+// name is refused (null, nothing read) when it is empty, holds a path
+// separator, or names no file there that is a resource library; loading
+// runs no code. Each load counts; FreeLibrary drops one.
+HINSTANCE LoadLibrary(const char* name);
+// FALSE for the program's module, a stale handle or null. When the last
+// load goes and the library is the current resource module, the program's
+// module is current again.
+BOOL FreeLibrary(HINSTANCE module);
+// The folder that LoadLibrary reads from (the program's, unless a test
+// points it elsewhere; empty restores the program's).
+void SetLibraryFolder(const std::string& folder);
+
+// The string of that id in the module (null: the current resource module),
+// cut to size - 1 bytes and terminated; its length, 0 when the module has
+// no such string (the buffer then holds the empty text).
+int LoadString(HINSTANCE module, UINT id, char* buffer, int size);
+// The whole string from the current resource module; empty when missing.
+std::string LoadResourceString(UINT id);
+
+// The resources of a module; null for a stale handle.
+const res::ResourceFile* ModuleResources(HINSTANCE module);
+// The bytes of an icon, cursor or bitmap of the current resource module;
+// empty when missing.
+std::string LoadIconBytes(int id);
+std::string LoadBitmapBytes(int id);
+std::string LoadCursorBytes(int id);
+
+}  // namespace zt::ui
+
+#endif

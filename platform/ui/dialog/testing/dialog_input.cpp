@@ -1,0 +1,103 @@
+#include "platform/ui/dialog/testing/dialog_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialog/dialog_internal.h"
+
+namespace zt::ui::testing {
+namespace {
+
+Qt::KeyboardModifiers ModifiersOf(int shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (shift & 1) modifiers |= Qt::ShiftModifier;
+  if (shift & 2) modifiers |= Qt::ControlModifier;
+  if (shift & 4) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+QWidget* WidgetOf(HWND hwnd) {
+  dlg::Wnd* w = dlg::WndOf(hwnd);
+  return w ? w->Widget() : nullptr;
+}
+
+// Where keys for the window arrive: its focused part, or the focused
+// control of a top-level window.
+QWidget* KeyTarget(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return nullptr;
+  QWidget* focus = widget->window()->focusWidget();
+  if (focus && (focus == widget || widget->isAncestorOf(focus))) return focus;
+  return widget->focusProxy() ? widget->focusProxy() : widget;
+}
+
+void Focus(HWND hwnd) {
+  dlg::Wnd* w = dlg::WndOf(hwnd);
+  if (!w || w->TopLevel() || GetFocus() == hwnd) return;
+  if (IsWindowEnabled(hwnd) && IsWindowVisible(hwnd)) SetFocus(hwnd);
+}
+
+}  // namespace
+
+void TypeInto(HWND hwnd, const std::string& text) {
+  Focus(hwnd);
+  for (QChar c : Q(text)) {
+    QWidget* target = KeyTarget(hwnd);
+    if (!target || !IsWindow(hwnd)) return;
+    if (c == '\r' || c == '\n') QTest::keyClick(target, Qt::Key_Return);
+    else QTest::keyClicks(target, QString(c));
+  }
+  ProcessPendingMessages();
+}
+
+void PressKeyIn(HWND hwnd, int vk, int shift) {
+  Focus(hwnd);
+  QWidget* target = KeyTarget(hwnd);
+  if (!target) return;
+  QString text;
+  if (vk == VK_RETURN) text = "\r";
+  else if (vk == VK_ESCAPE) text = QChar(27);
+  else if (vk == VK_SPACE) text = " ";
+  else if (vk == VK_BACK) text = QChar(8);
+  QTest::keyClick(target, static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOf(shift));
+  (void)text;
+  ProcessPendingMessages();
+}
+
+void ClickWindow(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return;
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  ProcessPendingMessages();
+}
+
+void PickComboItem(HWND combo, int index) {
+  auto* box = qobject_cast<QComboBox*>(WidgetOf(combo));
+  if (!box) return;
+  Focus(combo);
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  const QModelIndex item = view->model()->index(index, 0);
+  view->setCurrentIndex(item);
+  QTest::keyClick(view, Qt::Key_Return);
+  ProcessPendingMessages();
+}
+
+void CloseWindowBox(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return;
+  widget->close();
+  ProcessPendingMessages();
+}
+
+void DialogsTest::TearDown() {
+  const std::vector<HWND> windows = dlg::TopLevelWindows();
+  for (HWND hwnd : windows)
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+  FormsTest::TearDown();
+}
+
+}  // namespace zt::ui::testing

@@ -1,0 +1,35 @@
+// Driving dialect windows in tests as a person does: keys and clicks go in
+// as the toolkit's input events, through the procedure chains.
+#ifndef ZT_PLATFORM_UI_DIALOG_TESTING_DIALOG_INPUT_H
+#define ZT_PLATFORM_UI_DIALOG_TESTING_DIALOG_INPUT_H
+
+#include <string>
+
+#include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/testing/forms_test.h"
+
+namespace zt::ui::testing {
+
+// Each character of the UTF-8 text as a key press into the window (which
+// gets the focus first, as a click into it would give it).
+void TypeInto(HWND hwnd, const std::string& text);
+// One key (virtual key code) with the Shift argument's modifiers, to the
+// window or, for a dialog, to the control that has the focus.
+void PressKeyIn(HWND hwnd, int vk, int shift = 0);
+// A left click in the middle of the window.
+void ClickWindow(HWND hwnd);
+// A click on the item (0-based) of a drop-down list: opens it and picks.
+void PickComboItem(HWND combo, int index);
+// The close box of a top-level window.
+void CloseWindowBox(HWND hwnd);
+
+// The window-test fixture, for dialect windows too: at the end every
+// dialect window is destroyed.
+class DialogsTest : public FormsTest {
+ protected:
+  void TearDown() override;
+};
+
+}  // namespace zt::ui::testing
+
+#endif

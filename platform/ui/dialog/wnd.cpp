@@ -1,0 +1,417 @@
+// The window object of the dialect and the window functions over it.
+#include <QApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/dialog/dialog_internal.h"
+
+namespace zt::ui::dlg {
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<Wnd>>& Live() {
+  static auto* live = new std::unordered_map<HWND, std::unique_ptr<Wnd>>;
+  return *live;
+}
+
+std::vector<HWND> g_foreground_history;
+HWND g_foreground = nullptr;
+
+void Walk(HWND parent, const std::function<bool(HWND)>& visit, bool& go_on) {
+  Wnd* w = WndOf(parent);
+  if (!w) return;
+  const std::vector<HWND> children = w->Children();
+  for (HWND child : children) {
+    if (!go_on || !IsWindow(child)) continue;
+    go_on = visit(child);
+    if (go_on) Walk(child, visit, go_on);
+  }
+}
+
+}  // namespace
+
+bool Wnd::Has(const std::string& flag) const { return std::find(flags_.begin(), flags_.end(), flag) != flags_.end(); }
+
+Wnd* WndOf(HWND hwnd) { return dynamic_cast<Wnd*>(WindowTargetOf(hwnd)); }
+
+std::vector<HWND>& TopLevelWindows() {
+  static auto* windows = new std::vector<HWND>;
+  return *windows;
+}
+
+void Keep(std::unique_ptr<Wnd> wnd) {
+  HWND hwnd = wnd->hwnd();
+  Live()[hwnd] = std::move(wnd);
+}
+
+void Wnd::Attach(QWidget* widget, HWND parent, int id, bool top_level) {
+  widget_ = widget;
+  parent_ = parent;
+  id_ = id;
+  top_level_ = top_level;
+  hwnd_ = CreateWindowHandle(this);
+  if (widget) AttachWidget(widget, hwnd_);
+  if (top_level) TopLevelWindows().push_back(hwnd_);
+  else if (Wnd* p = WndOf(parent)) p->AddChild(hwnd_);
+}
+
+void Wnd::Notify(UINT code) {
+  if (!IsWindow(hwnd_) || !IsWindow(parent_)) return;
+  DispatchScope scope;
+  SendMessage(parent_, WM_COMMAND, MAKEWPARAM(id_, static_cast<int>(code)), reinterpret_cast<LPARAM>(hwnd_));
+}
+
+DialogBox* Wnd::Dialog() const {
+  if (auto* box = dynamic_cast<DialogBox*>(const_cast<Wnd*>(this))) return box;
+  return dynamic_cast<DialogBox*>(WndOf(parent_));
+}
+
+void Wnd::Detach() {
+  for (HWND child : children_)
+    if (Wnd* c = WndOf(child)) c->Detach();
+  if (widget_) {
+    // Nothing of this window may hear from its widget any more.
+    for (QObject* part : widget_->findChildren<QObject*>()) QObject::disconnect(part, nullptr, nullptr, nullptr);
+    QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+    if (top_level_) widget_->hide();
+  }
+  auto& tops = TopLevelWindows();
+  tops.erase(std::remove(tops.begin(), tops.end(), hwnd_), tops.end());
+  if (g_foreground == hwnd_) g_foreground = nullptr;
+  DestroyWindowHandle(hwnd_);
+  auto it = Live().find(hwnd_);
+  if (it == Live().end()) return;
+  std::unique_ptr<Wnd> self = std::move(it->second);
+  Live().erase(it);
+  Bury(std::move(self));
+}
+
+void Bury(std::unique_ptr<Wnd> wnd) {
+  // Freed once no handler of ours is on the stack, so a procedure that
+  // destroyed its own window returns into a live object.
+  auto shared = std::shared_ptr<Wnd>(std::move(wnd));
+  WhenIdle([shared] {
+    if (shared->TopLevel() && shared->Widget()) shared->Widget()->deleteLater();
+  });
+}
+
+LRESULT Wnd::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (InputInFlight* input = CurrentInput(hwnd, msg)) input->reached = true;
+  LRESULT result = 0;
+  if (Message(msg, wparam, lparam, result)) return result;
+  switch (msg) {
+    case WM_SETTEXT:
+      SetText(lparam ? reinterpret_cast<const char*>(lparam) : "");
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyText(Text(), reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(Text().size());
+    default:
+      return DefWindowProc(hwnd, msg, wparam, lparam);
+  }
+}
+
+int CopyText(const std::string& text, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+  // Never half a character: the cut goes back to the start of a UTF-8 sequence.
+  if (length < text.size())
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+}  // namespace zt::ui::dlg
+
+namespace zt::ui {
+
+using dlg::Wnd;
+using dlg::WndOf;
+
+HWND GetDlgItem(HWND dialog, int id) {
+  Wnd* w = WndOf(dialog);
+  if (!w) return nullptr;
+  for (HWND child : w->Children()) {
+    Wnd* c = WndOf(child);
+    if (c && c->Id() == id) return child;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND control) {
+  Wnd* w = WndOf(control);
+  return w && !w->TopLevel() ? w->Id() : 0;
+}
+
+HWND GetParent(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  return w && IsWindow(w->Parent()) ? w->Parent() : nullptr;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (!IsWindow(hwnd)) return 0;
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+std::string WindowText(HWND hwnd) {
+  if (!IsWindow(hwnd)) return {};
+  const int length = GetWindowTextLength(hwnd);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowText(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+  if (!IsWindow(hwnd)) return FALSE;
+  return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
+  if (buffer && size > 0) buffer[0] = '\0';
+  HWND item = GetDlgItem(dialog, id);
+  return item ? static_cast<UINT>(GetWindowText(item, buffer, size)) : 0;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) { return SetWindowText(GetDlgItem(dialog, id), text); }
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL is_signed) {
+  if (translated) *translated = FALSE;
+  HWND item = GetDlgItem(dialog, id);
+  if (!item) return 0;
+  const std::string text = WindowText(item);
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (is_signed && i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long value = 0;
+  const size_t digits_at = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = value * 10 + (text[i++] - '0');
+    if (value > 0xFFFFFFFFll) return 0;
+  }
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == digits_at || i != text.size()) return 0;
+  if (is_signed && (negative ? value > 2147483648ll : value > 2147483647ll)) return 0;
+  if (translated) *translated = TRUE;
+  return static_cast<UINT>(negative ? -value : value);
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed) {
+  const std::string text = is_signed ? std::to_string(static_cast<int>(value)) : std::to_string(value);
+  return SetDlgItemText(dialog, id, text.c_str());
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND item = GetDlgItem(dialog, id);
+  if (!item) return FALSE;
+  SendMessage(item, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  HWND item = GetDlgItem(dialog, id);
+  return item ? static_cast<UINT>(SendMessage(item, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+  Wnd* w = WndOf(dialog);
+  if (!w) return FALSE;
+  for (HWND child : w->Children()) {
+    Wnd* c = WndOf(child);
+    if (!c || c->Id() < first || c->Id() > last) continue;
+    SendMessage(child, BM_SETCHECK, c->Id() == check ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  return TRUE;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wparam, LPARAM lparam) {
+  HWND item = GetDlgItem(dialog, id);
+  return item ? SendMessage(item, msg, wparam, lparam) : 0;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  if (Wnd* w = WndOf(hwnd)) return w->Widget() && w->Widget()->isEnabledTo(nullptr) ? TRUE : FALSE;
+  return IsWindow(hwnd) ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget()) return FALSE;
+  const BOOL was_disabled = w->Widget()->isEnabledTo(nullptr) ? FALSE : TRUE;
+  w->Widget()->setEnabled(enable != FALSE);
+  if (was_disabled == (enable != FALSE)) SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return was_disabled;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  return w && w->Widget() && w->Widget()->isVisible() ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget()) return FALSE;
+  const BOOL was_visible = w->TopLevel() ? w->Widget()->isVisible() : !w->Widget()->isHidden();
+  if (command == SW_HIDE) {
+    w->Widget()->hide();
+  } else {
+    w->Widget()->show();
+    if (w->TopLevel()) {
+      if (auto* box = dynamic_cast<dlg::DialogBox*>(w)) box->Shown();
+    }
+  }
+  return was_visible ? TRUE : FALSE;
+}
+
+HWND GetFocus() {
+  QWidget* focus = QApplication::focusWidget();
+  HWND hwnd = HandleOfWidget(focus);
+  return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+HWND SetFocus(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget()) return nullptr;
+  HWND before = GetFocus();
+  dlg::DialogBox* box = w->Dialog();
+  if (box && !box->Widget()->isVisible()) {
+    box->pending_focus = hwnd;  // given when the dialog shows
+    return before;
+  }
+  if (w->TopLevel()) dlg::ActivateTopLevel(w->Widget());
+  w->Widget()->setFocus(Qt::OtherFocusReason);
+  return before;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+  (void)repaint;
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget()) return FALSE;
+  if (w->TopLevel()) {
+    w->Widget()->move(x, y);
+    w->Widget()->resize(std::max(width, 0), std::max(height, 0));
+  } else {
+    w->Widget()->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  }
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget() || !rect) return FALSE;
+  const QRect r = w->TopLevel() ? QRect(w->Widget()->pos(), w->Widget()->size()) : w->Widget()->geometry();
+  *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget()) return FALSE;
+  QWidget* widget = w->Widget();
+  if (!(flags & SWP_NOMOVE)) widget->move(x, y);
+  if (!(flags & SWP_NOSIZE)) widget->resize(std::max(cx, 0), std::max(cy, 0));
+  if (!(flags & SWP_NOZORDER) && w->TopLevel() && (insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST)) {
+    const bool visible = widget->isVisible();
+    widget->setWindowFlag(Qt::WindowStaysOnTopHint, insert_after == HWND_TOPMOST);
+    if (visible) widget->show();  // a change of window flags hides the window
+  }
+  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOW);
+  return TRUE;
+}
+
+bool IsTopmost(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  return w && w->Widget() && (w->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  dlg::g_foreground_history.push_back(hwnd);
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->TopLevel()) return FALSE;
+  dlg::g_foreground = hwnd;
+  if (w->Widget() && w->Widget()->isVisible()) dlg::ActivateTopLevel(w->Widget());
+  return TRUE;
+}
+
+HWND GetForegroundWindow() { return IsWindow(dlg::g_foreground) ? dlg::g_foreground : nullptr; }
+
+std::vector<HWND> TakeForegroundHistory() {
+  std::vector<HWND> taken;
+  taken.swap(dlg::g_foreground_history);
+  return taken;
+}
+
+void CenterWindow(HWND hwnd, HWND over) {
+  Wnd* w = WndOf(hwnd);
+  if (!w || !w->Widget()) return;
+  if (!over) over = GetParent(hwnd);
+  QRect area;
+  if (Wnd* o = WndOf(over); o && o->Widget() && o->Widget()->isVisible()) {
+    area = QRect(o->Widget()->pos(), o->Widget()->size());
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    area = screen->availableGeometry();
+  }
+  const QSize size = w->Widget()->size();
+  w->Widget()->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
+}
+
+std::string WindowClassName(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  return w ? w->WindowClass() : std::string();
+}
+
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM param) {
+  if (!callback) return FALSE;
+  const std::vector<HWND> windows = dlg::TopLevelWindows();
+  for (HWND hwnd : windows)
+    if (IsWindow(hwnd) && !callback(hwnd, param)) return FALSE;
+  return TRUE;
+}
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
+  if (!callback || !WndOf(parent)) return FALSE;
+  bool go_on = true;
+  dlg::Walk(parent, [&](HWND child) { return callback(child, param) != FALSE; }, go_on);
+  return go_on ? TRUE : FALSE;
+}
+
+HWND FindWindow(const char* class_name, const char* title) {
+  for (HWND hwnd : dlg::TopLevelWindows()) {
+    Wnd* w = WndOf(hwnd);
+    if (!w) continue;
+    if (class_name && w->WindowClass() != class_name) continue;
+    if (title && w->Text() != title) continue;
+    return hwnd;
+  }
+  return nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  if (!w) return FALSE;
+  DispatchScope scope;
+  // Windows this one owns go first.
+  const std::vector<HWND> tops = dlg::TopLevelWindows();
+  for (HWND other : tops)
+    if (other != hwnd && GetParent(other) == hwnd) DestroyWindow(other);
+  if (!IsWindow(hwnd)) return TRUE;
+  SendMessage(hwnd, WM_DESTROY, 0, 0);
+  bool go_on = true;
+  dlg::Walk(hwnd, [](HWND child) { SendMessage(child, WM_DESTROY, 0, 0); return true; }, go_on);
+  if (!IsWindow(hwnd)) return TRUE;
+  if (auto* box = dynamic_cast<dlg::DialogBox*>(WndOf(hwnd))) box->EndLoop();
+  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+  if (Wnd* still = WndOf(hwnd)) still->Detach();
+  return TRUE;
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,493 @@
+// Dialogs from templates with plain dialog procedures, driven as a person
+// drives them: typed keys, clicks and the close box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/modules.h"
+#include "platform/ui/dialog/testing/dialog_input.h"
+
+namespace zt::ui {
+namespace {
+
+using testing::ClickWindow;
+using testing::CloseWindowBox;
+using testing::PickComboItem;
+using testing::PressKeyIn;
+using testing::TypeInto;
+
+// What the sample procedure heard, and what a test lets it do.
+struct Heard {
+  std::vector<std::string> log;
+  std::function<bool(HWND, UINT, WPARAM, LPARAM)> extra;  // true: handled
+  bool end_on_ok = true;
+  bool end_on_cancel = true;
+};
+Heard* g_heard = nullptr;
+
+INT_PTR CALLBACK_SampleProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Heard& heard = *g_heard;
+  if (heard.extra && heard.extra(dialog, msg, wparam, lparam)) return TRUE;
+  switch (msg) {
+    case WM_INITDIALOG:
+      heard.log.push_back("init " + std::to_string(lparam));
+      return TRUE;
+    case WM_COMMAND: {
+      const int id = static_cast<int>(LOWORD(wparam));
+      const int code = static_cast<int>(HIWORD(wparam));
+      if (code == EN_CHANGE) return TRUE;  // asserted where it matters
+      heard.log.push_back("command " + std::to_string(id) + " " + std::to_string(code));
+      if (id == IDOK && heard.end_on_ok) EndDialog(dialog, IDOK);
+      if (id == IDCANCEL && heard.end_on_cancel) EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    }
+    case WM_DESTROY:
+      heard.log.push_back("destroy");
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+class DialogsTest : public testing::DialogsTest {
+ protected:
+  void SetUp() override {
+    testing::DialogsTest::SetUp();
+    g_heard = &heard;
+  }
+  void TearDown() override {
+    testing::DialogsTest::TearDown();
+    g_heard = nullptr;
+  }
+  // Runs the modal dialog with the script inside its loop.
+  INT_PTR RunModal(int id, std::function<void(HWND)> script, HWND owner = nullptr) {
+    Boxes().ExpectDialog(id, std::move(script));
+    return DialogBoxParam(nullptr, id, owner, &CALLBACK_SampleProc, 42);
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    for (const std::string& line : heard.log)
+      if (line.rfind("command", 0) == 0) out.push_back(line);
+    return out;
+  }
+  Heard heard;
+};
+
+TEST_F(DialogsTest, AModalDialogIsFilledInAndEndedWithEnter) {
+  std::string name, remark;
+  UINT active = 0, telex = 0;
+  heard.extra = [&](HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND || LOWORD(wparam) != IDOK) return false;
+    char buffer[64];
+    GetDlgItemText(dialog, 1001, buffer, sizeof buffer);
+    name = buffer;
+    GetDlgItemText(dialog, 1003, buffer, sizeof buffer);
+    remark = buffer;
+    active = IsDlgButtonChecked(dialog, 1005);
+    telex = IsDlgButtonChecked(dialog, 1008);
+    EndDialog(dialog, 77);
+    return true;
+  };
+  const INT_PTR result = RunModal(100, [&](HWND dialog) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1001)) << "the first tab stop has the focus";
+    TypeInto(GetDlgItem(dialog, 1001), "Meier");
+    TypeInto(GetDlgItem(dialog, 1003), "eins\rzwei");
+    ClickWindow(GetDlgItem(dialog, 1005));
+    ClickWindow(GetDlgItem(dialog, 1008));
+    PressKeyIn(GetDlgItem(dialog, 1001), VK_RETURN);
+  });
+  EXPECT_EQ(result, 77);
+  EXPECT_EQ(name, "Meier");
+  EXPECT_EQ(remark, "eins\r\nzwei");
+  EXPECT_EQ(active, BST_CHECKED);
+  EXPECT_EQ(telex, BST_CHECKED);
+  EXPECT_EQ(heard.log.front(), "init 42");
+  EXPECT_EQ(heard.log.back(), "destroy");
+}
+
+TEST_F(DialogsTest, EnterAndEscGoWhereTheyShould) {
+  struct Case {
+    const char* what;
+    int dialog;
+    int focus;
+    int vk;
+    std::vector<std::string> commands;
+    INT_PTR result;
+  } cases[] = {
+      {"Enter in an edit presses the default button", 100, 1001, VK_RETURN, {"command 1 0"}, IDOK},
+      {"Esc in an edit is Cancel", 100, 1001, VK_ESCAPE, {"command 2 0"}, IDCANCEL},
+      {"Enter on a push button presses it", 100, 1011, VK_RETURN, {"command 1011 0", "command 2 0"}, IDCANCEL},
+      {"a multi-line edit keeps Enter", 100, 1003, VK_RETURN, {"command 2 0"}, IDCANCEL},
+      {"Esc with a disabled Cancel does nothing", 102, 1200, VK_ESCAPE, {"command 1 0"}, IDOK},
+  };
+  for (const Case& c : cases) {
+    heard.log.clear();
+    std::string typed;
+    const INT_PTR result = RunModal(c.dialog, [&](HWND dialog) {
+      PressKeyIn(GetDlgItem(dialog, c.focus), c.vk);
+      typed = WindowText(GetDlgItem(dialog, c.focus));
+      if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        // Still open: end it the other way.
+        PressKeyIn(GetDlgItem(dialog, c.focus), c.dialog == 102 ? VK_RETURN : VK_ESCAPE);
+      }
+    });
+    EXPECT_EQ(Commands(), c.commands) << c.what;
+    EXPECT_EQ(result, c.result) << c.what;
+    if (c.focus == 1003) {
+      EXPECT_EQ(typed, "\r\n") << c.what;
+    }
+  }
+}
+
+TEST_F(DialogsTest, TheCloseBoxIsCancelUnlessTheProcedureTakesIt) {
+  int closes = 0;
+  heard.extra = [&](HWND, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_CLOSE) return false;
+    return ++closes == 1;  // the first close is refused
+  };
+  const INT_PTR result = RunModal(101, [&](HWND dialog) {
+    CloseWindowBox(dialog);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    CloseWindowBox(dialog);
+  });
+  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"command 2 0"}));
+}
+
+TEST_F(DialogsTest, AutoRadioButtonsCheckOneOfTheirGroupOrNone) {
+  RunModal(100, [&](HWND dialog) {
+    for (int id : {1007, 1008, 1009}) EXPECT_EQ(IsDlgButtonChecked(dialog, id), BST_UNCHECKED);
+    ClickWindow(GetDlgItem(dialog, 1007));
+    ClickWindow(GetDlgItem(dialog, 1009));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1007), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1009), BST_CHECKED);
+    ClickWindow(GetDlgItem(dialog, 1009));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1009), BST_CHECKED) << "a second click keeps it checked";
+    CheckRadioButton(dialog, 1007, 1009, 1008);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1008), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1009), BST_UNCHECKED);
+    // The check box outside the group is untouched by the group's clicks.
+    CheckDlgButton(dialog, 1005, BST_CHECKED);
+    ClickWindow(GetDlgItem(dialog, 1007));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1005), BST_CHECKED);
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"command 1007 0", "command 1009 0", "command 1009 0",
+                                                  "command 1007 0"}));
+}
+
+TEST_F(DialogsTest, EditLimitsAndReadOnlyHoldForTypedText) {
+  std::vector<std::string> changes;
+  heard.extra = [&](HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+    if (msg == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) changes.push_back(WindowText(GetDlgItem(dialog, LOWORD(wparam))));
+    return false;
+  };
+  RunModal(100, [&](HWND dialog) {
+    SendDlgItemMessage(dialog, 1001, EM_LIMITTEXT, 5, 0);
+    TypeInto(GetDlgItem(dialog, 1001), "abcdefg");
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, 1001)), "abcde");
+    TypeInto(GetDlgItem(dialog, 1004), "xy");
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, 1004)), "fest");
+    SendDlgItemMessage(dialog, 1004, EM_SETREADONLY, FALSE, 0);
+    SendDlgItemMessage(dialog, 1004, EM_SETSEL, 4, 4);
+    TypeInto(GetDlgItem(dialog, 1004), "!");
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, 1004)), "fest!");
+    SendDlgItemMessage(dialog, 1001, EM_SETREADONLY, TRUE, 0);
+    PressKeyIn(GetDlgItem(dialog, 1001), VK_BACK);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, 1001)), "abcde");
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(changes, (std::vector<std::string>{"a", "ab", "abc", "abcd", "abcde", "fest!"}));
+}
+
+TEST_F(DialogsTest, ADropDownListIsSearchedByPrefixAndPickedByTheUser) {
+  RunModal(100, [&](HWND dialog) {
+    HWND combo = GetDlgItem(dialog, 1010);
+    for (const char* item : {"Fax", "Telex", "fax gruppe", "Brief"})
+      SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessage(combo, CB_SETITEMDATA, 3, 4711);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("FA")), 0);
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>("fa")), 2) << "searching after item 0";
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, 2, reinterpret_cast<LPARAM>("fa")), 0) << "round to the start";
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("x")), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("FAX")), 0);
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Fa")), CB_ERR);
+    PickComboItem(combo, 3);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 3, 0), 4711);
+    char text[16];
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 1, 0), 5);
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text)), 5);
+    EXPECT_STREQ(text, "Telex");
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 9, reinterpret_cast<LPARAM>(text)), CB_ERR);
+    SendMessage(combo, CB_SETCURSEL, 1, 0);  // no notification for the program's own change
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"command 1010 1"}));
+}
+
+TEST_F(DialogsTest, AModalDialogOpensAnotherWithItselfAsOwner) {
+  INT_PTR inner = 0;
+  bool owner_enabled_inside = true;
+  heard.extra = [&](HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND || LOWORD(wparam) != 1011) return false;
+    Boxes().ExpectDialog("Zweiter Dialog", [&](HWND second) {
+      owner_enabled_inside = IsWindowEnabled(dialog) != FALSE;
+      EXPECT_EQ(GetParent(second), dialog);
+      PressKeyIn(second, VK_ESCAPE);
+    });
+    inner = DialogBoxParam(nullptr, 101, dialog, &CALLBACK_SampleProc, 0);
+    return true;
+  };
+  const INT_PTR outer = RunModal(100, [&](HWND dialog) {
+    ClickWindow(GetDlgItem(dialog, 1011));
+    EXPECT_TRUE(IsWindowEnabled(dialog)) << "enabled again after the inner dialog";
+    PressKeyIn(GetDlgItem(dialog, 1001), VK_RETURN);
+  });
+  EXPECT_EQ(inner, IDCANCEL);
+  EXPECT_EQ(outer, IDOK);
+  EXPECT_FALSE(owner_enabled_inside);
+}
+
+TEST_F(DialogsTest, StaleHandlesAndMissingIdsGiveNothingAndBuffersStayInside) {
+  HWND dialog = CreateDialog(nullptr, 100, nullptr, &CALLBACK_SampleProc);
+  ASSERT_NE(dialog, nullptr);
+  SetDlgItemText(dialog, 1001, "Müller-Lüdenscheidt");
+  char small[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(GetDlgItemText(dialog, 1001, small, 3), 1u) << "cut before a split character";
+  EXPECT_STREQ(small, "M");
+  EXPECT_EQ(GetDlgItemText(dialog, 1001, small, sizeof small), 5u);
+  EXPECT_STREQ(small, "M\xc3\xbcll");
+  EXPECT_EQ(GetWindowText(GetDlgItem(dialog, 1001), small, 1), 0);
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(GetDlgItem(dialog, 5555), nullptr);
+  EXPECT_EQ(GetDlgItemText(dialog, 5555, small, sizeof small), 0u);
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(SendDlgItemMessage(dialog, 5555, BM_GETCHECK, 0, 0), 0);
+  EXPECT_FALSE(CheckDlgButton(dialog, 5555, BST_CHECKED));
+  HWND edit = GetDlgItem(dialog, 1001);
+  ASSERT_TRUE(DestroyWindow(dialog));
+  for (HWND stale : {dialog, edit}) {
+    EXPECT_FALSE(IsWindow(stale));
+    EXPECT_EQ(GetDlgItem(stale, 1001), nullptr);
+    char buffer[8] = "abc";
+    EXPECT_EQ(GetWindowText(stale, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_FALSE(SetWindowText(stale, "x"));
+    EXPECT_FALSE(EnableWindow(stale, TRUE));
+    EXPECT_FALSE(ShowWindow(stale, SW_SHOW));
+    EXPECT_EQ(SetFocus(stale), nullptr);
+    EXPECT_EQ(GetParent(stale), nullptr);
+    EXPECT_EQ(GetDlgCtrlID(stale), 0);
+    EXPECT_FALSE(EndDialog(stale, 1));
+    EXPECT_FALSE(DestroyWindow(stale));
+    RECT rect;
+    EXPECT_FALSE(GetWindowRect(stale, &rect));
+  }
+  BOOL translated = TRUE;
+  EXPECT_EQ(GetDlgItemInt(dialog, 1001, &translated, FALSE), 0u);
+  EXPECT_FALSE(translated);
+}
+
+TEST_F(DialogsTest, GetDlgItemIntReadsOnlyNumbers) {
+  HWND dialog = CreateDialog(nullptr, 102, nullptr, &CALLBACK_SampleProc);
+  struct Case {
+    const char* text;
+    BOOL is_signed;
+    UINT value;
+    BOOL translated;
+  } cases[] = {
+      {"42", FALSE, 42, TRUE},     {" 7 ", FALSE, 7, TRUE},       {"-5", TRUE, static_cast<UINT>(-5), TRUE},
+      {"-5", FALSE, 0, FALSE},     {"12a", FALSE, 0, FALSE},      {"", FALSE, 0, FALSE},
+      {"4294967295", FALSE, 4294967295u, TRUE}, {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE},
+  };
+  for (const Case& c : cases) {
+    SetDlgItemText(dialog, 1200, c.text);
+    BOOL translated = !c.translated;
+    EXPECT_EQ(GetDlgItemInt(dialog, 1200, &translated, c.is_signed), c.value) << c.text;
+    EXPECT_EQ(translated, c.translated) << c.text;
+  }
+}
+
+TEST_F(DialogsTest, SoftLineBreaksOfAMultiLineEditComeAsCrCrLf) {
+  HWND dialog = CreateDialog(nullptr, 100, nullptr, &CALLBACK_SampleProc);
+  HWND edit = GetDlgItem(dialog, 1003);
+  const std::string words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm";
+  SetWindowText(edit, (words + "\r\nzwei").c_str());
+  EXPECT_EQ(WindowText(edit), words + "\r\nzwei");
+  SendMessage(edit, EM_FMTLINES, TRUE, 0);
+  const std::string formatted = WindowText(edit);
+  EXPECT_NE(formatted.find("\r\r\n"), std::string::npos) << formatted;
+  std::string back;
+  for (size_t i = 0; i < formatted.size(); ++i)
+    if (formatted.compare(i, 3, "\r\r\n") == 0) i += 2;
+    else back += formatted[i];
+  EXPECT_EQ(back, words + "\r\nzwei") << "the soft breaks are only inserted";
+}
+
+struct Found {
+  HWND hwnd = nullptr;
+  std::string text;
+};
+
+BOOL CALLBACK_FindByTitle(HWND hwnd, LPARAM param) {
+  auto* found = reinterpret_cast<Found*>(param);
+  if (WindowText(hwnd) != found->text) return TRUE;
+  found->hwnd = hwnd;
+  return FALSE;
+}
+
+TEST_F(DialogsTest, WindowsAreFoundByTitleAndTextAndACommandActsAsTheClick) {
+  HWND dialog = CreateDialog(nullptr, 100, nullptr, &CALLBACK_SampleProc);
+  Found top{nullptr, "Eintrag"};
+  EXPECT_FALSE(EnumWindows(&CALLBACK_FindByTitle, reinterpret_cast<LPARAM>(&top)));
+  EXPECT_EQ(top.hwnd, dialog);
+  EXPECT_EQ(FindWindow("#32770", "Eintrag"), dialog);
+  EXPECT_EQ(FindWindow(nullptr, "Nicht da"), nullptr);
+  Found child{nullptr, "&Weiter..."};
+  EnumChildWindows(dialog, &CALLBACK_FindByTitle, reinterpret_cast<LPARAM>(&child));
+  ASSERT_NE(child.hwnd, nullptr);
+  EXPECT_EQ(GetParent(child.hwnd), dialog);
+  EXPECT_EQ(GetDlgCtrlID(child.hwnd), 1011);
+  EXPECT_EQ(WindowClassName(child.hwnd), "Button");
+  SendMessage(GetParent(child.hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(child.hwnd), BN_CLICKED),
+              reinterpret_cast<LPARAM>(child.hwnd));
+  ClickWindow(child.hwnd);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"command 1011 0", "command 1011 0"}));
+}
+
+LRESULT CALLBACK_SampleClass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (g_heard && (msg == WM_CREATE || msg == WM_USER + 7)) g_heard->log.push_back("class " + std::to_string(msg));
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+TEST_F(DialogsTest, RegisteredClassesMakeTemplateControlsAndHiddenTopLevelWindows) {
+  RegisterClass(WNDCLASS{"ZtSampleClass", &CALLBACK_SampleClass});
+  EXPECT_FALSE(RegisterClass(WNDCLASS{"ZtSampleClass", &CALLBACK_SampleClass})) << "a class is registered once";
+  HWND dialog = CreateDialog(nullptr, 103, nullptr, &CALLBACK_SampleProc);
+  HWND control = GetDlgItem(dialog, 1300);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(WindowClassName(control), "ZtSampleClass");
+  EXPECT_EQ(WindowText(control), "");
+  SendMessage(control, WM_USER + 7, 0, 0);
+
+  HWND hidden = CreateWindow("ZtSampleClass", "Verborgen", 0, 0, 0, 10, 10, nullptr, 0);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_EQ(FindWindow("ZtSampleClass", nullptr), hidden);
+  EXPECT_EQ(WindowText(hidden), "Verborgen");
+  EXPECT_EQ(heard.log.back(), "class 1");
+  DestroyWindow(hidden);
+  EXPECT_EQ(FindWindow("ZtSampleClass", nullptr), nullptr);
+  UnregisterClass("ZtSampleClass");
+  EXPECT_EQ(CreateWindow("ZtSampleClass", "", 0, 0, 0, 1, 1, nullptr, 0), nullptr);
+  EXPECT_EQ(DialogBoxParam(nullptr, 104, nullptr, &CALLBACK_SampleProc, 0), -1) << "an unknown class makes no dialog";
+  EXPECT_EQ(DialogBoxParam(nullptr, 4040, nullptr, &CALLBACK_SampleProc, 0), -1) << "no such template";
+}
+
+// The modeless dialog's owner: deletes what the dialog asks it to, as the
+// main frame does on its message 0x405.
+struct Owner {
+  HWND hwnd = nullptr;
+  std::vector<HWND> deleted;
+};
+Owner* g_owner = nullptr;
+
+LRESULT CALLBACK_OwnerClass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_USER + 5 && g_owner) {
+    HWND dialog = reinterpret_cast<HWND>(lparam);
+    DestroyWindow(dialog);
+    g_owner->deleted.push_back(dialog);
+  }
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+TEST_F(DialogsTest, AModelessDialogEndsThroughItsOwnerAfterItsHandlerReturned) {
+  RegisterClass(WNDCLASS{"ZtOwnerClass", &CALLBACK_OwnerClass});
+  Owner owner;
+  g_owner = &owner;
+  owner.hwnd = CreateWindow("ZtOwnerClass", "Rahmen", WS_VISIBLE, 0, 0, 300, 200, nullptr, 0);
+  heard.end_on_ok = false;
+  heard.extra = [&](HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND || LOWORD(wparam) != IDOK) return false;
+    PostMessage(owner.hwnd, WM_USER + 5, 0, reinterpret_cast<LPARAM>(dialog));
+    // Still here after the post: the dialog lives until its owner acts.
+    SetDlgItemText(dialog, 1200, "done");
+    heard.log.push_back("ok handled " + WindowText(GetDlgItem(dialog, 1200)));
+    return true;
+  };
+  HWND dialog = CreateDialog(nullptr, 102, owner.hwnd, &CALLBACK_SampleProc);
+  ASSERT_TRUE(IsWindowVisible(dialog));
+  EXPECT_TRUE(IsWindowEnabled(owner.hwnd)) << "a modeless dialog leaves its owner enabled";
+  PressKeyIn(GetDlgItem(dialog, 1200), VK_RETURN);
+  ProcessPendingMessages();
+  EXPECT_EQ(owner.deleted, std::vector<HWND>{dialog});
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"init 0", "ok handled done", "destroy"}));
+
+  // A dialog that destroys itself from its own handler returns safely.
+  heard.log.clear();
+  heard.extra = [&](HWND d, UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND || LOWORD(wparam) != IDOK) return false;
+    DestroyWindow(d);
+    heard.log.push_back("after destroy " + std::to_string(IsWindow(d)));
+    return true;
+  };
+  dialog = CreateDialog(nullptr, 102, owner.hwnd, &CALLBACK_SampleProc);
+  PressKeyIn(GetDlgItem(dialog, 1200), VK_RETURN);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"init 0", "destroy", "after destroy 0"}));
+
+  // Destroying the owner takes its dialogs with it, and ends a modal loop.
+  heard.log.clear();
+  heard.extra = {};
+  dialog = CreateDialog(nullptr, 102, owner.hwnd, &CALLBACK_SampleProc);
+  Boxes().ExpectDialog(101, [&](HWND) { DestroyWindow(owner.hwnd); });
+  const INT_PTR result = DialogBoxParam(nullptr, 101, owner.hwnd, &CALLBACK_SampleProc, 0);
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_FALSE(IsWindow(owner.hwnd));
+  g_owner = nullptr;
+  UnregisterClass("ZtOwnerClass");
+}
+
+TEST_F(DialogsTest, PlacementTopmostAndForeground) {
+  HWND dialog = CreateDialog(nullptr, 101, nullptr, &CALLBACK_SampleProc);
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(dialog, &rect));
+  EXPECT_EQ(rect.right - rect.left, 240) << "160 dialog units at 6 pixels a character";
+  EXPECT_EQ(rect.bottom - rect.top, 98) << "60 dialog units at 13 pixels a line";
+  SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(IsTopmost(dialog));
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  MoveWindow(dialog, 10, 20, 300, 100, TRUE);
+  ASSERT_TRUE(GetWindowRect(dialog, &rect));
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.right, 310);
+  TakeForegroundHistory();
+  EXPECT_TRUE(SetForegroundWindow(dialog));
+  EXPECT_FALSE(SetForegroundWindow(nullptr));
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+  EXPECT_EQ(TakeForegroundHistory(), (std::vector<HWND>{dialog, nullptr}));
+}
+
+TEST_F(DialogsTest, TheDumpShowsEveryControl) {
+  HWND dialog = CreateDialog(nullptr, 102, nullptr, &CALLBACK_SampleProc);
+  SetDlgItemText(dialog, 1200, "abc");
+  SetFocus(GetDlgItem(dialog, 1200));
+  EXPECT_EQ(DumpDialog(dialog),
+            "#32770 102 \"Kennung\"\n"
+            "  Edit 1200 \"abc\" focus\n"
+            "  Button 1 \"OK\" default\n"
+            "  Button 2 \"Abbrechen\" push disabled\n");
+}
+
+}  // namespace
+}  // namespace zt::ui
