@@ -112,10 +112,19 @@ bool InitializeWindows(int argc, char** argv) {
   return true;
 }
 
+namespace {
+int g_loops_running = 0;
+}  // namespace
+
 int RunMessageLoop() {
   EnsureApplication();
-  return QApplication::exec();
+  ++g_loops_running;
+  const int code = QApplication::exec();
+  --g_loops_running;
+  return code;
 }
+
+bool MessageLoopRunning() { return g_loops_running > 0; }
 
 void QuitMessageLoop(int code) {
   if (QCoreApplication::instance()) QCoreApplication::exit(code);

@@ -58,6 +58,8 @@ bool InitializeWindows(int argc = 0, char** argv = nullptr);
 // The program's message loop: runs until QuitMessageLoop; the exit code.
 int RunMessageLoop();
 void QuitMessageLoop(int code = 0);
+// Whether RunMessageLoop runs now (a quit then ends it).
+bool MessageLoopRunning();
 
 // The message pump's single entry point for waits that must keep the windows
 // alive (a wait on kernel objects and messages calls it between its waits):

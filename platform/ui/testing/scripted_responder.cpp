@@ -23,19 +23,19 @@ ScriptedResponder::~ScriptedResponder() {
 
 ScriptedResponder& ScriptedResponder::ExpectBox(const std::string& text, int style, int answer,
                                                 std::function<void()> during, const std::string& title) {
-  Expected e{Expected::Kind::Box, text, title, style, BoxAnswer{answer, {}}, std::move(during), {}};
+  Expected e{Expected::Kind::Box, text, title, style, BoxAnswer{answer, {}}, std::move(during), {}, {}, 0};
   expected_.push_back(std::move(e));
   return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ExpectInput(const std::string& prompt, const std::string& answer) {
-  Expected e{Expected::Kind::Input, prompt, {}, 0, BoxAnswer{vbOK, answer}, {}, {}};
+  Expected e{Expected::Kind::Input, prompt, {}, 0, BoxAnswer{vbOK, answer}, {}, {}, {}, 0};
   expected_.push_back(std::move(e));
   return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ExpectModal(const std::string& form_name, std::function<void(Form&)> script) {
-  Expected e{Expected::Kind::Modal, form_name, {}, 0, {}, {}, std::move(script)};
+  Expected e{Expected::Kind::Modal, form_name, {}, 0, {}, {}, std::move(script), {}, 0};
   expected_.push_back(std::move(e));
   return *this;
 }
@@ -82,7 +82,7 @@ void ScriptedResponder::ModalShown(Form& form) {
 namespace zt::ui::testing {
 
 ScriptedResponder& ScriptedResponder::ExpectPopup(const std::string& menu_name, const std::string& item_name) {
-  Expected e{Expected::Kind::Popup, menu_name, item_name, 0, {}, {}, {}};
+  Expected e{Expected::Kind::Popup, menu_name, item_name, 0, {}, {}, {}, {}, 0};
   expected_.push_back(std::move(e));
   return *this;
 }
@@ -98,7 +98,7 @@ Menu* FindByName(Menu& menu, const std::string& name) {
 }  // namespace
 
 ScriptedResponder& ScriptedResponder::ExpectSaveFile(const std::string& title, const std::string& path) {
-  Expected e{Expected::Kind::SaveFile, title, path, 0, {}, {}, {}};
+  Expected e{Expected::Kind::SaveFile, title, path, 0, {}, {}, {}, {}, 0};
   expected_.push_back(std::move(e));
   return *this;
 }
@@ -138,7 +138,7 @@ Menu* ScriptedResponder::ChoosePopup(Menu& menu) {
 namespace zt::ui::testing {
 
 ScriptedResponder& ScriptedResponder::ExpectDialog(int template_id, std::function<void(HWND)> script) {
-  Expected e{Expected::Kind::Dialog, std::to_string(template_id), {}, 0, {}, {}, {}};
+  Expected e{Expected::Kind::Dialog, std::to_string(template_id), {}, 0, {}, {}, {}, {}, 0};
   e.template_id = template_id;
   e.dialog_script = std::move(script);
   expected_.push_back(std::move(e));
@@ -146,7 +146,7 @@ ScriptedResponder& ScriptedResponder::ExpectDialog(int template_id, std::functio
 }
 
 ScriptedResponder& ScriptedResponder::ExpectDialog(const std::string& caption, std::function<void(HWND)> script) {
-  Expected e{Expected::Kind::Dialog, caption, {}, 0, {}, {}, {}};
+  Expected e{Expected::Kind::Dialog, caption, {}, 0, {}, {}, {}, {}, 0};
   e.dialog_script = std::move(script);
   expected_.push_back(std::move(e));
   return *this;

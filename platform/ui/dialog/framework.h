@@ -1,0 +1,200 @@
+// The application framework's window and dialog classes over the dialog
+// dialect, so a dialog's code reads as its Part does: GetDlgItem,
+// OnInitDialog, handlers by command id and notification code, EndDialog.
+#ifndef ZT_PLATFORM_UI_DIALOG_FRAMEWORK_H
+#define ZT_PLATFORM_UI_DIALOG_FRAMEWORK_H
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/ui/dialog/dialogs.h"
+
+namespace zt::ui {
+
+// Message box types and the framework's idle message.
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_OKCANCEL = 0x0001;
+inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+inline constexpr UINT MB_YESNOCANCEL = 0x0003;
+inline constexpr UINT MB_YESNO = 0x0004;
+inline constexpr UINT MB_RETRYCANCEL = 0x0005;
+inline constexpr UINT MB_ICONHAND = 0x0010;
+inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONASTERISK = 0x0040;
+inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
+inline constexpr UINT MB_SETFOREGROUND = 0x00010000;
+inline constexpr UINT WM_KICKIDLE = 0x036A;
+inline constexpr WPARAM MSGF_DIALOGBOX = 0;
+// RunModalLoop flags.
+inline constexpr DWORD MLF_NOIDLEMSG = 0x0001;
+inline constexpr DWORD MLF_NOKICKIDLE = 0x0002;
+inline constexpr DWORD MLF_SHOWONIDLE = 0x0004;
+
+// The application name: the caption of the framework's message boxes. Set
+// by the program; by default the program's string 57344, else App.Title.
+void AfxSetAppName(const std::string& name);
+std::string AfxGetAppName();
+
+// The framework's message boxes: the application name as caption, through
+// the responder. The button pressed (IDOK, IDYES, ...).
+int AfxMessageBox(const std::string& text, UINT type = MB_OK, UINT help_id = 0);
+// The text is the string of that id in the current resource module.
+int AfxMessageBox(UINT string_id, UINT type = MB_OK, UINT help_id = static_cast<UINT>(-1));
+// A box of a window or of none; a null caption is the application name.
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+// Ends the program's message loop with the code; a modal loop that sees it
+// ends with -1 and leaves it for the loop below.
+void PostQuitMessage(int code);
+// Whether a quit is pending, and its code.
+bool QuitPending(int* code = nullptr);
+// Forgets a pending quit (the program's loop took it).
+void ClearQuit();
+
+class CWnd {
+ public:
+  CWnd();
+  virtual ~CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  // The insert-after windows of SetWindowPos.
+  static const CWnd& wndTop;
+  static const CWnd& wndTopMost;
+  static const CWnd& wndNoTopMost;
+
+  HWND m_hWnd = nullptr;
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  // The object of a window: its own when one is attached, else a temporary
+  // one kept while the window lives. Null for a stale handle.
+  static CWnd* FromHandle(HWND hwnd);
+
+  CWnd* GetDlgItem(int id) const;
+  CWnd* GetParent() const;
+  int GetDlgCtrlID() const;
+  void SetWindowText(const std::string& text);
+  std::string GetWindowText() const;
+  int GetWindowText(char* buffer, int size) const;
+  void SetDlgItemText(int id, const std::string& text);
+  std::string GetDlgItemText(int id) const;
+  int GetDlgItemText(int id, char* buffer, int size) const;
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL is_signed = TRUE) const;
+  void SetDlgItemInt(int id, UINT value, BOOL is_signed = TRUE);
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  void CheckRadioButton(int first, int last, int check);
+  LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+  LRESULT SendMessage(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+  BOOL PostMessage(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int command);
+  BOOL IsWindowVisible() const;
+  CWnd* SetFocus();
+  void CenterWindow(CWnd* alternate = nullptr);
+  BOOL SetWindowPos(const CWnd* insert_after, int x, int y, int cx, int cy, UINT flags);
+  void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  virtual BOOL DestroyWindow();
+  int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+  // This object gets the window's messages first; the window's previous
+  // procedure gets what it passes on (Default).
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  HWND UnsubclassWindow();
+
+  // The framework's modal loop on this window (a library's own dialogs):
+  // shown when idle first, WM_ENTERIDLE to the parent once per idle phase
+  // unless MLF_NOIDLEMSG, WM_KICKIDLE to itself until it answers 0 unless
+  // MLF_NOKICKIDLE. Ends with EndModalLoop's result; -1 on a quit, which
+  // stays pending for the loop below.
+  int RunModalLoop(DWORD flags = 0);
+  virtual void EndModalLoop(int result);
+  virtual BOOL ContinueModal() { return continue_modal_; }
+  int m_nModalResult = -1;
+
+  // Handlers by command id and notification code, and for id ranges, as the
+  // message map of a class lists them.
+  void OnCommandId(UINT id, std::function<void()> handler, UINT code = BN_CLICKED);
+  void OnCommandRange(UINT first, UINT last, std::function<void(UINT id)> handler, UINT code = BN_CLICKED);
+
+ protected:
+  virtual LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam);
+  // The current message to the previous procedure of the window.
+  LRESULT Default();
+  virtual LRESULT DefWindowProc(UINT msg, WPARAM wparam, LPARAM lparam);
+  // Runs the handler listed for the command; TRUE when one ran.
+  virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
+  virtual void OnChar(UINT ch, UINT repeat, UINT flags);
+  virtual void OnClose() { Default(); }
+  virtual void OnDestroy() { Default(); }
+  // A brush for the control (WM_CTLCOLOR...); null leaves its colours.
+  virtual HBRUSH OnCtlColor(HWND control, UINT message);
+  // After the window went, once no handler is on the stack: a modeless
+  // dialog may delete itself here.
+  virtual void PostNcDestroy() {}
+
+ private:
+  friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend class CDialog;
+  void Attach(HWND hwnd, bool subclass);
+  void Forget();
+
+  WNDPROC previous_ = nullptr;
+  struct Message {
+    UINT msg;
+    WPARAM wparam;
+    LPARAM lparam;
+  };
+  Message current_{0, 0, 0};
+  bool continue_modal_ = false;
+  std::shared_ptr<bool> alive_;
+  std::map<std::pair<UINT, UINT>, std::function<void()>> commands_;
+  struct Range {
+    UINT first, last, code;
+    std::function<void(UINT)> handler;
+  };
+  std::vector<Range> ranges_;
+};
+
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(UINT template_id, CWnd* parent = nullptr);
+
+  // A nested loop until EndDialog; the result, -1 when the template is
+  // missing. The owner is disabled meanwhile.
+  virtual INT_PTR DoModal();
+  // A modeless dialog (shown unless its template says "hidden"); FALSE when
+  // the template is missing.
+  BOOL Create(UINT template_id, CWnd* parent = nullptr);
+  // The same, never shown here (a loop of its own shows it).
+  BOOL CreateHidden(UINT template_id, CWnd* parent = nullptr);
+  void EndDialog(int result);
+  void GotoDlgCtrl(CWnd* control);
+
+  UINT m_nIDTemplate;
+  CWnd* m_pParentWnd;
+
+ protected:
+  // TRUE: the first control takes the focus.
+  virtual BOOL OnInitDialog() { return TRUE; }
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  BOOL OnCommand(WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  BOOL MakeModeless(UINT template_id, CWnd* parent, bool show);
+  bool in_loop_ = false;
+};
+
+}  // namespace zt::ui
+
+#endif
