@@ -38,6 +38,11 @@ struct LVITEM {
   int iSubItem = 0;
   unsigned state = 0;
   unsigned stateMask = 0;
+  // LVIF_TEXT: the text, or the caller's buffer of cchTextMax bytes.
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  // LVIF_PARAM: the item's value.
+  std::intptr_t lParam = 0;
 };
 
 // View values.

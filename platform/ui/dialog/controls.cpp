@@ -592,6 +592,8 @@ QWidget* MakeWidget(Wnd& control, const res::ControlTemplate* t, QWidget* parent
   const bool sorted = t && t->Has("sort");
   if (auto* c = dynamic_cast<ComboBox*>(&control)) return c->Make(parent, sorted);
   if (auto* l = dynamic_cast<ListBox*>(&control)) return l->Make(parent, sorted);
+  if (QWidget* view = MakeListViewWidget(control, parent)) return view;
+  if (QWidget* tabs = MakeTabControlWidget(control, parent)) return tabs;
   auto* plain = new QWidget(parent);
   plain->setFocusPolicy(Qt::StrongFocus);
   return plain;
@@ -606,7 +608,9 @@ std::unique_ptr<Wnd> MakeControl(const res::ControlTemplate& t) {
   else if (t.window_class == "Edit") control = std::make_unique<Edit>(t);
   else if (t.window_class == "ComboBox") control = std::make_unique<ComboBox>();
   else if (t.window_class == "ListBox") control = std::make_unique<ListBox>();
-  else return MakeListView(t);
+  else if (t.window_class == "SysTabControl32") control = MakeTabControl();
+  else control = MakeListView(t);
+  if (!control) return nullptr;
   std::vector<std::string> flags = t.flags;
   flags.push_back(t.kind);
   control->SetFlags(std::move(flags));

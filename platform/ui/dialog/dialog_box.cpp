@@ -61,11 +61,6 @@ bool TakesFocus(HWND hwnd) {
          !w->Widget()->isHidden();
 }
 
-HWND FirstTabStop(const Wnd& box) {
-  for (HWND child : box.Children())
-    if (TakesFocus(child)) return child;
-  return nullptr;
-}
 
 // Enter and Esc in a dialog: the default button (or the focused push
 // button) and Cancel, unless the control keeps the key.
@@ -73,6 +68,8 @@ bool RouteDialogKey(HWND hwnd, int vk, int shift) {
   Wnd* w = WndOf(hwnd);
   if (!w || (shift & 6) || (vk != VK_RETURN && vk != VK_ESCAPE)) return false;
   DialogBox* box = w->Dialog();
+  // Keys in a child dialog (a page) go to the dialog that holds it.
+  while (box && !box->TopLevel()) box = dynamic_cast<DialogBox*>(WndOf(box->Parent()));
   if (!box) return false;
   HWND dialog = box->hwnd();
   if (vk == VK_RETURN) {
@@ -92,6 +89,17 @@ bool RouteDialogKey(HWND hwnd, int vk, int shift) {
 }
 
 }  // namespace
+
+HWND FirstTabStopIn(const Wnd& box) {
+  for (HWND child : box.Children())
+    if (TakesFocus(child)) return child;
+  return nullptr;
+}
+
+HWND FirstTabStop(HWND dialog) {
+  Wnd* w = WndOf(dialog);
+  return w ? FirstTabStopIn(*w) : nullptr;
+}
 
 QColor DialogBackground() { return g_background; }
 QColor DialogText() { return g_text; }
@@ -113,7 +121,7 @@ void DialogBox::Shown() {
   if (shown_once || !widget_) return;
   shown_once = true;
   ActivateTopLevel(widget_);
-  HWND target = pending_focus ? pending_focus : focus_first ? FirstTabStop(*this) : nullptr;
+  HWND target = pending_focus ? pending_focus : focus_first ? FirstTabStopIn(*this) : nullptr;
   pending_focus = nullptr;
   if (IsWindow(target)) SetFocus(target);
 }
@@ -161,22 +169,41 @@ bool DialogBox::Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& out) {
 
 HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
                 const CreationHook& hook) {
-  EnsureApplication();
-  SetKeyRouter(&RouteDialogKey);
   const res::ResourceFile* file = ModuleResources(module);
   if (!file) return nullptr;
   auto found = file->dialogs.find(template_id);
   if (found == file->dialogs.end()) return nullptr;
-  const res::DialogTemplate& t = found->second;
+  return MakeDialogFrom(found->second, owner, proc, param, hook);
+}
+
+const res::DialogTemplate* FindTemplate(HINSTANCE module, int template_id) {
+  const res::ResourceFile* file = ModuleResources(module);
+  if (!file) return nullptr;
+  auto found = file->dialogs.find(template_id);
+  return found == file->dialogs.end() ? nullptr : &found->second;
+}
+
+QRect PixelsOf(const res::DialogTemplate& t, int x, int y, int cx, int cy) {
+  const Units units = UnitsOf(t);
+  return QRect(units.X(x), units.Y(y), units.X(cx), units.Y(cy));
+}
+
+HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook) {
+  EnsureApplication();
+  SetKeyRouter(&RouteDialogKey);
   const Units units = UnitsOf(t);
   DispatchScope scope;
+  // A child dialog (a property page, a form view) sits inside its parent.
+  Wnd* parent = WndOf(owner);
+  const bool child = t.Has("child") && parent && parent->Widget();
 
   auto box_object = std::make_unique<DialogBox>();
   DialogBox* box = box_object.get();
   box->proc = proc;
-  box->template_id = template_id;
+  box->template_id = t.id;
   box->SetFlags(t.flags);
-  auto* widget = new DialogWidget;
+  QWidget* widget = child ? new QWidget(parent->Widget()) : new DialogWidget;
+  if (child) widget->hide();
   widget->setWindowTitle(Q(t.caption));
   QFont font = QApplication::font();
   font.setPointSize(std::max(t.font_size, 6));
@@ -188,9 +215,9 @@ HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPA
   widget->setAutoFillBackground(true);
   widget->resize(units.X(t.cx), units.Y(t.cy));
   QPoint origin;
-  if (Wnd* o = WndOf(owner); o && o->Widget()) origin = o->Widget()->pos();
+  if (Wnd* o = WndOf(owner); o && o->Widget() && !child) origin = o->Widget()->pos();
   widget->move(origin.x() + units.X(t.x), origin.y() + units.Y(t.y));
-  box->Attach(widget, owner, 0, true);
+  box->Attach(widget, owner, child ? t.id : 0, !child);
   HWND hwnd = box->hwnd();
   Keep(std::move(box_object));
 
@@ -210,7 +237,7 @@ HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPA
   }
   if (hook) hook(hwnd);
   if (!IsWindow(hwnd)) return nullptr;
-  HWND first = FirstTabStop(*box);
+  HWND first = FirstTabStopIn(*box);
   const LRESULT focus = SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (!IsWindow(hwnd)) return nullptr;
   box->focus_first = focus != 0;
@@ -219,17 +246,22 @@ HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPA
 
 INT_PTR RunDialogBox(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
                      const CreationHook& hook) {
+  const res::DialogTemplate* t = FindTemplate(module, template_id);
+  return t ? RunDialogFrom(*t, owner, proc, param, hook) : -1;
+}
+
+INT_PTR RunDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook) {
+  const int template_id = t.id;
   DispatchScope scope;  // nothing is freed under a caller that waits
   const bool disable_owner = IsWindow(owner) && IsWindowEnabled(owner);
   if (disable_owner) EnableWindow(owner, FALSE);
-  HWND hwnd = MakeDialog(module, template_id, owner, proc, param, [&](HWND dialog) {
+  HWND hwnd = MakeDialogFrom(t, owner, proc, param, [&](HWND dialog) {
     if (auto* box = dynamic_cast<DialogBox*>(WndOf(dialog))) box->modal = true;
     if (hook) hook(dialog);
   });
   auto* box = dynamic_cast<DialogBox*>(WndOf(hwnd));
   INT_PTR result = -1;
   if (box) {
-    std::shared_ptr<Wnd> keep;  // the object outlives its handle while we read it
     QEventLoop loop;
     if (!box->ended) {
       box->loop = &loop;

@@ -90,6 +90,8 @@ class Wnd : public WindowTarget {
 Wnd* WndOf(HWND hwnd);
 // Keeps a window whose handle is attached among the live windows.
 void Keep(std::unique_ptr<Wnd> wnd);
+// The first control of the dialog that takes the focus; null when none.
+HWND FirstTabStop(HWND dialog);
 // Makes the top-level widget the active window (offscreen too).
 void ActivateTopLevel(QWidget* widget);
 
@@ -101,6 +103,10 @@ int CopyText(const std::string& text, char* buffer, int size);
 std::unique_ptr<Wnd> MakeControl(const res::ControlTemplate& control);
 // The report-mode list view ("SysListView32"); null for another class.
 std::unique_ptr<Wnd> MakeListView(const res::ControlTemplate& control);
+QWidget* MakeListViewWidget(Wnd& control, QWidget* parent);
+// The tab control ("SysTabControl32").
+std::unique_ptr<Wnd> MakeTabControl();
+QWidget* MakeTabControlWidget(Wnd& control, QWidget* parent);
 // The widget of a control, made under the dialog's widget at the pixel rect.
 void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect);
 
@@ -119,6 +125,14 @@ INT_PTR RunDialogBox(HINSTANCE module, int template_id, HWND owner, DLGPROC proc
                      const CreationHook& hook);
 HWND MakeDialog(HINSTANCE module, int template_id, HWND owner, DLGPROC proc, LPARAM param,
                 const CreationHook& hook);
+// The same from a template at hand; a template marked "child" makes a
+// hidden child window of the owner (a property page, a form view).
+HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook);
+const res::DialogTemplate* FindTemplate(HINSTANCE module, int template_id);
+// Pixels of a rectangle in the template's dialog units.
+QRect PixelsOf(const res::DialogTemplate& t, int x, int y, int cx, int cy);
+// Runs a modal dialog from a template at hand.
+INT_PTR RunDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook);
 
 // The dialogs' colours (SetDialogBkColor).
 QColor DialogBackground();

@@ -3,6 +3,8 @@
 #ifndef ZT_PLATFORM_UI_DIALOG_DIALOG_MESSAGES_H
 #define ZT_PLATFORM_UI_DIALOG_DIALOG_MESSAGES_H
 
+#include <cstdint>
+
 #include "platform/base/win_types.h"
 #include "platform/ui/window.h"
 
@@ -97,6 +99,31 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
+
+// WM_NOTIFY: lParam points at the header, which starts every notification.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  std::uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+struct POINT {
+  LONG x = 0, y = 0;
+};
+
+// Tab controls ("SysTabControl32").
+inline constexpr UINT TCM_FIRST = 0x1300;
+inline constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+inline constexpr UINT TCM_INSERTITEM = TCM_FIRST + 7;
+inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+// The answer TRUE keeps the tab that is selected.
+inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
+struct TCITEM {
+  UINT mask = 0;
+  const char* pszText = nullptr;
+};
 
 // ShowWindow.
 inline constexpr int SW_HIDE = 0;

@@ -144,6 +144,7 @@ class CWnd {
  private:
   friend LRESULT FrameworkWindowProc(HWND, UINT, WPARAM, LPARAM);
   friend class CDialog;
+  friend class CPropertySheet;
   void Attach(HWND hwnd, bool subclass);
   void Forget();
 

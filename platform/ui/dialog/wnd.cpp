@@ -283,6 +283,8 @@ HWND SetFocus(HWND hwnd) {
   if (!w || !w->Widget()) return nullptr;
   HWND before = GetFocus();
   dlg::DialogBox* box = w->Dialog();
+  // A page's control waits for the dialog that holds the page.
+  while (box && !box->TopLevel()) box = dynamic_cast<dlg::DialogBox*>(WndOf(box->Parent()));
   if (box && !box->Widget()->isVisible()) {
     box->pending_focus = hwnd;  // given when the dialog shows
     return before;

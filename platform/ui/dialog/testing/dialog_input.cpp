@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog/dialog_internal.h"
@@ -83,6 +85,21 @@ void PickComboItem(HWND combo, int index) {
   const QModelIndex item = view->model()->index(index, 0);
   view->setCurrentIndex(item);
   QTest::keyClick(view, Qt::Key_Return);
+  ProcessPendingMessages();
+}
+
+void ClickListRow(HWND list, int row, int button) {
+  auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(list));
+  if (!tree || !tree->topLevelItem(row)) return;
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
+  QTest::mouseClick(tree->viewport(), button == 2 ? Qt::RightButton : Qt::LeftButton, {}, at);
+  ProcessPendingMessages();
+}
+
+void ClickTabItem(HWND tabs, int index) {
+  auto* bar = qobject_cast<QTabBar*>(WidgetOf(tabs));
+  if (!bar || index < 0 || index >= bar->count()) return;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   ProcessPendingMessages();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/list_view_messages.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 
@@ -15,6 +16,7 @@ namespace zt::ui {
 namespace {
 
 using testing::ClickWindow;
+using testing::ClickListRow;
 using testing::CloseWindowBox;
 using testing::PickComboItem;
 using testing::PressKeyIn;
@@ -487,6 +489,96 @@ TEST_F(DialogsTest, TheDumpShowsEveryControl) {
             "  Edit 1200 \"abc\" focus\n"
             "  Button 1 \"OK\" default\n"
             "  Button 2 \"Abbrechen\" push disabled\n");
+}
+
+}  // namespace
+}  // namespace zt::ui
+
+namespace zt::ui {
+namespace {
+
+// A user list as the connector's dialogs fill and read it.
+INT_PTR CALLBACK_UserListProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Heard& heard = *g_heard;
+  switch (msg) {
+    case WM_INITDIALOG: {
+      HWND list = GetDlgItem(dialog, 1500);
+      const char* titles[] = {"Name", "Rechner"};
+      for (int i = 0; i < 2; ++i) {
+        LVCOLUMN column;
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 80 + 40 * i;
+        column.pszText = titles[i];
+        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+      }
+      const char* users[][2] = {{"anna", "host1"}, {"bert", "host2"}, {"carl", "host1"}};
+      for (int i = 0; i < 3; ++i) {
+        LVITEM item;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = i;
+        item.pszText = const_cast<char*>(users[i][0]);
+        item.lParam = 100 + i;
+        SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        item.iSubItem = 1;
+        item.pszText = const_cast<char*>(users[i][1]);
+        SendMessage(list, LVM_SETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      }
+      return TRUE;
+    }
+    case WM_NOTIFY: {
+      const auto* notice = reinterpret_cast<const NMLISTVIEW*>(lparam);
+      if (notice->hdr.code == NM_CLICK) heard.log.push_back("click " + std::to_string(notice->iItem));
+      if (notice->hdr.code == NM_RCLICK) heard.log.push_back("right click " + std::to_string(notice->iItem));
+      // Focus changes come too; the dialog looks at the selection.
+      if (notice->hdr.code == LVN_ITEMCHANGED && ((notice->uOldState ^ notice->uNewState) & LVIS_SELECTED))
+        heard.log.push_back(std::string(notice->uNewState & LVIS_SELECTED ? "selected " : "unselected ") +
+                            std::to_string(notice->iItem) + " value " + std::to_string(notice->lParam));
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) EndDialog(dialog, LOWORD(wparam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+TEST_F(DialogsTest, AReportListViewIsFilledReadAndClickedThroughItsMessages) {
+  Boxes().ExpectDialog(105, [&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, 1500);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0), 120);
+    LVITEM state;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    SendMessage(list, LVM_ENSUREVISIBLE, 1, FALSE);
+    ClickListRow(list, 2);
+    ClickListRow(list, 0, 2);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, 0, LVNI_SELECTED), -1);
+    char text[8];
+    LVITEM read;
+    read.iSubItem = 1;
+    read.pszText = text;
+    read.cchTextMax = sizeof text;
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXT, 2, reinterpret_cast<LPARAM>(&read)), 5);
+    EXPECT_STREQ(text, "host1");
+    read.cchTextMax = 3;
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXT, 1, reinterpret_cast<LPARAM>(&read)), 2);
+    EXPECT_STREQ(text, "ho");
+    read.cchTextMax = sizeof text;
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXT, 7, reinterpret_cast<LPARAM>(&read)), 0) << "no such row";
+    EXPECT_STREQ(text, "");
+    SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_ALL), -1);
+    PressKeyIn(dialog, VK_RETURN);
+  });
+  EXPECT_EQ(DialogBoxParam(nullptr, 105, nullptr, &CALLBACK_UserListProc, 0), IDOK);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{
+                           "selected 1 value 101",  // the program's own change tells too
+                           "unselected 1 value 101", "selected 2 value 102", "click 2", "unselected 2 value 102",
+                           "selected 0 value 100", "right click 0"}));
 }
 
 }  // namespace
