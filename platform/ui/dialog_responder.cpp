@@ -2,10 +2,13 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <QCursor>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QStringList>
 #include <QMenu>
 
@@ -94,6 +97,45 @@ class Dialogs : public Responder {
     const QString chosen = QFileDialog::getSaveFileName(nullptr, Q(request.title), start, filters.join(";;"));
     if (chosen.isEmpty()) return false;
     path = S(chosen);
+    return true;
+  }
+
+  bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) override {
+    QStringList filters;
+    for (const auto& [text, patterns] : request.filters) filters << Q(text) + " (" + Q(patterns).split(';').join(' ') + ")";
+    QString selected = request.filter_index >= 1 && request.filter_index <= filters.size()
+                           ? filters[request.filter_index - 1]
+                           : QString();
+    const QString start = request.file_name.empty() ? Q(request.initial_dir)
+                                                    : Q(request.initial_dir.empty() ? request.file_name
+                                                                                    : request.initial_dir + "/" +
+                                                                                          request.file_name);
+    // The dialect makes the checks of the flags itself.
+    const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
+    const QString chosen =
+        request.save ? QFileDialog::getSaveFileName(nullptr, Q(request.title), start, filters.join(";;"), &selected, options)
+                     : QFileDialog::getOpenFileName(nullptr, Q(request.title), start, filters.join(";;"), &selected, options);
+    if (chosen.isEmpty()) return false;
+    answer.path = S(chosen);
+    answer.filter_index = static_cast<int>(filters.indexOf(selected)) + 1;
+    if (answer.filter_index < 1) answer.filter_index = request.filter_index;
+    return true;
+  }
+
+  bool ChooseFont(FontChoice& font) override {
+    QFont start(Q(font.face));
+    if (font.height) start.setPixelSize(std::abs(font.height));
+    start.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight / 10 * 10, 100, 900)));
+    start.setItalic(font.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, start, nullptr, QString(),
+                                              font.scalable_only ? QFontDialog::ScalableFonts : QFontDialog::FontDialogOptions());
+    if (!ok) return false;
+    font.face = S(chosen.family());
+    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : (chosen.pointSize() * 96 + 36) / 72;
+    font.height = -pixels;
+    font.weight = chosen.weight();
+    font.italic = chosen.italic();
     return true;
   }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/window.h"
 
@@ -63,6 +65,30 @@ struct DialogRequest {
   std::function<void()> close;  // ends it as Cancel would
 };
 
+// An open or save file dialog: filters are pairs of text and patterns
+// ("*.txt;*.log"); the index counts from 1.
+struct FileNameRequest {
+  bool save = false;
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> filters;
+  int filter_index = 1;
+  std::string file_name;
+  std::string initial_dir;
+};
+struct FileNameAnswer {
+  std::string path;
+  int filter_index = 1;
+};
+
+// A font dialog's font, in and out.
+struct FontChoice {
+  std::string face;
+  int height = 0;  // character height in pixels, negative as a font description holds it
+  int weight = 400;
+  bool italic = false;
+  bool scalable_only = false;  // in: offer only fonts that scale
+};
+
 class Responder {
  public:
   virtual ~Responder() = default;
@@ -77,6 +103,17 @@ class Responder {
   virtual Menu* ChoosePopup(Menu& menu) = 0;
   // A save-file dialog: true with the path chosen, false when cancelled.
   virtual bool ChooseSaveFile(const FileRequest& request, std::string& path) = 0;
+  // An open or save dialog of the dialog dialect: true with the path (and
+  // the filter chosen), false when cancelled. The dialect checks the path.
+  virtual bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) {
+    (void)request, (void)answer;
+    return false;
+  }
+  // The font dialog: true with the font chosen, false when cancelled.
+  virtual bool ChooseFont(FontChoice& font) {
+    (void)font;
+    return false;
+  }
 };
 
 // Installs the responder (null: the program's dialogs) and returns the one

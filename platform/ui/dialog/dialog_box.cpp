@@ -16,12 +16,21 @@ struct HBRUSH__ {
   COLORREF colour;
 };
 
+struct HDC__ {
+  bool text_set = false;
+  COLORREF text = 0;
+  bool background_set = false;
+  COLORREF background = 0;
+  int mode = OPAQUE;
+};
+
 namespace dlg {
 namespace {
 
 QColor ColourOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QColor g_background(240, 240, 240);
+constexpr int kHelpCommand = 0xE146;  // ID_HELP
 QColor g_text(0, 0, 0);
 
 std::unordered_set<HBRUSH>& Brushes() {
@@ -66,12 +75,17 @@ bool TakesFocus(HWND hwnd) {
 // button) and Cancel, unless the control keeps the key.
 bool RouteDialogKey(HWND hwnd, int vk, int shift) {
   Wnd* w = WndOf(hwnd);
-  if (!w || (shift & 6) || (vk != VK_RETURN && vk != VK_ESCAPE)) return false;
+  if (!w || (shift & 6) || (vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_F1)) return false;
   DialogBox* box = w->Dialog();
   // Keys in a child dialog (a page) go to the dialog that holds it.
   while (box && !box->TopLevel()) box = dynamic_cast<DialogBox*>(WndOf(box->Parent()));
   if (!box) return false;
   HWND dialog = box->hwnd();
+  if (vk == VK_F1) {
+    // A help request of the dialog: the framework's help command.
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kHelpCommand, 0), 0);
+    return true;
+  }
   if (vk == VK_RETURN) {
     if (w->KeepsEnter()) return false;
     int id = box->default_id;
@@ -117,9 +131,60 @@ void DialogBox::SetText(const std::string& text) {
 
 std::string DialogBox::DumpState() const { return modal ? "modal" : ""; }
 
+// The message that asks for a control's colours, by its class.
+UINT ColourMessageOf(Wnd& w) {
+  const std::string& c = w.WindowClass();
+  if (c == "Edit") return w.Has("readonly") ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  if (c == "ListBox") return WM_CTLCOLORLISTBOX;
+  if (c == "Button") return w.Has("push") || w.Has("default") ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
+  if (c == "Static") return WM_CTLCOLORSTATIC;
+  return 0;
+}
+
+void Paint(Wnd& w, const QColor* background, const HDC__& dc) {
+  QWidget* widget = w.Widget();
+  QPalette palette = widget->palette();
+  std::string painted;
+  if (background) painted = "background=" + S(background->name());
+  if (dc.text_set) painted += (painted.empty() ? "text=" : " text=") + S(ColourOf(dc.text).name());
+  w.painted = painted;
+  if (background) {
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, *background);
+    widget->setAutoFillBackground(true);
+  }
+  if (dc.text_set)
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, ColourOf(dc.text));
+  widget->setPalette(palette);
+}
+
+bool BrushColour(HBRUSH brush, QColor& out) {
+  if (!Brushes().count(brush)) return false;
+  out = ColourOf(brush->colour);
+  return true;
+}
+
+void ApplyControlColours(HWND dialog) {
+  Wnd* box = WndOf(dialog);
+  if (!box || !box->Widget()) return;
+  const auto ask = [dialog](Wnd& w, UINT msg) {
+    HDC__ dc;
+    const LRESULT answer = SendMessage(dialog, msg, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(w.hwnd()));
+    QColor background;
+    const bool brush = BrushColour(reinterpret_cast<HBRUSH>(answer), background);
+    if (!IsWindow(w.hwnd()) || !w.Widget()) return;
+    if (brush || dc.text_set) Paint(w, brush ? &background : nullptr, dc);
+  };
+  ask(*box, WM_CTLCOLORDLG);
+  const std::vector<HWND> children = box->Children();
+  for (HWND child : children)
+    if (Wnd* c = WndOf(child); c && IsWindow(dialog))
+      if (const UINT msg = ColourMessageOf(*c)) ask(*c, msg);
+}
+
 void DialogBox::Shown() {
   if (shown_once || !widget_) return;
   shown_once = true;
+  ApplyControlColours(hwnd());
   ActivateTopLevel(widget_);
   HWND target = pending_focus ? pending_focus : focus_first ? FirstTabStopIn(*this) : nullptr;
   pending_focus = nullptr;
@@ -318,6 +383,35 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   box->result = result;
   if (box->Widget()) box->Widget()->hide();
   if (box->modal) box->EndLoop();
+  return TRUE;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  if (!dc) return 0;
+  const COLORREF before = dc->text;
+  dc->text = colour;
+  dc->text_set = true;
+  return before;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+  if (!dc) return 0;
+  const COLORREF before = dc->background;
+  dc->background = colour;
+  dc->background_set = true;
+  return before;
+}
+
+int SetBkMode(HDC dc, int mode) {
+  if (!dc) return 0;
+  const int before = dc->mode;
+  dc->mode = mode;
+  return before;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+  if (!dlg::WndOf(hwnd)) return FALSE;
+  dlg::ApplyControlColours(hwnd);
   return TRUE;
 }
 

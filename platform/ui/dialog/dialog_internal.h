@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/fonts.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/resources/resource_file.h"
 
 class QEventLoop;
+class QFont;
 
 namespace zt::ui::dlg {
 
@@ -61,8 +63,8 @@ class Wnd : public WindowTarget {
   void SetWidget(QWidget* widget) { widget_ = widget; }
   // The template line the control was made from.
   res::ControlTemplate template_line;
-  // The template's visible rule.
-  bool visible_by_style = true;
+  // The colours a WM_CTLCOLOR handler gave it, as the dump shows them.
+  std::string painted;
 
   LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
 
@@ -85,6 +87,7 @@ class Wnd : public WindowTarget {
   std::vector<HWND> children_;
   std::vector<std::string> flags_;
   std::string text_;
+  WPARAM font_ = 0;
 };
 
 Wnd* WndOf(HWND hwnd);
@@ -133,6 +136,14 @@ const res::DialogTemplate* FindTemplate(HINSTANCE module, int template_id);
 QRect PixelsOf(const res::DialogTemplate& t, int x, int y, int cx, int cy);
 // Runs a modal dialog from a template at hand.
 INT_PTR RunDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook);
+
+// The toolkit's font of a live font handle; false for a stale one.
+bool FontOf(HFONT font, QFont& out);
+// The brush's colour; false for no brush of ours.
+bool BrushColour(HBRUSH brush, QColor& out);
+// Asks the dialog for the colours of itself and each control
+// (WM_CTLCOLOR...) and paints them so.
+void ApplyControlColours(HWND dialog);
 
 // The dialogs' colours (SetDialogBkColor).
 QColor DialogBackground();

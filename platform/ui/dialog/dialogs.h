@@ -131,6 +131,17 @@ HWND FindWindow(const char* class_name, const char* title);
 
 // The dialogs' background colour and the colour of their text.
 void SetDialogBkColor(COLORREF background = RGB(192, 192, 192), COLORREF text = RGB(0, 0, 0));
+// The device context a WM_CTLCOLOR handler gets in wParam: the text colour
+// and background it sets there paint the control.
+struct HDC__;
+using HDC = HDC__*;
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+int SetBkMode(HDC dc, int mode);
+// Asks again for the colours of the window's controls (WM_CTLCOLOR...).
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 // A brush of one colour, which a WM_CTLCOLOR handler returns.
 HBRUSH CreateSolidBrush(COLORREF colour);
 BOOL DeleteObject(HBRUSH brush);

@@ -12,6 +12,7 @@ std::string DumpDialog(HWND dialog) {
     std::string out = w.WindowClass() + " " + std::to_string(id) + " \"" + w.Text() + "\"";
     const std::string state = w.DumpState();
     if (!state.empty()) out += " " + state;
+    if (!w.painted.empty()) out += " " + w.painted;
     if (!w.Widget() || !w.Widget()->isEnabled()) out += " disabled";
     if (!w.Widget() || (w.TopLevel() ? !w.Widget()->isVisible() : w.Widget()->isHidden())) out += " hidden";
     if (w.hwnd() == focus) out += " focus";

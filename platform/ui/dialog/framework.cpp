@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/app.h"
+#include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/responder.h"
@@ -346,7 +347,12 @@ void CWnd::EndModalLoop(int result) {
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
-CDialog::CDialog(UINT template_id, CWnd* parent) : m_nIDTemplate(template_id), m_pParentWnd(parent) {}
+CDialog::CDialog(UINT template_id, CWnd* parent)
+    : m_nIDTemplate(template_id), m_pParentWnd(parent), m_nIDHelp(template_id) {}
+
+void CDialog::OnHelp() {
+  WinHelp(m_hWnd, App().HelpFile.c_str(), HELP_CONTEXT, HID_BASE_RESOURCE + m_nIDHelp);
+}
 
 INT_PTR CDialog::DoModal() {
   HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
@@ -391,6 +397,10 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 BOOL CDialog::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (CWnd::OnCommand(wparam, lparam)) return TRUE;
   if (HIWORD(wparam) != BN_CLICKED) return FALSE;
+  if (LOWORD(wparam) == ID_HELP || LOWORD(wparam) == IDHELP) {
+    OnHelp();
+    return TRUE;
+  }
   if (LOWORD(wparam) == IDOK) {
     OnOK();
     return TRUE;

@@ -182,8 +182,12 @@ class CDialog : public CWnd {
 
   UINT m_nIDTemplate;
   CWnd* m_pParentWnd;
+  // The help topic of the dialog: its template id unless set.
+  UINT m_nIDHelp;
 
  protected:
+  // The help command (F1, ID_HELP): the dialog's topic in the help file.
+  virtual void OnHelp();
   // TRUE: the first control takes the focus.
   virtual BOOL OnInitDialog() { return TRUE; }
   virtual void OnOK() { EndDialog(IDOK); }

@@ -162,5 +162,6 @@ const res::ResourceFile* ModuleResources(HINSTANCE module) {
 std::string LoadIconBytes(int id) { return FileBytes(nullptr, res::FileKind::Icon, id); }
 std::string LoadBitmapBytes(int id) { return FileBytes(nullptr, res::FileKind::Bitmap, id); }
 std::string LoadCursorBytes(int id) { return FileBytes(nullptr, res::FileKind::Cursor, id); }
+std::string LoadCursorBytesOf(HINSTANCE module, int id) { return FileBytes(module, res::FileKind::Cursor, id); }
 
 }  // namespace zt::ui

@@ -49,6 +49,8 @@ const res::ResourceFile* ModuleResources(HINSTANCE module);
 std::string LoadIconBytes(int id);
 std::string LoadBitmapBytes(int id);
 std::string LoadCursorBytes(int id);
+// The same from the module named.
+std::string LoadCursorBytesOf(HINSTANCE module, int id);
 
 }  // namespace zt::ui
 

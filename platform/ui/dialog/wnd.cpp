@@ -1,5 +1,6 @@
 // The window object of the dialect and the window functions over it.
 #include <QApplication>
+#include <QFont>
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
@@ -109,6 +110,16 @@ LRESULT Wnd::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return CopyText(Text(), reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(Text().size());
+    case WM_SETFONT: {
+      QFont font;
+      if (widget_ && FontOf(reinterpret_cast<HFONT>(wparam), font)) {
+        widget_->setFont(font);
+        font_ = wparam;
+      }
+      return 0;
+    }
+    case 0x0031:  // WM_GETFONT
+      return static_cast<LRESULT>(font_);
     default:
       return DefWindowProc(hwnd, msg, wparam, lparam);
   }

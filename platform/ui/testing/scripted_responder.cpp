@@ -17,25 +17,27 @@ ScriptedResponder::~ScriptedResponder() {
                       : left.kind == Expected::Kind::Popup ? "expected popup menu never shown: "
                       : left.kind == Expected::Kind::SaveFile ? "expected save-file dialog never shown: "
                       : left.kind == Expected::Kind::Dialog   ? "expected dialog never opened: "
+                      : left.kind == Expected::Kind::FileName ? "expected file dialog never shown: "
+                      : left.kind == Expected::Kind::Font     ? "expected font dialog never shown: "
                                                            : "expected box never shown: \"")
                   << left.text << (left.kind == Expected::Kind::Box || left.kind == Expected::Kind::Input ? "\"" : "");
 }
 
 ScriptedResponder& ScriptedResponder::ExpectBox(const std::string& text, int style, int answer,
                                                 std::function<void()> during, const std::string& title) {
-  Expected e{Expected::Kind::Box, text, title, style, BoxAnswer{answer, {}}, std::move(during), {}, {}, 0};
+  Expected e{Expected::Kind::Box, text, title, style, BoxAnswer{answer, {}}, std::move(during), {}, {}, 0, {}};
   expected_.push_back(std::move(e));
   return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ExpectInput(const std::string& prompt, const std::string& answer) {
-  Expected e{Expected::Kind::Input, prompt, {}, 0, BoxAnswer{vbOK, answer}, {}, {}, {}, 0};
+  Expected e{Expected::Kind::Input, prompt, {}, 0, BoxAnswer{vbOK, answer}, {}, {}, {}, 0, {}};
   expected_.push_back(std::move(e));
   return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ExpectModal(const std::string& form_name, std::function<void(Form&)> script) {
-  Expected e{Expected::Kind::Modal, form_name, {}, 0, {}, {}, std::move(script), {}, 0};
+  Expected e{Expected::Kind::Modal, form_name, {}, 0, {}, {}, std::move(script), {}, 0, {}};
   expected_.push_back(std::move(e));
   return *this;
 }
@@ -82,7 +84,7 @@ void ScriptedResponder::ModalShown(Form& form) {
 namespace zt::ui::testing {
 
 ScriptedResponder& ScriptedResponder::ExpectPopup(const std::string& menu_name, const std::string& item_name) {
-  Expected e{Expected::Kind::Popup, menu_name, item_name, 0, {}, {}, {}, {}, 0};
+  Expected e{Expected::Kind::Popup, menu_name, item_name, 0, {}, {}, {}, {}, 0, {}};
   expected_.push_back(std::move(e));
   return *this;
 }
@@ -98,7 +100,7 @@ Menu* FindByName(Menu& menu, const std::string& name) {
 }  // namespace
 
 ScriptedResponder& ScriptedResponder::ExpectSaveFile(const std::string& title, const std::string& path) {
-  Expected e{Expected::Kind::SaveFile, title, path, 0, {}, {}, {}, {}, 0};
+  Expected e{Expected::Kind::SaveFile, title, path, 0, {}, {}, {}, {}, 0, {}};
   expected_.push_back(std::move(e));
   return *this;
 }
@@ -138,7 +140,7 @@ Menu* ScriptedResponder::ChoosePopup(Menu& menu) {
 namespace zt::ui::testing {
 
 ScriptedResponder& ScriptedResponder::ExpectDialog(int template_id, std::function<void(HWND)> script) {
-  Expected e{Expected::Kind::Dialog, std::to_string(template_id), {}, 0, {}, {}, {}, {}, 0};
+  Expected e{Expected::Kind::Dialog, std::to_string(template_id), {}, 0, {}, {}, {}, {}, 0, {}};
   e.template_id = template_id;
   e.dialog_script = std::move(script);
   expected_.push_back(std::move(e));
@@ -146,7 +148,7 @@ ScriptedResponder& ScriptedResponder::ExpectDialog(int template_id, std::functio
 }
 
 ScriptedResponder& ScriptedResponder::ExpectDialog(const std::string& caption, std::function<void(HWND)> script) {
-  Expected e{Expected::Kind::Dialog, caption, {}, 0, {}, {}, {}, {}, 0};
+  Expected e{Expected::Kind::Dialog, caption, {}, 0, {}, {}, {}, {}, 0, {}};
   e.dialog_script = std::move(script);
   expected_.push_back(std::move(e));
   return *this;
@@ -168,6 +170,54 @@ void ScriptedResponder::DialogShown(const DialogRequest& request) {
   }
   // Nothing may wait forever: a dialog left open is cancelled.
   request.close();
+}
+
+}  // namespace zt::ui::testing
+
+namespace zt::ui::testing {
+
+ScriptedResponder& ScriptedResponder::ExpectFileDialog(const std::string& title, const std::string& path,
+                                                       int filter_index) {
+  Expected e{Expected::Kind::FileName, title, path, 0, {}, {}, {}, {}, filter_index, {}};
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+ScriptedResponder& ScriptedResponder::ExpectFontDialog(const FontChoice& answer, bool scalable_only) {
+  Expected e{Expected::Kind::Font, answer.face, {}, scalable_only ? 1 : 0, {}, {}, {}, {}, 0, {}};
+  e.font = answer;
+  expected_.push_back(std::move(e));
+  return *this;
+}
+
+bool ScriptedResponder::ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) {
+  file_dialogs_.push_back(request);
+  if (expected_.empty() || expected_.front().kind != Expected::Kind::FileName) {
+    ADD_FAILURE() << "unexpected file dialog: \"" << request.title << "\"";
+    return false;
+  }
+  Expected e = std::move(expected_.front());
+  expected_.pop_front();
+  EXPECT_EQ(request.title, e.text) << "title of the file dialog";
+  if (e.title.empty()) return false;
+  answer.path = e.title;
+  answer.filter_index = e.template_id ? e.template_id : request.filter_index;
+  return true;
+}
+
+bool ScriptedResponder::ChooseFont(FontChoice& font) {
+  if (expected_.empty() || expected_.front().kind != Expected::Kind::Font) {
+    ADD_FAILURE() << "unexpected font dialog starting at \"" << font.face << "\"";
+    return false;
+  }
+  Expected e = std::move(expected_.front());
+  expected_.pop_front();
+  EXPECT_EQ(font.scalable_only, e.style == 1) << "font dialog offering only scalable fonts";
+  if (e.font.face.empty()) return false;
+  const bool scalable = font.scalable_only;
+  font = e.font;
+  font.scalable_only = scalable;
+  return true;
 }
 
 }  // namespace zt::ui::testing

@@ -45,6 +45,12 @@ class ScriptedResponder : public Responder {
   // The next save-file dialog is answered with the path (empty: cancel).
   ScriptedResponder& ExpectSaveFile(const std::string& title, const std::string& path);
 
+  // The next open or save dialog of the dialog dialect has this title and
+  // is answered with the path (empty: cancel) and filter index (0: as given).
+  ScriptedResponder& ExpectFileDialog(const std::string& title, const std::string& path, int filter_index = 0);
+  // The next font dialog is answered with the font (an empty face: cancel).
+  ScriptedResponder& ExpectFontDialog(const FontChoice& answer, bool scalable_only = false);
+
   // Every box shown so far.
   const std::vector<BoxRequest>& Shown() const { return shown_; }
   // Expectations not yet met.
@@ -55,10 +61,14 @@ class ScriptedResponder : public Responder {
   void DialogShown(const DialogRequest& request) override;
   Menu* ChoosePopup(Menu& menu) override;
   bool ChooseSaveFile(const FileRequest& request, std::string& path) override;
+  bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) override;
+  bool ChooseFont(FontChoice& font) override;
+  // The file dialogs asked so far.
+  const std::vector<FileNameRequest>& FileDialogsShown() const { return file_dialogs_; }
 
  private:
   struct Expected {
-    enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog } kind;
+    enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog, FileName, Font } kind;
     std::string text;  // box text, input prompt or form name
     std::string title;  // popups: the item to pick
     int style = 0;
@@ -66,8 +76,10 @@ class ScriptedResponder : public Responder {
     std::function<void()> during;
     std::function<void(Form&)> script;
     std::function<void(HWND)> dialog_script;
-    int template_id = 0;  // dialogs: 0 when found by caption
+    int template_id = 0;  // dialogs: 0 when found by caption; file dialogs: the filter index
+    FontChoice font;
   };
+  std::vector<FileNameRequest> file_dialogs_;
   std::deque<Expected> expected_;
   std::vector<BoxRequest> shown_;
   Responder* previous_;
