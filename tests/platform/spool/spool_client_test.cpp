@@ -26,9 +26,17 @@ class SpoolerProgram : public RuntimeFolder {
     // setup would allow.
     chmod(Root().c_str(), 0755);
     group_.emplace("ZT_RUNTIME_GROUP", "root");
+    // The configuration an administrator saved: the processor and a printer.
+    folders_.registry().Write(
+        "HKEY_LOCAL_MACHINE",
+        "[SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Print Processors\\InternalPPR]\n"
+        "\"Driver\"=\"" ZT_SAMPLE_PROCESSOR "\"\n"
+        "[SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\InternalFPR]\n"
+        "\"Printer Driver\"=\"Internal Fax Driver\"\n\"Port\"=\"FILE:\"\n"
+        "\"Print Processor\"=\"InternalPPR\"\n\"Datatype\"=\"RAW\"\n");
     ready_ = CreateEvent(nullptr, FALSE, FALSE, "zt.spooler.ready");
     stop_ = CreateEvent(nullptr, TRUE, FALSE, "zt.spooler.stop");
-    host_ = ProcessCreate(ZT_SPOOLER_HOST, {"spooler", ZT_SAMPLE_PROCESSOR});
+    host_ = ProcessCreate(ZT_SPOOLER, {"zt-spooler", "--ready-event", "zt.spooler.ready", "--stop-event", "zt.spooler.stop"});
     ASSERT_NE(host_, nullptr);
     const HANDLE either[] = {ready_, host_};
     ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the spooler started";
