@@ -82,6 +82,41 @@ std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& us
   return job;
 }
 
+bool JobDescribe(const std::string& printer, DWORD job_id, JobDescription* out) {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.jobs.find(job_id);
+  if (found == state.jobs.end() || found->second->printer != printer) return Fail(ERROR_INVALID_PARAMETER);
+  const Job& job = *found->second;
+  *out = JobDescription{job.id, job.state.status, job.printer, job.user, job.document, job.datatype,
+                        job.state.status_text};
+  return true;
+}
+
+BOOL JobSet(const std::string& printer, DWORD job_id, const JobChange& change) {
+  if (change.level == 0 && change.command >= JOB_CONTROL_PAUSE && change.command <= JOB_CONTROL_CANCEL) {
+    JobDescription job;
+    if (!JobDescribe(printer, job_id, &job)) return FALSE;
+    return SpoolerJobControl(job_id, change.command);
+  }
+  if (change.level > 1) return Fail(ERROR_INVALID_LEVEL);
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.jobs.find(job_id);
+  if (found == state.jobs.end() || found->second->printer != printer) return Fail(ERROR_INVALID_PARAMETER);
+  JobState& job = found->second->state;
+  if (change.level == 1) {
+    job.status_text = change.status_text;
+    job.status = (job.status & ~JOB_STATUS_ERROR) | (change.status & JOB_STATUS_ERROR);
+    return TRUE;
+  }
+  if (change.command == JOB_CONTROL_SENT_TO_PRINTER || change.command == JOB_CONTROL_LAST_PAGE_EJECTED) {
+    job.status |= JOB_STATUS_PRINTED;
+    return TRUE;
+  }
+  return Fail(ERROR_INVALID_PARAMETER);
+}
+
 }  // namespace zt_spool
 
 using zt_spool::Job;
@@ -236,58 +271,20 @@ BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD siz
   std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
   if (!handle) return FALSE;
   if (level != 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
-  State& state = zt_spool::TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  const auto found = state.jobs.find(job_id);
-  if (found == state.jobs.end() || found->second->printer != handle->printer)
-    return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  const Job& job = *found->second;
-  const std::u16string texts[] = {zt::com::Utf8ToWide(job.printer), zt::com::Utf8ToWide(job.user), zt::com::Utf8ToWide(job.document),
-                                  zt::com::Utf8ToWide(job.datatype), zt::com::Utf8ToWide(job.state.status_text)};
-  DWORD total = sizeof(JOB_INFO_1W);
-  for (const std::u16string& text : texts) total += static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR));
-  if (needed) *needed = total;
-  if (!buffer || size < total) return zt_spool::Fail(ERROR_INSUFFICIENT_BUFFER);
-  JOB_INFO_1W info{};
-  // Strings from the end of the buffer backwards, as the spooler packs them.
-  LPBYTE end = buffer + (size & ~1u);
-  LPWSTR places[5];
-  for (int i = 4; i >= 0; --i) places[i] = zt_spool::PackBelow(&end, texts[i]);
-  info.JobId = job.id;
-  info.pPrinterName = places[0];
-  info.pUserName = places[1];
-  info.pDocument = places[2];
-  info.pDatatype = places[3];
-  info.pStatus = places[4];
-  info.Status = job.state.status;
-  info.Priority = 1;
-  std::memcpy(buffer, &info, sizeof info);
-  return TRUE;
+  zt_spool::JobDescription job;
+  if (!zt_spool::JobDescribe(handle->printer, job_id, &job)) return FALSE;
+  return zt_spool::JobInfo1Pack(job, buffer, size, needed);
 }
 
 BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD command) {
   std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
   if (!handle) return FALSE;
-  if (level == 0) {
-    if (command >= JOB_CONTROL_PAUSE && command <= JOB_CONTROL_CANCEL) return SpoolerJobControl(job_id, command);
-    State& state = zt_spool::TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    const auto found = state.jobs.find(job_id);
-    if (found == state.jobs.end()) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-    if (command == JOB_CONTROL_SENT_TO_PRINTER || command == JOB_CONTROL_LAST_PAGE_EJECTED) {
-      found->second->state.status |= JOB_STATUS_PRINTED;
-      return TRUE;
-    }
-    return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  zt_spool::JobChange change{level, command, 0, {}};
+  if (level == 1) {
+    if (!job) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+    const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
+    change.status = info->Status;
+    change.status_text = zt_spool::Narrow(info->pStatus);
   }
-  if (level != 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
-  if (!job) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
-  State& state = zt_spool::TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  const auto found = state.jobs.find(job_id);
-  if (found == state.jobs.end()) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  found->second->state.status_text = zt_spool::Narrow(info->pStatus);
-  found->second->state.status = (found->second->state.status & ~JOB_STATUS_ERROR) | (info->Status & JOB_STATUS_ERROR);
-  return TRUE;
+  return zt_spool::JobSet(handle->printer, job_id, change);
 }

@@ -15,6 +15,7 @@
 #include "platform/base/object_folder.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
+#include "platform/spool/job_info.h"
 #include "platform/spool/spool_client.h"
 #include "platform/spool/spool_wire.h"
 
@@ -183,4 +184,38 @@ JobState SpoolerJobWait(DWORD job_id) {
   }
   close(socket);
   return state;
+}
+
+BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed) {
+  if (needed) *needed = 0;
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (level != 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  std::string reply;
+  Wire kind;
+  if (!zt_spool::Ask(handle->socket, Wire::kGetJob, zt_spool::WireWord(job_id) + handle->printer, -1, &reply, &kind))
+    return FALSE;
+  zt_spool::JobDescription job;
+  if (kind != Wire::kJob || !zt_spool::JobDescriptionDecode(reply, &job)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::JobInfo1Pack(job, buffer, size, needed);
+}
+
+BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD command) {
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (level > 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  DWORD status = 0;
+  std::string text;
+  if (level == 1) {
+    if (!job) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+    const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
+    status = info->Status;
+    text = zt_spool::Narrow(info->pStatus);
+  }
+  const std::string body = zt_spool::WireWord(job_id) + zt_spool::WireWord(level) + zt_spool::WireWord(command) +
+                           zt_spool::WireWord(status) + handle->printer + '\0' + text;
+  if (body.size() >= zt_spool::kWireMessage) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  std::string reply;
+  Wire kind;
+  return zt_spool::Ask(handle->socket, Wire::kSetJob, body, -1, &reply, &kind) ? TRUE : FALSE;
 }

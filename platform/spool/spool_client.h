@@ -1,6 +1,9 @@
 // The printing programs' side of the spooler program: the printer and job
 // functions of winspool.h that a program calls, over the spooler's socket.
-// A program links this library instead of the spooler itself.
+// A program links this library instead of the spooler itself. GetJobW and
+// SetJobW work on the jobs of the handle's printer; SetJobW changes only
+// the program's own jobs unless it runs as root or as the spooler's
+// account (ERROR_ACCESS_DENIED).
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 #define ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 

@@ -41,6 +41,18 @@ std::string UserName(uid_t uid) {
   return std::to_string(uid);
 }
 
+// A reply with what the program asked for, or the error when it is longer
+// than a message can carry (a processor's status text may be).
+void Reply(int connection, Wire kind, const std::string& body) {
+  if (body.size() < kWireMessage)
+    WireSend(connection, kind, body);
+  else
+    WireSend(connection, Wire::kError, WireWord(ERROR_INSUFFICIENT_BUFFER));
+}
+
+// Root and the spooler's own account may change any job.
+bool Administers(uid_t uid) { return uid == 0 || uid == geteuid(); }
+
 std::vector<std::string> Fields(const std::string& body) {
   std::vector<std::string> fields;
   size_t start = 0;
@@ -119,12 +131,43 @@ void Serve(int connection) {
           WireSend(connection, Wire::kOk, WireWord(0));
         break;
       }
+      case Wire::kGetJob: {
+        if (fd >= 0) close(fd);
+        JobDescription described;
+        if (body.size() < 4 || !JobDescribe(body.substr(4), WireWordAt(body, 0), &described))
+          WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
+        else
+          Reply(connection, Wire::kJob, JobDescriptionEncode(described));
+        break;
+      }
+      case Wire::kSetJob: {
+        if (fd >= 0) close(fd);
+        const size_t split = body.size() >= 16 ? body.find('\0', 16) : std::string::npos;
+        if (split == std::string::npos) {
+          WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
+          break;
+        }
+        const std::string printer = body.substr(16, split - 16);
+        const DWORD id = WireWordAt(body, 0);
+        JobChange change{WireWordAt(body, 4), WireWordAt(body, 8), WireWordAt(body, 12), body.substr(split + 1)};
+        // Only the job's own user, or the spooler's administrators, change it.
+        JobDescription described;
+        DWORD error = ERROR_SUCCESS;
+        if (!JobDescribe(printer, id, &described))
+          error = GetLastError();
+        else if (described.user != user && !Administers(peer.uid))
+          error = ERROR_ACCESS_DENIED;
+        else if (!JobSet(printer, id, change))
+          error = GetLastError();
+        WireSend(connection, error ? Wire::kError : Wire::kOk, WireWord(error));
+        break;
+      }
       case Wire::kWait: {
         if (fd >= 0) close(fd);
         const JobState ended = SpoolerJobWait(WireWordAt(body, 0));
         std::string reply = WireWord(static_cast<std::uint32_t>(ended.end)) + WireWord(ended.error) +
                             WireWord(ended.status) + ended.user + '\0' + ended.document + '\0' + ended.status_text;
-        WireSend(connection, Wire::kState, reply);
+        Reply(connection, Wire::kState, reply);
         break;
       }
       default:

@@ -9,6 +9,11 @@
 namespace zt_spool {
 
 bool WireSend(int socket, Wire kind, const std::string& body, int fd) {
+  // A longer one would arrive cut short.
+  if (body.size() >= kWireMessage) {
+    errno = EMSGSIZE;
+    return false;
+  }
   std::string message(1, static_cast<char>(kind));
   message += body;
   iovec part{message.data(), message.size()};

@@ -20,6 +20,9 @@ enum class Wire : char {
   kEnd = 'E',    // the job is complete: queue it
   kAbort = 'A',  // drop the job
   kWait = 'W',   // 4-byte job id: wait for its end
+  kGetJob = 'G', // 4-byte job id, printer: describe the job (reply kJob)
+  kSetJob = 'K', // job id, level, command, status (4 bytes each), printer \0 status text
+  kJob = 'J',    // reply to kGetJob: the job's description (job_info.h)
   kOk = 'O',     // reply: 4-byte value (job id, or 0)
   kState = 'T',  // reply to kWait: end, error, status (4 bytes each), user \0 document \0 status text
   kError = 'X',  // reply: 4-byte Windows error code
@@ -28,7 +31,8 @@ enum class Wire : char {
 // Largest message; job data goes in pieces of at most this less one byte.
 inline constexpr size_t kWireMessage = 65536;
 
-// Sends one message with an optional descriptor; false on failure.
+// Sends one message with an optional descriptor; false on failure and for a
+// body of kWireMessage bytes or more.
 bool WireSend(int socket, Wire kind, const std::string& body, int fd = -1);
 
 // Receives one message and any descriptor with it (-1 when none); false at

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/spool/job_info.h"
 #include "platform/spool/spool_file.h"
 #include "platform/spool/winspool.h"
 
@@ -89,6 +90,13 @@ std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& us
 // Deletes a printer without jobs from the spooler and its saved
 // configuration; FALSE with the last error.
 BOOL PrinterDelete(const std::string& name);
+
+// The job of printer with job_id as GetJob describes it; false with
+// ERROR_INVALID_PARAMETER when printer has no such job.
+bool JobDescribe(const std::string& printer, DWORD job_id, JobDescription* job);
+
+// SetJob on a job of printer; FALSE with the last error.
+BOOL JobSet(const std::string& printer, DWORD job_id, const JobChange& change);
 
 // The job a print processor's thread is running (0 elsewhere): its printer
 // handles write to the port instead of making jobs.

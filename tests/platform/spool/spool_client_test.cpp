@@ -71,6 +71,42 @@ class SpoolerProgram : public RuntimeFolder {
   }
 
   SpoolerFolders folders_;  // where the spooler keeps its configuration and jobs
+  // The job's level 1 record through a handle on the printer; its status
+  // text, user and document, or "refused <error>".
+  static std::string Described(DWORD id) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinter("InternalFPR", &printer, nullptr)) return "no printer";
+    DWORD needed = 0;
+    std::vector<BYTE> buffer;
+    std::string text;
+    if (GetJobW(printer, id, 1, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+      text = "refused " + std::to_string(GetLastError());
+    } else {
+      buffer.resize(needed);
+      if (!GetJobW(printer, id, 1, buffer.data(), needed, &needed)) {
+        text = "refused " + std::to_string(GetLastError());
+      } else {
+        const auto* info = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+        auto utf8 = [](LPWSTR wide) { return zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(wide)); };
+        text = utf8(info->pStatus) + "|" + utf8(info->pUserName) + "|" + utf8(info->pDocument);
+      }
+    }
+    ClosePrinter(printer);
+    return text;
+  }
+
+  // Sets the job's status text at level 1; 0 or the error.
+  static DWORD SetText(DWORD id, const std::u16string& text) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinter("InternalFPR", &printer, nullptr)) return GetLastError();
+    std::u16string status = text;
+    JOB_INFO_1W info{};
+    info.pStatus = reinterpret_cast<LPWSTR>(status.data());
+    const DWORD error = SetJobW(printer, id, 1, reinterpret_cast<LPBYTE>(&info), 0) ? 0 : GetLastError();
+    ClosePrinter(printer);
+    return error;
+  }
+
   std::optional<ScopedEnv> group_;
   HANDLE ready_ = nullptr;
   HANDLE stop_ = nullptr;
@@ -110,10 +146,10 @@ TEST_F(SpoolerProgram, TakesAJobsUserFromTheConnectionNotFromThePrinter) {
     if (!id) return 4;
     return write(ends[1], &id, sizeof id) == sizeof id ? 0 : 5;
   }));
+  close(ends[1]);  // so a child that failed before writing leaves the read at its end
   DWORD job = 0;
   const bool got = read(ends[0], &job, sizeof job) == sizeof job;
   close(ends[0]);
-  close(ends[1]);
   ASSERT_EQ(child, 0) << "an output file its user may not write is refused before the job starts";
   ASSERT_TRUE(got);
   const JobState state = SpoolerJobWait(job);
@@ -130,6 +166,63 @@ TEST_F(SpoolerProgram, RefusesAPrinterItDoesNotHave) {
   EXPECT_EQ(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info)), 0u);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
   ClosePrinter(printer);
+}
+
+TEST_F(SpoolerProgram, ShowsTheProgramItsJobWithTheProcessorsStatusText) {
+  const DWORD id = Submit("report", std::string(1000, 'r'));
+  ASSERT_NE(id, 0u) << GetLastError();
+  ASSERT_EQ(SpoolerJobWait(id).end, JobEnd::kPrinted);
+  const std::string me = getpwuid(geteuid())->pw_name;
+  EXPECT_EQ(Described(id), "read 1000|" + me + "|report");
+
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter("InternalFPR", &printer, nullptr));
+  DWORD needed = 0;
+  EXPECT_FALSE(GetJobW(printer, id, 1, nullptr, 0, &needed));
+  std::vector<BYTE> buffer(needed);
+  EXPECT_FALSE(GetJobW(printer, id, 1, buffer.data(), needed - 1, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  ASSERT_TRUE(GetJobW(printer, id, 1, buffer.data(), needed, &needed));
+  const auto* info = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+  EXPECT_EQ(info->JobId, id);
+  EXPECT_TRUE(info->Status & JOB_STATUS_PRINTED);
+  EXPECT_EQ(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(info->pPrinterName)), "InternalFPR");
+  EXPECT_FALSE(GetJobW(printer, id, 2, buffer.data(), needed, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  ClosePrinter(printer);
+  EXPECT_EQ(Described(id + 100), "refused " + std::to_string(ERROR_INVALID_PARAMETER));
+
+  EXPECT_EQ(SetText(id, u"checked \u00e9"), 0u);
+  EXPECT_EQ(Described(id), "checked \xc3\xa9|" + me + "|report") << "the program's status text reached the spooler";
+  EXPECT_EQ(SetText(id, std::u16string(70000, u'x')), ERROR_INVALID_PARAMETER) << "longer than a message carries";
+}
+
+TEST_F(SpoolerProgram, LetsAProgramChangeOnlyItsOwnJobs) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a program as another user";
+  const DWORD mine = Submit("root's", "abc");
+  ASSERT_NE(mine, 0u);
+  ASSERT_EQ(SpoolerJobWait(mine).end, JobEnd::kPrinted);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int child = Reaped(Forked([&] {
+    const gid_t groups[] = {0};
+    if (setgroups(1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 2;
+    const std::string seen = Described(mine);
+    if (seen != "read 3|root|root's") return fprintf(stderr, "saw %s\n", seen.c_str()), 3;  // anyone may look
+    if (SetText(mine, u"taken over") != ERROR_ACCESS_DENIED) return 4;
+    const DWORD theirs = Submit("nobody's", "xy");
+    if (!theirs || SpoolerJobWait(theirs).end != JobEnd::kPrinted) return 5;
+    if (SetText(theirs, u"their own") != 0) return 6;
+    return write(ends[1], &theirs, sizeof theirs) == sizeof theirs ? 0 : 7;
+  }));
+  close(ends[1]);
+  DWORD theirs = 0;
+  const bool got = read(ends[0], &theirs, sizeof theirs) == sizeof theirs;
+  close(ends[0]);
+  ASSERT_EQ(child, 0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(Described(mine), "read 3|root|root's");
+  EXPECT_EQ(Described(theirs), "their own|nobody|nobody's");
 }
 
 }  // namespace
