@@ -42,7 +42,7 @@ void Control::BuildWidget(QWidget* parent) {
   Connect();
   widget_->setEnabled(enabled_);
   if (!tool_tip_.empty()) widget_->setToolTip(Q(tool_tip_));
-  widget_->setVisible(visible_);
+  widget_->setVisible(Shown());
 }
 
 void Control::Rebuild() {
@@ -78,7 +78,7 @@ void Control::Enabled(bool enabled) {
 
 void Control::Visible(bool visible) {
   visible_ = visible;
-  if (widget_) widget_->setVisible(visible);
+  if (widget_) widget_->setVisible(Shown());
 }
 
 void Control::Move(int left, int top, int width, int height) {
@@ -104,6 +104,10 @@ void Control::ToolTipText(const std::string& text) {
 }
 
 void Control::SetFocus() {
+  // A field on a page the strip does not show: the strip shows that page.
+  if (alive_ && visible_)
+    for (Control* at = this; at->container_; at = at->container_)
+      if (!at->container_->ShowsChild(*at)) at->container_->RevealChild(*at);
   if (!alive_ || !widget_ || !enabled_ || !visible_ || !form_->Visible() || !form_->Enabled() ||
       widget_->focusPolicy() == Qt::NoFocus || !widget_->isEnabled())
     RaiseError(vbErrInvalidProcedureCall);

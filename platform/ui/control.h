@@ -135,6 +135,11 @@ class Control : public WindowTarget {
   virtual bool KeepsEnter() const { return false; }
   // Whether the control is a container of other controls.
   virtual bool IsContainer() const { return false; }
+  // Whether the container shows a control made inside it now (a tab strip
+  // shows only the controls of the selected tab's page); and showing it
+  // (the strip selects that page).
+  virtual bool ShowsChild(const Control& child) const { return (void)child, true; }
+  virtual void RevealChild(const Control& child) { (void)child; }
 
   // The widget underneath; for the runtime's own files only.
   QWidget* Widget() const { return widget_; }
@@ -164,6 +169,9 @@ class Control : public WindowTarget {
  private:
   friend class Form;
   void Create(Form* form, Control* container, std::string name, int index, const Twips& at, int tab_index);
+  // Shown: Visible, and on the page its container shows.
+  bool Shown() const { return visible_ && (!container_ || container_->ShowsChild(*this)); }
+  friend class TabStrip;
   void Destroy();
   void BuildWidget(QWidget* parent);
 

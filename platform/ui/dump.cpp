@@ -27,6 +27,7 @@ void DumpChildren(const Form& form, const Control* container, std::string& out) 
     if (!state.empty()) out += " " + state;
     if (!control->Enabled()) out += " disabled";
     if (!control->Visible()) out += " hidden";
+    else if (container && !container->ShowsChild(*control)) out += " off-page";
     if (control == focus) out += " focus";
     out += "\n";
     if (control->IsContainer()) DumpChildren(form, control, out);

@@ -1,6 +1,7 @@
 #include "platform/ui/up_down.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,6 +87,7 @@ QWidget* TabStrip::CreateWidget(QWidget* parent) {
 void TabStrip::Connect() {
   auto* bar = widget_->findChild<QTabBar*>();
   QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int) {
+    ShowPages();
     if (!syncing_) Raise(Click);
   });
 }
@@ -137,6 +139,49 @@ void TabStrip::SelectedItem(Tab* tab) {
   bar->setCurrentIndex(tab->index_ - 1);
   syncing_ = false;
   if (changed) Raise(Click);
+}
+
+int TabStrip::CurrentTab() const {
+  Tab* tab = SelectedItem();
+  return tab ? tab->index_ - 1 : -1;
+}
+
+void TabStrip::CurrentTab(int tab) {
+  if (tab < 0 || tab >= Count()) RaiseError(vbErrInvalidPropertyValue);
+  SelectedItem(tabs_[tab].get());
+}
+
+void TabStrip::Page(Control& control, int tab) {
+  if (control.Container() != this) RaiseError(vbErrInvalidProcedureCall);
+  if (tab < 0 || tab > Count()) RaiseError(ccIndexOutOfBounds);
+  auto it = std::find_if(pages_.begin(), pages_.end(), [&](const auto& page) { return page.first == &control; });
+  if (it != pages_.end()) it->second = tab;
+  else pages_.emplace_back(&control, tab);
+  ShowPages();
+}
+
+int TabStrip::PageOf(const Control& control) const {
+  for (const auto& [held, tab] : pages_)
+    if (held == &control) return tab;
+  return 0;
+}
+
+bool TabStrip::ShowsChild(const Control& child) const {
+  const int tab = PageOf(child);
+  return tab == 0 || (SelectedItem() && SelectedItem()->index_ == tab);
+}
+
+void TabStrip::RevealChild(const Control& child) {
+  if (const int tab = PageOf(child); tab > 0) SelectedItem(tabs_[tab - 1].get());
+}
+
+// Each page's controls show while its tab is selected, as far as their own
+// Visible lets them.
+void TabStrip::ShowPages() {
+  for (const auto& [held, tab] : pages_) {
+    (void)tab;
+    if (held->Alive() && held->widget_) held->widget_->setVisible(held->Shown());
+  }
 }
 
 std::string TabStrip::DumpState() const {

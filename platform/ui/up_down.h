@@ -68,7 +68,9 @@ class Tab {
   std::string caption_;
 };
 
-// A tab strip; controls placed inside it are enabled and disabled with it.
+// A tab strip with a page per tab. Controls made inside it are enabled and
+// disabled with it; one put on a tab's page shows only while that tab is
+// selected, the others on every page.
 class TabStrip : public Control {
  public:
   std::string TypeName() const override { return "TabStrip"; }
@@ -79,7 +81,19 @@ class TabStrip : public Control {
   Tab* SelectedItem() const;
   // Selecting by code raises Click as a user's choice does.
   void SelectedItem(Tab* tab);
+  // The selected tab counted from 0, as the forms number their pages; -1
+  // for none. Error 380 outside the tabs.
+  int CurrentTab() const;
+  void CurrentTab(int tab);
+  // Puts a control made inside the strip on the page of the tab (1-based),
+  // or on every page (0). Error 5 for a control of another container, 35600
+  // outside the tabs.
+  void Page(Control& control, int tab);
+  // The tab whose page holds the control; 0 for every page.
+  int PageOf(const Control& control) const;
   bool IsContainer() const override { return true; }
+  bool ShowsChild(const Control& child) const override;
+  void RevealChild(const Control& child) override;
   std::string DumpState() const override;
 
  protected:
@@ -88,7 +102,9 @@ class TabStrip : public Control {
 
  private:
   friend class Tab;
+  void ShowPages();
   std::vector<std::unique_ptr<Tab>> tabs_;
+  std::vector<std::pair<const Control*, int>> pages_;
   bool syncing_ = false;
 };
 
