@@ -15,15 +15,6 @@ namespace {
 using testing::Click;
 using testing::PressKey;
 
-long ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const VbError& error) {
-    return error.Number();
-  }
-  return 0;
-}
-
 class ListViewTest : public testing::FormsTest {
  protected:
   Log log;

@@ -12,18 +12,10 @@
 #include "platform/ui/err.h"
 #include "platform/ui/file_output.h"
 #include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/ui/sample_forms.h"
 
 namespace zt::ui {
 namespace {
-
-long ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const VbError& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 class GermanLocale {
  public:

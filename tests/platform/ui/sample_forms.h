@@ -8,11 +8,22 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/err.h"
 #include "platform/ui/form.h"
 
 namespace zt::ui {
 
 using Log = std::vector<std::string>;
+
+// The forms runtime's error number a step raises; 0 when it raises none.
+inline long ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const VbError& error) {
+    return error.Number();
+  }
+  return 0;
+}
 
 // A form that logs its own events under its name, with hooks a test may set.
 class LoggingForm : public Form {

@@ -15,15 +15,6 @@
 namespace zt::ui {
 namespace {
 
-long ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const VbError& error) {
-    return error.Number();
-  }
-  return 0;
-}
-
 // Whether a person sees the control: its window is on screen.
 bool Seen(const Control& control) { return control.Widget() && control.Widget()->isVisible(); }
 

@@ -12,15 +12,6 @@
 namespace zt::ui {
 namespace {
 
-long ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const VbError& error) {
-    return error.Number();
-  }
-  return 0;
-}
-
 class TreeViewTest : public testing::FormsTest {
  protected:
   Log log;
