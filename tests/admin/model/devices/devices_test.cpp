@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,54 @@ TEST_F(DevicesTest, EveryCheckGivesItsTextAndError) {
   EXPECT_EQ(stray->put_EnableScan(FALSE), S_OK) << "FALSE runs no check, not even the hand-over";
   EXPECT_EQ(stray->put_EnableScan(TRUE), E_ACCESSDENIED);
   EXPECT_EQ(TakeError().description, "The only way to get a Device object is the\r\nServer.Devices property");
+}
+
+// The refusals of the linking setters, each with an object of the kind
+// that is refused, and of a secondary device's type.
+TEST_F(DevicesTest, LinksToObjectsThatDoNotFitAreRefusedWithTheirTexts) {
+  SeedRoles("127.0.0.3", Roles{false, true, false});
+  SeedDevice("box", "box", 1, "box4");
+  SeedDevice("single", "single", 1, "fax1");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> box = Device(devices.Get(), "box");
+  ComPtr<IDevice> single = Device(devices.Get(), "single");
+  ComPtr<IDevice> line;
+  ASSERT_EQ(box->get_Devices(2, line.Put()), S_OK) << TakeError().description;
+  ComPtr<IServer> unknown = Item("127.0.0.8");
+  ComPtr<IServer> device_only = Item("127.0.0.3");
+  ComPtr<IDeviceType> no_type = Type("nosuch");
+  const struct {
+    const char* what;
+    std::function<HRESULT()> call;
+    HRESULT hr;
+    const char* text;
+  } cases[] = {
+      {"a new server as UserServer", [&] { return single->putref_UserServer(unknown.Get()); }, E_INVALIDARG,
+       "You must specify a existing server as UserServer"},
+      {"a server without the user role", [&] { return single->putref_UserServer(device_only.Get()); }, E_INVALIDARG,
+       "You must specify a existing server as UserServer"},
+      {"a new type", [&] { return single->putref_DeviceType(no_type.Get()); }, E_INVALIDARG,
+       "You must specify a existing device type as DeviceType"},
+      {"the type of a secondary device", [&] { return line->putref_DeviceType(Type("fax1").Get()); },
+       E_ACCESSDENIED, "This property is read only on a secondary device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.call(), c.hr);
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, c.text);
+    EXPECT_EQ(error.source, "Device");
+  }
+  // The refused links changed nothing.
+  ComPtr<IDeviceType> type;
+  ASSERT_EQ(single->get_DeviceType(type.Put()), S_OK);
+  ASSERT_TRUE(type);
+  Bstr type_name;
+  EXPECT_EQ(type->get_TypeName(type_name.Out()), S_OK);
+  EXPECT_EQ(type_name.Text(), "fax1");
+  ComPtr<IServer> user_server;
+  ASSERT_EQ(single->get_UserServer(user_server.Put()), S_OK);
+  EXPECT_EQ(NameOf(user_server.Get()), kDeviceHost);
 }
 
 TEST_F(DevicesTest, DialTypeDefaultsAndCodedNumbersReadBack) {
