@@ -1,7 +1,6 @@
 #include "common/paging/block_size.h"
 
 #include <strings.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <cerrno>
@@ -22,16 +21,11 @@ std::atomic<long> g_tcp_block{0};
 std::atomic<long> g_journal_block{0};
 std::atomic<long> g_phonebook_block{0};
 
-// The transport of the client's own socket; without one, the transport the
-// connector's setting names.
-bool UsesUdp(RpcClient* client) {
-  int fd = -1;
-  if (client != nullptr && client->clnt != nullptr &&
-      clnt_control(client->clnt, CLGET_FD, reinterpret_cast<char*>(&fd)) && fd >= 0) {
-    int type = 0;
-    socklen_t length = sizeof type;
-    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0) return type == SOCK_DGRAM;
-  }
+// The client's transport; without a client, the transport the connector's
+// setting names. The handle's socket is not asked: a reconnection on another
+// thread may be replacing it.
+bool UsesUdp(const RpcClient* client) {
+  if (client != nullptr) return client->udp;
   return strcasecmp(GetDefaultRPCTransport(), "udp") == 0;
 }
 

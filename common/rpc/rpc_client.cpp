@@ -43,13 +43,15 @@ RpcClient* Wrap(CLIENT* clnt, RpcLockHandle lock, bool udp, const sockaddr_in& s
     RpcLockDelete(lock);
     return nullptr;
   }
-  auto* client = new (std::nothrow) RpcClient{clnt, lock};
+  auto* client = new (std::nothrow) RpcClient();
   if (client == nullptr) {
     clnt_destroy(clnt);
     RpcLockDelete(lock);
     SetCreateError(RPC_SYSTEMERROR, ENOMEM);
     return nullptr;
   }
+  client->clnt = clnt;
+  client->lock = lock;
   client->udp = udp;
   client->server = server;
   client->program = program;
@@ -217,6 +219,16 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
     SigpipeGuard guard;
     status = TcpCall(client, procedure, encode_args, args, decode_result, result, total_timeout);
   }
+  rpc_err last{};
+  if (client->own_error) {
+    last = client->error;
+  } else {
+    clnt_geterr(client->clnt, &last);
+  }
+  {
+    std::lock_guard<std::mutex> guard(client->last_mutex);
+    client->last = last;
+  }
   RpcLockLeave(client->lock);
   return status;
 }
@@ -225,12 +237,10 @@ rpc_err RpcClntLastError(const RpcClient* client) {
   rpc_err error{};
   if (client == nullptr) {
     error.re_status = RPC_FAILED;
-  } else if (client->own_error) {
-    error = client->error;
-  } else {
-    clnt_geterr(client->clnt, &error);
+    return error;
   }
-  return error;
+  std::lock_guard<std::mutex> guard(client->last_mutex);
+  return client->last;
 }
 
 clnt_stat RpcClntLastStatus(const RpcClient* client) { return RpcClntLastError(client).re_status; }

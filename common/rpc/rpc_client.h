@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <rpc/rpc.h>
 
+#include <mutex>
 #include <string>
 
 #include "common/rpc/rpc_lock.h"
@@ -24,8 +25,13 @@ struct RpcClient {
   u_int recvsize = 0;
   u_int32_t xid = 0;       // the datagram calls' transaction id, advanced per call
   bool reconnect = false;  // a TCP call outlived its time-out: the connection was shut
-  bool own_error = false;  // the last call's outcome is `error`, not libtirpc's
+  bool own_error = false;  // the running call's outcome is `error`, not libtirpc's
   rpc_err error{};
+  // The outcome of the last finished call, copied before its lock is left,
+  // so that any thread can read it while a call runs or the connection is
+  // replaced.
+  mutable std::mutex last_mutex;
+  rpc_err last{};
 };
 
 // A TCP client to the address. When the address has no port, the port is
@@ -55,7 +61,8 @@ void RpcClntDestroy(RpcClient* client);
 clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
                       xdrproc_t decode_result, void* result, timeval total_timeout);
 
-// The error of the client's last call (status RPC_FAILED for a null client).
+// The error of the client's last finished call (status RPC_FAILED for a null
+// client); a call still running on another thread is not seen.
 rpc_err RpcClntLastError(const RpcClient* client);
 
 // The status of the client's last call (RPC_FAILED for a null client).

@@ -254,6 +254,35 @@ TEST_F(RpcClientTest, LockIsHeldForTheWholeCall) {
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(got - asked).count(), kDelayMs / 2);
 }
 
+// Another thread asks for the handle's last error while calls time out and
+// the handle's connection is replaced: it reads the outcome of a finished
+// call, never the connection being replaced (AddressSanitizer watches).
+TEST_F(RpcClientTest, TheLastErrorIsReadSafelyWhileTheConnectionIsReplaced) {
+  ClientPtr client(Connect("tcp", NUE_PROGRAM));
+  ASSERT_NE(client, nullptr);
+  server().SetFault("nue", 2, Fault::Delay(200));
+  std::atomic<bool> done{false};
+  std::thread caller([&] {
+    for (int i = 0; i < 8; ++i) {
+      int32_t number = 0;
+      EXPECT_EQ(NextNumber(client.get(), &number, timeval{0, 20000}), RPC_TIMEDOUT);
+    }
+    done = true;
+  });
+  long reads = 0;
+  while (!done) {
+    const clnt_stat status = RpcClntLastStatus(client.get());
+    EXPECT_TRUE(status == RPC_SUCCESS || status == RPC_TIMEDOUT) << status;
+    const std::string text = RpcClntErrorText(client.get(), "nue");
+    EXPECT_EQ(text.rfind("nue: RPC: ", 0), 0u) << text;
+    ++reads;
+  }
+  caller.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(RpcClntLastStatus(client.get()), RPC_TIMEDOUT);
+  EXPECT_EQ(RpcClntErrorText(client.get(), "nue"), "nue: RPC: Timed out");
+}
+
 struct SharedCase {
   const char* name;
   const char* transport;
