@@ -43,9 +43,11 @@ Qt::Alignment AlignmentOf(int alignment) {
 }
 
 // The large icons' cells, in pixels: room for a 32-pixel picture and two
-// lines of text under it.
+// lines of text under it; the small icons' cells, a picture and a line.
 constexpr int kIconCellWidth = 80;
 constexpr int kIconCellHeight = 64;
+constexpr int kSmallIconCellWidth = 100;
+constexpr int kSmallIconCellHeight = 20;
 
 QListView* Grid(QWidget* widget) { return static_cast<QListView*>(widget); }
 
@@ -84,13 +86,9 @@ QWidget* ListView::CreateWidget(QWidget* parent) {
   auto* icons = new QListView(tree);
   icons->setModel(tree->model());
   icons->setSelectionModel(tree->selectionModel());
-  icons->setViewMode(QListView::IconMode);
   icons->setMovement(QListView::Static);
   icons->setResizeMode(QListView::Adjust);
   icons->setWrapping(true);
-  icons->setWordWrap(true);
-  icons->setIconSize(QSize(32, 32));
-  icons->setGridSize(QSize(kIconCellWidth, kIconCellHeight));
   icons->setEditTriggers(QAbstractItemView::NoEditTriggers);
   icons->setGeometry(tree->rect());
   icons->hide();
@@ -170,14 +168,21 @@ LRESULT ListView::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
       return Count();
     case LVM_GETCOUNTPERPAGE: {
       if (!tree) return 0;
-      if (view_ == lvwIcon) return Count();  // an icon grid has no pages: every item
+      // Icon views have no pages: every item; the list counts what it shows whole.
+      if (view_ == lvwIcon || view_ == lvwSmallIcon) return Count();
+      if (view_ == lvwList) return WholeItemsShown();
       const int row_height = tree->topLevelItemCount() ? tree->visualItemRect(tree->topLevelItem(0)).height() : 0;
       const int height = tree->viewport()->height();
       const int per_row = row_height > 0 ? row_height : tree->fontMetrics().height() + 2;
       return height / per_row;
     }
     case LVM_GETTOPINDEX: {
-      if (!tree || tree->topLevelItemCount() == 0 || view_ == lvwIcon) return 0;
+      if (!tree || tree->topLevelItemCount() == 0 || view_ == lvwIcon || view_ == lvwSmallIcon) return 0;
+      if (view_ == lvwList) {
+        QListView* icons = Grid(icons_);
+        const QModelIndex top = icons->indexAt(QPoint(2, 2));
+        return top.isValid() ? top.row() : 0;
+      }
       QTreeWidgetItem* top = tree->itemAt(0, 0);
       return top ? tree->indexOfTopLevelItem(top) : 0;
     }
@@ -354,19 +359,29 @@ void ListView::View(int view) {
   ApplyView();
 }
 
-// Large icons show as the grid, the other views as the rows; the focus goes
-// with the view the user sees, and every item takes its picture from the
-// view's image list.
+// The report shows rows; the other views flow: large and small icons line
+// by line, the list column by column. The focus goes with the view the user
+// sees, and every item takes its picture from the view's image list.
 void ListView::ApplyView() {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) return;
   tree->setHeaderHidden(view_ != lvwReport);
   QListView* icons = Grid(icons_);
-  const bool grid = view_ == lvwIcon;
+  const bool grid = Flowing();
+  icons->setViewMode(view_ == lvwIcon ? QListView::IconMode : QListView::ListMode);
+  icons->setFlow(view_ == lvwList ? QListView::TopToBottom : QListView::LeftToRight);
+  icons->setWrapping(true);
+  icons->setWordWrap(view_ == lvwIcon);
+  icons->setIconSize(view_ == lvwIcon ? QSize(32, 32) : QSize(16, 16));
+  icons->setGridSize(view_ == lvwIcon         ? QSize(kIconCellWidth, kIconCellHeight)
+                     : view_ == lvwSmallIcon ? QSize(kSmallIconCellWidth, kSmallIconCellHeight)
+                                             : QSize());
   QWidget* focus = tree->window()->focusWidget();
   const bool focused = focus && (focus == tree || tree->isAncestorOf(focus));
   tree->setFocusProxy(grid ? icons : nullptr);
   icons->setVisible(grid);
+  // Laid out now, so hit tests and the page messages see the new view.
+  if (grid) icons->doItemsLayout();
   if (focused) (grid ? static_cast<QWidget*>(icons) : tree)->setFocus(Qt::OtherFocusReason);
   for (int i = 0; i < tree->topLevelItemCount(); ++i) ApplyIcon(*ItemOfRow(tree->topLevelItem(i)));
 }
@@ -394,6 +409,19 @@ void ListView::ApplySort() {
   syncing_ = true;
   tree->sortItems(sort_key_, sort_order_ == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
   syncing_ = false;
+}
+
+int ListView::WholeItemsShown() const {
+  QListView* icons = Grid(icons_);
+  const QRect area = icons->viewport()->rect();
+  const QModelIndex top = icons->indexAt(QPoint(2, 2));
+  int whole = 0;
+  for (int row = top.isValid() ? top.row() : 0; row < Count(); ++row) {
+    const QRect at = icons->visualRect(icons->model()->index(row, 0));
+    if (at.left() > area.right()) break;  // the columns beyond the shown ones
+    if (area.contains(at)) ++whole;
+  }
+  return whole;
 }
 
 void ListView::MultiSelect(bool multi) {
@@ -449,7 +477,7 @@ ListItem* ListView::HitTest(float x, float y) const {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) return nullptr;
   const QPoint point(static_cast<int>(x) / kTwipsPerPixel, static_cast<int>(y) / kTwipsPerPixel);
-  if (view_ == lvwIcon) {
+  if (Flowing()) {
     QListView* icons = Grid(icons_);
     const QModelIndex index = icons->indexAt(icons->viewport()->mapFrom(tree, point));
     return index.isValid() ? ItemOfRow(tree->itemFromIndex(index)) : nullptr;
@@ -532,7 +560,7 @@ void ListItem::Ghosted(bool ghosted) {
 
 void ListItem::EnsureVisible() {
   QTreeWidget* tree = Tree(owner_->widget_);
-  if (owner_->view_ == lvwIcon) Grid(owner_->icons_)->scrollTo(tree->indexFromItem(RowOf(row_)));
+  if (owner_->Flowing()) Grid(owner_->icons_)->scrollTo(tree->indexFromItem(RowOf(row_)));
   else tree->scrollToItem(RowOf(row_));
 }
 

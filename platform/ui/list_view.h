@@ -199,6 +199,9 @@ class ListView : public Control {
   void ApplySort();
   void ApplyIcon(ListItem& item);
   void ApplyView();
+  // Every view but the report flows its items through the grid.
+  bool Flowing() const { return view_ != lvwReport; }
+  int WholeItemsShown() const;
   void WatchScrollBar(QWidget* bar);
   ListItem* ItemOfRow(void* row) const;
   void RemoveRow(int row);
@@ -215,8 +218,8 @@ class ListView : public Control {
   bool syncing_ = false;
   bool pressing_ = false;
   ListItem* drop_highlight_ = nullptr;
-  // The large-icon view: a grid over the rows' widget, on the same items
-  // and selection.
+  // The icon and list views: a grid over the rows' widget, on the same
+  // items and selection.
   QWidget* icons_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
-// The list view's large icons: a grid of pictures with their texts that
-// wraps at the list's width, on the same items and selection as the other
-// views, clicked and walked with the arrow keys as a person does.
+// The list view's flowing views: large and small icons in lines that wrap at
+// the list's width, the list in columns, on the same items and selection as
+// the report, clicked and walked with the arrow keys as a person does.
 #include <gtest/gtest.h>
 
 #include <QIcon>
@@ -69,11 +69,16 @@ class ListViewIconsTest : public testing::FormsTest {
   // Where the item shows first, scanning as the eye does: top to bottom,
   // left to right, by the list's own hit test.
   Point Where(int index) {
+    const Point at = Find(index);
+    if (at.x < 0) ADD_FAILURE() << "item " << index << " not shown";
+    return at;
+  }
+  // The same, {-1, -1} for an item scrolled out of sight.
+  Point Find(int index) {
     ListItem* item = &list->Item(index);
     for (int y = 0; y < list->Height(); y += 75)
       for (int x = 0; x < list->Width(); x += 75)
         if (list->HitTest(static_cast<float>(x), static_cast<float>(y)) == item) return {x, y};
-    ADD_FAILURE() << "item " << index << " not shown";
     return {};
   }
 
@@ -114,6 +119,39 @@ TEST_F(ListViewIconsTest, LargeIconsStandInAGridThatWrapsAtTheListsWidth) {
   EXPECT_EQ(Columns(), columns);
 }
 
+TEST_F(ListViewIconsTest, EachViewLaysTheItemsOutAsItsKindDoes) {
+  struct Case {
+    int view;
+    bool second_beside_first;  // else below it
+    bool wraps;                // a second line (icons) or column (list)
+    QRgb picture;
+  };
+  const QRgb large = qRgb(0, 0, 255), small = qRgb(255, 0, 0);
+  const Case cases[] = {{lvwIcon, true, true, large},
+                        {lvwSmallIcon, true, true, small},
+                        {lvwList, false, true, small},
+                        {lvwReport, false, false, small}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("view " + std::to_string(c.view));
+    list->View(c.view);
+    const Point first = Where(1), second = Where(2);
+    if (c.second_beside_first) {
+      EXPECT_EQ(second.y, first.y);
+      EXPECT_GT(second.x, first.x);
+    } else {
+      EXPECT_EQ(second.x, first.x);
+      EXPECT_GT(second.y, first.y);
+    }
+    bool wrapped = false;
+    for (int i = 2; i <= list->Count(); ++i) {
+      const Point at = Find(i);
+      if (at.x >= 0) wrapped |= c.second_beside_first ? at.y > first.y : at.x > first.x;
+    }
+    EXPECT_EQ(wrapped, c.wraps);
+    EXPECT_EQ(PictureColour(1), c.picture);
+  }
+}
+
 TEST_F(ListViewIconsTest, ClicksAndArrowKeysMoveOnTheGridAndReachTheProcedureFirst) {
   const int columns = Columns();
   const Point second = Where(2);
@@ -141,8 +179,24 @@ TEST_F(ListViewIconsTest, TheGridAnswersThePageMessagesAsAnIconViewDoes) {
   EXPECT_EQ(SendMessage(hwnd, LVM_GETTOPINDEX, 0, 0), 0) << "and has no top row";
   list->Item(12).EnsureVisible();
   EXPECT_NE(list->HitTest(static_cast<float>(Where(12).x), static_cast<float>(Where(12).y)), nullptr);
+  list->View(lvwSmallIcon);
+  EXPECT_EQ(SendMessage(hwnd, LVM_GETCOUNTPERPAGE, 0, 0), 12);
+  EXPECT_EQ(SendMessage(hwnd, LVM_GETTOPINDEX, 0, 0), 0);
   list->View(lvwReport);
   EXPECT_LT(SendMessage(hwnd, LVM_GETCOUNTPERPAGE, 0, 0), 12);
+}
+
+TEST_F(ListViewIconsTest, TheListCountsTheItemsItShowsWholeFromItsTopItem) {
+  for (int i = 13; i <= 200; ++i) list->Add(-1, {}, "user" + std::to_string(i), "User", "User");
+  list->View(lvwList);
+  const HWND hwnd = list->hWnd();
+  const LRESULT per_page = SendMessage(hwnd, LVM_GETCOUNTPERPAGE, 0, 0);
+  EXPECT_GT(per_page, 5);
+  EXPECT_LT(per_page, 200) << "the columns beyond the list's width are not on the page";
+  EXPECT_EQ(SendMessage(hwnd, LVM_GETTOPINDEX, 0, 0), 0);
+  list->Item(200).EnsureVisible();
+  EXPECT_GT(SendMessage(hwnd, LVM_GETTOPINDEX, 0, 0), 0) << "scrolled on to the last column";
+  EXPECT_NE(list->HitTest(static_cast<float>(Where(200).x), static_cast<float>(Where(200).y)), nullptr);
 }
 
 }  // namespace
