@@ -180,6 +180,133 @@ TEST_F(DevicesTest, EveryFieldRoundTripsAtLevelSeven) {
   ASSERT_TRUE(type);
 }
 
+// Every settable field of the record through dispatch, by its DISPID: put,
+// saved, loaded again and read back at level 7; at level 4 the members of
+// the newer record refuse. (AutoRestart is the object's, not the record's.)
+struct FieldCase {
+  const char* name;
+  DISPID id;
+  VARTYPE type;
+  const char* text;  // VT_BSTR
+  double number;     // any other type
+  bool newer;        // a member of the record of level 5 and above
+  bool newer_get;    // its getter refuses below level 5 too
+};
+
+VARIANT ValueOf(const FieldCase& c) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = c.type;
+  switch (c.type) {
+    case VT_BSTR: v.bstrVal = zt::com::AnsiToBstr(c.text); break;
+    case VT_I2: v.iVal = static_cast<SHORT>(c.number); break;
+    case VT_I4: v.lVal = static_cast<LONG>(c.number); break;
+    default: v.dblVal = c.number; break;
+  }
+  return v;
+}
+
+const FieldCase kFields[] = {
+    {"TSI", 10, VT_BSTR, "+49 30 1", 0, false, false},
+    {"GetExternalLine", 13, VT_BSTR, "0w", 0, false, false},
+    {"ScannerResolution", 14, VT_I2, nullptr, 2, false, false},
+    {"Comment", 15, VT_BSTR, "front desk", 0, false, false},
+    {"ScannerTimeout", 17, VT_I2, nullptr, 30, false, false},
+    {"ScannerPageWait", 18, VT_I2, nullptr, 31, false, false},
+    {"PhysicalDevice", 19, VT_BSTR, "/dev/ttyS1", 0, false, false},
+    {"Headline", 20, VT_BSTR, "Zentra", 0, false, false},
+    {"GetInternalLine", 23, VT_BSTR, "9", 0, true, true},
+    {"MinDigits", 24, VT_I2, nullptr, 3, true, true},
+    {"MaxDigits", 25, VT_I2, nullptr, 12, true, true},
+    {"WaitDigitTimeout", 26, VT_I2, nullptr, 5, true, true},
+    {"SkipDigits", 27, VT_I2, nullptr, 2, true, true},
+    {"NumberPrefix", 28, VT_BSTR, "0049", 0, true, true},
+    {"ExtraParameters", 29, VT_BSTR, "-x 1", 0, true, true},
+    {"AccountFactor", 30, VT_R8, nullptr, 2.5, true, true},
+    {"AccountUnit", 31, VT_BSTR, "EUR", 0, true, true},
+    {"CallingPartyNumber", 32, VT_BSTR, "301", 0, true, true},
+    {"CallingPartySubaddress", 33, VT_BSTR, "302", 0, true, true},
+    {"EnableScan", 36, VT_I4, nullptr, TRUE, false, false},
+    {"EnablePrint", 38, VT_I4, nullptr, TRUE, false, false},
+    {"EnableReceive", 40, VT_I4, nullptr, TRUE, false, false},
+    {"EnableSend", 42, VT_I4, nullptr, TRUE, false, false},
+    {"DialType", 45, VT_I2, nullptr, 2, false, false},
+    {"GetLineType", 48, VT_I2, nullptr, 1, false, false},
+    {"EnableSpeaker", 53, VT_I4, nullptr, TRUE, false, false},
+    {"EnableJournalPrint", 55, VT_I4, nullptr, TRUE, false, false},
+    {"EnableDebugFeature1", 56, VT_I4, nullptr, TRUE, false, false},
+    {"EnableDebugFeature2", 57, VT_I4, nullptr, TRUE, false, false},
+    {"EnableSendHardcopy", 59, VT_I4, nullptr, TRUE, false, false},
+    {"EnableReceiveHardcopy", 61, VT_I4, nullptr, TRUE, false, false},
+    {"EnableDID", 63, VT_I4, nullptr, TRUE, false, false},
+    {"CalledPartyNumber", 67, VT_BSTR, "303", 0, true, true},
+    {"CalledPartySubaddress", 68, VT_BSTR, "304", 0, true, true},
+    {"EnableVOICE", 73, VT_I4, nullptr, TRUE, false, false},
+    {"EnableSilenceCompression", 75, VT_I4, nullptr, TRUE, false, false},
+    {"MaxRecordTime", 76, VT_I4, nullptr, 60000, false, false},
+    {"SilenceTimeout", 77, VT_I4, nullptr, 4000, false, false},
+    {"EnableSMS", 83, VT_I4, nullptr, TRUE, false, false},
+    {"CsiPrefix", 84, VT_BSTR, "+49 30", 0, true, false},
+    {"EnableFax", 85, VT_I4, nullptr, TRUE, false, false},
+};
+
+HRESULT PutField(IDevice* device, const FieldCase& c) {
+  VARIANT value = ValueOf(c);
+  const HRESULT hr = Invoke(device, c.id, DISPATCH_PROPERTYPUT, {value});
+  VariantClear(&value);
+  return hr;
+}
+
+TEST_F(DevicesTest, EveryFieldRoundTripsByDispatchAtLevelSevenAndTheNewerOnesRefuseAtLevelFour) {
+  SeedType("every", 1, 1, 0x7FFFFFFF, 0x7FFFFFFF);
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-every");
+  ASSERT_EQ(device->putref_DeviceType(Type("every").Get()), S_OK) << TakeError().description;
+  for (const FieldCase& c : kFields) EXPECT_EQ(PutField(device.Get(), c), S_OK) << c.name;
+  ASSERT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+  ComPtr<IDevice> again = Device(devices.Get(), "fax-every");
+  for (const FieldCase& c : kFields) {
+    SCOPED_TRACE(c.name);
+    VARIANT read;
+    VariantInit(&read);
+    ASSERT_EQ(Invoke(again.Get(), c.id, DISPATCH_PROPERTYGET, {}, &read), S_OK);
+    ASSERT_EQ(read.vt, c.type);
+    switch (c.type) {
+      case VT_BSTR: EXPECT_EQ(zt::com::BstrToAnsi(read.bstrVal), c.text); break;
+      case VT_I2: EXPECT_EQ(read.iVal, c.number); break;
+      case VT_I4: EXPECT_EQ(read.lVal, c.number); break;
+      default: EXPECT_DOUBLE_EQ(read.dblVal, c.number); break;
+    }
+    VariantClear(&read);
+  }
+
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.compat_highest = 4; });
+  root_ = LoggedOnRoot();
+  ASSERT_EQ(root_->get_Servers(servers_.Put()), S_OK);
+  devices = DevicesOf();
+  ComPtr<IDevice> old = Device(devices.Get(), "fax-old");
+  ASSERT_EQ(old->putref_DeviceType(Type("every").Get()), S_OK) << TakeError().description;
+  for (const FieldCase& c : kFields) {
+    SCOPED_TRACE(c.name);
+    VARIANT read;
+    VariantInit(&read);
+    EXCEPINFO excep{};
+    const HRESULT put = PutField(old.Get(), c);
+    const HRESULT get = Invoke(old.Get(), c.id, DISPATCH_PROPERTYGET, {}, &read, &excep);
+    VariantClear(&read);
+    EXPECT_EQ(put, c.newer ? E_ACCESSDENIED : S_OK);
+    EXPECT_EQ(get, c.newer_get ? DISP_E_EXCEPTION : S_OK);
+    if (c.newer_get) {
+      EXPECT_EQ(excep.scode, E_ACCESSDENIED);
+      EXPECT_EQ(zt::com::BstrToAnsi(excep.bstrDescription),
+                "This method/property is not supported on your server version");
+    }
+    SysFreeString(excep.bstrDescription);
+    SysFreeString(excep.bstrSource);
+    SysFreeString(excep.bstrHelpFile);
+  }
+}
+
 TEST_F(DevicesTest, AnotherLineAccessEmptiesBothDialStringsAtSave) {
   ComPtr<IDevices> devices = DevicesOf();
   ComPtr<IDevice> device = Device(devices.Get(), "fax-ground");
