@@ -1,6 +1,7 @@
 #include "platform/mapi/message.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,11 @@ class Attach final : public PropObject<Attach, IAttach> {
 class Message final : public PropObject<Message, IMessage> {
  public:
   explicit Message(SubmitHook hook) : hook_(std::move(hook)) {}
+  HRESULT SaveChanges(ULONG) override {
+    saved_ = true;
+    return S_OK;
+  }
+  bool Saved() const { return saved_; }
   ~Message() override {
     if (recipients_) recipients_->Release();
     if (attachTable_) attachTable_->Release();
@@ -188,6 +194,7 @@ class Message final : public PropObject<Message, IMessage> {
   }
 
   SubmitHook hook_;
+  std::atomic<bool> saved_{false};
   PropertyBag bag_;
   std::mutex mutex_;
   LPTABLEDATA recipients_ = nullptr;
@@ -305,6 +312,11 @@ HRESULT CreateMessage(SubmitHook hook, LPMESSAGE* message) {
   }
   *message = made;
   return S_OK;
+}
+
+bool MessageWasSaved(LPMESSAGE message) {
+  auto* ours = dynamic_cast<Message*>(message);
+  return ours != nullptr && ours->Saved();
 }
 
 }  // namespace zt::mapi

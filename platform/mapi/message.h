@@ -18,6 +18,9 @@ using SubmitHook = std::function<HRESULT(LPMESSAGE message, ULONG flags)>;
 // SubmitMessage marks the message submitted (MSGFLAG_SUBMIT) and succeeds.
 HRESULT CreateMessage(SubmitHook hook, LPMESSAGE* message);
 
+// Whether SaveChanges has been called on a message of CreateMessage.
+bool MessageWasSaved(LPMESSAGE message);
+
 }  // namespace zt::mapi
 
 inline constexpr ULONG CLEAR_READ_FLAG = 0x00000004;

@@ -16,6 +16,7 @@
 #include "platform/mapi/property_bag.h"
 #include "platform/mapi/provider_library.h"
 #include "platform/mapi/support.h"
+#include "platform/mapi/transport_harness.h"
 
 namespace zt::mapi {
 namespace {
@@ -201,7 +202,10 @@ class __attribute__((visibility("hidden"))) Session final
     logon->Release();
     return hr;
   }
-  HRESULT StatusRecips(SupportObject*, LPMESSAGE, LPADRLIST) override { return MAPI_E_NO_SUPPORT; }
+  HRESULT StatusRecips(SupportObject*, LPMESSAGE message, LPADRLIST recipients) override {
+    return harness_.StatusRecips(message, recipients);
+  }
+  TransportHarness& Harness() { return harness_; }
 
  private:
   HRESULT StartProvider(const StoredService& service, StoredProvider& provider, ULONG uiParam,
@@ -246,6 +250,7 @@ class __attribute__((visibility("hidden"))) Session final
       if (SUCCEEDED(hr) && raw->xpLogon) {
         ULONG begin = NOTIFY_BEGIN_INBOUND | NOTIFY_BEGIN_OUTBOUND;
         raw->xpLogon->TransportNotify(&begin, nullptr);
+        harness_.AddTransport(raw->xpLogon, raw->xpFlags, AsSupport(raw->support));
       }
     }
     MAPIFreeBuffer(error);
@@ -282,6 +287,7 @@ class __attribute__((visibility("hidden"))) Session final
       logons.swap(logons_);
     }
     if (logons.empty() && status_ == nullptr) return;
+    harness_.Clear();
     for (auto& l : logons)
       if (l->xpLogon) {
         ULONG end = NOTIFY_END_INBOUND | NOTIFY_END_OUTBOUND;
@@ -325,12 +331,34 @@ class __attribute__((visibility("hidden"))) Session final
   std::vector<std::unique_ptr<ProviderLogon>> logons_;
   LPTABLEDATA status_ = nullptr;
   NotificationHub hub_;
+  TransportHarness harness_;
 };
 
 }  // namespace
 
 void FlushSessionNotifications(LPMAPISESSION session) {
   if (auto* s = dynamic_cast<Session*>(session)) s->Hub().Flush();
+}
+
+HRESULT CreateOutgoingMessage(LPMAPISESSION session, LPMESSAGE* message) {
+  auto* s = dynamic_cast<Session*>(session);
+  return s ? s->Harness().CreateOutgoing(message) : MAPI_E_INVALID_PARAMETER;
+}
+
+std::vector<LPMESSAGE> FolderMessages(LPMAPISESSION session, Folder folder) {
+  auto* s = dynamic_cast<Session*>(session);
+  return s ? s->Harness().Messages(folder) : std::vector<LPMESSAGE>{};
+}
+
+void RunTransportPass(LPMAPISESSION session) {
+  if (auto* s = dynamic_cast<Session*>(session)) s->Harness().RunPass();
+}
+
+HRESULT OpenRecipientOptions(LPMAPISESSION session, const char* addressType, LPMAPIPROP source,
+                             LPMAPIPROP* wrapped) {
+  auto* s = dynamic_cast<Session*>(session);
+  if (s == nullptr || addressType == nullptr) return MAPI_E_INVALID_PARAMETER;
+  return s->Harness().OpenRecipientOptions(addressType, source, wrapped);
 }
 
 }  // namespace zt::mapi

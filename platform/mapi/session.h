@@ -8,7 +8,10 @@
 #ifndef ZT_PLATFORM_MAPI_SESSION_H
 #define ZT_PLATFORM_MAPI_SESSION_H
 
+#include <vector>
+
 #include "platform/mapi/mapi_spi.h"
+#include "platform/mapi/transport_harness.h"
 
 struct MAPIINIT_0 {
   ULONG ulVersion;
@@ -29,6 +32,16 @@ HRESULT MAPILogonEx(ULONG ulUIParam, LPSTR lpszProfileName, LPSTR lpszPassword, 
 namespace zt::mapi {
 // Waits until every notification raised in the session so far is delivered.
 void FlushSessionNotifications(LPMAPISESSION session);
+
+// The session's transport harness (transport_harness.h): a new message
+// whose SubmitMessage hands it to the outbox, a folder's messages (each
+// with a reference), one pass of sending, polling and idling, and the send
+// options a transport registered for an address type.
+HRESULT CreateOutgoingMessage(LPMAPISESSION session, LPMESSAGE* message);
+std::vector<LPMESSAGE> FolderMessages(LPMAPISESSION session, Folder folder);
+void RunTransportPass(LPMAPISESSION session);
+HRESULT OpenRecipientOptions(LPMAPISESSION session, const char* addressType, LPMAPIPROP source,
+                             LPMAPIPROP* wrapped);
 }  // namespace zt::mapi
 
 #endif

@@ -21,6 +21,7 @@ namespace zt::testing {
 inline const char kSampleInf[] =
     "[Services]\r\n"
     "SAMPLE=Sample Service\r\n"
+    "SAMPLESMS=Sample SMS\r\n"
     "[SAMPLE]\r\n"
     "PR_DISPLAY_NAME=Sample Service\r\n"
     "Providers=SAMPLE_AB, SAMPLE_XP\r\n"
@@ -35,7 +36,16 @@ inline const char kSampleInf[] =
     "[SAMPLE_XP]\r\n"
     "PR_PROVIDER_DLL_NAME=samplesvc.dll\r\n"
     "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
-    "PR_PROVIDER_DISPLAY=Sample Transport\r\n";
+    "PR_PROVIDER_DISPLAY=Sample Transport\r\n"
+    "[SAMPLESMS]\r\n"
+    "PR_DISPLAY_NAME=Sample SMS\r\n"
+    "Providers=SAMPLE_SMS\r\n"
+    "PR_SERVICE_DLL_NAME=samplesvc.dll\r\n"
+    "[SAMPLE_SMS]\r\n"
+    "PR_PROVIDER_DLL_NAME=samplesvc.dll\r\n"
+    "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
+    "PR_PROVIDER_DISPLAY=Sample SMS\r\n"
+    "6650001E=SMS\r\n";
 
 class HostFolders {
  public:
@@ -65,6 +75,13 @@ class SampleLibrary {
   void Reset() const { Fn<SampleResetFn>("SampleReset")(); }
   int Loads() const { return Fn<SampleCountFn>("SampleLoads")(); }
   int Unloads() const { return Fn<SampleCountFn>("SampleUnloads")(); }
+  // What the transports of an address type answer from now on.
+  void SetSubmit(const char* type, HRESULT result, ULONG wait) const {
+    Fn<void (*)(const char*, HRESULT, ULONG)>("SampleSetSubmit")(type, result, wait);
+  }
+  void SetIncoming(const char* type, int count, bool save) const {
+    Fn<void (*)(const char*, int, bool)>("SampleSetIncoming")(type, count, save);
+  }
 
  private:
   template <class F>

@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 
 #include "platform/mapi/mapi_spi.h"
+#include "platform/mapi/provider_library.h"
 
 namespace {
 
@@ -180,24 +182,51 @@ class BookProvider final : public Unknown<BookProvider, IABProvider> {
   }
 };
 
+// What the tests make the transports of an address type answer.
+struct Behaviour {
+  HRESULT submitResult = S_OK;
+  ULONG wait = 0;
+  int incoming = 0;
+  bool saveIncoming = true;
+};
+std::map<std::string, Behaviour> g_behaviour;
+
+constexpr ULONG PR_SAMPLE_ADDRTYPE = 0x6650001E;
+
 class TransportLogon final : public Unknown<TransportLogon, IXPLogon> {
  public:
-  explicit TransportLogon(IMAPISupport* support) : support_(support) { support_->AddRef(); }
+  explicit TransportLogon(IMAPISupport* support) : support_(support) {
+    support_->AddRef();
+    LPPROFSECT section = nullptr;
+    if (SUCCEEDED(support_->OpenProfileSection(nullptr, 0, &section))) {
+      SizedSPropTagArray(1, tag) = {1, {PR_SAMPLE_ADDRTYPE}};
+      ULONG count = 0;
+      LPSPropValue value = nullptr;
+      if (section->GetProps(reinterpret_cast<LPSPropTagArray>(&tag), 0, &count, &value) == S_OK)
+        type_ = value->Value.lpszA;
+      LPFREEBUFFER free = nullptr;
+      support_->GetMemAllocRoutines(nullptr, nullptr, &free);
+      free(value);
+      section->Release();
+    }
+    typeText_[0] = type_.data();
+  }
   ~TransportLogon() override { support_->Release(); }
   HRESULT AddressTypes(ULONG* flags, ULONG* count, LPSTR** types, ULONG* uids,
                        LPMAPIUID** uidArray) override {
-    static LPSTR kTypes[] = {const_cast<LPSTR>("SAMPLE")};
     *flags = 0;
     *count = 1;
-    *types = kTypes;
+    *types = typeText_;
     *uids = 0;
     *uidArray = nullptr;
     return S_OK;
   }
   HRESULT RegisterOptions(ULONG* flags, ULONG* count, LPOPTIONDATA* options) override {
+    option_ = OPTIONDATA{OPTION_TYPE_RECIPIENT, nullptr, type_.data(), const_cast<LPSTR>("samplesvc.dll"),
+                         3, 5, reinterpret_cast<LPBYTE>(const_cast<char*>("opts")), 0, nullptr};
     *flags = 0;
-    *count = 0;
-    *options = nullptr;
+    *count = 1;
+    *options = &option_;
     return S_OK;
   }
   // Publishes the enabled bits as the connector does.
@@ -222,20 +251,90 @@ class TransportLogon final : public Unknown<TransportLogon, IXPLogon> {
     g_transportSupport = nullptr;
     return S_OK;
   }
-  HRESULT SubmitMessage(ULONG, LPMESSAGE, ULONG*, ULONG*) override { return MAPI_E_NO_SUPPORT; }
-  HRESULT EndMessage(ULONG, ULONG*) override { return S_OK; }
-  HRESULT Poll(ULONG* incoming) override {
-    *incoming = 0;
+  // Logs the recipients it is responsible for and the bytes of the first
+  // attachment.
+  HRESULT SubmitMessage(ULONG, LPMESSAGE message, ULONG* ref, ULONG* wait) override {
+    std::string line = "XP " + type_ + " SubmitMessage";
+    LPMAPITABLE table = nullptr;
+    if (SUCCEEDED(message->GetRecipientTable(0, &table))) {
+      SizedSPropTagArray(2, cols) = {2, {PR_DISPLAY_NAME, PR_RESPONSIBILITY}};
+      table->SetColumns(reinterpret_cast<LPSPropTagArray>(&cols), 0);
+      LPSRowSet rows = nullptr;
+      if (SUCCEEDED(table->QueryRows(100, 0, &rows))) {
+        for (ULONG i = 0; i < rows->cRows; ++i)
+          if (rows->aRow[i].lpProps[1].ulPropTag == PR_RESPONSIBILITY && !rows->aRow[i].lpProps[1].Value.b)
+            line += std::string(" ") + rows->aRow[i].lpProps[0].Value.lpszA;
+        Free(rows);
+      }
+      table->Release();
+    }
+    LPATTACH attach = nullptr;
+    if (SUCCEEDED(message->OpenAttach(0, nullptr, 0, &attach))) {
+      SizedSPropTagArray(1, data) = {1, {PR_ATTACH_DATA_BIN}};
+      ULONG count = 0;
+      LPSPropValue value = nullptr;
+      if (attach->GetProps(reinterpret_cast<LPSPropTagArray>(&data), 0, &count, &value) == S_OK)
+        line += " attachment=" + std::string(reinterpret_cast<char*>(value->Value.bin.lpb), value->Value.bin.cb);
+      FreeBuffer(value);
+      attach->Release();
+    }
+    Behaviour b;
+    {
+      std::lock_guard<std::mutex> hold(g_logLock);
+      b = g_behaviour[type_];
+    }
+    Log(line + " -> " + Hex(static_cast<ULONG>(b.submitResult)));
+    *ref = ++refs_;
+    *wait = b.wait;
+    return b.submitResult;
+  }
+  HRESULT EndMessage(ULONG ref, ULONG*) override {
+    Log("XP " + type_ + " EndMessage " + std::to_string(ref));
     return S_OK;
   }
-  HRESULT StartMessage(ULONG, LPMESSAGE, ULONG*) override { return S_OK; }
+  HRESULT Poll(ULONG* incoming) override {
+    std::lock_guard<std::mutex> hold(g_logLock);
+    *incoming = g_behaviour[type_].incoming > 0;
+    return S_OK;
+  }
+  // Fills the new message with a subject; saves it when told to.
+  HRESULT StartMessage(ULONG, LPMESSAGE message, ULONG* ref) override {
+    bool save;
+    int left;
+    {
+      std::lock_guard<std::mutex> hold(g_logLock);
+      Behaviour& b = g_behaviour[type_];
+      left = --b.incoming;
+      save = b.saveIncoming;
+    }
+    std::string subject = "incoming " + std::to_string(left);
+    SPropValue v = Str(PR_SUBJECT, subject.c_str());
+    message->SetProps(1, &v, nullptr);
+    if (save) message->SaveChanges(0);
+    *ref = ++refs_;
+    return S_OK;
+  }
   HRESULT OpenStatusEntry(LPCIID, ULONG, ULONG*, LPMAPISTATUS*) override { return MAPI_E_NO_SUPPORT; }
   HRESULT ValidateState(ULONG, ULONG) override { return S_OK; }
   HRESULT FlushQueues(ULONG, ULONG, LPENTRYID, ULONG) override { return S_OK; }
 
  private:
+  void Free(LPSRowSet rows) {
+    for (ULONG i = 0; i < rows->cRows; ++i) FreeBuffer(rows->aRow[i].lpProps);
+    FreeBuffer(rows);
+  }
+  void FreeBuffer(void* block) {
+    LPFREEBUFFER free = nullptr;
+    support_->GetMemAllocRoutines(nullptr, nullptr, &free);
+    free(block);
+  }
+
   IMAPISupport* support_;
   ULONG status_ = STATUS_AVAILABLE;
+  std::string type_ = "SAMPLE";
+  LPSTR typeText_[1];
+  OPTIONDATA option_{};
+  ULONG refs_ = 0;
 };
 
 class TransportProvider final : public Unknown<TransportProvider, IXPProvider> {
@@ -280,3 +379,34 @@ ZT_EXPORT HRESULT XPProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCA
 // The support objects of the live logons, for tests that call them directly.
 ZT_EXPORT IMAPISupport* SampleBookSupport() { return g_bookSupport; }
 ZT_EXPORT IMAPISupport* SampleTransportSupport() { return g_transportSupport; }
+
+// Test controls: what a transport of the address type answers.
+ZT_EXPORT void SampleSetSubmit(const char* type, HRESULT result, ULONG wait) {
+  std::lock_guard<std::mutex> hold(g_logLock);
+  g_behaviour[type].submitResult = result;
+  g_behaviour[type].wait = wait;
+}
+ZT_EXPORT void SampleSetIncoming(const char* type, int count, bool save) {
+  std::lock_guard<std::mutex> hold(g_logLock);
+  g_behaviour[type].incoming = count;
+  g_behaviour[type].saveIncoming = save;
+}
+
+// Reached through the ordinal table only.
+ZT_EXPORT HRESULT SampleOptionsCallback(HINSTANCE, LPMALLOC, ULONG flags, ULONG cbData, LPBYTE data,
+                                        LPMAPISUP support, LPMAPIPROP source, LPMAPIPROP* wrapped,
+                                        LPMAPIERROR* error) {
+  Log("OptionsCallback flags=" + Hex(flags) + " data=" +
+      std::string(reinterpret_cast<char*>(data), cbData ? cbData - 1 : 0) +
+      (support ? " support" : " no support"));
+  if (error) *error = nullptr;
+  source->AddRef();
+  *wrapped = source;
+  return S_OK;
+}
+
+extern "C" {
+__attribute__((visibility("default"))) extern const MapiOrdinalEntry ZtMapiOrdinalTable[];
+const MapiOrdinalEntry ZtMapiOrdinalTable[] = {{1, "ServiceEntry"}, {3, "SampleOptionsCallback"},
+                                               {0, nullptr}};
+}
