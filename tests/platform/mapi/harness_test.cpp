@@ -17,6 +17,8 @@
 namespace {
 
 using zt::mapi::Folder;
+using zt::testing::TextOf;
+using zt::testing::TextValue;
 
 struct Recipient {
   const char* name;
@@ -24,20 +26,7 @@ struct Recipient {
   const char* address;
 };
 
-SPropValue Str(ULONG tag, const char* text) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.lpszA = const_cast<LPSTR>(text);
-  return v;
-}
 
-std::string TextOf(LPMAPIPROP object, ULONG tag) {
-  LPSPropValue value = nullptr;
-  if (FAILED(HrGetOneProp(object, tag, &value))) return "<missing>";
-  std::string text = value->Value.lpszA;
-  MAPIFreeBuffer(value);
-  return text;
-}
 
 size_t CountLines(const std::string& log, const std::string& part) {
   size_t count = 0;
@@ -54,15 +43,7 @@ class Harness : public ::testing::Test {
   void SetUp() override {
     ClockFix(std::chrono::system_clock::from_time_t(1700000000));
     ASSERT_EQ(MAPIInitialize(nullptr), S_OK);
-    LPPROFADMIN admin = nullptr;
-    ASSERT_EQ(MAPIAdminProfiles(0, &admin), S_OK);
-    ASSERT_EQ(admin->CreateProfile(const_cast<LPSTR>("Work"), nullptr, 0, 0), S_OK);
-    LPSERVICEADMIN services = nullptr;
-    ASSERT_EQ(admin->AdminServices(const_cast<LPSTR>("Work"), nullptr, 0, 0, &services), S_OK);
-    ASSERT_EQ(services->CreateMsgService(const_cast<LPSTR>("SAMPLE"), nullptr, 0, 0), S_OK);
-    ASSERT_EQ(services->CreateMsgService(const_cast<LPSTR>("SAMPLESMS"), nullptr, 0, 0), S_OK);
-    services->Release();
-    admin->Release();
+    zt::testing::MakeProfile("Work", {"SAMPLE", "SAMPLESMS"});
     ASSERT_EQ(MAPILogonEx(0, const_cast<LPSTR>("Work"), nullptr, 0, &session_), S_OK);
     sample_.Reset();
   }
@@ -81,7 +62,7 @@ class Harness : public ::testing::Test {
   void Submit(const char* subject, std::vector<Recipient> recipients) {
     LPMESSAGE message = nullptr;
     ASSERT_EQ(zt::mapi::CreateOutgoingMessage(session_, &message), S_OK);
-    SPropValue s = Str(PR_SUBJECT, subject);
+    SPropValue s = TextValue(PR_SUBJECT, subject);
     ASSERT_EQ(message->SetProps(1, &s, nullptr), S_OK);
     std::vector<std::vector<SPropValue>> rows;
     void* block = nullptr;
@@ -93,8 +74,8 @@ class Harness : public ::testing::Test {
       SPropValue type{};
       type.ulPropTag = PR_RECIPIENT_TYPE;
       type.Value.l = 1;  // MAPI_TO
-      std::vector<SPropValue> row = {Str(PR_DISPLAY_NAME, r.name), Str(PR_ADDRTYPE, r.type),
-                                     Str(PR_EMAIL_ADDRESS, r.address), type};
+      std::vector<SPropValue> row = {TextValue(PR_DISPLAY_NAME, r.name), TextValue(PR_ADDRTYPE, r.type),
+                                     TextValue(PR_EMAIL_ADDRESS, r.address), type};
       ADRENTRY& e = list->aEntries[list->cEntries++];
       e.cValues = static_cast<ULONG>(row.size());
       ASSERT_EQ(ScDupPropset(static_cast<int>(row.size()), row.data(), MAPIAllocateBuffer, &e.rgPropVals), S_OK);
@@ -168,7 +149,7 @@ TEST_F(Harness, PollingFillsTheInboxWithTheMessagesTheTransportSaved) {
 TEST_F(Harness, StatusRecipsLeavesANonDeliveryReportWithEachReportText) {
   LPMESSAGE original = nullptr;
   ASSERT_EQ(zt::mapi::CreateOutgoingMessage(session_, &original), S_OK);
-  SPropValue props[3] = {Str(PR_SUBJECT, "quarterly"), Str(PR_MESSAGE_CLASS, "IPM.Note"), {}};
+  SPropValue props[3] = {TextValue(PR_SUBJECT, "quarterly"), TextValue(PR_MESSAGE_CLASS, "IPM.Note"), {}};
   props[2].ulPropTag = PR_CLIENT_SUBMIT_TIME;
   props[2].Value.ft = FILETIME{0x12345678, 0x01D00000};
   ASSERT_EQ(original->SetProps(3, props, nullptr), S_OK);
@@ -179,7 +160,7 @@ TEST_F(Harness, StatusRecipsLeavesANonDeliveryReportWithEachReportText) {
   const char* names[] = {"Ann", "Bob"};
   const char* texts[] = {"line busy", "no answer"};
   for (int i = 0; i < 2; ++i) {
-    SPropValue row[] = {Str(PR_DISPLAY_NAME, names[i]), Str(PR_REPORT_TEXT, texts[i])};
+    SPropValue row[] = {TextValue(PR_DISPLAY_NAME, names[i]), TextValue(PR_REPORT_TEXT, texts[i])};
     list->aEntries[i].cValues = 2;
     ASSERT_EQ(ScDupPropset(2, row, MAPIAllocateBuffer, &list->aEntries[i].rgPropVals), S_OK);
   }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/mapi/profile_admin.h"
@@ -46,6 +47,43 @@ inline const char kSampleInf[] =
     "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
     "PR_PROVIDER_DISPLAY=Sample SMS\r\n"
     "6650001E=SMS\r\n";
+
+// A string value pointing at text (which must outlive it).
+inline SPropValue TextValue(ULONG tag, const char* text) {
+  SPropValue v{};
+  v.ulPropTag = tag;
+  v.Value.lpszA = const_cast<LPSTR>(text);
+  return v;
+}
+
+// A string property of the object, "<missing>" when it has none.
+inline std::string TextOf(LPMAPIPROP object, ULONG tag) {
+  LPSPropValue value = nullptr;
+  if (FAILED(HrGetOneProp(object, tag, &value))) return "<missing>";
+  std::string text = value->Value.lpszA;
+  MAPIFreeBuffer(value);
+  return text;
+}
+
+// A new profile holding the services of mapisvc.inf; *first (when given)
+// is the first service's uid.
+inline void MakeProfile(const char* name, std::initializer_list<const char*> services,
+                        MAPIUID* first = nullptr) {
+  LPPROFADMIN admin = nullptr;
+  ASSERT_EQ(MAPIAdminProfiles(0, &admin), S_OK);
+  ASSERT_EQ(admin->CreateProfile(const_cast<LPSTR>(name), nullptr, 0, 0), S_OK);
+  LPSERVICEADMIN admins = nullptr;
+  ASSERT_EQ(admin->AdminServices(const_cast<LPSTR>(name), nullptr, 0, 0, &admins), S_OK);
+  bool firstOne = true;
+  for (const char* service : services) {
+    ASSERT_EQ(zt::mapi::CreateMsgServiceWithProps(admins, service, nullptr, 0, 0, 0, nullptr,
+                                                  firstOne ? first : nullptr),
+              S_OK);
+    firstOne = false;
+  }
+  admins->Release();
+  admin->Release();
+}
 
 class HostFolders {
  public:

@@ -20,6 +20,8 @@
 namespace {
 
 using zt::mapi::PropList;
+using zt::testing::TextOf;
+using zt::testing::TextValue;
 
 constexpr ULONG PR_SAMPLE_SERVER = 0x6660001E;
 constexpr ULONG PR_SAMPLE_PASSWORD = 0x67F0001E;
@@ -27,20 +29,7 @@ constexpr ULONG PR_SAMPLE_FROM_INF = 0x6603001E;
 constexpr ULONG PR_SAMPLE_FAIL = 0x66FF000B;
 constexpr char kSecret[] = "s3cret-Pa55";
 
-SPropValue Text(ULONG tag, const char* text) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.lpszA = const_cast<LPSTR>(text);
-  return v;
-}
 
-std::string TextOf(LPMAPIPROP object, ULONG tag) {
-  LPSPropValue value = nullptr;
-  if (FAILED(HrGetOneProp(object, tag, &value))) return "<missing>";
-  std::string text = value->Value.lpszA;
-  MAPIFreeBuffer(value);
-  return text;
-}
 
 std::vector<MAPIUID> UidsOf(LPMAPITABLE table, ULONG tag) {
   SizedSPropTagArray(1, columns) = {1, {tag}};
@@ -86,12 +75,12 @@ class Profiles : public ::testing::Test {
 };
 
 TEST_F(Profiles, CreateAndConfigureRunTheServiceEntryWithTheirContextAndArguments) {
-  SPropValue server = Text(PR_SAMPLE_SERVER, "fax.example");
+  SPropValue server = TextValue(PR_SAMPLE_SERVER, "fax.example");
   MAPIUID uid = CreateSample({server});
   EXPECT_EQ(sample_.Log(), "ServiceEntry context=2 flags=0 6660001E\n");
 
   sample_.Reset();
-  SPropValue changed = Text(PR_SAMPLE_SERVER, "other.example");
+  SPropValue changed = TextValue(PR_SAMPLE_SERVER, "other.example");
   ASSERT_EQ(services_->ConfigureMsgService(&uid, 0, SERVICE_UI_ALLOWED, 1, &changed), S_OK);
   EXPECT_EQ(sample_.Log(), "ServiceEntry context=3 flags=10 6660001E\n");
 
@@ -151,7 +140,7 @@ TEST_F(Profiles, MissingEntriesComeBackAsErrorsAndTheProfileNameIsReadOnly) {
   EXPECT_STREQ(values[1].Value.lpszA, "Work");
   MAPIFreeBuffer(values);
 
-  SPropValue rename = Text(PR_PROFILE_NAME, "Other");
+  SPropValue rename = TextValue(PR_PROFILE_NAME, "Other");
   LPSPropProblemArray problems = nullptr;
   EXPECT_EQ(section->SetProps(1, &rename, &problems), S_OK);
   ASSERT_NE(problems, nullptr);
@@ -162,13 +151,13 @@ TEST_F(Profiles, MissingEntriesComeBackAsErrorsAndTheProfileNameIsReadOnly) {
 
   // A section opened without MAPI_MODIFY is read-only.
   ASSERT_EQ(services_->OpenProfileSection(&uid, nullptr, 0, &section), S_OK);
-  SPropValue server = Text(PR_SAMPLE_SERVER, "x");
+  SPropValue server = TextValue(PR_SAMPLE_SERVER, "x");
   EXPECT_EQ(section->SetProps(1, &server, nullptr), MAPI_E_NO_ACCESS);
   section->Release();
 }
 
 TEST_F(Profiles, SecurePropertiesAreSealedAtRestAndAnsweredOnlyWhenAskedFor) {
-  SPropValue given[] = {Text(PR_SAMPLE_SERVER, "fax.example"), Text(PR_SAMPLE_PASSWORD, kSecret)};
+  SPropValue given[] = {TextValue(PR_SAMPLE_SERVER, "fax.example"), TextValue(PR_SAMPLE_PASSWORD, kSecret)};
   MAPIUID uid = CreateSample({given[0], given[1]});
 
   std::string stored = folders_.Registry().Read("HKEY_CURRENT_USER");
@@ -208,7 +197,7 @@ TEST_F(Profiles, SecurePropertiesAreSealedAtRestAndAnsweredOnlyWhenAskedFor) {
 }
 
 TEST_F(Profiles, ASecretSealedUnderAnotherKeyReadsAsMissing) {
-  SPropValue password = Text(PR_SAMPLE_PASSWORD, kSecret);
+  SPropValue password = TextValue(PR_SAMPLE_PASSWORD, kSecret);
   MAPIUID uid = CreateSample({password});
   ASSERT_EQ(unlink(zt::mapi::ProfileKeyPath().c_str()), 0);  // a new key is made on next use
 
@@ -245,7 +234,7 @@ TEST_F(Profiles, SectionsReadBackInANewProcess) {
   ASSERT_EQ(admin_->CreateProfile(const_cast<LPSTR>("Saved"), nullptr, 0, 0), S_OK);
   LPSERVICEADMIN saved = nullptr;
   ASSERT_EQ(admin_->AdminServices(const_cast<LPSTR>("Saved"), nullptr, 0, 0, &saved), S_OK);
-  SPropValue given[] = {Text(PR_SAMPLE_SERVER, "fax.example"), Text(PR_SAMPLE_PASSWORD, kSecret)};
+  SPropValue given[] = {TextValue(PR_SAMPLE_SERVER, "fax.example"), TextValue(PR_SAMPLE_PASSWORD, kSecret)};
   ASSERT_EQ(zt::mapi::CreateMsgServiceWithProps(saved, "SAMPLE", nullptr, 0, 0, 2, given, nullptr),
             S_OK);
   saved->Release();

@@ -25,25 +25,13 @@ struct Initialized {
   ~Initialized() { MAPIUninitialize(); }
 };
 
-// A profile "Work" holding the sample service; *service is its uid.
-void MakeProfile(MAPIUID* service) {
-  LPPROFADMIN admin = nullptr;
-  ASSERT_EQ(MAPIAdminProfiles(0, &admin), S_OK);
-  ASSERT_EQ(admin->CreateProfile(const_cast<LPSTR>("Work"), nullptr, 0, 0), S_OK);
-  LPSERVICEADMIN services = nullptr;
-  ASSERT_EQ(admin->AdminServices(const_cast<LPSTR>("Work"), nullptr, 0, 0, &services), S_OK);
-  ASSERT_EQ(zt::mapi::CreateMsgServiceWithProps(services, "SAMPLE", nullptr, 0, 0, 0, nullptr, service),
-            S_OK);
-  services->Release();
-  admin->Release();
-}
 
 std::string Text(const SPropValue* v) { return v && v->Value.lpszA ? v->Value.lpszA : "<none>"; }
 
 class Sessions : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeProfile(&service_);
+    zt::testing::MakeProfile("Work", {"SAMPLE"}, &service_);
     sample_.Reset();
   }
   void TearDown() override {
@@ -314,7 +302,7 @@ TEST(SessionLogon, RefusesWhatItCannotOpen) {
 
   // A provider library named with a path is never loaded.
   MAPIUID service{};
-  MakeProfile(&service);
+  zt::testing::MakeProfile("Work", {"SAMPLE"}, &service);
   LPPROFADMIN admin = nullptr;
   ASSERT_EQ(MAPIAdminProfiles(0, &admin), S_OK);
   LPSERVICEADMIN services = nullptr;
@@ -342,7 +330,7 @@ TEST(SessionLibraries, LoadAndUnloadStepsRunOnceAcrossTwoSessions) {
   ScopedEnv eventsEnv("ZT_SAMPLE_EVENTS", events);
   Initialized initialized;
   MAPIUID service{};
-  MakeProfile(&service);
+  zt::testing::MakeProfile("Work", {"SAMPLE"}, &service);
   std::remove(events.c_str());  // the profile's making loaded it once already
 
   LPMAPISESSION first = nullptr, second = nullptr;

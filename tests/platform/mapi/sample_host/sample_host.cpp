@@ -46,6 +46,21 @@ std::string Hex(ULONG v) {
   return text;
 }
 
+// Bytes as text for the log (which is one C string): others as \xHH.
+std::string Escaped(const BYTE* bytes, ULONG size) {
+  std::string out;
+  for (ULONG i = 0; i < size; ++i) {
+    if (bytes[i] >= 0x20 && bytes[i] < 0x7F && bytes[i] != '\\') {
+      out += static_cast<char>(bytes[i]);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", bytes[i]);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 #define ZT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -274,7 +289,7 @@ class TransportLogon final : public Unknown<TransportLogon, IXPLogon> {
       ULONG count = 0;
       LPSPropValue value = nullptr;
       if (attach->GetProps(reinterpret_cast<LPSPropTagArray>(&data), 0, &count, &value) == S_OK)
-        line += " attachment=" + std::string(reinterpret_cast<char*>(value->Value.bin.lpb), value->Value.bin.cb);
+        line += " attachment=" + Escaped(value->Value.bin.lpb, value->Value.bin.cb);
       FreeBuffer(value);
       attach->Release();
     }
