@@ -247,10 +247,29 @@ bool TransportHarness::SendShare(Outgoing& out, size_t transport) {
   if (SUCCEEDED(hr)) {
     ULONG flags = 0;
     logon->EndMessage(ref, &flags);
+  } else {
+    ReportRefused(out, transport);
   }
   for (auto it = out.pending.begin(); it != out.pending.end();)
     it = it->second == transport ? out.pending.erase(it) : std::next(it);
   return true;
+}
+
+// A transport that refuses a message outright has not delivered it: its
+// recipients get a non-delivery report rather than a quiet success.
+void TransportHarness::ReportRefused(const Outgoing& out, size_t transport) {
+  LPSRowSet rows = nullptr;
+  if (FAILED(RecipientRows(out.message, &rows))) return;
+  std::vector<const SRow*> refused;
+  for (ULONG i = 0; i < rows->cRows; ++i) {
+    auto mine = out.pending.find(RowIdOf(rows->aRow[i]));
+    if (mine != out.pending.end() && mine->second == transport) refused.push_back(&rows->aRow[i]);
+  }
+  LPADRLIST list = nullptr;
+  if (!refused.empty() && SUCCEEDED(ListOf(refused, "The transport refused the message.", &list)) &&
+      FAILED(NonDelivery(out.message, list)))
+    FreePadrlist(list);
+  FreeProws(rows);
 }
 
 void TransportHarness::PollTransport(Transport& t) {

@@ -6,6 +6,8 @@
 // share off for the seconds it answers, on the platform clock; polling
 // transports are polled every kPollSeconds and, while they report mail,
 // asked to fill a new inbox message (kept when saved); idling ones idle.
+// Recipients no transport takes, or whose transport refuses the message,
+// get a non-delivery report in the inbox.
 // Each step happens in RunPass, so tests decide when.
 #ifndef ZT_PLATFORM_MAPI_TRANSPORT_HARNESS_H
 #define ZT_PLATFORM_MAPI_TRANSPORT_HARNESS_H
@@ -79,6 +81,7 @@ class TransportHarness {
 
   HRESULT Submitted(LPMESSAGE message);
   bool SendShare(Outgoing& out, size_t transport);
+  void ReportRefused(const Outgoing& out, size_t transport);
   void PollTransport(Transport& t);
   int TransportFor(const std::string& addressType);
   HRESULT NonDelivery(LPMESSAGE message, LPADRLIST recipients);

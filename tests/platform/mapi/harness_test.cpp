@@ -53,6 +53,7 @@ class Harness : public ::testing::Test {
       session_->Release();
     }
     sample_.SetSubmit("SAMPLE", S_OK, 0);
+    sample_.SetSubmit("SMS", S_OK, 0);
     MAPIUninitialize();
     ClockRelease();
   }
@@ -202,6 +203,28 @@ TEST_F(Harness, ARecipientNoTransportTakesIsReportedUndeliverable) {
   zt::mapi::RunTransportPass(session_);
   EXPECT_NE(sample_.Log().find("XP SAMPLE SubmitMessage Ann -> 0"), std::string::npos);
   EXPECT_EQ(Count(Folder::SentItems), 1u);
+}
+
+TEST_F(Harness, ARefusedMessageIsReportedUndeliverableNotSent) {
+  sample_.SetSubmit("SMS", MAPI_E_NO_ACCESS, 0);
+  Submit("denied", {{"Ann", "SAMPLE", "a-1"}, {"Bob", "SMS", "+4917"}});
+  zt::mapi::RunTransportPass(session_);
+  sample_.SetSubmit("SMS", S_OK, 0);
+  std::vector<LPMESSAGE> inbox = zt::mapi::FolderMessages(session_, Folder::Inbox);
+  ASSERT_EQ(inbox.size(), 1u);
+  EXPECT_EQ(TextOf(inbox[0], PR_SUBJECT), "Undeliverable: denied");
+  LPMAPITABLE table = nullptr;
+  ASSERT_EQ(inbox[0]->GetRecipientTable(0, &table), S_OK);
+  SizedSPropTagArray(2, cols) = {2, {PR_DISPLAY_NAME, PR_REPORT_TEXT}};
+  LPSRowSet rows = nullptr;
+  ASSERT_EQ(HrQueryAllRows(table, reinterpret_cast<LPSPropTagArray>(&cols), nullptr, nullptr, 0, &rows), S_OK);
+  ASSERT_EQ(rows->cRows, 1u);
+  EXPECT_STREQ(rows->aRow[0].lpProps[0].Value.lpszA, "Bob");
+  EXPECT_STREQ(rows->aRow[0].lpProps[1].Value.lpszA, "The transport refused the message.");
+  FreeProws(rows);
+  table->Release();
+  Release(inbox);
+  EXPECT_EQ(Count(Folder::SentItems), 1u);  // Ann's share went out
 }
 
 TEST_F(Harness, RecipientOptionsOpenThroughTheRegisteredOrdinal) {
