@@ -6,6 +6,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/port_monitors.h"
+#include "platform/spool/printer_info.h"
 #include "platform/spool/spool_config.h"
 #include "platform/spool/spooler_state.h"
 
@@ -82,7 +83,8 @@ BOOL PrinterAdd(const PrinterRecord& record) {
   return TRUE;
 }
 
-// Adds and saves; a printer that cannot be saved is taken out again.
+}  // namespace
+
 BOOL PrinterAddSaved(const PrinterRecord& record) {
   if (!PrinterAdd(record)) return FALSE;
   if (ConfigSavePrinter(record) == 0) return TRUE;
@@ -92,18 +94,20 @@ BOOL PrinterAddSaved(const PrinterRecord& record) {
   return Fail(ERROR_CANTWRITE);
 }
 
-std::string ToAnsi(const std::string& utf8) { return zt::com::WideToAnsi(zt::com::Utf8ToWide(utf8)); }
-
-std::string FromAnsi(const char* ansi) { return ansi ? zt::com::WideToUtf8(zt::com::AnsiToWide(ansi)) : ""; }
-
-// What EnumPrinters reports of one printer, in the code page.
-struct PrinterRow {
-  std::string name, driver, port, processor, datatype;
-  DWORD attributes = 0;
-  DWORD jobs = 0;
-};
-
-}  // namespace
+std::vector<PrinterDescription> PrintersDescribe() {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  std::vector<PrinterDescription> printers;
+  for (const auto& [key, printer] : state.printers) {
+    PrinterDescription described{{printer->name, printer->driver, printer->port, printer->processor,
+                                  printer->datatype, printer->attributes},
+                                 0};
+    for (const auto& entry : state.jobs)
+      if (entry.second->printer == key && entry.second->state.end == JobEnd::kPending) ++described.jobs;
+    printers.push_back(described);
+  }
+  return printers;
+}
 
 BOOL PrinterDelete(const std::string& name) {
   State& state = TheState();
@@ -161,23 +165,8 @@ BOOL SpoolerLoadConfiguration() {
 }
 
 HANDLE AddPrinter(const char* server, DWORD level, LPBYTE printer) {
-  if (server && *server) {
-    SetLastError(ERROR_INVALID_NAME);
-    return nullptr;
-  }
-  if (level != 2) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return nullptr;
-  }
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(printer);
-  if (!info || !info->pPrinterName || !info->pPrintProcessor || !info->pDatatype) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const zt_spool::PrinterRecord record{zt_spool::FromAnsi(info->pPrinterName), zt_spool::FromAnsi(info->pDriverName),
-                                       zt_spool::FromAnsi(info->pPortName), zt_spool::FromAnsi(info->pPrintProcessor),
-                                       zt_spool::FromAnsi(info->pDatatype), info->Attributes};
-  if (!zt_spool::PrinterAddSaved(record)) return nullptr;
+  zt_spool::PrinterRecord record;
+  if (!zt_spool::PrinterRecordOf(server, level, printer, &record) || !zt_spool::PrinterAddSaved(record)) return nullptr;
   PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE handle = nullptr;
   return OpenPrinter(record.name.c_str(), &handle, &full) ? handle : nullptr;
@@ -185,68 +174,8 @@ HANDLE AddPrinter(const char* server, DWORD level, LPBYTE printer) {
 
 BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
                   DWORD* returned) {
-  if (!needed || !returned) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  *needed = 0;
-  *returned = 0;
-  if (level != 1 && level != 2) return zt_spool::Fail(ERROR_INVALID_LEVEL);
-  if ((flags & PRINTER_ENUM_NAME) && name && *name) return zt_spool::Fail(ERROR_INVALID_NAME);
-  if (!(flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME))) return TRUE;  // no connections to other servers
-  std::vector<zt_spool::PrinterRow> rows;
-  {
-    State& state = zt_spool::TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    for (const auto& [key, printer] : state.printers) {
-      zt_spool::PrinterRow row{zt_spool::ToAnsi(printer->name), zt_spool::ToAnsi(printer->driver),
-                               zt_spool::ToAnsi(printer->port),  zt_spool::ToAnsi(printer->processor),
-                               zt_spool::ToAnsi(printer->datatype), printer->attributes | PRINTER_ATTRIBUTE_LOCAL, 0};
-      for (const auto& entry : state.jobs)
-        if (entry.second->printer == key && entry.second->state.end == JobEnd::kPending) ++row.jobs;
-      rows.push_back(row);
-    }
-  }
-  const std::string empty;
-  // Level 1: "name,driver,location" for the description; level 2 has
-  // empty share, comment, location, separator file and parameters.
-  auto description = [](const zt_spool::PrinterRow& row) { return row.name + "," + row.driver + ","; };
-  const size_t entry = level == 1 ? sizeof(PRINTER_INFO_1A) : sizeof(PRINTER_INFO_2A);
-  size_t total = rows.size() * entry;
-  for (const zt_spool::PrinterRow& row : rows) {
-    if (level == 1)
-      total += description(row).size() + 1 + row.name.size() + 1 + 1;
-    else
-      total += row.name.size() + row.port.size() + row.driver.size() + row.processor.size() + row.datatype.size() +
-               5 + 5 * (empty.size() + 1);
-  }
-  *needed = static_cast<DWORD>(total);
-  if (!buffer || size < total) return zt_spool::Fail(ERROR_INSUFFICIENT_BUFFER);
-  LPBYTE end = buffer + size;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const zt_spool::PrinterRow& row = rows[i];
-    if (level == 1) {
-      PRINTER_INFO_1A info{};
-      info.Flags = PRINTER_ENUM_ICON8;
-      info.pDescription = zt_spool::PackBelow(&end, description(row));
-      info.pName = zt_spool::PackBelow(&end, row.name);
-      info.pComment = zt_spool::PackBelow(&end, empty);
-      std::memcpy(buffer + i * entry, &info, sizeof info);
-    } else {
-      PRINTER_INFO_2A info{};
-      info.pPrinterName = zt_spool::PackBelow(&end, row.name);
-      info.pShareName = zt_spool::PackBelow(&end, empty);
-      info.pPortName = zt_spool::PackBelow(&end, row.port);
-      info.pDriverName = zt_spool::PackBelow(&end, row.driver);
-      info.pComment = zt_spool::PackBelow(&end, empty);
-      info.pLocation = zt_spool::PackBelow(&end, empty);
-      info.pSepFile = zt_spool::PackBelow(&end, empty);
-      info.pPrintProcessor = zt_spool::PackBelow(&end, row.processor);
-      info.pDatatype = zt_spool::PackBelow(&end, row.datatype);
-      info.pParameters = zt_spool::PackBelow(&end, empty);
-      info.Attributes = row.attributes;
-      info.Priority = 1;
-      info.cJobs = row.jobs;
-      std::memcpy(buffer + i * entry, &info, sizeof info);
-    }
-  }
-  *returned = static_cast<DWORD>(rows.size());
-  return TRUE;
+  bool wanted = false;
+  if (!zt_spool::PrintersQuery(flags, name, level, needed, returned, &wanted)) return FALSE;
+  if (!wanted) return TRUE;
+  return zt_spool::PrintersPack(zt_spool::PrintersDescribe(), level, buffer, size, needed, returned);
 }

@@ -16,6 +16,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/job_info.h"
+#include "platform/spool/printer_info.h"
 #include "platform/spool/spool_client.h"
 #include "platform/spool/spool_wire.h"
 
@@ -26,6 +27,7 @@ namespace {
 struct ClientHandle {
   int socket = -1;
   std::string printer;
+  DWORD access = 0;  // what the opener asked for
   bool writing = false;
   ~ClientHandle() {
     if (socket >= 0) close(socket);
@@ -75,11 +77,12 @@ bool Ask(int socket, Wire kind, const std::string& body, int fd, std::string* re
 using zt_spool::ClientHandle;
 using zt_spool::Wire;
 
-BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* /*defaults*/) {
+BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* defaults) {
   if (!printer || !name || !*name) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   *printer = nullptr;
   auto handle = std::make_shared<ClientHandle>();
   handle->printer = name;
+  handle->access = defaults ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
   handle->socket = zt_spool::Connect();
   if (handle->socket < 0) return FALSE;
   *printer = zt_spool::TheClients().Add(handle);
@@ -218,4 +221,50 @@ BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD comman
   std::string reply;
   Wire kind;
   return zt_spool::Ask(handle->socket, Wire::kSetJob, body, -1, &reply, &kind) ? TRUE : FALSE;
+}
+
+namespace {
+
+// One request on a connection of its own; false with the last error.
+bool AskOnce(Wire kind, const std::string& body, std::string* reply, Wire* reply_kind) {
+  const int socket = zt_spool::Connect();
+  if (socket < 0) return false;
+  const bool ok = zt_spool::Ask(socket, kind, body, -1, reply, reply_kind);
+  close(socket);
+  return ok;
+}
+
+}  // namespace
+
+HANDLE AddPrinter(const char* server, DWORD level, LPBYTE printer) {
+  zt_spool::PrinterRecord record;
+  if (!zt_spool::PrinterRecordOf(server, level, printer, &record)) return nullptr;
+  std::string reply;
+  Wire kind;
+  if (!AskOnce(Wire::kAddPrinter, zt_spool::PrinterRecordEncode(record), &reply, &kind)) return nullptr;
+  PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE handle = nullptr;
+  return OpenPrinter(record.name.c_str(), &handle, &full) ? handle : nullptr;
+}
+
+BOOL DeletePrinter(HANDLE printer) {
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (!(handle->access & DELETE)) return zt_spool::Fail(ERROR_ACCESS_DENIED);
+  std::string reply;
+  Wire kind;
+  return zt_spool::Ask(handle->socket, Wire::kDeletePrinter, handle->printer, -1, &reply, &kind) ? TRUE : FALSE;
+}
+
+BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
+                  DWORD* returned) {
+  bool wanted = false;
+  if (!zt_spool::PrintersQuery(flags, name, level, needed, returned, &wanted)) return FALSE;
+  if (!wanted) return TRUE;
+  std::string reply;
+  Wire kind;
+  std::vector<zt_spool::PrinterDescription> printers;
+  if (!AskOnce(Wire::kPrinters, "", &reply, &kind)) return FALSE;
+  if (kind != Wire::kList || !zt_spool::PrintersDecode(reply, &printers)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::PrintersPack(printers, level, buffer, size, needed, returned);
 }

@@ -3,7 +3,9 @@
 // A program links this library instead of the spooler itself. GetJobW and
 // SetJobW work on the jobs of the handle's printer; SetJobW changes only
 // the program's own jobs unless it runs as root or as the spooler's
-// account (ERROR_ACCESS_DENIED).
+// account (ERROR_ACCESS_DENIED). EnumPrinters lists the spooler's printers;
+// AddPrinter and DeletePrinter change them only for root or the spooler's
+// account (ERROR_ACCESS_DENIED for others).
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 #define ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 

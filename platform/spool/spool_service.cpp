@@ -162,6 +162,25 @@ void Serve(int connection) {
         WireSend(connection, error ? Wire::kError : Wire::kOk, WireWord(error));
         break;
       }
+      case Wire::kPrinters:
+        if (fd >= 0) close(fd);
+        Reply(connection, Wire::kList, PrintersEncode(PrintersDescribe()));
+        break;
+      case Wire::kAddPrinter:
+      case Wire::kDeletePrinter: {
+        if (fd >= 0) close(fd);
+        // The spooler's configuration is its administrators' to change.
+        PrinterRecord record;
+        DWORD error = ERROR_SUCCESS;
+        if (!Administers(peer.uid))
+          error = ERROR_ACCESS_DENIED;
+        else if (kind == Wire::kAddPrinter && !PrinterRecordDecode(body, &record))
+          error = ERROR_INVALID_PARAMETER;
+        else if (kind == Wire::kAddPrinter ? !PrinterAddSaved(record) : !PrinterDelete(body))
+          error = GetLastError();
+        WireSend(connection, error ? Wire::kError : Wire::kOk, WireWord(error));
+        break;
+      }
       case Wire::kWait: {
         if (fd >= 0) close(fd);
         const JobState ended = SpoolerJobWait(WireWordAt(body, 0));

@@ -23,6 +23,10 @@ enum class Wire : char {
   kGetJob = 'G', // 4-byte job id, printer: describe the job (reply kJob)
   kSetJob = 'K', // job id, level, command, status (4 bytes each), printer \0 status text
   kJob = 'J',    // reply to kGetJob: the job's description (job_info.h)
+  kPrinters = 'P',      // list the printers (reply kList)
+  kList = 'L',          // reply to kPrinters: the printers (printer_info.h)
+  kAddPrinter = 'N',    // a printer's record (printer_info.h): add and save it
+  kDeletePrinter = 'Z', // printer: delete it
   kOk = 'O',     // reply: 4-byte value (job id, or 0)
   kState = 'T',  // reply to kWait: end, error, status (4 bytes each), user \0 document \0 status text
   kError = 'X',  // reply: 4-byte Windows error code

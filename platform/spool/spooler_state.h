@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/spool/job_info.h"
+#include "platform/spool/printer_info.h"
 #include "platform/spool/spool_file.h"
 #include "platform/spool/winspool.h"
 
@@ -86,6 +87,13 @@ void JobFinish(State& state, Job& job, JobEnd end, DWORD error = 0);
 // file cannot be made. Called without the state's lock.
 std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& user, const std::string& document,
                                const std::string& output_file, const std::string& datatype);
+
+// Adds a printer and saves it; one that cannot be saved is taken out again.
+// FALSE with the last error.
+BOOL PrinterAddSaved(const PrinterRecord& record);
+
+// Every printer of the spooler, by name.
+std::vector<PrinterDescription> PrintersDescribe();
 
 // Deletes a printer without jobs from the spooler and its saved
 // configuration; FALSE with the last error.

@@ -9,6 +9,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/spool/printer_list.h"
 #include "tests/platform/spool/spooler_folders.h"
 
 namespace {
@@ -30,17 +31,6 @@ class Printers : public RuntimeFolder {
     info.pDatatype = type.data();
     info.Attributes = PRINTER_ATTRIBUTE_RAW_ONLY;
     return AddPrinter(nullptr, level, reinterpret_cast<LPBYTE>(&info));
-  }
-
-  // The names of the local printers at level 2.
-  static std::vector<std::string> Names() {
-    DWORD needed = 0, count = 0;
-    EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed + 1);
-    std::vector<std::string> names;
-    if (!EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) return names;
-    for (DWORD i = 0; i < count; ++i) names.push_back(reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())[i].pPrinterName);
-    return names;
   }
 
   static JobEnd PrintOn(const char* printer) {
@@ -72,9 +62,9 @@ TEST_F(Printers, AreSavedWithTheirProcessorsAndMonitorsAndLoadedAgain) {
 
   // A new start of the spooler: nothing until the configuration is loaded.
   SpoolerReset();
-  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(PrinterNames().empty());
   ASSERT_TRUE(SpoolerLoadConfiguration()) << GetLastError();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"FAX MAPI Printer", "InternalFPR"}));
+  EXPECT_EQ(PrinterNames(), (std::vector<std::string>{"FAX MAPI Printer", "InternalFPR"}));
   DWORD needed = 0, count = 0;
   EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
   std::vector<BYTE> buffer(needed);
@@ -104,7 +94,7 @@ TEST_F(Printers, LoadOnlyEntriesThatStillHoldAndKeepTheRest) {
   folders_.registry().Write("HKEY_LOCAL_MACHINE", text);
   EXPECT_FALSE(SpoolerLoadConfiguration());
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << "the relative path is the first refusal";
-  EXPECT_EQ(Names(), std::vector<std::string>{"InternalFPR"});
+  EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
   EXPECT_EQ(PrintOn("InternalFPR"), JobEnd::kPrinted);
   EXPECT_NE(folders_.registry().Read("HKEY_LOCAL_MACHINE").find("Orphan"), std::string::npos) << "nothing saved is dropped";
 }
@@ -134,7 +124,7 @@ TEST_F(Printers, AddPrinterRefusesWhatCannotBeAPrinterAndSavesNothingOfIt) {
   }
   SpoolerReset();
   ASSERT_TRUE(SpoolerLoadConfiguration());
-  EXPECT_EQ(Names(), std::vector<std::string>{"InternalFPR"});
+  EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
 }
 
 TEST_F(Printers, DeletePrinterNeedsAHandleWithFullAccess) {
@@ -151,12 +141,12 @@ TEST_F(Printers, DeletePrinterNeedsAHandleWithFullAccess) {
   ASSERT_TRUE(OpenPrinter("InternalFPR", &owner, &full));
   EXPECT_TRUE(DeletePrinter(owner)) << GetLastError();
   EXPECT_TRUE(ClosePrinter(owner));
-  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(PrinterNames().empty());
   HANDLE gone = nullptr;
   EXPECT_FALSE(OpenPrinter("InternalFPR", &gone, nullptr));
   SpoolerReset();
   ASSERT_TRUE(SpoolerLoadConfiguration());
-  EXPECT_TRUE(Names().empty()) << "the deletion was saved";
+  EXPECT_TRUE(PrinterNames().empty()) << "the deletion was saved";
 }
 
 TEST_F(Printers, ListIntoBuffersOfEverySize) {

@@ -15,6 +15,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/spool_client.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/spool/printer_list.h"
 #include "tests/platform/spool/spooler_folders.h"
 
 namespace {
@@ -223,6 +224,86 @@ TEST_F(SpoolerProgram, LetsAProgramChangeOnlyItsOwnJobs) {
   ASSERT_TRUE(got);
   EXPECT_EQ(Described(mine), "read 3|root|root's");
   EXPECT_EQ(Described(theirs), "their own|nobody|nobody's");
+}
+
+TEST_F(SpoolerProgram, ASetupAddsListsAndDeletesItsPrinters) {
+  std::string name = "FAX MAPI Printer", port = "NUL:", driver = "InternalFPR", processor = "InternalPPR",
+              type = "RAW";
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = name.data();
+  info.pPortName = port.data();
+  info.pDriverName = driver.data();
+  info.pPrintProcessor = processor.data();
+  info.pDatatype = type.data();
+  info.Attributes = PRINTER_ATTRIBUTE_RAW_ONLY;
+  HANDLE added = AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(added, nullptr) << GetLastError();
+  EXPECT_TRUE(ClosePrinter(added));
+  EXPECT_EQ(PrinterNames(), (std::vector<std::string>{"FAX MAPI Printer", "InternalFPR"}));
+  EXPECT_NE(folders_.registry().Read("HKEY_LOCAL_MACHINE").find("Printers\\FAX MAPI Printer]"), std::string::npos)
+      << "saved by the spooler";
+  EXPECT_EQ(AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info)), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_PRINTER_ALREADY_EXISTS);
+
+  DWORD needed = 0, count = 0;
+  EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 1, nullptr, 0, &needed, &count));
+  std::vector<BYTE> buffer(needed);
+  EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 1, buffer.data(), needed - 1, &needed, &count));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 1, buffer.data(), needed, &needed, &count));
+  ASSERT_EQ(count, 2u);
+  EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_1A*>(buffer.data())[0].pDescription, "FAX MAPI Printer,InternalFPR,");
+
+  const DWORD job = [] {
+    HANDLE printer = nullptr;
+    if (!OpenPrinter("FAX MAPI Printer", &printer, nullptr)) return 0u;
+    std::u16string document = u"to the new printer";
+    DOC_INFO_1W doc{reinterpret_cast<LPWSTR>(document.data()), nullptr, nullptr};
+    const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    DWORD written = 0;
+    WritePrinter(printer, "abc", 3, &written);
+    EndDocPrinter(printer);
+    ClosePrinter(printer);
+    return id;
+  }();
+  ASSERT_NE(job, 0u);
+  EXPECT_EQ(SpoolerJobWait(job).end, JobEnd::kPrinted) << "the added printer prints at once";
+
+  HANDLE used = nullptr;
+  ASSERT_TRUE(OpenPrinter("FAX MAPI Printer", &used, nullptr));
+  EXPECT_FALSE(DeletePrinter(used));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  ClosePrinter(used);
+  PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE owner = nullptr;
+  ASSERT_TRUE(OpenPrinter("FAX MAPI Printer", &owner, &full));
+  EXPECT_TRUE(DeletePrinter(owner)) << GetLastError();
+  ClosePrinter(owner);
+  EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
+}
+
+TEST_F(SpoolerProgram, LetsOnlyItsAdministratorsChangeItsPrinters) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a program as another user";
+  const int child = Reaped(Forked([&] {
+    const gid_t groups[] = {0};
+    if (setgroups(1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 2;
+    if (PrinterNames() != std::vector<std::string>{"InternalFPR"}) return 3;  // anyone may list them
+    std::string name = "Theirs", port = "NUL:", processor = "InternalPPR", type = "RAW";
+    PRINTER_INFO_2A info{};
+    info.pPrinterName = name.data();
+    info.pPortName = port.data();
+    info.pPrintProcessor = processor.data();
+    info.pDatatype = type.data();
+    if (AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info)) || GetLastError() != ERROR_ACCESS_DENIED) return 4;
+    PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer = nullptr;
+    if (!OpenPrinter("InternalFPR", &printer, &full)) return 5;
+    if (DeletePrinter(printer) || GetLastError() != ERROR_ACCESS_DENIED) return 6;
+    ClosePrinter(printer);
+    return 0;
+  }));
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
 }
 
 }  // namespace
