@@ -74,7 +74,7 @@ std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& us
   job->user = user;
   job->document = document;
   job->output_file = output_file;
-  job->datatype = datatype.empty() ? found->second->datatype : datatype;
+  job->datatype = datatype.empty() ? found->second->record.datatype : datatype;
   job->state.status = JOB_STATUS_SPOOLING;
   job->state.user = user;
   job->state.document = document;
@@ -187,7 +187,7 @@ DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
       State& state = zt_spool::TheState();
       std::lock_guard<std::mutex> guard(state.lock);
       const auto found = state.printers.find(handle->printer);
-      if (found != state.printers.end()) port = found->second->port;
+      if (found != state.printers.end()) port = found->second->record.port;
     }
     const auto* info = reinterpret_cast<const DOC_INFO_1W*>(doc_info);
     bool served = false;

@@ -73,12 +73,7 @@ BOOL PrinterAdd(const PrinterRecord& record) {
     known = known || type == zt::com::Utf8ToWide(record.datatype);
   if (!known) return Fail(ERROR_INVALID_DATATYPE);
   auto printer = std::make_shared<Printer>();
-  printer->name = record.name;
-  printer->driver = record.driver;
-  printer->port = record.port;
-  printer->processor = record.processor;
-  printer->datatype = record.datatype;
-  printer->attributes = record.attributes;
+  printer->record = record;
   state.printers[record.name] = printer;
   return TRUE;
 }
@@ -99,9 +94,7 @@ std::vector<PrinterDescription> PrintersDescribe() {
   std::lock_guard<std::mutex> guard(state.lock);
   std::vector<PrinterDescription> printers;
   for (const auto& [key, printer] : state.printers) {
-    PrinterDescription described{{printer->name, printer->driver, printer->port, printer->processor,
-                                  printer->datatype, printer->attributes},
-                                 0};
+    PrinterDescription described{printer->record, 0};
     for (const auto& entry : state.jobs)
       if (entry.second->printer == key && entry.second->state.end == JobEnd::kPending) ++described.jobs;
     printers.push_back(described);
@@ -116,7 +109,11 @@ BOOL PrinterDelete(const std::string& name) {
     std::lock_guard<std::mutex> guard(state.lock);
     const auto found = state.printers.find(name);
     if (found == state.printers.end()) return Fail(ERROR_INVALID_PRINTER_NAME);
-    if (found->second->running || !found->second->queue.empty()) return Fail(ERROR_ACCESS_DENIED);
+    // A runner whose last job has ended may still be on its way out; it is
+    // joined below. Jobs not ended keep the printer.
+    for (const auto& entry : state.jobs)
+      if (entry.second->printer == name && entry.second->state.end == JobEnd::kPending)
+        return Fail(ERROR_ACCESS_DENIED);
     if (ConfigDeletePrinter(name) != 0) return Fail(ERROR_CANTWRITE);
     printer = found->second;
     state.printers.erase(found);

@@ -71,7 +71,7 @@ void RunPrinter(std::shared_ptr<Printer> printer) {
       }
       job = printer->queue.front();
       printer->queue.pop_front();
-      const auto found = state.processors.find(printer->processor);
+      const auto found = state.processors.find(printer->record.processor);
       if (found != state.processors.end()) processor = found->second;
       job->state.status &= ~JOB_STATUS_SPOOLING;
       job->state.status |= JOB_STATUS_PRINTING;
@@ -177,7 +177,7 @@ BOOL SpoolerJobControl(DWORD job_id, DWORD command) {
     job = found->second;
     const auto printer = state.printers.find(job->printer);
     if (printer != state.printers.end()) {
-      const auto proc = state.processors.find(printer->second->processor);
+      const auto proc = state.processors.find(printer->second->record.processor);
       if (proc != state.processors.end()) processor = proc->second;
     }
     if (command == JOB_CONTROL_CANCEL) job->cancelled = true;

@@ -51,12 +51,7 @@ struct Job {
 };
 
 struct Printer {
-  std::string name;
-  std::string driver;
-  std::string port;
-  std::string processor;
-  std::string datatype;
-  DWORD attributes = 0;
+  PrinterRecord record;  // as saved
   std::deque<std::shared_ptr<Job>> queue;
   bool running = false;
   std::thread runner;

@@ -19,20 +19,6 @@ class Printers : public RuntimeFolder {
   void SetUp() override { ASSERT_TRUE(AddPrintProcessor("InternalPPR", ZT_SAMPLE_PROCESSOR)) << GetLastError(); }
   void TearDown() override { SpoolerReset(); }
 
-  // A level 2 record as a setup fills it.
-  static HANDLE Add(const char* name, const char* processor = "InternalPPR", const char* datatype = "RAW",
-                    DWORD level = 2) {
-    std::string printer = name, port = "NUL:", driver = "InternalFPR", proc = processor, type = datatype;
-    PRINTER_INFO_2A info{};
-    info.pPrinterName = printer.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    info.pPrintProcessor = proc.data();
-    info.pDatatype = type.data();
-    info.Attributes = PRINTER_ATTRIBUTE_RAW_ONLY;
-    return AddPrinter(nullptr, level, reinterpret_cast<LPBYTE>(&info));
-  }
-
   static JobEnd PrintOn(const char* printer) {
     HANDLE handle = nullptr;
     if (!OpenPrinter(printer, &handle, nullptr)) return JobEnd::kPending;
@@ -50,7 +36,7 @@ class Printers : public RuntimeFolder {
 };
 
 TEST_F(Printers, AreSavedWithTheirProcessorsAndMonitorsAndLoadedAgain) {
-  HANDLE fax = Add("InternalFPR");
+  HANDLE fax = AddAsSetup("InternalFPR");
   ASSERT_NE(fax, nullptr) << GetLastError();
   ClosePrinter(fax);
   ASSERT_TRUE(SpoolerAddPrinter("FAX MAPI Printer", "InternalFPR", "NUL:", "InternalPPR", "RAW"));
@@ -100,7 +86,7 @@ TEST_F(Printers, LoadOnlyEntriesThatStillHoldAndKeepTheRest) {
 }
 
 TEST_F(Printers, AddPrinterRefusesWhatCannotBeAPrinterAndSavesNothingOfIt) {
-  HANDLE first = Add("InternalFPR");
+  HANDLE first = AddAsSetup("InternalFPR");
   ASSERT_NE(first, nullptr);
   ClosePrinter(first);
   struct Case {
@@ -119,7 +105,7 @@ TEST_F(Printers, AddPrinterRefusesWhatCannotBeAPrinterAndSavesNothingOfIt) {
       {"Other", "InternalPPR", "RAW", 1, ERROR_INVALID_LEVEL},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Add(c.name, c.processor, c.datatype, c.level), nullptr) << c.name;
+    EXPECT_EQ(AddAsSetup(c.name, c.processor, c.datatype, c.level), nullptr) << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }
   SpoolerReset();
@@ -128,19 +114,11 @@ TEST_F(Printers, AddPrinterRefusesWhatCannotBeAPrinterAndSavesNothingOfIt) {
 }
 
 TEST_F(Printers, DeletePrinterNeedsAHandleWithFullAccess) {
-  HANDLE added = Add("InternalFPR");
+  HANDLE added = AddAsSetup("InternalFPR");
   ASSERT_NE(added, nullptr);
   ClosePrinter(added);
-  HANDLE used = nullptr;
-  ASSERT_TRUE(OpenPrinter("InternalFPR", &used, nullptr));
-  EXPECT_FALSE(DeletePrinter(used));
-  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-  ClosePrinter(used);
-  PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE owner = nullptr;
-  ASSERT_TRUE(OpenPrinter("InternalFPR", &owner, &full));
-  EXPECT_TRUE(DeletePrinter(owner)) << GetLastError();
-  EXPECT_TRUE(ClosePrinter(owner));
+  EXPECT_EQ(DeleteAsking("InternalFPR", PRINTER_ACCESS_USE), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(DeleteAsking("InternalFPR", PRINTER_ALL_ACCESS), 0u);
   EXPECT_TRUE(PrinterNames().empty());
   HANDLE gone = nullptr;
   EXPECT_FALSE(OpenPrinter("InternalFPR", &gone, nullptr));
@@ -151,7 +129,7 @@ TEST_F(Printers, DeletePrinterNeedsAHandleWithFullAccess) {
 
 TEST_F(Printers, ListIntoBuffersOfEverySize) {
   for (const char* name : {"InternalFPR", "FAX MAPI Printer"}) {
-    HANDLE handle = Add(name);
+    HANDLE handle = AddAsSetup(name);
     ASSERT_NE(handle, nullptr);
     ClosePrinter(handle);
   }

@@ -227,22 +227,13 @@ TEST_F(SpoolerProgram, LetsAProgramChangeOnlyItsOwnJobs) {
 }
 
 TEST_F(SpoolerProgram, ASetupAddsListsAndDeletesItsPrinters) {
-  std::string name = "FAX MAPI Printer", port = "NUL:", driver = "InternalFPR", processor = "InternalPPR",
-              type = "RAW";
-  PRINTER_INFO_2A info{};
-  info.pPrinterName = name.data();
-  info.pPortName = port.data();
-  info.pDriverName = driver.data();
-  info.pPrintProcessor = processor.data();
-  info.pDatatype = type.data();
-  info.Attributes = PRINTER_ATTRIBUTE_RAW_ONLY;
-  HANDLE added = AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  HANDLE added = AddAsSetup("FAX MAPI Printer");
   ASSERT_NE(added, nullptr) << GetLastError();
   EXPECT_TRUE(ClosePrinter(added));
   EXPECT_EQ(PrinterNames(), (std::vector<std::string>{"FAX MAPI Printer", "InternalFPR"}));
   EXPECT_NE(folders_.registry().Read("HKEY_LOCAL_MACHINE").find("Printers\\FAX MAPI Printer]"), std::string::npos)
       << "saved by the spooler";
-  EXPECT_EQ(AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info)), nullptr);
+  EXPECT_EQ(AddAsSetup("FAX MAPI Printer"), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_PRINTER_ALREADY_EXISTS);
 
   DWORD needed = 0, count = 0;
@@ -269,16 +260,8 @@ TEST_F(SpoolerProgram, ASetupAddsListsAndDeletesItsPrinters) {
   ASSERT_NE(job, 0u);
   EXPECT_EQ(SpoolerJobWait(job).end, JobEnd::kPrinted) << "the added printer prints at once";
 
-  HANDLE used = nullptr;
-  ASSERT_TRUE(OpenPrinter("FAX MAPI Printer", &used, nullptr));
-  EXPECT_FALSE(DeletePrinter(used));
-  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-  ClosePrinter(used);
-  PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE owner = nullptr;
-  ASSERT_TRUE(OpenPrinter("FAX MAPI Printer", &owner, &full));
-  EXPECT_TRUE(DeletePrinter(owner)) << GetLastError();
-  ClosePrinter(owner);
+  EXPECT_EQ(DeleteAsking("FAX MAPI Printer", PRINTER_ACCESS_USE), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(DeleteAsking("FAX MAPI Printer", PRINTER_ALL_ACCESS), 0u) << "right after its last job";
   EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
 }
 
@@ -288,19 +271,8 @@ TEST_F(SpoolerProgram, LetsOnlyItsAdministratorsChangeItsPrinters) {
     const gid_t groups[] = {0};
     if (setgroups(1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 2;
     if (PrinterNames() != std::vector<std::string>{"InternalFPR"}) return 3;  // anyone may list them
-    std::string name = "Theirs", port = "NUL:", processor = "InternalPPR", type = "RAW";
-    PRINTER_INFO_2A info{};
-    info.pPrinterName = name.data();
-    info.pPortName = port.data();
-    info.pPrintProcessor = processor.data();
-    info.pDatatype = type.data();
-    if (AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info)) || GetLastError() != ERROR_ACCESS_DENIED) return 4;
-    PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE printer = nullptr;
-    if (!OpenPrinter("InternalFPR", &printer, &full)) return 5;
-    if (DeletePrinter(printer) || GetLastError() != ERROR_ACCESS_DENIED) return 6;
-    ClosePrinter(printer);
-    return 0;
+    if (AddAsSetup("Theirs") || GetLastError() != ERROR_ACCESS_DENIED) return 4;
+    return DeleteAsking("InternalFPR", PRINTER_ALL_ACCESS) == ERROR_ACCESS_DENIED ? 0 : 5;
   }));
   EXPECT_EQ(child, 0);
   EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
