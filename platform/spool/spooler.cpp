@@ -64,13 +64,18 @@ void RunPrinter(std::shared_ptr<Printer> printer) {
     std::shared_ptr<Processor> processor;
     {
       std::lock_guard<std::mutex> guard(state.lock);
-      if (printer->queue.empty()) {
+      // A paused job waits in the queue, and the jobs behind it go first;
+      // resuming it starts the runner again.
+      auto next = printer->queue.begin();
+      while (next != printer->queue.end() && ((*next)->state.status & JOB_STATUS_PAUSED) && !(*next)->cancelled)
+        ++next;
+      if (next == printer->queue.end()) {
         printer->running = false;
         state.changed.notify_all();
         return;
       }
-      job = printer->queue.front();
-      printer->queue.pop_front();
+      job = *next;
+      printer->queue.erase(next);
       const auto found = state.processors.find(printer->record.processor);
       if (found != state.processors.end()) processor = found->second;
       job->state.status &= ~JOB_STATUS_SPOOLING;
@@ -116,12 +121,15 @@ void QueueJob(State& state, const std::shared_ptr<Job>& job) {
     JobFinish(state, *job, JobEnd::kFailed, ERROR_INVALID_PRINTER_NAME);
     return;
   }
-  Printer& printer = *found->second;
-  printer.queue.push_back(job);
-  if (printer.running) return;
-  if (printer.runner.joinable()) printer.runner.join();  // ended: it cleared running under the lock
-  printer.running = true;
-  printer.runner = std::thread(RunPrinter, found->second);
+  found->second->queue.push_back(job);
+  StartRunner(found->second);
+}
+
+void StartRunner(const std::shared_ptr<Printer>& printer) {
+  if (printer->running || printer->queue.empty()) return;
+  if (printer->runner.joinable()) printer->runner.join();  // ended: it cleared running under the lock
+  printer->running = true;
+  printer->runner = std::thread(RunPrinter, printer);
 }
 
 }  // namespace zt_spool
@@ -175,14 +183,16 @@ BOOL SpoolerJobControl(DWORD job_id, DWORD command) {
     const auto found = state.jobs.find(job_id);
     if (found == state.jobs.end()) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
     job = found->second;
+    if (command == JOB_CONTROL_CANCEL) job->cancelled = true;
+    if (command == JOB_CONTROL_PAUSE) job->state.status |= JOB_STATUS_PAUSED;
+    if (command == JOB_CONTROL_RESUME) job->state.status &= ~JOB_STATUS_PAUSED;
     const auto printer = state.printers.find(job->printer);
     if (printer != state.printers.end()) {
       const auto proc = state.processors.find(printer->second->record.processor);
       if (proc != state.processors.end()) processor = proc->second;
+      // A waiting job that may go now (resumed, or to be ended as cancelled).
+      zt_spool::StartRunner(printer->second);
     }
-    if (command == JOB_CONTROL_CANCEL) job->cancelled = true;
-    if (command == JOB_CONTROL_PAUSE) job->state.status |= JOB_STATUS_PAUSED;
-    if (command == JOB_CONTROL_RESUME) job->state.status &= ~JOB_STATUS_PAUSED;
   }
   std::lock_guard<std::mutex> guard(job->control_lock);
   if (!job->processor_handle || !processor) return TRUE;  // not running: the flags above do it

@@ -77,6 +77,10 @@ void QueueJob(State& state, const std::shared_ptr<Job>& job);
 // held.
 void JobFinish(State& state, Job& job, JobEnd end, DWORD error = 0);
 
+// Starts printer's runner when it is idle and has queued jobs. Called with
+// the state's lock held.
+void StartRunner(const std::shared_ptr<Printer>& printer);
+
 // A new job of printer being spooled for user, with its file in the spool
 // folder; null with the last error when there is no such printer or the
 // file cannot be made. Called without the state's lock.

@@ -231,4 +231,40 @@ TEST_F(Spooler, RefusesASpoolFolderOthersMayEnterOrThatIsNoFolderOfItsOwn) {
   EXPECT_TRUE(FilesIn(open_folder).empty());
 }
 
+TEST_F(Spooler, HoldsAJobPausedBeforeItStartsUntilItIsResumedAndPrintsTheOthers) {
+  // Paused while it is still being written, so it is queued paused.
+  auto start = [](const char* document) {
+    HANDLE printer = nullptr;
+    OpenPrinter(kPrinter, &printer, nullptr);
+    std::u16string name = zt::com::Utf8ToWide(document);
+    DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+    const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+    DWORD written = 0;
+    WritePrinter(printer, "held", 4, &written);
+    return std::make_pair(printer, id);
+  };
+  auto [held_printer, held] = start("held");
+  auto [dropped_printer, dropped] = start("dropped while held");
+  ASSERT_NE(held, 0u);
+  ASSERT_NE(dropped, 0u);
+  ASSERT_TRUE(SpoolerJobControl(held, JOB_CONTROL_PAUSE));
+  ASSERT_TRUE(SpoolerJobControl(dropped, JOB_CONTROL_PAUSE));
+  for (HANDLE printer : {held_printer, dropped_printer}) {
+    EndDocPrinter(printer);
+    ClosePrinter(printer);
+  }
+  EXPECT_EQ(SpoolerJobWait(Print("behind it", "x")).end, JobEnd::kPrinted) << "the next job goes first";
+  EXPECT_EQ(SpoolerJobState(held).end, JobEnd::kPending);
+  EXPECT_TRUE(SpoolerJobState(held).status & JOB_STATUS_PAUSED);
+  ASSERT_TRUE(SpoolerJobControl(dropped, JOB_CONTROL_CANCEL));
+  EXPECT_EQ(SpoolerJobWait(dropped).end, JobEnd::kCancelled);
+  ASSERT_TRUE(SpoolerJobControl(held, JOB_CONTROL_RESUME));
+  const JobState state = SpoolerJobWait(held);
+  EXPECT_EQ(state.end, JobEnd::kPrinted);
+  EXPECT_EQ(state.status_text, "read 4");
+  const std::string log = Log();
+  EXPECT_LT(log.find("doc behind it"), log.find("doc held ")) << log;
+  EXPECT_EQ(log.find("dropped while held"), std::string::npos) << "a cancelled waiting job never runs";
+}
+
 }  // namespace
