@@ -52,9 +52,10 @@ class SpoolerProgram : public RuntimeFolder {
   }
 
   // Submits bytes as document; the job id, or 0 with the last error.
-  static DWORD Submit(const std::string& document, const std::string& bytes, const std::string& output = "") {
+  static DWORD Submit(const std::string& document, const std::string& bytes, const std::string& output = "",
+                      const char* on = "InternalFPR") {
     HANDLE printer = nullptr;
-    if (!OpenPrinter("InternalFPR", &printer, nullptr)) return 0;
+    if (!OpenPrinter(on, &printer, nullptr)) return 0;
     std::u16string name = zt::com::Utf8ToWide(document);
     std::u16string file = zt::com::Utf8ToWide(output);
     DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), output.empty() ? nullptr : reinterpret_cast<LPWSTR>(file.data()),
@@ -245,18 +246,7 @@ TEST_F(SpoolerProgram, ASetupAddsListsAndDeletesItsPrinters) {
   ASSERT_EQ(count, 2u);
   EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_1A*>(buffer.data())[0].pDescription, "FAX MAPI Printer,InternalFPR,");
 
-  const DWORD job = [] {
-    HANDLE printer = nullptr;
-    if (!OpenPrinter("FAX MAPI Printer", &printer, nullptr)) return 0u;
-    std::u16string document = u"to the new printer";
-    DOC_INFO_1W doc{reinterpret_cast<LPWSTR>(document.data()), nullptr, nullptr};
-    const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
-    DWORD written = 0;
-    WritePrinter(printer, "abc", 3, &written);
-    EndDocPrinter(printer);
-    ClosePrinter(printer);
-    return id;
-  }();
+  const DWORD job = Submit("to the new printer", "abc", "", "FAX MAPI Printer");
   ASSERT_NE(job, 0u);
   EXPECT_EQ(SpoolerJobWait(job).end, JobEnd::kPrinted) << "the added printer prints at once";
 
