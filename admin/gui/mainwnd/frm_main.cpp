@@ -1,0 +1,199 @@
+// The main window's frame: its controls, load, first activation, layout
+// and unload.
+#include "admin/gui/mainwnd/frm_main.h"
+
+#include "admin/gui/images/pictures.h"
+#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/shell/globals.h"
+#include "admin/gui/shell/localize.h"
+#include "platform/ui/app.h"
+#include "platform/ui/err.h"
+
+namespace zt::admin::gui {
+namespace {
+
+using namespace zt::ui;
+
+constexpr int kMinimumWidth = 3000;
+constexpr int kSplitterMargin = 1500;
+constexpr int kSplitterGap = 40;
+constexpr int kInitialSplitter = 3000;
+
+// The toolbar's buttons, left to right ("" a separator): the view buttons
+// are the 11th to 14th.
+struct ToolButton {
+  const char* key;
+  const char* tool_tip;
+};
+constexpr ToolButton kToolButtons[] = {
+    {"Back", "Back"},
+    {"", ""},
+    {"New", "New"},
+    {"", ""},
+    {"Cut", "Cut"},
+    {"Copy", "Copy"},
+    {"Paste", "Paste"},
+    {"", ""},
+    {"Delete", "Delete"},
+    {"Properties", "Properties"},
+    {"ViewLarge", "Large Icon View"},
+    {"ViewSmall", "Small Icon View"},
+    {"ViewList", "List View"},
+    {"ViewDetails", "Details View"},
+    {"", ""},
+    {"Find", "Find"},
+};
+
+}  // namespace
+
+void frmMain::Design() {
+  Move(0, 0, 9600, 7200);
+  imlIcons = Add<ImageList>("imlIcons", {});
+  AddPictures(*imlIcons);
+  imlTreeIcons = Add<ImageList>("imlTreeIcons", {});
+  AddPictures(*imlTreeIcons);
+  DesignToolbar();
+  DesignTree();
+  imgSplitter = Add<Image>("imgSplitter", {kInitialSplitter, 450, 100, 6300});
+  imgSplitter->MouseDown = [this](int, int, float, float) {
+    picSplitter->Move(imgSplitter->Left(), imgSplitter->Top(), imgSplitter->Width() / 2, imgSplitter->Height() - 20);
+    picSplitter->Visible(true);
+  };
+  imgSplitter->MouseMove = [this](int, int, float x, float) {
+    if (!picSplitter->Visible()) return;
+    int pos = imgSplitter->Left() + static_cast<int>(x);
+    if (pos < kSplitterMargin) pos = kSplitterMargin;
+    else if (pos > Width() - kSplitterMargin) pos = Width() - kSplitterMargin;
+    picSplitter->Left(pos);
+  };
+  imgSplitter->MouseUp = [this](int, int, float, float) {
+    if (!picSplitter->Visible()) return;
+    SizeControls(static_cast<float>(picSplitter->Left()));
+    picSplitter->Visible(false);
+  };
+  picSplitter = Add<PictureBox>("picSplitter", {kInitialSplitter, 450, 50, 6280});
+  picSplitter->Visible(false);
+  lvListView = Add<ListView>("lvListView", {kInitialSplitter + kSplitterGap, 450, 6400, 6300});
+  lvListView->Icons = imlIcons;
+  lvListView->SmallIcons = imlIcons;
+  sbStatusBar = Add<StatusBar>("sbStatusBar", {0, 6750, 9600, 300});
+  sbStatusBar->Add(-1, "Status", "", sbrText);
+  sbStatusBar->Add(-1, "Date", "", sbrDate);
+  sbStatusBar->Add(-1, "Time", "", sbrTime);
+}
+
+void frmMain::DesignToolbar() {
+  tbToolBar = Add<Toolbar>("tbToolBar", {0, 0, 9600, 450});
+  tbToolBar->Images = imlIcons;
+  for (const ToolButton& button : kToolButtons) {
+    if (!*button.key) {
+      tbToolBar->Add(-1, {}, {}, tbrSeparator);
+      continue;
+    }
+    const std::string key = button.key;
+    const bool view = key.rfind("View", 0) == 0;
+    tbToolBar->Add(-1, key, {}, view ? tbrButtonGroup : tbrDefault, key)->ToolTipText(button.tool_tip);
+  }
+}
+
+void frmMain::DesignTree() {
+  tvTreeView = Add<TreeView>("tvTreeView", {0, 450, kInitialSplitter, 6300});
+  tvTreeView->NodeClick = [this](Node& node) { OnNodeClick(node); };
+  tvTreeView->DblClick = [this] { OnTreeDblClick(); };
+  tvTreeView->KeyDown = [this](int& key_code, int shift) { OnTreeKeyDown(key_code, shift); };
+  tvTreeView->KeyPress = [this](int& key_ascii) { OnTreeKeyPress(key_ascii); };
+  tvTreeView->MouseDown = [this](int button, int, float x, float y) { OnTreeMouseDown(button, x, y); };
+}
+
+void frmMain::Form_Load() {
+  activated_ = false;
+  shown_key_.clear();
+  shown_kind_.clear();
+  if (!LocalizeForm(*this)) return;
+  Caption(App().Title);
+  TreeViewInit();
+  FillTree();
+}
+
+void frmMain::Form_Activate() {
+  if (activated_) return;
+  activated_ = true;
+  Trap([&] {
+    lvListView->View(lvwReport);
+    tbToolBar->Item(11 + lvwReport).Value(tbrPressed);
+    if (tvTreeView->Count() == 0) return;
+    tvTreeView->SetFocus();
+    Node* node = tvTreeView->SelectedItem();
+    if (!node) {
+      node = &tvTreeView->Item("Administrator");
+      tvTreeView->SelectedItem(node);
+    }
+    OnNodeClick(*node);
+  });
+  Err().Clear();
+}
+
+void frmMain::Form_Resize() {
+  Trap([&] {
+    if (Width() < kMinimumWidth) Move(Left(), Top(), kMinimumWidth, Height());
+    SizeControls(static_cast<float>(imgSplitter->Left()));
+  });
+  Err().Clear();
+}
+
+void frmMain::SizeControls(float position) {
+  int x = static_cast<int>(position);
+  if (x < kSplitterMargin) x = kSplitterMargin;
+  if (x > Width() - kSplitterMargin) x = Width() - kSplitterMargin;
+  ResumeNext({
+      [&] { tvTreeView->Width(x); },
+      [&] { imgSplitter->Left(x); },
+      [&] { lvListView->Left(x + kSplitterGap); },
+      [&] { lvListView->Width(Width() - (tvTreeView->Width() + 140)); },
+      [&] { tvTreeView->Top(tbToolBar->Visible() ? tbToolBar->Height() : 0); },
+      [&] { lvListView->Top(tvTreeView->Top()); },
+      [&] {
+        int height = Height() - (tbToolBar->Visible() ? tbToolBar->Height() : 0);
+        if (sbStatusBar->Visible()) {
+          sbStatusBar->Item(1).Text("");
+          height -= sbStatusBar->Height();
+        }
+        tvTreeView->Height(height);
+      },
+      [&] { lvListView->Height(tvTreeView->Height()); },
+      [&] { imgSplitter->Top(tvTreeView->Top()); },
+      [&] { imgSplitter->Height(tvTreeView->Height()); },
+  });
+  Err().Clear();
+}
+
+void frmMain::Form_Unload(int& Cancel) {
+  (void)Cancel;
+  ResumeNext({[] {
+    if (gAdministrator) gAdministrator->LogOff();
+  }});
+  ReleaseKeptViews();
+  std::vector<Form*> forms = Forms();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+    if (*it != this && (*it)->Name() != "frmMain") Trap([&] { (*it)->Unload(vbAppWindows); });
+  Err().Clear();
+  QuitMessageLoop(0);
+}
+
+void frmMain::ListViewSetColumns(const std::string& key, const std::string& kind) {
+  (void)key, (void)kind;
+  // The columns and rows of each kind come with the list's own routines.
+  lvListView->Clear();
+}
+
+void frmMain::ListViewSaveColumns(const std::string& kind) { (void)kind; }
+
+void frmMain::ShowDetailsForm(int mode, const std::string& host, const std::string& name,
+                              const std::string& kind) {
+  (void)mode, (void)host, (void)name, (void)kind;
+  Beep();
+}
+
+void frmMain::DeleteSelected() { Beep(); }
+
+}  // namespace zt::admin::gui

@@ -1,0 +1,83 @@
+// The administration program's main window: the installation as a tree on
+// the left, the list of the selected node's objects on the right, a
+// splitter between them, the toolbar and the status bar.
+#ifndef ZT_ADMIN_GUI_MAINWND_FRM_MAIN_H
+#define ZT_ADMIN_GUI_MAINWND_FRM_MAIN_H
+
+#include <string>
+
+#include "platform/ui/bars.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/tree_view.h"
+
+namespace zt::admin::gui {
+
+class frmMain : public zt::ui::Form {
+ public:
+  frmMain() : Form("frmMain") {}
+
+  zt::ui::ImageList* imlIcons = nullptr;
+  zt::ui::ImageList* imlTreeIcons = nullptr;
+  zt::ui::Toolbar* tbToolBar = nullptr;
+  zt::ui::TreeView* tvTreeView = nullptr;
+  zt::ui::Image* imgSplitter = nullptr;
+  zt::ui::PictureBox* picSplitter = nullptr;
+  zt::ui::ListView* lvListView = nullptr;
+  zt::ui::StatusBar* sbStatusBar = nullptr;
+
+  // The object tree.
+  void TreeViewInit();
+  // Builds the whole tree from the object model; a clash of Keys is shown
+  // and leaves out only the clashing node with what belongs under it.
+  void FillTree();
+  // Rebuilds the tree, keeping the expanded nodes and the selection (the
+  // root when the selected node is gone), and shows the selected node's list.
+  void RefreshTree();
+  // Shows the node's list again, also when it is the shown one.
+  void ShowNodeList(zt::ui::Node& node);
+
+  // The node whose list is shown, by Key and kind ("" before the first).
+  const std::string& ShownKey() const { return shown_key_; }
+  const std::string& ShownKind() const { return shown_kind_; }
+
+  // Lays out tree, splitter and list for a splitter position (twips).
+  void SizeControls(float x);
+
+ protected:
+  void Design() override;
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Resize() override;
+  void Form_Unload(int& Cancel) override;
+
+ private:
+  void DesignToolbar();
+  void DesignTree();
+  // What the tree's events do.
+  void OnNodeClick(zt::ui::Node& node);
+  void OnTreeDblClick();
+  void OnTreeKeyDown(int& key_code, int shift);
+  void OnTreeKeyPress(int& key_ascii);
+  void OnTreeMouseDown(int button, float x, float y);
+  // Keeps the old list's widths, sets up the node's list, makes it shown.
+  void ShowList(const std::string& key, const std::string& kind, bool keep_widths);
+  // The list of a node kind: set up with its columns and rows.
+  void ListViewSetColumns(const std::string& key, const std::string& kind);
+  void ListViewSaveColumns(const std::string& kind);
+  // Commands whose forms are not in the program yet answer with the beep.
+  void ShowDetailsForm(int mode, const std::string& host, const std::string& name, const std::string& kind);
+  void DeleteSelected();
+
+  std::string shown_key_;
+  std::string shown_kind_;
+  bool activated_ = false;
+  bool delete_key_down_ = false;
+  bool tree_loaded_ = false;
+};
+
+}  // namespace zt::admin::gui
+
+#endif

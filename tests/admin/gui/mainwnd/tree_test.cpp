@@ -1,0 +1,227 @@
+// The object tree of the main window over an installation on the test
+// server: its nodes with their Keys, Texts, kinds and Tags, rebuilds that
+// keep what the administrator opened and selected, and Key clashes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/labels.h"
+#include "platform/ui/messages.h"
+#include "tests/admin/gui/shell/shell_model_fixture.h"
+
+namespace zt::admin::gui::testing {
+namespace {
+
+using zt::ui::Node;
+
+struct Roles {
+  bool user = false;
+  bool device = false;
+  bool printer = false;
+};
+
+class TreeTest : public ShellModelTest {
+ protected:
+  void SetUp() override {
+    ShellModelTest::SetUp();
+    ReleaseKeptViews();
+  }
+  void TearDown() override {
+    window_.reset();
+    ReleaseKeptViews();
+    ShellModelTest::TearDown();
+  }
+
+  static void SeedServer(const std::string& host, Roles roles) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      if (roles.user) {
+        ts_o_alpha r{};
+        zttest::SetText(r.host, host);
+        zttest::SetText(r.net_type, "rpc");
+        h.admin.master.user_servers[host] = r;
+      }
+      if (roles.device) {
+        ts_o_theta r{};
+        zttest::SetText(r.host, host);
+        h.admin.master.device_servers[host] = r;
+      }
+      if (roles.printer) {
+        ts_o_pi r{};
+        zttest::SetText(r.host, host);
+        h.admin.master.printer_servers[host] = r;
+      }
+    });
+  }
+  static void SeedPrinter(const std::string& name, const std::string& host) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_o_printer p{};
+      zttest::SetText(p.name, name);
+      zttest::SetText(p.host, host);
+      h.admin.master.printers[name] = p;
+    });
+  }
+  static void DropServer(const std::string& host) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      h.admin.master.user_servers.erase(host);
+      h.admin.master.device_servers.erase(host);
+      h.admin.master.printer_servers.erase(host);
+    });
+  }
+
+  // The main window loaded and shown after a logon, as Main shows it.
+  frmMain& Open() {
+    gAdministrator = LoggedOnRoot();
+    window_ = std::make_unique<frmMain>();
+    window_->Show();
+    zt::ui::ProcessPendingMessages();
+    return *window_;
+  }
+
+  // Each node as "Key|Text|kind|Tag|parent Key", in the tree's order.
+  std::vector<std::string> Nodes() const {
+    std::vector<std::string> rows;
+    zt::ui::TreeView& tree = *window_->tvTreeView;
+    for (int i = 1; i <= tree.Count(); ++i) {
+      Node& n = tree.Item(i);
+      rows.push_back(n.Key() + "|" + n.Text() + "|" + n.Image() + "|" + n.Tag + "|" +
+                     (n.Parent() ? n.Parent()->Key() : ""));
+    }
+    return rows;
+  }
+  // The children's Texts as the tree shows them.
+  std::vector<std::string> ChildTexts(const std::string& key) const {
+    std::vector<std::string> texts;
+    for (Node* n = window_->tvTreeView->Item(key).Child(); n; n = n->Next()) texts.push_back(n->Text());
+    return texts;
+  }
+  bool Has(const std::string& key) const {
+    for (int i = 1; i <= window_->tvTreeView->Count(); ++i)
+      if (window_->tvTreeView->Item(i).Key() == key) return true;
+    return false;
+  }
+
+  std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(TreeTest, EveryServerShowsTheNodesOfItsRoles) {
+  SeedServer("faxc", Roles{true, false, true});
+  SeedServer("faxa", Roles{false, false, true});
+  SeedServer("faxb", Roles{true, false, false});
+  SeedPrinter("lp2", "faxc");
+  SeedPrinter("lp1", "faxa");
+  frmMain& w = Open();
+  EXPECT_EQ(w.Caption(), zt::ui::App().Title);
+  const std::string L = "|";
+  std::vector<std::string> expected = {
+      "Administrator|" + Label("Administrator") + "|Administrator||",
+      "Groups|" + Label("Groups") + "|Groups||Administrator",
+      "Routes|" + Label("Routes") + "|Routes||Administrator",
+      "LCR|" + Label("Lcr") + "|LCR||Administrator",
+      "NumberMappings|" + Label("NumberMappings") + "|NumberMappings||Administrator",
+      "Gateways|" + Label("Gateways") + "|Gateways||Administrator",
+      "Servers|" + Label("Servers") + "|Servers||Administrator",
+  };
+  // The kinds under each server follow its roles, "Processes" and "Events"
+  // come with every server; the servers come in the view's order.
+  for (const std::string host : {"faxb", "faxc", "faxa"}) {
+    expected.push_back(host + L + host + "|Server|" + host + "|Servers");
+    if (host != "faxa") expected.push_back(host + "Users|" + Label("Users") + "|Users|" + host + L + host);
+    if (host != "faxb") {
+      const std::string printer = host == "faxa" ? "lp1" : "lp2";
+      expected.push_back(host + "Printers|" + Label("Printers") + "|Printers|" + host + L + host);
+      expected.push_back(host + "Printers" + printer + L + printer + "|Printer|" + host + L + host + "Printers");
+    }
+    expected.push_back(host + "Processes|" + Label("Processes") + "|Processes|" + host + L + host);
+    expected.push_back(host + "Events|" + Label("Events") + "|Events|" + host + L + host);
+  }
+  EXPECT_EQ(Nodes(), expected);
+  EXPECT_TRUE(w.tvTreeView->Item("Administrator").Expanded());
+  EXPECT_TRUE(w.tvTreeView->Item("Servers").Expanded());
+  EXPECT_FALSE(w.tvTreeView->Item("faxa").Expanded());
+  // Every kind has its picture.
+  for (int i = 1; i <= w.tvTreeView->Count(); ++i)
+    EXPECT_TRUE(w.imlTreeIcons->Exists(w.tvTreeView->Item(i).Image())) << w.tvTreeView->Item(i).Image();
+  // The first activation shows the root's list.
+  EXPECT_EQ(w.ShownKey(), "Administrator");
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+}
+
+TEST_F(TreeTest, ServersShowInNameOrderWhateverTheViewGives) {
+  SeedServer("faxc", Roles{true, false, false});
+  SeedServer("faxa", Roles{false, false, true});
+  SeedServer("Faxb", Roles{true, false, false});
+  Open();
+  EXPECT_EQ(ChildTexts("Servers"), (std::vector<std::string>{"faxa", "Faxb", "faxc"}));
+}
+
+TEST_F(TreeTest, RefreshKeepsTheOpenNodesAndTheSelection) {
+  SeedServer("faxa", Roles{false, false, true});
+  SeedServer("faxb", Roles{true, false, false});
+  SeedPrinter("lp1", "faxa");
+  frmMain& w = Open();
+  w.tvTreeView->Item("faxa").Expanded(true);
+  w.tvTreeView->Item("Administrator").Expanded(false);
+  w.tvTreeView->SelectedItem(&w.tvTreeView->Item("faxaPrinters"));
+  SeedServer("faxc", Roles{true, false, false});
+  gServersViewValid = false;
+  w.RefreshTree();
+  EXPECT_TRUE(Has("faxc")) << "the rebuild reads the servers anew";
+  EXPECT_TRUE(w.tvTreeView->Item("faxa").Expanded());
+  EXPECT_TRUE(w.tvTreeView->Item("Administrator").Expanded()) << "the root always opens";
+  EXPECT_FALSE(w.tvTreeView->Item("faxb").Expanded());
+  ASSERT_NE(w.tvTreeView->SelectedItem(), nullptr);
+  EXPECT_EQ(w.tvTreeView->SelectedItem()->Key(), "faxaPrinters");
+  EXPECT_EQ(w.ShownKey(), "faxaPrinters");
+  EXPECT_EQ(w.ShownKind(), "Printers");
+  EXPECT_TRUE(w.tvTreeView->Visible());
+}
+
+TEST_F(TreeTest, RefreshFallsBackToTheRootWhenTheSelectedServerIsGone) {
+  SeedServer("faxa", Roles{true, false, false});
+  SeedServer("faxb", Roles{true, false, false});
+  frmMain& w = Open();
+  w.tvTreeView->SelectedItem(&w.tvTreeView->Item("faxb"));
+  DropServer("faxb");
+  gServersViewValid = false;
+  w.RefreshTree();
+  EXPECT_FALSE(Has("faxb"));
+  ASSERT_NE(w.tvTreeView->SelectedItem(), nullptr);
+  EXPECT_EQ(w.tvTreeView->SelectedItem()->Key(), "Administrator");
+  EXPECT_EQ(w.ShownKey(), "Administrator");
+  EXPECT_EQ(w.ShownKind(), "Administrator");
+}
+
+TEST_F(TreeTest, RefreshWithoutASelectionChangesNothing) {
+  SeedServer("faxa", Roles{true, false, false});
+  frmMain& w = Open();
+  w.tvTreeView->SelectedItem(nullptr);
+  SeedServer("faxb", Roles{true, false, false});
+  gServersViewValid = false;
+  w.RefreshTree();
+  EXPECT_FALSE(Has("faxb"));
+}
+
+TEST_F(TreeTest, AKeyClashIsShownAndTheRestOfTheTreeIsBuilt) {
+  // The printer p of server a has the Key "aPrintersp", the host name of the
+  // next server (user servers come first in the view, by name).
+  SeedServer("a", Roles{true, false, true});
+  SeedServer("aPrintersp", Roles{true, false, false});
+  SeedServer("b", Roles{true, false, false});
+  SeedPrinter("p", "a");
+  Boxes().ExpectBox(AppendErrorCode(zt::ui::ErrorDescription(zt::ui::ccKeyNotUnique), zt::ui::ccKeyNotUnique),
+                    zt::ui::vbOKOnly + zt::ui::vbCritical, zt::ui::vbOK);
+  frmMain& w = Open();
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_EQ(Boxes().Shown().size(), 1u);
+  EXPECT_EQ(w.tvTreeView->Item("aPrintersp").Image(), "Printer");
+  EXPECT_FALSE(Has("aPrinterspUsers")) << "nothing of the clashing server hangs under the printer";
+  EXPECT_TRUE(Has("b"));
+  EXPECT_TRUE(Has("bEvents"));
+}
+
+}  // namespace
+}  // namespace zt::admin::gui::testing
