@@ -110,6 +110,11 @@ void CloseWindowBox(HWND hwnd) {
   ProcessPendingMessages();
 }
 
+bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms) {
+  QWidget* widget = WidgetOf(hwnd);
+  return widget && QTest::qWaitForWindowExposed(widget, timeout_ms);
+}
+
 void DialogsTest::TearDown() {
   const std::vector<HWND> windows = dlg::TopLevelWindows();
   for (HWND hwnd : windows)

@@ -27,6 +27,10 @@ void ClickTabItem(HWND tabs, int index);
 // The close box of a top-level window.
 void CloseWindowBox(HWND hwnd);
 
+// Handles window-system events until the top-level window is mapped and
+// exposed on the display, at most the milliseconds; whether it is.
+bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms);
+
 // The window-test fixture, for dialect windows too: at the end every
 // dialect window is destroyed.
 class DialogsTest : public FormsTest {

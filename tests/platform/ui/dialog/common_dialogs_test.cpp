@@ -14,6 +14,7 @@
 #include "platform/ui/dialog/cursors.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
+#include "tests/platform/base/scratch_folder.h"
 
 namespace zt::ui {
 namespace {
@@ -29,16 +30,15 @@ class CommonDialogsTest : public testing::DialogsTest {
  protected:
   void SetUp() override {
     testing::DialogsTest::SetUp();
-    folder = (std::filesystem::temp_directory_path() / ("zt_filedialog_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/vorhanden.txt") << "x";
+    folder = scratch.path().string();
+    WriteFileBytes(scratch.PathOf("vorhanden.txt"), "x");
     start_dir = CurrentDirectory();
   }
   void TearDown() override {
     EXPECT_EQ(CurrentDirectory(), start_dir) << "the current directory is never changed";
-    std::filesystem::remove_all(folder);
     testing::DialogsTest::TearDown();
   }
+  ScratchDir scratch{"zt_filedialog"};
   std::string folder;
   std::string start_dir;
 };

@@ -583,3 +583,39 @@ TEST_F(DialogsTest, AReportListViewIsFilledReadAndClickedThroughItsMessages) {
 
 }  // namespace
 }  // namespace zt::ui
+
+namespace zt::ui {
+namespace {
+
+TEST_F(DialogsTest, ASortedListBoxFindsItsEntriesAndTellsTheUsersChoices) {
+  Boxes().ExpectDialog(106, [&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, 1600);
+    for (const char* entry : {"Meier", "anton", "Zacharias", "Bauer"})
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    char text[16];
+    const std::vector<std::string> expected{"anton", "Bauer", "Meier", "Zacharias"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text)),
+                static_cast<LRESULT>(expected[static_cast<size_t>(i)].size()));
+      EXPECT_EQ(text, expected[static_cast<size_t>(i)]) << "sorted without regard to case";
+    }
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ME")), 2);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("bauer")), 1);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("x")), LB_ERR);
+    SendMessage(list, LB_SETITEMDATA, 3, 77);
+    SendMessage(list, LB_SETCURSEL, 1, 0);  // the program's change tells nothing
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    PressKeyIn(list, VK_DOWN);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 3, 0), 77);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(text)), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+    PressKeyIn(list, VK_RETURN);
+  });
+  EXPECT_EQ(DialogBoxParam(nullptr, 106, nullptr, &CALLBACK_SampleProc, 0), IDOK);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"command 1600 1", "command 1 0"}));
+}
+
+}  // namespace
+}  // namespace zt::ui

@@ -2,13 +2,11 @@
 // resource libraries.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
-#include "platform/base/module_path.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/resources/resource_file.h"
+#include "tests/platform/base/scratch_folder.h"
 
 namespace zt::ui {
 namespace {
@@ -152,13 +150,13 @@ TEST_F(ModulesTest, LoadsCountAndTheNameMatchesWithoutCase) {
 }
 
 TEST_F(ModulesTest, ALibraryNameFromOutsideCannotReachElsewhere) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zt_modules_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "sub");
+  ScratchDir folder("zt_modules");
+  std::filesystem::create_directories(folder.path() / "sub");
   const std::string compiled = "zentra-resources 1\nstrings\n  1 \"x\"\nend\n";
-  std::ofstream(folder / "sub" / "lang.dll") << compiled;
-  std::ofstream(folder / "code.dll") << "\x7f" "ELF not resources";
-  std::ofstream(folder / "lang.dll") << compiled;
-  SetLibraryFolder(folder.string());
+  WriteFileBytes(folder.PathOf("sub/lang.dll"), compiled);
+  WriteFileBytes(folder.PathOf("code.dll"), "\x7f" "ELF not resources");
+  WriteFileBytes(folder.PathOf("lang.dll"), compiled);
+  SetLibraryFolder(folder.path().string());
   for (const char* name : {"sub/lang.dll", "sub\\lang.dll", "../lang.dll", "/etc/passwd", "", "..", "missing.dll",
                            "code.dll", "sub"})
     EXPECT_EQ(LoadLibrary(name), nullptr) << name;
@@ -166,7 +164,6 @@ TEST_F(ModulesTest, ALibraryNameFromOutsideCannotReachElsewhere) {
   HINSTANCE good = LoadLibrary("lang.dll");
   EXPECT_NE(good, nullptr);
   FreeLibrary(good);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
