@@ -343,6 +343,14 @@ constexpr KeyPair kKeys[] = {
 };
 }  // namespace
 
+Qt::KeyboardModifiers ModifiersOfShift(int shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (shift & 1) modifiers |= Qt::ShiftModifier;
+  if (shift & 2) modifiers |= Qt::ControlModifier;
+  if (shift & 4) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
 int VirtualKeyOf(int qt_key) {
   if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return 'A' + (qt_key - Qt::Key_A);
   if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return '0' + (qt_key - Qt::Key_0);

@@ -82,6 +82,9 @@ QPixmap PixmapOf(const Picture& picture);
 // The system colours and RGB values as the toolkit's colour.
 unsigned ColourRgb(long colour);
 
+// The toolkit's modifiers of a Shift argument (1 Shift, 2 Ctrl, 4 Alt).
+Qt::KeyboardModifiers ModifiersOfShift(int shift);
+
 // Virtual key code of a toolkit key, 0 when there is none.
 int VirtualKeyOf(int qt_key);
 int QtKeyOf(int vk);

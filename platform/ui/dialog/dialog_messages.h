@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/base/message_box.h"
 #include "platform/base/win_types.h"
 #include "platform/ui/window.h"
 
@@ -28,14 +29,8 @@ inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
 inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
 inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
-// Results and the ids of the standard buttons.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// Results and the ids of the standard buttons: IDOK, IDCANCEL, ... of the
+// message boxes, and the help button.
 inline constexpr int IDHELP = 9;
 
 // Dialog messages.

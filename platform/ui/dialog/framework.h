@@ -14,22 +14,12 @@
 
 namespace zt::ui {
 
-// Message box types and the framework's idle message.
-inline constexpr UINT MB_OK = 0x0000;
-inline constexpr UINT MB_OKCANCEL = 0x0001;
-inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
-inline constexpr UINT MB_YESNOCANCEL = 0x0003;
-inline constexpr UINT MB_YESNO = 0x0004;
-inline constexpr UINT MB_RETRYCANCEL = 0x0005;
-inline constexpr UINT MB_ICONHAND = 0x0010;
-inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
-inline constexpr UINT MB_ICONQUESTION = 0x0020;
-inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
-inline constexpr UINT MB_ICONASTERISK = 0x0040;
-inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
-inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
-inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
-inline constexpr UINT MB_SETFOREGROUND = 0x00010000;
+// Message box types (MB_OK, MB_YESNO, ... of the message boxes) under the
+// other names the programs use, and the framework's idle message.
+inline constexpr UINT MB_ICONHAND = MB_ICONERROR;
+inline constexpr UINT MB_ICONSTOP = MB_ICONERROR;
+inline constexpr UINT MB_ICONEXCLAMATION = MB_ICONWARNING;
+inline constexpr UINT MB_ICONASTERISK = MB_ICONINFORMATION;
 inline constexpr UINT WM_KICKIDLE = 0x036A;
 inline constexpr WPARAM MSGF_DIALOGBOX = 0;
 // RunModalLoop flags.

@@ -25,14 +25,6 @@
 namespace zt::ui::testing {
 namespace {
 
-Qt::KeyboardModifiers ModifiersOf(int shift) {
-  Qt::KeyboardModifiers modifiers;
-  if (shift & 1) modifiers |= Qt::ShiftModifier;
-  if (shift & 2) modifiers |= Qt::ControlModifier;
-  if (shift & 4) modifiers |= Qt::AltModifier;
-  return modifiers;
-}
-
 // Where keys typed into the control arrive: its focused part.
 QWidget* KeyTarget(Control& control) {
   QWidget* widget = control.Widget();
@@ -96,7 +88,7 @@ void PressKey(Control& control, int vk, int shift) {
   const int key = QtKeyOf(vk);
   if (shift & 6) {
     // Control and Alt keys may be shortcuts, which the toolkit tries first.
-    QTest::keyClick(target, static_cast<Qt::Key>(key), ModifiersOf(shift));
+    QTest::keyClick(target, static_cast<Qt::Key>(key), ModifiersOfShift(shift));
     Pump();
     return;
   }
@@ -108,8 +100,8 @@ void PressKey(Control& control, int vk, int shift) {
   else if (vk == VK_ESCAPE) text = QChar(27);
   else if (vk == VK_BACK) text = QChar(8);
   else if (vk == VK_SPACE) text = " ";
-  QKeyEvent press(QEvent::KeyPress, key, ModifiersOf(shift), text);
-  QKeyEvent release(QEvent::KeyRelease, key, ModifiersOf(shift), text);
+  QKeyEvent press(QEvent::KeyPress, key, ModifiersOfShift(shift), text);
+  QKeyEvent release(QEvent::KeyRelease, key, ModifiersOfShift(shift), text);
   QSpontaneKeyEvent::setSpontaneous(&press);
   QSpontaneKeyEvent::setSpontaneous(&release);
   QPointer<QWidget> guard(target);
@@ -126,7 +118,7 @@ void PressKey(Form& form, int vk, int shift) {
     return;
   }
   if (!form.Window()) return;
-  QTest::keyClick(form.Window(), static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOf(shift));
+  QTest::keyClick(form.Window(), static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOfShift(shift));
   Pump();
 }
 
@@ -136,7 +128,7 @@ void ClickAt(Control& control, int x, int y, int button, int shift) {
   QPoint at(PixelsFromTwips(x), PixelsFromTwips(y));
   QWidget* target = MouseTarget(widget, at);
   const Qt::MouseButton which = button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;
-  QTest::mouseClick(target, which, ModifiersOf(shift), at);
+  QTest::mouseClick(target, which, ModifiersOfShift(shift), at);
   Pump();
 }
 

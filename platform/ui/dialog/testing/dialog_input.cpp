@@ -13,14 +13,6 @@
 namespace zt::ui::testing {
 namespace {
 
-Qt::KeyboardModifiers ModifiersOf(int shift) {
-  Qt::KeyboardModifiers modifiers;
-  if (shift & 1) modifiers |= Qt::ShiftModifier;
-  if (shift & 2) modifiers |= Qt::ControlModifier;
-  if (shift & 4) modifiers |= Qt::AltModifier;
-  return modifiers;
-}
-
 QWidget* WidgetOf(HWND hwnd) {
   dlg::Wnd* w = dlg::WndOf(hwnd);
   return w ? w->Widget() : nullptr;
@@ -59,13 +51,7 @@ void PressKeyIn(HWND hwnd, int vk, int shift) {
   Focus(hwnd);
   QWidget* target = KeyTarget(hwnd);
   if (!target) return;
-  QString text;
-  if (vk == VK_RETURN) text = "\r";
-  else if (vk == VK_ESCAPE) text = QChar(27);
-  else if (vk == VK_SPACE) text = " ";
-  else if (vk == VK_BACK) text = QChar(8);
-  QTest::keyClick(target, static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOf(shift));
-  (void)text;
+  QTest::keyClick(target, static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOfShift(shift));
   ProcessPendingMessages();
 }
 
