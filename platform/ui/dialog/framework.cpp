@@ -11,6 +11,7 @@
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/modules.h"
+#include "platform/ui/dialog/window_timers.h"
 #include "platform/ui/responder.h"
 
 namespace zt::ui {
@@ -170,6 +171,9 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CHAR:
       OnChar(static_cast<UINT>(wparam), 1, 0);
       return 0;
+    case WM_TIMER:
+      OnTimer(wparam);
+      return 0;
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -275,6 +279,8 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   zt::ui::MoveWindow(m_hWnd, x, y, width, height, repaint);
 }
 BOOL CWnd::DestroyWindow() { return zt::ui::DestroyWindow(m_hWnd); }
+std::uintptr_t CWnd::SetTimer(std::uintptr_t id, UINT elapse) { return zt::ui::SetTimer(m_hWnd, id, elapse); }
+BOOL CWnd::KillTimer(std::uintptr_t id) { return zt::ui::KillTimer(m_hWnd, id); }
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
   return zt::ui::MessageBox(m_hWnd, text, caption, type);
 }

@@ -93,6 +93,8 @@ class CWnd {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   virtual BOOL DestroyWindow();
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+  std::uintptr_t SetTimer(std::uintptr_t id, UINT elapse);
+  BOOL KillTimer(std::uintptr_t id);
 
   // This object gets the window's messages first; the window's previous
   // procedure gets what it passes on (Default).
@@ -123,6 +125,7 @@ class CWnd {
   // Runs the handler listed for the command; TRUE when one ran.
   virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
   virtual void OnChar(UINT ch, UINT repeat, UINT flags);
+  virtual void OnTimer(std::uintptr_t id) { (void)id; Default(); }
   virtual void OnClose() { Default(); }
   virtual void OnDestroy() { Default(); }
   // A brush for the control (WM_CTLCOLOR...); null leaves its colours.
