@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/app.h"
+#include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/modules.h"
@@ -42,6 +43,7 @@ CWnd* Attached(HWND hwnd) {
 void AfxSetAppName(const std::string& name) { g_app_name = name; }
 
 std::string AfxGetAppName() {
+  if (CWinApp* app = AfxGetApp(); app && !app->m_pszAppName.empty()) return app->m_pszAppName;
   if (!g_app_name.empty()) return g_app_name;
   char buffer[256];
   if (LoadString(AfxGetInstanceHandle(), 57344, buffer, sizeof buffer) > 0) return buffer;

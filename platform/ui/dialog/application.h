@@ -1,0 +1,81 @@
+// The framework's application object: one per program. InitInstance decides
+// whether the program runs, Run is the message loop whose end gives the
+// exit code of PostQuitMessage, ExitInstance gives it back. The profile
+// name leads the framework's profile functions to the ini file of that name.
+#ifndef ZT_PLATFORM_UI_DIALOG_APPLICATION_H
+#define ZT_PLATFORM_UI_DIALOG_APPLICATION_H
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/base/profile.h"
+#include "platform/ui/dialog/framework.h"
+
+namespace zt::ui {
+
+class CWinApp {
+ public:
+  // The application name (null: the program's string 57344, else its file name).
+  explicit CWinApp(const char* app_name = nullptr);
+  virtual ~CWinApp();
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  std::string m_pszAppName;
+  // The ini file of the profile functions (by default the program's name
+  // with ".INI"; a name without a folder lies in the Windows directory).
+  std::string m_pszProfileName;
+  std::string m_pszHelpFilePath;
+  CWnd* m_pMainWnd = nullptr;
+
+  // TRUE: the program runs.
+  virtual BOOL InitInstance() { return TRUE; }
+  // The exit code: the code of the quit that ended the loop.
+  virtual int ExitInstance() { return exit_code_; }
+  // The message loop until a quit; then ExitInstance.
+  virtual int Run();
+
+  // The framework's profile functions. A section, entry or value that holds
+  // a line break or another control character is refused (FALSE, the file
+  // unchanged), so no typed value can write further keys.
+  std::string GetProfileString(const char* section, const char* entry, const char* default_value = nullptr) const;
+  UINT GetProfileInt(const char* section, const char* entry, int default_value) const;
+  BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+  BOOL WriteProfileInt(const char* section, const char* entry, int value);
+  // The sections of the profile, and the entries of one.
+  std::vector<std::string> GetProfileSections() const;
+  std::vector<std::string> GetProfileEntries(const char* section) const;
+
+  // The standard settings: the recent-file list of at most max_files is
+  // read and kept (never shown).
+  void LoadStdProfileSettings(UINT max_files = 4);
+  void AddToRecentFileList(const std::string& path);
+  const std::deque<std::string>& RecentFiles() const { return recent_; }
+
+  void SetDialogBkColor(COLORREF background = RGB(192, 192, 192), COLORREF text = RGB(0, 0, 0)) {
+    zt::ui::SetDialogBkColor(background, text);
+  }
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  // A help request on the help file path.
+  void WinHelp(DWORD data, UINT command = 0x0001);
+
+ private:
+  std::string ProfilePath() const;
+  int exit_code_ = 0;
+  UINT max_recent_ = 0;
+  std::deque<std::string> recent_;
+};
+
+// The program's application object; null when there is none.
+CWinApp* AfxGetApp();
+
+// What a program's main does: InitInstance, then Run when it succeeded,
+// else ExitInstance; the exit code. -1 without an application object or
+// when the windows cannot start.
+int AfxWinMain(int argc, char** argv);
+
+}  // namespace zt::ui
+
+#endif
