@@ -13,8 +13,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <climits>
+#include <cstring>
 #include <map>
 
+#include "platform/ui/dialog/clipboard.h"
 #include "platform/ui/dialog/dialog_box.h"
 
 namespace zt::ui::dlg {
@@ -253,6 +255,42 @@ class Edit : public Wnd {
         result = 0;
         return true;
       }
+      case WM_COPY:
+      case WM_CUT:
+        result = 0;
+        if (Selected().empty()) return true;
+        if (OpenClipboard(hwnd())) {
+          EmptyClipboard();
+          const std::string text = Selected();
+          if (HGLOBAL memory = GlobalAlloc(GHND, text.size() + 1)) {
+            std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+          }
+          CloseClipboard();
+        }
+        if (msg == WM_CUT && !read_only_) ReplaceSelection({});
+        return true;
+      case WM_CLEAR:
+        if (!read_only_) ReplaceSelection({});
+        result = 0;
+        return true;
+      case WM_PASTE: {
+        result = 0;
+        if (read_only_ || !OpenClipboard(hwnd())) return true;
+        std::string text;
+        if (auto* memory = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+          const auto* bytes = static_cast<const char*>(GlobalLock(memory));
+          text.assign(bytes, strnlen(bytes, GlobalSize(memory)));
+          GlobalUnlock(memory);
+        }
+        CloseClipboard();
+        if (!multi_line_) text = text.substr(0, text.find_first_of("\r\n"));
+        // Within the limit, in characters, as typing would be.
+        const int room = std::max(0, limit_ - (Length() - SelectedLength()));
+        ReplaceSelection(S(Q(text).left(room)));
+        return true;
+      }
       case EM_GETLINECOUNT:
         if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) result = plain->document()->blockCount();
         else result = 1;
@@ -280,6 +318,19 @@ class Edit : public Wnd {
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data()))
       return static_cast<int>(plain->textCursor().selectedText().size());
     return 0;
+  }
+  // The selected text, line ends as CR LF.
+  std::string Selected() const {
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) return S(line->selectedText());
+    auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data());
+    if (!plain) return {};
+    QString text = plain->textCursor().selectedText();
+    text.replace(QChar(0x2029), "\r\n");
+    return S(text);
+  }
+  void ReplaceSelection(const std::string& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) line->insert(Q(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) plain->insertPlainText(Q(Shown(text)));
   }
   void ReadOnly(bool on) {
     read_only_ = on;

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTest>
@@ -99,6 +102,33 @@ void CloseWindowBox(HWND hwnd) {
 bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms) {
   QWidget* widget = WidgetOf(hwnd);
   return widget && QTest::qWaitForWindowExposed(widget, timeout_ms);
+}
+
+std::string SystemClipboardText() { return S(QApplication::clipboard()->text()); }
+
+std::vector<std::string> SystemClipboardImage() {
+  const QImage image = QApplication::clipboard()->image();
+  std::vector<std::string> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < image.width(); ++x) row += qGray(image.pixel(x, y)) > 127 ? '1' : '0';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void SetSystemClipboardText(const std::string& text) {
+  QApplication::clipboard()->setText(Q(text));
+  ProcessPendingMessages();
+}
+
+void SetSystemClipboardImage(const std::vector<std::string>& rows) {
+  QImage image(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '1' ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  QApplication::clipboard()->setImage(image);
+  ProcessPendingMessages();
 }
 
 void DialogsTest::TearDown() {

@@ -4,6 +4,7 @@
 #define ZT_PLATFORM_UI_DIALOG_TESTING_DIALOG_INPUT_H
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/testing/forms_test.h"
@@ -30,6 +31,14 @@ void CloseWindowBox(HWND hwnd);
 // Handles window-system events until the top-level window is mapped and
 // exposed on the display, at most the milliseconds; whether it is.
 bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms);
+
+// The system clipboard as another program sees it: its text, and its
+// image as rows of 0 (black) and 1 (white) characters; empty when none.
+std::string SystemClipboardText();
+std::vector<std::string> SystemClipboardImage();
+// Another program puts a text or an image (rows as above) there.
+void SetSystemClipboardText(const std::string& text);
+void SetSystemClipboardImage(const std::vector<std::string>& rows);
 
 // The window-test fixture, for dialect windows too: at the end every
 // dialect window is destroyed.

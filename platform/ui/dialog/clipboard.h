@@ -1,0 +1,86 @@
+// The clipboard of the dialog dialect: open, empty, set and get data, count
+// and enumerate formats, on the system clipboard through the toolkit (text
+// and images). Text, device-independent bitmaps and bitmaps are offered in
+// each other's image forms; a metafile picture set by the program is listed
+// and handed back, never made from anything else.
+#ifndef ZT_PLATFORM_UI_DIALOG_CLIPBOARD_H
+#define ZT_PLATFORM_UI_DIALOG_CLIPBOARD_H
+
+#include <cstddef>
+
+#include "platform/ui/dialog/dialogs.h"
+
+namespace zt::ui {
+
+inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_METAFILEPICT = 3;
+inline constexpr UINT CF_DIB = 8;
+
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CLEAR = 0x0303;
+
+// Movable memory as the clipboard takes it.
+struct HGLOBAL__;
+using HGLOBAL = HGLOBAL__*;
+using HANDLE = void*;
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+inline constexpr UINT GHND = 0x0042;
+// Null for a size of 0 or when memory runs out.
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
+void* GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+std::size_t GlobalSize(HGLOBAL memory);
+// Null on success, the handle when it is no memory of ours.
+HGLOBAL GlobalFree(HGLOBAL memory);
+
+// Bitmaps: 1 bit a pixel, rows top down, each a multiple of 16 bits; a set
+// bit is white.
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+// Null unless planes and bits per pixel are 1 and the size is positive.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
+BOOL GetBitmapDimension(HBITMAP bitmap, int* width, int* height);
+// Copies up to count bytes of the rows; the bytes copied.
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
+BOOL DeleteObject(HBITMAP bitmap);
+
+// The header of a device-independent bitmap (CF_DIB): this header, for 1 bit
+// a pixel two colour entries (blue, green, red, 0), then the rows bottom up,
+// each a multiple of 32 bits.
+struct BITMAPINFOHEADER {
+  DWORD biSize = 40;
+  LONG biWidth = 0;
+  LONG biHeight = 0;
+  WORD biPlanes = 1;
+  WORD biBitCount = 1;
+  DWORD biCompression = 0;
+  DWORD biSizeImage = 0;
+  LONG biXPelsPerMeter = 0;
+  LONG biYPelsPerMeter = 0;
+  DWORD biClrUsed = 0;
+  DWORD biClrImportant = 0;
+};
+
+// FALSE when the clipboard is open already.
+BOOL OpenClipboard(HWND owner);
+// Publishes what was set to the system clipboard; FALSE when not open.
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+// The clipboard takes the data (memory, or a bitmap for CF_BITMAP); null,
+// and the data stays the caller's, when it is not open or the format is
+// not one of the four.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// The data in the format, the clipboard's to keep; null when it is not open
+// or does not hold the format in any form.
+HANDLE GetClipboardData(UINT format);
+int CountClipboardFormats();
+// The format after the one given (0: the first); 0 after the last.
+UINT EnumClipboardFormats(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+
+}  // namespace zt::ui
+
+#endif
