@@ -103,6 +103,44 @@ void CWinApp::WinHelp(DWORD data, UINT command) {
   zt::ui::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath.c_str(), command, data);
 }
 
+namespace {
+constexpr UINT kFileOpen = 57601, kAppExit = 57665, kHelpIndex = 57667, kHelpUsing = 57668, kContextHelp = 57669,
+               kHelp = 57670;
+}  // namespace
+
+bool CWinApp::HasCommandHandler(UINT id) const {
+  return CCmdTarget::HasCommandHandler(id) || id == kFileOpen || id == kAppExit ||
+         (id >= kHelpIndex && id <= kHelp);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
+  if (CCmdTarget::OnCmdMsg(id, code, ui)) return TRUE;
+  if (ui || code != 0) return FALSE;
+  switch (id) {
+    case kFileOpen: {
+      CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Alle Dateien (*.*)|*.*||",
+                         m_pMainWnd);
+      if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName());
+      return TRUE;
+    }
+    case kAppExit:
+      if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+      return TRUE;
+    case kHelpIndex:
+      WinHelp(0, HELP_INDEX);
+      return TRUE;
+    case kHelpUsing:
+      WinHelp(0, HELP_FINDER);
+      return TRUE;
+    case kContextHelp:
+    case kHelp:
+      WinHelp(0, HELP_CONTEXT);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 int CWinApp::Run() {
   int code = 0;
   // Commands posted before the loop runs arrive once it runs; a quit posted

@@ -14,7 +14,7 @@
 
 namespace zt::ui {
 
-class CWinApp {
+class CWinApp : public CCmdTarget {
  public:
   // The application name (null: the program's string 57344, else its file name).
   explicit CWinApp(const char* app_name = nullptr);
@@ -60,6 +60,14 @@ class CWinApp {
   void EndWaitCursor();
   // A help request on the help file path.
   void WinHelp(DWORD data, UINT command = 0x0001);
+
+  // The framework's standard commands the application answers: 57601 open
+  // file (the open dialog, then OpenDocumentFile), 57665 exit (the main
+  // window's close), 57668 to 57670 help (index, using help, the topic).
+  BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
+  bool HasCommandHandler(UINT id) const override;
+  // Opens the file the open command chose; the default does nothing.
+  virtual void OpenDocumentFile(const std::string& path) { (void)path; }
 
  private:
   std::string ProfilePath() const;

@@ -215,15 +215,24 @@ void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 
 HBRUSH CWnd::OnCtlColor(HWND, UINT) { return nullptr; }
 
-void CWnd::OnCommandId(UINT id, std::function<void()> handler, UINT code) { commands_[{id, code}] = std::move(handler); }
+void CCmdTarget::OnCommandId(UINT id, std::function<void()> handler, UINT code) {
+  commands_[{id, code}] = std::move(handler);
+}
 
-void CWnd::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler, UINT code) {
+void CCmdTarget::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler, UINT code) {
   ranges_.push_back(Range{first, last, code, std::move(handler)});
 }
 
-BOOL CWnd::OnCommand(WPARAM wparam, LPARAM) {
-  const UINT id = static_cast<UINT>(LOWORD(wparam));
-  const UINT code = static_cast<UINT>(HIWORD(wparam));
+void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler) { updates_[id] = std::move(handler); }
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
+  if (ui) {
+    auto it = updates_.find(id);
+    if (it == updates_.end() || !it->second) return FALSE;
+    auto handler = it->second;
+    handler(*ui);
+    return TRUE;
+  }
   auto it = commands_.find({id, code});
   if (it != commands_.end() && it->second) {
     auto handler = it->second;  // the table may change inside the handler
@@ -237,6 +246,17 @@ BOOL CWnd::OnCommand(WPARAM wparam, LPARAM) {
       return TRUE;
     }
   return FALSE;
+}
+
+bool CCmdTarget::HasCommandHandler(UINT id) const {
+  if (commands_.count({id, 0})) return true;
+  for (const Range& range : ranges_)
+    if (id >= range.first && id <= range.last && range.code == 0) return true;
+  return false;
+}
+
+BOOL CWnd::OnCommand(WPARAM wparam, LPARAM) {
+  return OnCmdMsg(static_cast<UINT>(LOWORD(wparam)), static_cast<UINT>(HIWORD(wparam)), nullptr);
 }
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(zt::ui::GetDlgItem(m_hWnd, id)); }

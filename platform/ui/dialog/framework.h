@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/dialog/dialogs.h"
 
@@ -48,7 +49,46 @@ bool QuitPending(int* code = nullptr);
 // Forgets a pending quit (the program's loop took it).
 void ClearQuit();
 
-class CWnd {
+// What an update handler sets for a command's menu item or button.
+class CCmdUI {
+ public:
+  explicit CCmdUI(UINT id) : m_nID(id) {}
+  UINT m_nID;
+  void Enable(BOOL on = TRUE) { enabled = on != FALSE, enable_set = true; }
+  void SetCheck(int check = 1) { checked = check != 0, check_set = true; }
+  void SetText(const std::string& new_text) { text = new_text, text_set = true; }
+  bool enabled = true, checked = false;
+  bool enable_set = false, check_set = false, text_set = false;
+  std::string text;
+};
+
+// What handles commands by id: handlers for single ids, id ranges and the
+// update handlers that set a command's state.
+class CCmdTarget {
+ public:
+  virtual ~CCmdTarget() = default;
+  // Handlers by command id and notification code, and for id ranges, as the
+  // message map of a class lists them.
+  void OnCommandId(UINT id, std::function<void()> handler, UINT code = BN_CLICKED);
+  void OnCommandRange(UINT first, UINT last, std::function<void(UINT id)> handler, UINT code = BN_CLICKED);
+  void OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler);
+  // Runs the command's handler (ui null) or its update handler; TRUE when
+  // this target has one.
+  virtual BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui);
+  // Whether a handler for the menu command (code 0) is listed here.
+  virtual bool HasCommandHandler(UINT id) const;
+
+ private:
+  std::map<std::pair<UINT, UINT>, std::function<void()>> commands_;
+  struct Range {
+    UINT first, last, code;
+    std::function<void(UINT)> handler;
+  };
+  std::vector<Range> ranges_;
+  std::map<UINT, std::function<void(CCmdUI&)>> updates_;
+};
+
+class CWnd : public CCmdTarget {
  public:
   CWnd();
   virtual ~CWnd();
@@ -112,10 +152,6 @@ class CWnd {
   virtual BOOL ContinueModal() { return continue_modal_; }
   int m_nModalResult = -1;
 
-  // Handlers by command id and notification code, and for id ranges, as the
-  // message map of a class lists them.
-  void OnCommandId(UINT id, std::function<void()> handler, UINT code = BN_CLICKED);
-  void OnCommandRange(UINT first, UINT last, std::function<void(UINT id)> handler, UINT code = BN_CLICKED);
 
  protected:
   virtual LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam);
@@ -150,12 +186,6 @@ class CWnd {
   Message current_{0, 0, 0};
   bool continue_modal_ = false;
   std::shared_ptr<bool> alive_;
-  std::map<std::pair<UINT, UINT>, std::function<void()>> commands_;
-  struct Range {
-    UINT first, last, code;
-    std::function<void(UINT)> handler;
-  };
-  std::vector<Range> ranges_;
 };
 
 class CDialog : public CWnd {

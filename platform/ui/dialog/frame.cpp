@@ -1,0 +1,307 @@
+#include "platform/ui/dialog/frame.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <map>
+
+#include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/dialog_internal.h"
+#include "platform/ui/dialog/modules.h"
+
+namespace zt::ui {
+namespace {
+
+constexpr char kCommandProperty[] = "zt_command";
+
+std::map<int, bool>& LockKeys() {
+  static auto* keys = new std::map<int, bool>;
+  return *keys;
+}
+
+class FrameWidget : public QMainWindow {
+ public:
+  FrameWidget() : QMainWindow(nullptr) { setCentralWidget(new QWidget(this)); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();  // the frame decides
+    HWND hwnd = HandleOfWidget(this);
+    if (!IsWindow(hwnd)) return;
+    DispatchScope scope;
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+  }
+};
+
+// The frame's window: its menu bar, status bar panes and accelerators.
+class FrameWnd : public dlg::Wnd {
+ public:
+  FrameWnd() : Wnd("AfxFrameOrView") {}
+  std::string Text() const override { return widget_ ? S(widget_->windowTitle()) : std::string(); }
+  void SetText(const std::string& text) override {
+    if (widget_) widget_->setWindowTitle(Q(text));
+  }
+  FrameWidget* Main() const { return static_cast<FrameWidget*>(widget_.data()); }
+  CFrameWnd* frame = nullptr;
+  std::vector<QLabel*> panes;
+  std::vector<res::AcceleratorTemplate> keys;
+};
+
+FrameWnd* FrameOf(HWND hwnd) { return dynamic_cast<FrameWnd*>(dlg::WndOf(hwnd)); }
+
+// The frame a window belongs to: itself or the top-level window above it.
+FrameWnd* FrameAbove(HWND hwnd) {
+  for (HWND at = hwnd; IsWindow(at); at = GetParent(at)) {
+    if (FrameWnd* frame = FrameOf(at)) return frame;
+    dlg::Wnd* w = dlg::WndOf(at);
+    if (!w || w->TopLevel()) break;
+  }
+  return nullptr;
+}
+
+void AddItems(QMenu* menu, const std::vector<res::MenuItemTemplate>& items, HWND frame) {
+  for (const res::MenuItemTemplate& item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else if (item.popup) {
+      QMenu* popup = menu->addMenu(Q(item.text));
+      AddItems(popup, item.items, frame);
+    } else {
+      QAction* action = menu->addAction(Q(item.text));
+      action->setProperty(kCommandProperty, static_cast<uint>(item.id));
+      action->setCheckable(true);
+      action->setChecked(item.checked);
+      QObject::connect(action, &QAction::triggered, action, [frame, id = item.id] {
+        if (!IsWindow(frame)) return;
+        DispatchScope scope;
+        SendMessage(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+      });
+    }
+  }
+}
+
+}  // namespace
+
+SHORT GetKeyState(int vk) {
+  auto it = LockKeys().find(vk);
+  return it != LockKeys().end() && it->second ? 1 : 0;
+}
+
+// Accelerators of the frame a key is typed in, and the lock keys' toggles.
+bool RouteFrameKey(HWND hwnd, int vk, int shift) {
+  if (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL) {
+    LockKeys()[vk] = !LockKeys()[vk];
+    for (HWND top : dlg::TopLevelWindows())
+      if (FrameWnd* frame = FrameOf(top); frame && frame->frame) frame->frame->UpdateIndicators();
+    return false;
+  }
+  FrameWnd* frame = FrameAbove(hwnd);
+  if (!frame || !frame->frame) return false;
+  for (const res::AcceleratorTemplate& key : frame->keys) {
+    if (key.key != vk || key.ctrl != ((shift & 2) != 0) || key.shift != ((shift & 1) != 0) || key.alt != ((shift & 4) != 0))
+      continue;
+    // A disabled command typed through its accelerator does nothing.
+    if (frame->frame->CommandState(static_cast<UINT>(key.id)).enabled)
+      SendMessage(frame->hwnd(), WM_COMMAND, MAKEWPARAM(key.id, 1), 0);
+    return true;
+  }
+  return false;
+}
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() {
+  if (menu_) DestroyMenu(menu_);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resource_id, const std::string& title) {
+  if (m_hWnd) return FALSE;
+  EnsureApplication();
+  SetKeyRouter(&RouteFrameKey);
+  resource_id_ = resource_id;
+  auto wnd = std::make_unique<FrameWnd>();
+  FrameWnd* raw = wnd.get();
+  auto* widget = new FrameWidget;
+  widget->setWindowTitle(Q(title));
+  widget->resize(640, 480);
+  raw->SetWidget(widget);
+  raw->frame = this;
+  raw->Attach(widget, nullptr, 0, true);
+  HWND hwnd = raw->hwnd();
+  if (const res::ResourceFile* file = ModuleResources(nullptr))
+    if (auto it = file->accelerators.find(static_cast<int>(resource_id)); it != file->accelerators.end())
+      raw->keys = it->second.keys;
+  dlg::Keep(std::move(wnd));
+  SubclassWindow(hwnd);
+  BuildMenu();
+  if (SendMessage(WM_CREATE) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return IsWindow(hwnd) ? TRUE : FALSE;
+}
+
+void CFrameWnd::BuildMenu() {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  const res::ResourceFile* file = ModuleResources(nullptr);
+  if (!wnd || !file) return;
+  auto it = file->menus.find(static_cast<int>(resource_id_));
+  if (it == file->menus.end()) return;
+  menu_ = LoadMenu(nullptr, static_cast<int>(resource_id_));
+  QMenuBar* bar = wnd->Main()->menuBar();
+  for (const res::MenuItemTemplate& item : it->second.items) {
+    if (!item.popup) continue;
+    QMenu* popup = bar->addMenu(Q(item.text));
+    AddItems(popup, item.items, m_hWnd);
+    // Update handlers run for a popup's items when it opens.
+    QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] {
+      for (QAction* action : popup->actions()) {
+        const QVariant id = action->property(kCommandProperty);
+        if (!id.isValid()) continue;
+        const CCmdUI state = CommandState(id.toUInt());
+        action->setEnabled(state.enabled);
+        if (state.check_set) action->setChecked(state.checked);
+        if (state.text_set) action->setText(Q(state.text));
+      }
+    });
+  }
+}
+
+BOOL CFrameWnd::CreateStatusBar(const std::vector<UINT>& indicators) {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd) return FALSE;
+  indicators_ = indicators;
+  QStatusBar* bar = wnd->Main()->statusBar();
+  for (UINT id : indicators) {
+    auto* pane = new QLabel(bar);
+    pane->setObjectName(QString::number(id));
+    if (id == ID_SEPARATOR) bar->addWidget(pane, 1);
+    else bar->addPermanentWidget(pane);
+    wnd->panes.push_back(pane);
+  }
+  UpdateIndicators();
+  return TRUE;
+}
+
+void CFrameWnd::UpdateIndicators() {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd) return;
+  for (size_t i = 0; i < indicators_.size() && i < wnd->panes.size(); ++i) {
+    const UINT id = indicators_[i];
+    const char* text = id == ID_INDICATOR_CAPS ? "CAP" : id == ID_INDICATOR_NUM ? "NUM" : id == ID_INDICATOR_SCRL ? "SCRL" : nullptr;
+    const int vk = id == ID_INDICATOR_CAPS ? VK_CAPITAL : id == ID_INDICATOR_NUM ? VK_NUMLOCK : VK_SCROLL;
+    if (text) wnd->panes[i]->setText(GetKeyState(vk) & 1 ? text : "");
+  }
+}
+
+void CFrameWnd::SetMessageText(const std::string& text) { SetPaneText(0, text); }
+
+BOOL CFrameWnd::SetPaneText(int index, const std::string& text) {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd || index < 0 || index >= static_cast<int>(wnd->panes.size())) return FALSE;
+  wnd->panes[static_cast<size_t>(index)]->setText(Q(text));
+  wnd->panes[static_cast<size_t>(index)]->repaint();  // at once, not when the loop next paints
+  return TRUE;
+}
+
+std::string CFrameWnd::GetPaneText(int index) const {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd || index < 0 || index >= static_cast<int>(wnd->panes.size())) return {};
+  return S(wnd->panes[static_cast<size_t>(index)]->text());
+}
+
+bool CFrameWnd::StatusBarVisible() const {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  return wnd && !wnd->panes.empty() && !wnd->Main()->statusBar()->isHidden();
+}
+
+void CFrameWnd::ShowStatusBar(bool show) {
+  if (FrameWnd* wnd = FrameOf(m_hWnd)) wnd->Main()->statusBar()->setVisible(show);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
+  if (CCmdTarget::OnCmdMsg(id, code, ui)) return TRUE;
+  if (id == ID_VIEW_STATUS_BAR && FrameOf(m_hWnd) && !FrameOf(m_hWnd)->panes.empty()) {
+    if (ui) ui->SetCheck(StatusBarVisible());
+    else ShowStatusBar(!StatusBarVisible());
+    return TRUE;
+  }
+  return FALSE;
+}
+
+bool CFrameWnd::HasCommandHandler(UINT id) const {
+  return CCmdTarget::HasCommandHandler(id) || (id == ID_VIEW_STATUS_BAR && FrameOf(m_hWnd) && !FrameOf(m_hWnd)->panes.empty());
+}
+
+BOOL CFrameWnd::RouteCommand(UINT id) {
+  if (view_ && view_->OnCmdMsg(id, 0, nullptr)) return TRUE;
+  if (OnCmdMsg(id, 0, nullptr)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && app->OnCmdMsg(id, 0, nullptr);
+}
+
+CCmdUI CFrameWnd::CommandState(UINT id) {
+  CCmdUI state(id);
+  CWinApp* app = AfxGetApp();
+  CCmdTarget* route[] = {view_, this, app};
+  for (CCmdTarget* target : route)
+    if (target && target->OnCmdMsg(id, 0, &state)) return state;
+  bool handled = false;
+  for (CCmdTarget* target : route)
+    if (target && target->HasCommandHandler(id)) handled = true;
+  state.enabled = handled;
+  return state;
+}
+
+std::string CFrameWnd::DumpMenu() {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd) return {};
+  std::string out;
+  for (QAction* top : wnd->Main()->menuBar()->actions()) {
+    QMenu* popup = top->menu();
+    if (!popup) continue;
+    emit popup->aboutToShow();
+    out += S(top->text()) + ":";
+    for (QAction* action : popup->actions()) {
+      if (action->isSeparator()) {
+        out += " |";
+        continue;
+      }
+      out += " " + S(action->text());
+      if (!action->isEnabled()) out += " [disabled]";
+      if (action->isChecked()) out += " [checked]";
+      out += ";";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+void CFrameWnd::OnClose() {
+  CWinApp* app = AfxGetApp();
+  const bool main = app && app->m_pMainWnd == this;
+  DestroyWindow();
+  if (main) PostQuitMessage(0);
+}
+
+LRESULT CFrameWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_CREATE:
+      return OnCreate();
+    case WM_COMMAND:
+      if (lparam == 0) {
+        // Menus and accelerators: along the route.
+        RouteCommand(static_cast<UINT>(LOWORD(wparam)));
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(msg, wparam, lparam);
+}
+
+}  // namespace zt::ui

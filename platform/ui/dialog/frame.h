@@ -1,0 +1,85 @@
+// The framework's frame window: a top-level window with the menu and the
+// accelerator table of its resource id, a client area and a status bar.
+// A command from a menu or an accelerator goes view, frame, application to
+// the first handler; update handlers set the state of a popup's items when
+// it opens. A command that no target handles is disabled in the menu and
+// does nothing through its accelerator (the framework's automatic menu
+// enabling).
+#ifndef ZT_PLATFORM_UI_DIALOG_FRAME_H
+#define ZT_PLATFORM_UI_DIALOG_FRAME_H
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog/framework.h"
+#include "platform/ui/dialog/menus.h"
+
+namespace zt::ui {
+
+inline constexpr UINT ID_SEPARATOR = 0;
+inline constexpr UINT ID_INDICATOR_CAPS = 0xE701;
+inline constexpr UINT ID_INDICATOR_NUM = 0xE702;
+inline constexpr UINT ID_INDICATOR_SCRL = 0xE703;
+inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+inline constexpr UINT ID_APP_EXIT = 57665;
+
+// The toggle state of Caps Lock, Num Lock and Scroll Lock as typed (low
+// bit); 0 for other keys.
+SHORT GetKeyState(int vk);
+
+class CFrameWnd : public CWnd {
+ public:
+  CFrameWnd();
+  ~CFrameWnd() override;
+
+  // Makes the frame window with the menu and accelerators of the resource
+  // id from the current resource module (either may be missing) and the
+  // title; WM_CREATE reaches OnCreate, whose -1 fails the frame.
+  BOOL LoadFrame(UINT resource_id, const std::string& title);
+  // A status bar with one pane per id: ID_SEPARATOR is the message pane,
+  // the lock indicators show "CAP", "NUM" and "SCRL" while their key is on.
+  BOOL CreateStatusBar(const std::vector<UINT>& indicators);
+  // The message pane's text, shown at once.
+  void SetMessageText(const std::string& text);
+  BOOL SetPaneText(int index, const std::string& text);
+  std::string GetPaneText(int index) const;
+  bool StatusBarVisible() const;
+  void ShowStatusBar(bool show);
+
+  // The view that gets commands first (null: none).
+  void SetActiveView(CCmdTarget* view) { view_ = view; }
+  CCmdTarget* GetActiveView() const { return view_; }
+
+  // The command to its first handler on the route; FALSE when none has one.
+  BOOL RouteCommand(UINT id);
+  // The command's state: the first update handler on the route decides,
+  // else it is enabled when a handler exists.
+  CCmdUI CommandState(UINT id);
+  // The menu's popups and items with their states, as opening each popup
+  // shows them (update handlers run): "&Datei: &Öffnen...\tStrg+O [disabled]".
+  std::string DumpMenu();
+  HMENU GetMenu() const { return menu_; }
+
+  BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
+  bool HasCommandHandler(UINT id) const override;
+
+ protected:
+  virtual int OnCreate() { return 0; }
+  // The default closes the frame (the program ends with its main window);
+  // a derived frame may refuse by returning without it.
+  void OnClose() override;
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  friend bool RouteFrameKey(HWND, int, int);
+  void BuildMenu();
+  void UpdateIndicators();
+  CCmdTarget* view_ = nullptr;
+  HMENU menu_ = nullptr;
+  std::vector<UINT> indicators_;
+  UINT resource_id_ = 0;
+};
+
+}  // namespace zt::ui
+
+#endif

@@ -1,0 +1,138 @@
+// The frame window: command routing from menus and accelerators with
+// update handlers, the framework's rule for commands without a handler, the
+// status bar and its lock indicators, and the order of its messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/frame.h"
+#include "platform/ui/dialog/testing/dialog_input.h"
+
+namespace zt::ui {
+namespace {
+
+using Log = std::vector<std::string>;
+using testing::PressKeyIn;
+
+class CSampleFrame : public CFrameWnd {
+ public:
+  explicit CSampleFrame(Log& log) : log_(log) {
+    OnCommandId(200, [this] { log_.push_back("frame saves"); });
+    OnCommandRange(118, 127, [this](UINT id) { log_.push_back("page " + std::to_string(id)); }, 0);
+    OnUpdateCommand(118, [](CCmdUI& ui) { ui.SetCheck(1); });
+  }
+  bool refuse_close = false;
+
+ protected:
+  int OnCreate() override {
+    log_.push_back("create");
+    PostMessage(WM_COMMAND, MAKEWPARAM(127, 0), 0);  // runs once the loop runs
+    return 0;
+  }
+  void OnClose() override {
+    log_.push_back("close");
+    if (!refuse_close) CFrameWnd::OnClose();
+  }
+  void OnDestroy() override {
+    log_.push_back("destroy");
+    CFrameWnd::OnDestroy();
+  }
+
+ private:
+  Log& log_;
+};
+
+class CSampleView : public CCmdTarget {
+ public:
+  explicit CSampleView(Log& log) {
+    OnCommandId(200, [&log] { log.push_back("view saves"); }, 0);
+  }
+};
+
+class FrameTest : public testing::DialogsTest {
+ protected:
+  void SetUp() override {
+    testing::DialogsTest::SetUp();
+    ASSERT_TRUE(frame.LoadFrame(120, "Zentra"));
+    frame.CreateStatusBar({ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM});
+    frame.ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    frame.refuse_close = false;
+    if (frame.m_hWnd) frame.DestroyWindow();
+    testing::DialogsTest::TearDown();
+  }
+  Log log;
+  CWinApp app{"Zentra"};  // answers the standard commands open and exit
+  CSampleFrame frame{log};
+};
+
+TEST_F(FrameTest, ACommandPostedAtCreationRunsOnceTheLoopRuns) {
+  EXPECT_EQ(log, (Log{"create"}));
+  ProcessPendingMessages();
+  EXPECT_EQ(log, (Log{"create", "page 127"}));
+}
+
+TEST_F(FrameTest, CtrlSReachesTheViewWhenItHasAHandlerAndTheFrameOtherwise) {
+  ProcessPendingMessages();
+  log.clear();
+  PressKeyIn(frame.m_hWnd, 'S', 2);
+  CSampleView view(log);
+  frame.SetActiveView(&view);
+  PressKeyIn(frame.m_hWnd, 'S', 2);
+  frame.SetActiveView(nullptr);
+  PressKeyIn(frame.m_hWnd, VK_F5);
+  EXPECT_EQ(log, (Log{"frame saves", "view saves", "page 118"}));
+}
+
+TEST_F(FrameTest, PopupsShowTheStatesOfTheirCommandsAndADisabledAcceleratorDoesNothing) {
+  EXPECT_EQ(frame.DumpMenu(),
+            "&Datei: &Öffnen...\tStrg+O; &Speichern\tStrg+S; | &Beenden;\n"
+            "&Ansicht: &Statuszeile [checked]; Seite &1\tF5 [checked]; Seite 1&0; Ohne Handler\tStrg+Q [disabled];\n");
+  ProcessPendingMessages();
+  log.clear();
+  PressKeyIn(frame.m_hWnd, 'Q', 2);  // no handler anywhere: disabled
+  app.m_pMainWnd = nullptr;
+  frame.OnUpdateCommand(200, [](CCmdUI& ui) { ui.Enable(FALSE); });
+  PressKeyIn(frame.m_hWnd, 'S', 2);
+  EXPECT_TRUE(log.empty());
+  EXPECT_NE(frame.DumpMenu().find("&Speichern\tStrg+S [disabled]"), std::string::npos);
+}
+
+TEST_F(FrameTest, TheStatusBarShowsTheViewsTextAndFollowsCapsLock) {
+  frame.SetMessageText("Seite 1 von 3");
+  EXPECT_EQ(frame.GetPaneText(0), "Seite 1 von 3");
+  const bool caps = GetKeyState(VK_CAPITAL) & 1;
+  PressKeyIn(frame.m_hWnd, VK_CAPITAL);
+  EXPECT_EQ(frame.GetPaneText(1), caps ? "" : "CAP");
+  PressKeyIn(frame.m_hWnd, VK_CAPITAL);
+  EXPECT_EQ(frame.GetPaneText(1), caps ? "CAP" : "");
+  EXPECT_EQ(frame.GetPaneText(2), (GetKeyState(VK_NUMLOCK) & 1) ? "NUM" : "");
+  ASSERT_TRUE(frame.StatusBarVisible());
+  frame.RouteCommand(ID_VIEW_STATUS_BAR);
+  EXPECT_FALSE(frame.StatusBarVisible());
+  EXPECT_NE(frame.DumpMenu().find("&Statuszeile;"), std::string::npos) << "no longer checked";
+}
+
+TEST_F(FrameTest, ARefusedCloseKeepsTheFrameAndExitClosesItThroughItsClose) {
+  app.m_pMainWnd = &frame;
+  frame.refuse_close = true;
+  frame.RouteCommand(ID_APP_EXIT);
+  EXPECT_TRUE(IsWindow(frame.m_hWnd));
+  EXPECT_FALSE(QuitPending());
+  frame.refuse_close = false;
+  HWND hwnd = frame.m_hWnd;
+  testing::CloseWindowBox(hwnd);
+  EXPECT_FALSE(IsWindow(hwnd));
+  int code = -1;
+  EXPECT_TRUE(QuitPending(&code)) << "the main window's close ends the program";
+  EXPECT_EQ(code, 0);
+  ClearQuit();
+  EXPECT_EQ(log, (Log{"create", "close", "close", "destroy"}));
+}
+
+}  // namespace
+}  // namespace zt::ui
