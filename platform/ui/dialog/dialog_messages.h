@@ -124,6 +124,8 @@ struct TCITEM {
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
 
 // SetWindowPos.
 inline constexpr UINT SWP_NOSIZE = 0x0001;

@@ -87,6 +87,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
+// Whether the top-level window is minimised.
+BOOL IsIconic(HWND hwnd);
 // The window that had the focus before; null when the window cannot take it.
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();

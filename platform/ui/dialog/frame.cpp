@@ -1,6 +1,9 @@
 #include "platform/ui/dialog/frame.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <functional>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -25,8 +28,13 @@ std::map<int, bool>& LockKeys() {
 class FrameWidget : public QMainWindow {
  public:
   FrameWidget() : QMainWindow(nullptr) { setCentralWidget(new QWidget(this)); }
+  std::function<void()> minimised_changed;
 
  protected:
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && minimised_changed) minimised_changed();
+  }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();  // the frame decides
     HWND hwnd = HandleOfWidget(this);
@@ -136,12 +144,37 @@ BOOL CFrameWnd::LoadFrame(UINT resource_id, const std::string& title) {
       raw->keys = it->second.keys;
   dlg::Keep(std::move(wnd));
   SubclassWindow(hwnd);
+  iconic_icon_ = static_cast<int>(resource_id);
+  widget->minimised_changed = [this] { ShowIcon(); };
+  ShowIcon();
   BuildMenu();
   if (SendMessage(WM_CREATE) == -1) {
     DestroyWindow();
     return FALSE;
   }
   return IsWindow(hwnd) ? TRUE : FALSE;
+}
+
+void CFrameWnd::SetIconicIcon(int icon_id) {
+  iconic_icon_ = icon_id;
+  ShowIcon();
+}
+
+void CFrameWnd::ShowIcon() {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd) return;
+  // Minimised, the window shows the icon the frame would paint; else its own.
+  const int id = IsIconic(m_hWnd) ? iconic_icon_ : static_cast<int>(resource_id_);
+  const std::string bytes = LoadIconBytes(id);
+  QPixmap picture;
+  if (bytes.empty() ||
+      !picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()))) {
+    shown_icon_ = 0;
+    wnd->Main()->setWindowIcon(QIcon());
+    return;
+  }
+  shown_icon_ = id;
+  wnd->Main()->setWindowIcon(QIcon(picture));
 }
 
 void CFrameWnd::BuildMenu() {

@@ -59,6 +59,12 @@ class CFrameWnd : public CWnd {
   // shows them (update handlers run): "&Datei: &Öffnen...\tStrg+O [disabled]".
   std::string DumpMenu();
   HMENU GetMenu() const { return menu_; }
+  // The icon the frame paints while minimised (at first its resource id);
+  // the desktop shows it as the window's icon then, since it paints no
+  // minimised window itself.
+  void SetIconicIcon(int icon_id);
+  // The icon id the window shows now; 0 for none.
+  int ShownIconId() const { return shown_icon_; }
 
   BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
   bool HasCommandHandler(UINT id) const override;
@@ -77,7 +83,10 @@ class CFrameWnd : public CWnd {
   CCmdTarget* view_ = nullptr;
   HMENU menu_ = nullptr;
   std::vector<UINT> indicators_;
+  void ShowIcon();
   UINT resource_id_ = 0;
+  int iconic_icon_ = 0;
+  int shown_icon_ = 0;
 };
 
 }  // namespace zt::ui

@@ -263,6 +263,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   return was_disabled;
 }
 
+BOOL IsIconic(HWND hwnd) {
+  Wnd* w = WndOf(hwnd);
+  return w && w->Widget() && w->TopLevel() && w->Widget()->isMinimized() ? TRUE : FALSE;
+}
+
 BOOL IsWindowVisible(HWND hwnd) {
   Wnd* w = WndOf(hwnd);
   return w && w->Widget() && w->Widget()->isVisible() ? TRUE : FALSE;
@@ -274,6 +279,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
   const BOOL was_visible = w->TopLevel() ? w->Widget()->isVisible() : !w->Widget()->isHidden();
   if (command == SW_HIDE) {
     w->Widget()->hide();
+  } else if (command == SW_MINIMIZE && w->TopLevel()) {
+    w->Widget()->showMinimized();
+  } else if (command == SW_RESTORE && w->TopLevel()) {
+    w->Widget()->showNormal();
   } else {
     w->Widget()->show();
     if (w->TopLevel()) {

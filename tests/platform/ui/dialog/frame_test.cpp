@@ -134,5 +134,20 @@ TEST_F(FrameTest, ARefusedCloseKeepsTheFrameAndExitClosesItThroughItsClose) {
   EXPECT_EQ(log, (Log{"create", "close", "close", "destroy"}));
 }
 
+TEST_F(FrameTest, AMinimisedFrameShowsTheIconItWouldPaint) {
+  EXPECT_EQ(frame.ShownIconId(), 120);
+  frame.SetIconicIcon(121);  // a new document waits, say
+  EXPECT_EQ(frame.ShownIconId(), 120) << "not minimised: the frame's own icon";
+  frame.ShowWindow(SW_MINIMIZE);
+  ProcessPendingMessages();
+  ASSERT_TRUE(IsIconic(frame.m_hWnd));
+  EXPECT_EQ(frame.ShownIconId(), 121);
+  frame.SetIconicIcon(4040);
+  EXPECT_EQ(frame.ShownIconId(), 0) << "no such icon";
+  frame.ShowWindow(SW_RESTORE);
+  ProcessPendingMessages();
+  EXPECT_EQ(frame.ShownIconId(), 120);
+}
+
 }  // namespace
 }  // namespace zt::ui
