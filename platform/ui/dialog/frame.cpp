@@ -12,10 +12,36 @@
 #include <map>
 
 #include "platform/ui/dialog/application.h"
-#include "platform/ui/dialog/dialog_internal.h"
+#include "platform/ui/dialog/frame_internal.h"
 #include "platform/ui/dialog/modules.h"
 
 namespace zt::ui {
+
+namespace dlg {
+
+FrameWidget::FrameWidget() : QMainWindow(nullptr) { setCentralWidget(new QWidget(this)); }
+
+void FrameWidget::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && minimised_changed) minimised_changed();
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the frame decides
+  HWND hwnd = HandleOfWidget(this);
+  if (!IsWindow(hwnd)) return;
+  DispatchScope scope;
+  SendMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+FrameWnd* FrameOf(HWND hwnd) { return dynamic_cast<FrameWnd*>(WndOf(hwnd)); }
+
+}  // namespace dlg
+
+using dlg::FrameOf;
+using dlg::FrameWidget;
+using dlg::FrameWnd;
+
 namespace {
 
 constexpr char kCommandProperty[] = "zt_command";
@@ -25,40 +51,7 @@ std::map<int, bool>& LockKeys() {
   return *keys;
 }
 
-class FrameWidget : public QMainWindow {
- public:
-  FrameWidget() : QMainWindow(nullptr) { setCentralWidget(new QWidget(this)); }
-  std::function<void()> minimised_changed;
 
- protected:
-  void changeEvent(QEvent* event) override {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && minimised_changed) minimised_changed();
-  }
-  void closeEvent(QCloseEvent* event) override {
-    event->ignore();  // the frame decides
-    HWND hwnd = HandleOfWidget(this);
-    if (!IsWindow(hwnd)) return;
-    DispatchScope scope;
-    SendMessage(hwnd, WM_CLOSE, 0, 0);
-  }
-};
-
-// The frame's window: its menu bar, status bar panes and accelerators.
-class FrameWnd : public dlg::Wnd {
- public:
-  FrameWnd() : Wnd("AfxFrameOrView") {}
-  std::string Text() const override { return widget_ ? S(widget_->windowTitle()) : std::string(); }
-  void SetText(const std::string& text) override {
-    if (widget_) widget_->setWindowTitle(Q(text));
-  }
-  FrameWidget* Main() const { return static_cast<FrameWidget*>(widget_.data()); }
-  CFrameWnd* frame = nullptr;
-  std::vector<QLabel*> panes;
-  std::vector<res::AcceleratorTemplate> keys;
-};
-
-FrameWnd* FrameOf(HWND hwnd) { return dynamic_cast<FrameWnd*>(dlg::WndOf(hwnd)); }
 
 // The frame a window belongs to: itself or the top-level window above it.
 FrameWnd* FrameAbove(HWND hwnd) {
@@ -139,15 +132,13 @@ BOOL CFrameWnd::LoadFrame(UINT resource_id, const std::string& title) {
   raw->frame = this;
   raw->Attach(widget, nullptr, 0, true);
   HWND hwnd = raw->hwnd();
-  if (const res::ResourceFile* file = ModuleResources(nullptr))
-    if (auto it = file->accelerators.find(static_cast<int>(resource_id)); it != file->accelerators.end())
-      raw->keys = it->second.keys;
   dlg::Keep(std::move(wnd));
   SubclassWindow(hwnd);
   iconic_icon_ = static_cast<int>(resource_id);
   widget->minimised_changed = [this] { ShowIcon(); };
   ShowIcon();
-  BuildMenu();
+  MakeClient();
+  SetMenuResource(0);
   if (SendMessage(WM_CREATE) == -1) {
     DestroyWindow();
     return FALSE;
@@ -177,14 +168,26 @@ void CFrameWnd::ShowIcon() {
   wnd->Main()->setWindowIcon(QIcon(picture));
 }
 
-void CFrameWnd::BuildMenu() {
+void CFrameWnd::SetMenuResource(UINT id) {
   FrameWnd* wnd = FrameOf(m_hWnd);
   const res::ResourceFile* file = ModuleResources(nullptr);
   if (!wnd || !file) return;
-  auto it = file->menus.find(static_cast<int>(resource_id_));
-  if (it == file->menus.end()) return;
-  menu_ = LoadMenu(nullptr, static_cast<int>(resource_id_));
+  if (id == 0) id = resource_id_;
+  // A menu or table the id lacks is the frame's own.
+  auto keys = file->accelerators.find(static_cast<int>(id));
+  if (keys == file->accelerators.end()) keys = file->accelerators.find(static_cast<int>(resource_id_));
+  wnd->keys = keys == file->accelerators.end() ? std::vector<res::AcceleratorTemplate>() : keys->second.keys;
+  auto it = file->menus.find(static_cast<int>(id));
+  if (it == file->menus.end()) it = file->menus.find(static_cast<int>(resource_id_));
+  if (it == file->menus.end() || it->first == static_cast<int>(menu_id_)) return;
+  menu_id_ = static_cast<UINT>(it->first);
+  if (menu_) DestroyMenu(menu_);
+  menu_ = LoadMenu(nullptr, it->first);
   QMenuBar* bar = wnd->Main()->menuBar();
+  // The old popups may be in use (a command of theirs opened a window): they go when idle.
+  for (QAction* action : bar->actions())
+    if (QMenu* old = action->menu()) old->deleteLater();
+  bar->clear();
   for (const res::MenuItemTemplate& item : it->second.items) {
     if (!item.popup) continue;
     QMenu* popup = bar->addMenu(Q(item.text));
@@ -192,9 +195,9 @@ void CFrameWnd::BuildMenu() {
     // Update handlers run for a popup's items when it opens.
     QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] {
       for (QAction* action : popup->actions()) {
-        const QVariant id = action->property(kCommandProperty);
-        if (!id.isValid()) continue;
-        const CCmdUI state = CommandState(id.toUInt());
+        const QVariant command = action->property(kCommandProperty);
+        if (!command.isValid()) continue;
+        const CCmdUI state = CommandState(command.toUInt());
         action->setEnabled(state.enabled);
         if (state.check_set) action->setChecked(state.checked);
         if (state.text_set) action->setText(Q(state.text));
@@ -202,6 +205,8 @@ void CFrameWnd::BuildMenu() {
     });
   }
 }
+
+std::vector<CCmdTarget*> CFrameWnd::Route() { return {view_, this, AfxGetApp()}; }
 
 BOOL CFrameWnd::CreateStatusBar(const std::vector<UINT>& indicators) {
   FrameWnd* wnd = FrameOf(m_hWnd);
@@ -270,16 +275,14 @@ bool CFrameWnd::HasCommandHandler(UINT id) const {
 }
 
 BOOL CFrameWnd::RouteCommand(UINT id) {
-  if (view_ && view_->OnCmdMsg(id, 0, nullptr)) return TRUE;
-  if (OnCmdMsg(id, 0, nullptr)) return TRUE;
-  CWinApp* app = AfxGetApp();
-  return app && app->OnCmdMsg(id, 0, nullptr);
+  for (CCmdTarget* target : Route())
+    if (target && target->OnCmdMsg(id, 0, nullptr)) return TRUE;
+  return FALSE;
 }
 
 CCmdUI CFrameWnd::CommandState(UINT id) {
   CCmdUI state(id);
-  CWinApp* app = AfxGetApp();
-  CCmdTarget* route[] = {view_, this, app};
+  const std::vector<CCmdTarget*> route = Route();
   for (CCmdTarget* target : route)
     if (target && target->OnCmdMsg(id, 0, &state)) return state;
   bool handled = false;

@@ -71,6 +71,12 @@ class CFrameWnd : public CWnd {
 
  protected:
   virtual int OnCreate() { return 0; }
+  // Makes the client area before WM_CREATE (the multiple-document frame's).
+  virtual void MakeClient() {}
+  // The frame's menu and accelerators become those of the id (0: its own).
+  void SetMenuResource(UINT id);
+  // Where commands go, in order.
+  virtual std::vector<CCmdTarget*> Route();
   // The default closes the frame (the program ends with its main window);
   // a derived frame may refuse by returning without it.
   void OnClose() override;
@@ -78,13 +84,13 @@ class CFrameWnd : public CWnd {
 
  private:
   friend bool RouteFrameKey(HWND, int, int);
-  void BuildMenu();
   void UpdateIndicators();
   CCmdTarget* view_ = nullptr;
   HMENU menu_ = nullptr;
   std::vector<UINT> indicators_;
   void ShowIcon();
   UINT resource_id_ = 0;
+  UINT menu_id_ = 0;
   int iconic_icon_ = 0;
   int shown_icon_ = 0;
 };

@@ -431,6 +431,11 @@ BOOL DestroyWindow(HWND hwnd) {
   dlg::Walk(hwnd, [](HWND child) { SendMessage(child, WM_DESTROY, 0, 0); return true; }, go_on);
   if (!IsWindow(hwnd)) return TRUE;
   if (auto* box = dynamic_cast<dlg::DialogBox*>(WndOf(hwnd))) box->EndLoop();
+  // The children's last message before the window's own.
+  std::vector<HWND> children;
+  go_on = true;
+  dlg::Walk(hwnd, [&children](HWND child) { children.push_back(child); return true; }, go_on);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) SendMessage(*it, WM_NCDESTROY, 0, 0);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   if (Wnd* still = WndOf(hwnd)) still->Detach();
   return TRUE;

@@ -1,0 +1,44 @@
+// The toolkit side of frame windows, for the dialect's own files: the main
+// window widget and the frame's window object.
+#ifndef ZT_PLATFORM_UI_DIALOG_FRAME_INTERNAL_H
+#define ZT_PLATFORM_UI_DIALOG_FRAME_INTERNAL_H
+
+#include <QLabel>
+#include <QMainWindow>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/dialog/dialog_internal.h"
+#include "platform/ui/dialog/frame.h"
+
+namespace zt::ui::dlg {
+
+class FrameWidget : public QMainWindow {
+ public:
+  FrameWidget();
+  std::function<void()> minimised_changed;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The frame's window: its menu bar, status bar panes and accelerators.
+class FrameWnd : public Wnd {
+ public:
+  FrameWnd() : Wnd("AfxFrameOrView") {}
+  std::string Text() const override { return widget_ ? S(widget_->windowTitle()) : std::string(); }
+  void SetText(const std::string& text) override {
+    if (widget_) widget_->setWindowTitle(Q(text));
+  }
+  FrameWidget* Main() const { return static_cast<FrameWidget*>(widget_.data()); }
+  CFrameWnd* frame = nullptr;
+  std::vector<QLabel*> panes;
+  std::vector<res::AcceleratorTemplate> keys;
+};
+
+FrameWnd* FrameOf(HWND hwnd);
+
+}  // namespace zt::ui::dlg
+
+#endif

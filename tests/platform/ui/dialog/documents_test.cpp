@@ -1,0 +1,161 @@
+// The multiple-document frame: two templates, their documents with child
+// frames and views, menus that follow the active child, routing through
+// view and document, tiling, a form view's resize handler, and the order of
+// a child's messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/documents.h"
+#include "platform/ui/dialog/testing/dialog_input.h"
+
+namespace zt::ui {
+namespace {
+
+using Log = std::vector<std::string>;
+Log* g_log = nullptr;
+void Note(const std::string& line) {
+  if (g_log) g_log->push_back(line);
+}
+
+class CFaxDoc : public CDocument {};
+class CFaxView : public CView {
+ public:
+  CFaxView() { OnCommandId(200, [] { Note("fax view saves"); }, 0); }
+  void OnInitialUpdate() override { Note("fax view initial update of " + GetDocument()->GetTitle()); }
+};
+
+class CListDoc : public CDocument {
+ public:
+  CListDoc() { OnCommandId(200, [] { Note("list document saves"); }, 0); }
+  BOOL OnNewDocument() override {
+    Note("new list document");
+    return TRUE;
+  }
+};
+class CListView : public CFormView {
+ public:
+  CListView() : CFormView(140) {}
+  void OnSize(int width, int height) override {
+    (void)height;
+    last_width = width;
+  }
+  int last_width = 0;
+};
+
+class CChildFrame : public CMDIChildWnd {
+ protected:
+  int OnCreate() override {
+    Note("child create");
+    return 0;
+  }
+  void OnClose() override {
+    Note("child close");
+    CMDIChildWnd::OnClose();
+  }
+  void OnDestroy() override {
+    Note("child destroy");
+    CMDIChildWnd::OnDestroy();
+  }
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (msg == WM_NCDESTROY) Note("child ncdestroy");
+    return CMDIChildWnd::WindowProc(msg, wparam, lparam);
+  }
+};
+
+class DocumentsTest : public testing::DialogsTest {
+ protected:
+  void SetUp() override {
+    testing::DialogsTest::SetUp();
+    g_log = &log;
+    app.m_pMainWnd = &frame;
+    ASSERT_TRUE(frame.LoadFrame(130, "Zentra"));
+    frame.ShowWindow(SW_SHOW);
+    frame.MoveWindow(0, 0, 800, 600);
+  }
+  void TearDown() override {
+    frame.DestroyWindow();
+    testing::DialogsTest::TearDown();
+    g_log = nullptr;
+  }
+  std::string MenuTitles() {
+    std::string titles;
+    std::string dump = frame.DumpMenu();
+    for (size_t at = 0; at < dump.size();) {
+      const size_t colon = dump.find(':', at);
+      titles += dump.substr(at, colon - at) + " ";
+      at = dump.find('\n', at) + 1;
+    }
+    return titles;
+  }
+  Log log;
+  CWinApp app{"Zentra"};
+  CMDIFrameWnd frame;
+  CMultiDocTemplate fax{150, [] { return std::make_unique<CFaxDoc>(); }, [] { return std::make_unique<CChildFrame>(); },
+                        [] { return std::make_unique<CFaxView>(); }};
+  CMultiDocTemplate list{152, [] { return std::make_unique<CListDoc>(); },
+                         [] { return std::make_unique<CChildFrame>(); }, [] { return std::make_unique<CListView>(); }};
+};
+
+TEST_F(DocumentsTest, NewDocumentsGetTitlesAndTheFramesMenuFollowsTheActiveChild) {
+  EXPECT_EQ(MenuTitles(), "&Datei ") << "the frame's own menu without a child";
+  CDocument* list_doc = list.OpenDocumentFile(nullptr);
+  CDocument* fax_doc = fax.OpenDocumentFile(nullptr);
+  ASSERT_NE(list_doc, nullptr);
+  ASSERT_NE(fax_doc, nullptr);
+  EXPECT_EQ(list_doc->GetTitle(), "Merkliste1");
+  EXPECT_EQ(fax_doc->GetTitle(), "FaxView1");
+  EXPECT_EQ(fax.GetDocString(1), "FaxView");
+  EXPECT_EQ(log, (Log{"child create", "new list document", "child create", "fax view initial update of FaxView1"}));
+  ASSERT_NE(frame.MDIGetActive(), nullptr);
+  EXPECT_EQ(frame.MDIGetActive()->GetActiveView()->GetDocument(), fax_doc) << "the one opened last is active";
+  EXPECT_EQ(WindowText(frame.MDIGetActive()->m_hWnd), "FaxView1");
+  EXPECT_EQ(MenuTitles(), "&Datei &Fenster ");
+  CMDIChildWnd* list_child = frame.Children().front();
+  list_child->MDIActivate();
+  EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
+  fax_doc->SetTitle("Fax 4711");
+  EXPECT_EQ(WindowText(frame.Children().back()->m_hWnd), "Fax 4711");
+}
+
+TEST_F(DocumentsTest, CtrlSGoesToTheViewOrItsDocumentAndTilingPutsChildrenSideBySide) {
+  list.OpenDocumentFile(nullptr);
+  fax.OpenDocumentFile(nullptr);
+  log.clear();
+  testing::PressKeyIn(frame.m_hWnd, 'S', 2);
+  frame.Children().front()->MDIActivate();
+  testing::PressKeyIn(frame.m_hWnd, 'S', 2);
+  EXPECT_EQ(log, (Log{"fax view saves", "list document saves"}));
+  auto* list_view = dynamic_cast<CListView*>(frame.Children().front()->GetActiveView());
+  ASSERT_NE(list_view, nullptr);
+  EXPECT_NE(list_view->GetDlgItem(1401), nullptr) << "the form's controls from its template";
+  frame.RouteCommand(ID_WINDOW_TILE_VERT);
+  ProcessPendingMessages();
+  const RECT left = frame.ChildRect(frame.Children().front());
+  const RECT right = frame.ChildRect(frame.Children().back());
+  EXPECT_EQ(left.top, right.top);
+  EXPECT_EQ(left.bottom, right.bottom);
+  EXPECT_LE(left.right, right.left) << "side by side";
+  EXPECT_EQ(left.left, 0);
+  EXPECT_GT(list_view->last_width, 0) << "the form view heard its new size";
+  EXPECT_LT(list_view->last_width, right.right - left.left);
+}
+
+TEST_F(DocumentsTest, ClosingAChildGoesThroughItsMessagesInOrderAndActivatesTheOther) {
+  list.OpenDocumentFile(nullptr);
+  fax.OpenDocumentFile(nullptr);
+  log.clear();
+  testing::CloseWindowBox(frame.MDIGetActive()->m_hWnd);
+  EXPECT_EQ(log, (Log{"child close", "child destroy", "child ncdestroy"}));
+  ASSERT_EQ(frame.Children().size(), 1u);
+  EXPECT_TRUE(fax.Documents().empty());
+  EXPECT_EQ(list.Documents().size(), 1u);
+  EXPECT_EQ(frame.MDIGetActive(), frame.Children().front());
+  EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
+}
+
+}  // namespace
+}  // namespace zt::ui
