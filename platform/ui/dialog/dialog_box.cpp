@@ -44,13 +44,7 @@ class DialogWidget : public QWidget {
   explicit DialogWidget() : QWidget(nullptr, Qt::Dialog) {}
 
  protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->ignore();
-    HWND hwnd = HandleOfWidget(this);
-    if (!IsWindow(hwnd)) return;
-    DispatchScope scope;
-    SendMessage(hwnd, WM_CLOSE, 0, 0);
-  }
+  void closeEvent(QCloseEvent* event) override { AskToClose(this, event); }
 };
 
 // Pixels of dialog units for the template's font: a quarter of the average
@@ -113,6 +107,14 @@ HWND FirstTabStopIn(const Wnd& box) {
 HWND FirstTabStop(HWND dialog) {
   Wnd* w = WndOf(dialog);
   return w ? FirstTabStopIn(*w) : nullptr;
+}
+
+void AskToClose(QWidget* widget, QCloseEvent* event) {
+  event->ignore();
+  HWND hwnd = HandleOfWidget(widget);
+  if (!IsWindow(hwnd)) return;
+  DispatchScope scope;
+  SendMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
 QColor DialogBackground() { return g_background; }

@@ -15,6 +15,7 @@
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/resources/resource_file.h"
 
+class QCloseEvent;
 class QEventLoop;
 class QFont;
 
@@ -95,6 +96,9 @@ Wnd* WndOf(HWND hwnd);
 void Keep(std::unique_ptr<Wnd> wnd);
 // The first control of the dialog that takes the focus; null when none.
 HWND FirstTabStop(HWND dialog);
+// The close box of a window's widget: the event is kept from the toolkit
+// and WM_CLOSE goes to the window, which decides.
+void AskToClose(QWidget* widget, QCloseEvent* event);
 // Makes the top-level widget the active window (offscreen too).
 void ActivateTopLevel(QWidget* widget);
 

@@ -18,13 +18,7 @@ constexpr int kViewId = 0xE900;  // the view's id in its child frame
 // The child frame's window in the frame's area; its close box asks the child.
 class ChildWidget : public QMdiSubWindow {
  protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->ignore();
-    HWND hwnd = HandleOfWidget(this);
-    if (!IsWindow(hwnd)) return;
-    DispatchScope scope;
-    SendMessage(hwnd, WM_CLOSE, 0, 0);
-  }
+  void closeEvent(QCloseEvent* event) override { dlg::AskToClose(this, event); }
 };
 
 class ChildWnd : public dlg::Wnd {

@@ -26,13 +26,7 @@ void FrameWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && minimised_changed) minimised_changed();
 }
 
-void FrameWidget::closeEvent(QCloseEvent* event) {
-  event->ignore();  // the frame decides
-  HWND hwnd = HandleOfWidget(this);
-  if (!IsWindow(hwnd)) return;
-  DispatchScope scope;
-  SendMessage(hwnd, WM_CLOSE, 0, 0);
-}
+void FrameWidget::closeEvent(QCloseEvent* event) { AskToClose(this, event); }
 
 FrameWnd* FrameOf(HWND hwnd) { return dynamic_cast<FrameWnd*>(WndOf(hwnd)); }
 
