@@ -134,7 +134,7 @@ class Static : public Wnd {
  public:
   explicit Static(const res::ControlTemplate& t) : Wnd("Static"), kind_(t.kind), text_(t.text) {}
   QWidget* Make(QWidget* parent) {
-    auto* label = new QLabel(Q(text_), parent);
+    auto* label = new QLabel(Shown(text_), parent);
     label->setAlignment(kind_ == "rtext"   ? Qt::AlignRight | Qt::AlignTop
                         : kind_ == "ctext" ? Qt::AlignHCenter | Qt::AlignTop
                                            : Qt::AlignLeft | Qt::AlignTop);
@@ -142,16 +142,23 @@ class Static : public Wnd {
     label->setTextFormat(Qt::PlainText);
     return label;
   }
-  std::string Text() const override {
-    auto* label = qobject_cast<QLabel*>(widget_.data());
-    return label ? S(label->text()) : text_;
-  }
+  std::string Text() const override { return text_; }
   void SetText(const std::string& text) override {
     text_ = text;
-    if (auto* label = qobject_cast<QLabel*>(widget_.data())) label->setText(Q(text));
+    if (auto* label = qobject_cast<QLabel*>(widget_.data())) label->setText(Shown(text));
   }
 
  private:
+  // A label shows "&&" as "&" and no other "&" (its mnemonic's mark).
+  static QString Shown(const std::string& text) {
+    QString shown;
+    const QString raw = Q(text);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '&' && i + 1 < raw.size()) ++i;
+      shown += raw[i];
+    }
+    return shown;
+  }
   std::string kind_;
   std::string text_;
 };
@@ -674,6 +681,8 @@ void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect) {
   widget->setGeometry(rect);
   control.SetWidget(widget);
   if (auto* e = dynamic_cast<Edit*>(&control)) e->Configure();
+  if (control.Has("checked"))
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) button->setChecked(true);
   if (control.Has("disabled")) widget->setEnabled(false);
   if (control.Has("hidden")) widget->hide();
   if (control.template_line.kind == "group") widget->lower();

@@ -1,8 +1,10 @@
-// The dialog dialect on a real X display: a sample dialog maps as a window,
-// takes typed keys and its picture shows something. Run by run_on_xvfb.sh.
+// The dialog dialect on a real X display: a sample dialog and a sample frame
+// map as windows, take typed keys and their pictures show something. Run by
+// run_on_xvfb.sh.
 #include <gtest/gtest.h>
 
 #include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/frame.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/platform/base/scratch_folder.h"
 
@@ -23,6 +25,21 @@ TEST_F(DialogXvfbCheck, SampleDialogMapsOnARealDisplay) {
   ScratchDir folder("zt_dialog_xvfb");
   ASSERT_TRUE(SaveWindowPng(dialog, folder.PathOf("dialog.png")));
   EXPECT_GT(testing::DistinctColours(folder.PathOf("dialog.png")), 4);
+}
+
+TEST_F(DialogXvfbCheck, SampleFrameMapsWithItsMenusAndStatusBar) {
+  ASSERT_EQ(testing::PlatformName(), "xcb") << "run under run_on_xvfb.sh";
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.LoadFrame(120, "Zentra"));
+  frame.CreateStatusBar({ID_SEPARATOR, ID_INDICATOR_CAPS});
+  frame.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(testing::WaitUntilWindowMapped(frame.m_hWnd, 10000));
+  frame.SetMessageText("Bereit");
+  EXPECT_NE(frame.DumpMenu().find("&Datei:"), std::string::npos);
+  ScratchDir folder("zt_frame_xvfb");
+  ASSERT_TRUE(SaveWindowPng(frame.m_hWnd, folder.PathOf("frame.png")));
+  EXPECT_GT(testing::DistinctColours(folder.PathOf("frame.png")), 4);
+  frame.DestroyWindow();
 }
 
 }  // namespace
