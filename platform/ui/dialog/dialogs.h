@@ -31,6 +31,9 @@ using COLORREF = DWORD;
 struct RECT {
   LONG left = 0, top = 0, right = 0, bottom = 0;
 };
+struct SIZE {
+  LONG cx = 0, cy = 0;
+};
 
 inline constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

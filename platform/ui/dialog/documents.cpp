@@ -50,7 +50,7 @@ class SizeWatcher : public QObject {
 
 QMdiArea* AreaOf(const CMDIFrameWnd& frame) {
   dlg::FrameWnd* wnd = dlg::FrameOf(frame.m_hWnd);
-  return wnd ? qobject_cast<QMdiArea*>(wnd->Main()->centralWidget()) : nullptr;
+  return wnd ? qobject_cast<QMdiArea*>(wnd->Main()->Host()->client) : nullptr;
 }
 
 QMdiSubWindow* SubOf(const CMDIChildWnd* child) {
@@ -250,8 +250,8 @@ CMDIFrameWnd::~CMDIFrameWnd() {
 void CMDIFrameWnd::MakeClient() {
   dlg::FrameWnd* wnd = dlg::FrameOf(m_hWnd);
   if (!wnd) return;
-  auto* area = new QMdiArea(wnd->Main());
-  wnd->Main()->setCentralWidget(area);
+  auto* area = new QMdiArea(wnd->Main()->Host());
+  wnd->Main()->SetClient(area);
   // A person activating a child by clicking it.
   QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
     for (CMDIChildWnd* child : children_)

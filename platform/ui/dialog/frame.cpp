@@ -9,6 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QAbstractEventDispatcher>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <algorithm>
 #include <map>
 
 #include "platform/ui/dialog/application.h"
@@ -19,7 +23,23 @@ namespace zt::ui {
 
 namespace dlg {
 
-FrameWidget::FrameWidget() : QMainWindow(nullptr) { setCentralWidget(new QWidget(this)); }
+void BarHost::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (resized) resized();
+}
+
+FrameWidget::FrameWidget() : QMainWindow(nullptr) {
+  setCentralWidget(new BarHost(this));
+  SetClient(new QWidget(Host()));
+}
+
+void FrameWidget::SetClient(QWidget* client) {
+  if (Host()->client && Host()->client != client) Host()->client->deleteLater();
+  client->setParent(Host());
+  Host()->client = client;
+  client->setGeometry(Host()->rect());
+  client->show();
+}
 
 void FrameWidget::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
@@ -131,6 +151,7 @@ BOOL CFrameWnd::LoadFrame(UINT resource_id, const std::string& title) {
   iconic_icon_ = static_cast<int>(resource_id);
   widget->minimised_changed = [this] { ShowIcon(); };
   ShowIcon();
+  widget->Host()->resized = [this] { RecalcLayout(); };
   MakeClient();
   SetMenuResource(0);
   if (SendMessage(WM_CREATE) == -1) {
@@ -310,6 +331,52 @@ std::string CFrameWnd::DumpMenu() {
   return out;
 }
 
+void CFrameWnd::AddBar(CControlBar* bar) { bars_.push_back(bar); RecalcLayout(); }
+
+void CFrameWnd::RemoveBar(CControlBar* bar) {
+  bars_.erase(std::remove(bars_.begin(), bars_.end(), bar), bars_.end());
+  RecalcLayout();
+}
+
+void CFrameWnd::RecalcLayout() {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd) return;
+  QRect free = wnd->Main()->Host()->rect();
+  for (CControlBar* bar : bars_) {
+    dlg::Wnd* w = dlg::WndOf(bar->m_hWnd);
+    if (!w || !w->Widget() || w->Widget()->isHidden()) continue;
+    const bool horizontal = bar->Side() == CBRS_TOP || bar->Side() == CBRS_BOTTOM;
+    const SIZE size = bar->CalcFixedLayout(TRUE, horizontal ? TRUE : FALSE);
+    QRect r;
+    switch (bar->Side()) {
+      case CBRS_TOP: r = QRect(free.left(), free.top(), free.width(), size.cy), free.setTop(free.top() + size.cy); break;
+      case CBRS_BOTTOM: r = QRect(free.left(), free.bottom() + 1 - size.cy, free.width(), size.cy), free.setBottom(free.bottom() - size.cy); break;
+      case CBRS_LEFT: r = QRect(free.left(), free.top(), size.cx, free.height()), free.setLeft(free.left() + size.cx); break;
+      default: r = QRect(free.right() + 1 - size.cx, free.top(), size.cx, free.height()), free.setRight(free.right() - size.cx); break;
+    }
+    w->Widget()->setGeometry(r);
+  }
+  if (QWidget* client = wnd->Main()->Host()->client) client->setGeometry(free);
+}
+
+RECT CFrameWnd::ClientRect() const {
+  FrameWnd* wnd = FrameOf(m_hWnd);
+  if (!wnd || !wnd->Main()->Host()->client) return {};
+  const QRect r = wnd->Main()->Host()->client->geometry();
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CFrameWnd::OnIdleUpdate() {
+  const std::vector<CControlBar*> bars = bars_;
+  for (CControlBar* bar : bars) bar->OnUpdateCmdUI(this);
+}
+
+void OnIdle() {
+  const std::vector<HWND> windows = dlg::TopLevelWindows();
+  for (HWND hwnd : windows)
+    if (FrameWnd* frame = FrameOf(hwnd); frame && frame->frame) frame->frame->OnIdleUpdate();
+}
+
 void CFrameWnd::OnClose() {
   CWinApp* app = AfxGetApp();
   const bool main = app && app->m_pMainWnd == this;
@@ -332,6 +399,103 @@ LRESULT CFrameWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return CWnd::WindowProc(msg, wparam, lparam);
+}
+
+CControlBar::~CControlBar() {
+  if (frame_) frame_->RemoveBar(this);
+}
+
+BOOL CControlBar::Create(CFrameWnd* frame, DWORD side, UINT id) {
+  FrameWnd* wnd = frame ? FrameOf(frame->m_hWnd) : nullptr;
+  if (!wnd || m_hWnd) return FALSE;
+  static const bool registered = RegisterClass(WNDCLASS{"AfxControlBar", &zt::ui::DefWindowProc}) != FALSE;
+  (void)registered;
+  HWND hwnd = CreateWindow("AfxControlBar", "", 0, 0, 0, 0, 0, frame->m_hWnd, static_cast<int>(id));
+  if (!hwnd) return FALSE;
+  dlg::Wnd* w = dlg::WndOf(hwnd);
+  // The bar sits in the frame's bar area, not over the menu.
+  w->Widget()->setParent(wnd->Main()->Host());
+  w->Widget()->show();
+  SubclassWindow(hwnd);
+  side_ = side;
+  frame_ = frame;
+  MakeContents();
+  frame->AddBar(this);
+  // The loop's idle moments run the bars' update handlers.
+  static const bool hooked = [] {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { OnIdle(); });
+    return true;
+  }();
+  (void)hooked;
+  return TRUE;
+}
+
+LRESULT CControlBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_NCDESTROY && frame_) {
+    frame_->RemoveBar(this);
+    frame_ = nullptr;
+  }
+  return CWnd::WindowProc(msg, wparam, lparam);
+}
+
+CCommandBar::CCommandBar(std::vector<Button> buttons) : buttons_(std::move(buttons)) {}
+
+void CCommandBar::MakeContents() {
+  dlg::Wnd* w = dlg::WndOf(m_hWnd);
+  if (!w || !w->Widget()) return;
+  for (const Button& b : buttons_) {
+    auto* tool = new QToolButton(w->Widget());
+    tool->setText(Q(b.text));
+    tool->setObjectName(QString::number(b.id));
+    tool->setCheckable(true);
+    tool->setAutoRaise(true);
+    tool->resize(kButtonWidth, kButtonHeight);
+    QObject::connect(tool, &QToolButton::clicked, tool, [this, id = b.id, tool] {
+      tool->setChecked(checked_[id]);  // the update handler decides the check
+      if (!frame_ || !IsWindow(frame_->m_hWnd)) return;
+      DispatchScope scope;
+      zt::ui::SendMessage(frame_->m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    });
+    tools_.push_back(tool);
+  }
+  Arrange();
+}
+
+void CCommandBar::Arrange() {
+  const bool horizontal = Side() == CBRS_TOP || Side() == CBRS_BOTTOM;
+  for (size_t i = 0; i < tools_.size(); ++i) {
+    auto* tool = static_cast<QToolButton*>(tools_[i]);
+    const int at = static_cast<int>(i);
+    tool->move(horizontal ? 2 + at * kButtonWidth : 2, horizontal ? 2 : 2 + at * kButtonHeight);
+  }
+}
+
+SIZE CCommandBar::CalcFixedLayout(BOOL, BOOL horizontal) {
+  const LONG n = static_cast<LONG>(buttons_.size());
+  return horizontal ? SIZE{4 + n * kButtonWidth, 4 + kButtonHeight} : SIZE{4 + kButtonWidth, 4 + n * kButtonHeight};
+}
+
+void CCommandBar::OnUpdateCmdUI(CFrameWnd* target) {
+  for (size_t i = 0; i < buttons_.size() && i < tools_.size(); ++i) {
+    auto* tool = static_cast<QToolButton*>(tools_[i]);
+    const CCmdUI state = target->CommandState(buttons_[i].id);
+    tool->setEnabled(state.enabled);
+    checked_[buttons_[i].id] = state.check_set && state.checked;
+    tool->setChecked(checked_[buttons_[i].id]);
+  }
+}
+
+bool CCommandBar::ButtonEnabled(UINT id) const {
+  for (size_t i = 0; i < buttons_.size() && i < tools_.size(); ++i)
+    if (buttons_[i].id == id) return static_cast<QToolButton*>(tools_[i])->isEnabled();
+  return false;
+}
+
+bool CCommandBar::ButtonChecked(UINT id) const {
+  for (size_t i = 0; i < buttons_.size() && i < tools_.size(); ++i)
+    if (buttons_[i].id == id) return static_cast<QToolButton*>(tools_[i])->isChecked();
+  return false;
 }
 
 }  // namespace zt::ui

@@ -8,11 +8,14 @@
 #ifndef ZT_PLATFORM_UI_DIALOG_FRAME_H
 #define ZT_PLATFORM_UI_DIALOG_FRAME_H
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/ui/dialog/framework.h"
 #include "platform/ui/dialog/menus.h"
+
+class QWidget;
 
 namespace zt::ui {
 
@@ -26,6 +29,18 @@ inline constexpr UINT ID_APP_EXIT = 57665;
 // The toggle state of Caps Lock, Num Lock and Scroll Lock as typed (low
 // bit); 0 for other keys.
 SHORT GetKeyState(int vk);
+
+class CControlBar;
+
+// The sides a control bar aligns to.
+inline constexpr DWORD CBRS_LEFT = 0x1000;
+inline constexpr DWORD CBRS_TOP = 0x2000;
+inline constexpr DWORD CBRS_RIGHT = 0x4000;
+inline constexpr DWORD CBRS_BOTTOM = 0x8000;
+
+// What the loop does when its queue is empty: the control bars' update
+// handlers of every frame.
+void OnIdle();
 
 class CFrameWnd : public CWnd {
  public:
@@ -69,6 +84,14 @@ class CFrameWnd : public CWnd {
   BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
   bool HasCommandHandler(UINT id) const override;
 
+  // The bars along the sides in the order they were made, each the size it
+  // computes, the client area in what they leave; again on every resize.
+  void RecalcLayout();
+  // The client area in the frame's bar area, in pixels.
+  RECT ClientRect() const;
+  // The control bars' update handlers (the loop's idle moments).
+  void OnIdleUpdate();
+
  protected:
   virtual int OnCreate() { return 0; }
   // Makes the client area before WM_CREATE (the multiple-document frame's).
@@ -84,6 +107,10 @@ class CFrameWnd : public CWnd {
 
  private:
   friend bool RouteFrameKey(HWND, int, int);
+  friend class CControlBar;
+  void AddBar(CControlBar* bar);
+  void RemoveBar(CControlBar* bar);
+  std::vector<CControlBar*> bars_;
   void UpdateIndicators();
   CCmdTarget* view_ = nullptr;
   HMENU menu_ = nullptr;
@@ -93,6 +120,53 @@ class CFrameWnd : public CWnd {
   UINT menu_id_ = 0;
   int iconic_icon_ = 0;
   int shown_icon_ = 0;
+};
+
+// A bar along a side of a frame: it computes its size, the frame lays it out.
+class CControlBar : public CWnd {
+ public:
+  ~CControlBar() override;
+  BOOL Create(CFrameWnd* frame, DWORD side, UINT id);
+  DWORD Side() const { return side_; }
+  // The size the bar needs (its depth across the side matters).
+  virtual SIZE CalcFixedLayout(BOOL stretch, BOOL horizontal) = 0;
+  // On idle: the bar sets its items from the commands' update handlers.
+  virtual void OnUpdateCmdUI(CFrameWnd* target) { (void)target; }
+
+ protected:
+  // Makes what the bar shows, once its window exists.
+  virtual void MakeContents() {}
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  CFrameWnd* frame_ = nullptr;
+
+ private:
+  DWORD side_ = CBRS_TOP;
+};
+
+// A bar of command buttons: a click sends its command along the frame's
+// route; on idle each button takes its command's state.
+class CCommandBar : public CControlBar {
+ public:
+  struct Button {
+    UINT id;
+    std::string text;
+  };
+  explicit CCommandBar(std::vector<Button> buttons);
+  SIZE CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+  void OnUpdateCmdUI(CFrameWnd* target) override;
+  bool ButtonEnabled(UINT id) const;
+  bool ButtonChecked(UINT id) const;
+
+ protected:
+  void MakeContents() override;
+
+ private:
+  static constexpr int kButtonWidth = 60;
+  static constexpr int kButtonHeight = 22;
+  void Arrange();
+  std::vector<Button> buttons_;
+  std::vector<QWidget*> tools_;  // the buttons' widgets, for the runtime's own file
+  std::map<UINT, bool> checked_;
 };
 
 }  // namespace zt::ui

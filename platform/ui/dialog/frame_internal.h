@@ -13,9 +13,24 @@
 
 namespace zt::ui::dlg {
 
+// The frame's area inside menu and status bar: control bars along its sides,
+// the client in what they leave; laid out again on every resize.
+class BarHost : public QWidget {
+ public:
+  explicit BarHost(QWidget* parent) : QWidget(parent) {}
+  QWidget* client = nullptr;
+  std::function<void()> resized;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
 class FrameWidget : public QMainWindow {
  public:
   FrameWidget();
+  BarHost* Host() const { return static_cast<BarHost*>(centralWidget()); }
+  // The client area's widget (a plain one, or the child windows' area).
+  void SetClient(QWidget* client);
   std::function<void()> minimised_changed;
 
  protected:

@@ -151,3 +151,45 @@ TEST_F(FrameTest, AMinimisedFrameShowsTheIconItWouldPaint) {
 
 }  // namespace
 }  // namespace zt::ui
+
+namespace zt::ui {
+namespace {
+
+TEST_F(FrameTest, ControlBarsTakeTheirSidesAtTheirSizeAndTheirButtonsFollowUpdateHandlersOnIdle) {
+  CCommandBar top({{200, "Speichern"}, {118, "Seite 1"}, {300, "Ohne"}});
+  CCommandBar left({{127, "Seite 10"}});
+  ASSERT_TRUE(top.Create(&frame, CBRS_TOP, 0xE800));
+  ASSERT_TRUE(left.Create(&frame, CBRS_LEFT, 0xE801));
+  frame.MoveWindow(0, 0, 600, 400);
+  ProcessPendingMessages();
+  RECT bar, side, client;
+  GetWindowRect(top.m_hWnd, &bar);
+  GetWindowRect(left.m_hWnd, &side);
+  client = frame.ClientRect();
+  EXPECT_EQ(bar.bottom - bar.top, top.CalcFixedLayout(TRUE, TRUE).cy);
+  EXPECT_EQ(bar.right - bar.left, client.right) << "across the whole width";
+  EXPECT_EQ(side.top, bar.bottom) << "the left bar below the top one";
+  EXPECT_EQ(client.left, side.right);
+  EXPECT_EQ(client.top, bar.bottom);
+  const LONG width_before = bar.right - bar.left;
+  frame.MoveWindow(0, 0, 500, 400);
+  ProcessPendingMessages();
+  GetWindowRect(top.m_hWnd, &bar);
+  EXPECT_EQ(bar.right - bar.left, width_before - 100) << "laid out again on the resize";
+
+  bool can_save = true;
+  frame.OnUpdateCommand(200, [&](CCmdUI& ui) { ui.Enable(can_save); });
+  OnIdle();
+  EXPECT_TRUE(top.ButtonEnabled(200));
+  EXPECT_TRUE(top.ButtonChecked(118)) << "its update handler checks it";
+  EXPECT_FALSE(top.ButtonEnabled(300)) << "no handler: disabled";
+  can_save = false;
+  OnIdle();
+  EXPECT_FALSE(top.ButtonEnabled(200));
+  top.DestroyWindow();
+  frame.RecalcLayout();
+  EXPECT_EQ(frame.ClientRect().top, 0) << "the client takes the place of a bar that went";
+}
+
+}  // namespace
+}  // namespace zt::ui
