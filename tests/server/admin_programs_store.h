@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ struct MasterStore {
   std::vector<ts_o_groupl> members;
   // Every route in the kind 1 layout; the older forms see their fields of it.
   std::map<std::string, ts_a_route_v1> routes;
+  // The versioned route calls as they came: "<get|put|list|del> kind <k>",
+  // with " number <n>" for the kind 1 key and list request.
+  std::vector<std::string> route_requests;
+  // When set, o_get_route_new_1 answers in this kind whatever was asked.
+  std::optional<int> route_answer_kind;
   std::map<std::string, ts_o_r43> r43;  // records of procedures 43 to 46 and 54
   std::string last_checked_password;    // as o_check_admpw_1 received it
 };

@@ -485,7 +485,14 @@ void DeleteOldRoute(CallContext& c, ts_userid_value& in, ts_bool_value& out) {
   DeleteKeyed(c, Master(c).routes, Text(in.value), "del_route", out);
 }
 
+void NoteRouteRequest(CallContext& c, const char* what, int kind, const int* number = nullptr) {
+  std::string note = std::string(what) + " kind " + std::to_string(kind);
+  if (number) note += " number " + std::to_string(*number);
+  Master(c).route_requests.push_back(note);
+}
+
 void PutRoute(CallContext& c, ts_a_route_new& in, ts_short_value& out) {
+  NoteRouteRequest(c, "put", in.vers);
   if (c.Refusing()) {
     out.value = static_cast<short>(*c.refusal);
     return;
@@ -495,15 +502,18 @@ void PutRoute(CallContext& c, ts_a_route_new& in, ts_short_value& out) {
   Log(c, "put_route_new", Text(v.route_name));
 }
 void GetRoute(CallContext& c, ts_a_get_route_new_i& in, ts_a_get_route_new_o& out) {
+  NoteRouteRequest(c, "get", in.vers, in.vers == 1 ? &in.ts_a_get_route_new_i_u.v1.number : nullptr);
   if (c.Refusing()) {
     out.status = static_cast<short>(*c.refusal);
     return;
   }
   const std::string key = in.vers == 0 ? Text(in.ts_a_get_route_new_i_u.v0) : Text(in.ts_a_get_route_new_i_u.v1.route_name);
   const auto it = Master(c).routes.find(key);
-  RouteToNew(it != Master(c).routes.end() ? it->second : ts_a_route_v1{}, in.vers, out.route);
+  RouteToNew(it != Master(c).routes.end() ? it->second : ts_a_route_v1{}, Master(c).route_answer_kind.value_or(in.vers),
+             out.route);
 }
 void GetRoutes(CallContext& c, ts_a_get_route_new_ll_i& in, ts_a_get_route_new_ll_o& out) {
+  NoteRouteRequest(c, "list", in.vers, in.vers == 1 ? &in.ts_a_get_route_new_ll_i_u.v1.number : nullptr);
   if (c.Refusing()) {
     out.status = static_cast<short>(*c.refusal);
     return;
@@ -517,6 +527,7 @@ void GetRoutes(CallContext& c, ts_a_get_route_new_ll_i& in, ts_a_get_route_new_l
   }
 }
 void DeleteRoute(CallContext& c, ts_a_del_route_new_i& in, ts_short_value& out) {
+  NoteRouteRequest(c, "del", in.vers);
   if (c.Refusing()) {
     out.value = static_cast<short>(*c.refusal);
     return;

@@ -10,6 +10,7 @@
 #include "platform/com/dispatch.h"
 
 struct IGroups;
+struct IRoutes;
 struct IServers;
 struct IDeviceTypes;
 struct IUser;

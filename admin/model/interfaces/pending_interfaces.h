@@ -15,7 +15,6 @@
   };                                        \
   ZT_COM_INTERFACE_TRAITS(Iface, IID_##Iface, IDispatch)
 
-ZT_ADMIN_PENDING_INTERFACE(IRoutes)
 ZT_ADMIN_PENDING_INTERFACE(IGatewayAddresses)
 ZT_ADMIN_PENDING_INTERFACE(ILCR)
 // The child collections of a server.

@@ -13,6 +13,7 @@
 #include "admin/model/interfaces/device_type_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/number_mapping_interfaces.h"
+#include "admin/model/interfaces/route_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/root_link.h"
 #include "admin/model/pattern/root_secret.h"

@@ -19,6 +19,8 @@
 #include "admin/model/processes/process.h"
 #include "admin/model/processes/processes.h"
 #include "admin/model/root/administrator.h"
+#include "admin/model/routes/route.h"
+#include "admin/model/routes/routes.h"
 #include "admin/model/servers/server.h"
 #include "admin/model/servers/servers.h"
 #include "admin/model/users/user.h"
@@ -42,6 +44,9 @@ ZT_ADMIN_SERVES(GroupsView)
 ZT_ADMIN_SERVES(Group)
 ZT_ADMIN_SERVES(Members)
 ZT_ADMIN_SERVES(MembersView)
+ZT_ADMIN_SERVES(Routes)
+ZT_ADMIN_SERVES(Route)
+ZT_ADMIN_SERVES(RoutesView)
 ZT_ADMIN_SERVES(Servers)
 ZT_ADMIN_SERVES(Server)
 ZT_ADMIN_SERVES(ServersView)

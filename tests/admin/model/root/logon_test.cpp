@@ -174,7 +174,6 @@ HRESULT GetChild(IAdministrator* root, IUnknown** out) {
 
 TEST_F(LogOnTest, ChildrenOfClassesNotServedYetFailWithTheAllocationText) {
   const UnservedChildCase cases[] = {
-      {"Routes", &GetChild<IRoutes, &IAdministrator::get_Routes>},
       {"GatewayAddresses", &GetChild<IGatewayAddresses, &IAdministrator::get_GatewayAddresses>},
       {"LCR", &GetChild<ILCR, &IAdministrator::get_LCR>},
   };

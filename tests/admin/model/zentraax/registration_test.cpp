@@ -72,7 +72,7 @@ struct RefusedClass {
 };
 
 TEST_F(RegistrationTest, ClassesNotServedYetRefuseCreationCleanly) {
-  const RefusedClass cases[] = {{"ZentraAX.GatewayUsersView", "GatewayUsersView"}, {"ZentraAX.Routes", "Routes"},
+  const RefusedClass cases[] = {{"ZentraAX.GatewayUsersView", "GatewayUsersView"}, {"ZentraAX.GatewayAddressesView", "GatewayAddressesView"},
                                 {"ZentraAX.Zones", "Zones"}, {"ZentraAX.LCR", "LCR"}};
   for (const RefusedClass& c : cases) {
     SCOPED_TRACE(c.prog_id);
