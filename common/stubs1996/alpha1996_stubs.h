@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "common/stubs1996/stub_call1996.h"
+#include "common/xdr/device_records.h"
 #include "common/xdr/document_records.h"
 #include "common/xdr/event_records.h"
 #include "common/xdr/install_records.h"

@@ -15,7 +15,6 @@
 #include "common/stubs1996/alpha1996_stubs.h"
 #include "common/stubs1996/rpc_nt.h"
 #include "common/xdr/fixed_fields.h"
-#include "legacy/rpcclasses/scanner_stubs.h"
 #include "legacy/rpcclasses/session.h"
 #include "legacy/rpcclasses/ttrace.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/model/records/vovor_records.h"
+#include "common/xdr/device_records.h"
 #include "common/xdr/document_records.h"
 #include "common/xdr/event_records.h"
 #include "common/xdr/install_records.h"

@@ -828,5 +828,9 @@ const Procedure kVovorProcedures[] = {
 const Program kVovorProgram{"vovor", 16011931, 1, true, kVovorProcedures};
 
 ts_o_faxl OldDeviceRecord(const ts_a_faxl_v1& device) { return ToOld(device); }
+void NewDeviceRecord(const ts_a_faxl_v1& device, unsigned int version, ts_a_faxl_new& out) {
+  ToNew(device, version, out);
+}
+void NewRouteRecord(const ts_a_route_v1& route, int kind, ts_a_route_new& out) { RouteToNew(route, kind, out); }
 
 }  // namespace zttest

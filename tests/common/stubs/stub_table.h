@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "common/stubs/alpha_stubs.h"
+#include "common/stubs/device_stubs.h"
 #include "common/stubs/document_stubs.h"
 #include "common/stubs/event_stubs.h"
 #include "common/stubs/install_stubs.h"
@@ -71,6 +72,7 @@ inline std::span<const StubRow> AllStubs() {
 #include "common/stubs/install_procedures.def"
 #include "common/stubs/telebook_procedures.def"
 #include "common/stubs/value_procedures.def"
+#include "common/stubs/device_procedures.def"
 #undef ROW
 #define ROW(...) ZT_STUB_ROW(Program::Nue, __VA_ARGS__)
 #include "common/stubs/nue_procedures.def"

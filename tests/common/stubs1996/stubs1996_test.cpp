@@ -59,7 +59,7 @@ std::set<uint32_t> Numbers1996() {
   std::set<uint32_t> numbers{1};
   for (uint32_t n = 1000; n <= 1007; ++n) numbers.insert(n);
   for (uint32_t n = 3; n <= 104; ++n) {
-    if (n != 13 && n != 56 && n != 44 && n != 45 && n != 47) numbers.insert(n);
+    if (n != 13 && n != 56) numbers.insert(n);
   }
   return numbers;
 }
