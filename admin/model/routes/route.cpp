@@ -5,6 +5,7 @@
 
 #include "admin/model/errors/labels.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/owned_bstr.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "admin/model/users/find_user.h"
 #include "platform/com/ansi.h"
@@ -22,18 +23,6 @@ void CopyText(char* to, std::size_t to_size, const char* from, std::size_t from_
   std::memset(to, 0, to_size);
   std::memcpy(to, from, n < to_size ? n : to_size - 1);
 }
-
-class OwnedBstr {
- public:
-  explicit OwnedBstr(const char* text) : b_(zt::com::AnsiToBstr(text)) {}
-  ~OwnedBstr() { SysFreeString(b_); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-  BSTR get() const { return b_; }
-
- private:
-  BSTR b_;
-};
 
 template <class Record>
 void FreeAnswer(bool_t (*routine)(XDR*, Record*), Record* answer) {

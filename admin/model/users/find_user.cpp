@@ -1,25 +1,11 @@
 #include "admin/model/users/find_user.h"
 
+#include "admin/model/pattern/owned_bstr.h"
 #include "admin/model/pattern/report.h"
 #include "platform/com/ansi.h"
 #include "platform/com/com_ptr.h"
 
 namespace zt::admin {
-namespace {
-
-class OwnedBstr {
- public:
-  explicit OwnedBstr(const char* text) : b_(zt::com::AnsiToBstr(text)) {}
-  ~OwnedBstr() { SysFreeString(b_); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-  BSTR get() const { return b_; }
-
- private:
-  BSTR b_;
-};
-
-}  // namespace
 
 HRESULT FindUser(IAdministrator* root, const char* host, const char* name, IUser** user) {
   *user = nullptr;

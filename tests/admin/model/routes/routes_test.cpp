@@ -246,6 +246,39 @@ TEST_F(RoutesTest, RoutesOfTheOldMasterAreListed) {
   EXPECT_EQ(Calls("vovor", 39), 2);
 }
 
+// The administration program binds by these DISPIDs; a late-bound caller
+// reaches the same members.
+TEST_F(RoutesTest, RouteMembersAnswerThroughIDispatchByTheirDispids) {
+  LogOnAt(7);
+  ComPtr<IRoute> route = Item("late");
+  ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(route->QueryInterface(IID_IDispatch, dispatch.PutVoid()), S_OK);
+  struct Name {
+    const char16_t* name;
+    DISPID id;
+  };
+  for (const Name& n : {Name{u"Load", 1}, Name{u"Delete", 3}, Name{u"RouteName", 4}, Name{u"MatchExtension", 6},
+                        Name{u"User", 8}, Name{u"IsNew", 10}, Name{u"PollServer", 11}, Name{u"PollDocument", 12}}) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(n.name)};
+    DISPID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, n.id);
+  }
+  Bstr extension("0815");
+  EXPECT_EQ(Invoke(route.Get(), 6, DISPATCH_PROPERTYPUT, {zt::admin::testing::Text(extension)}), S_OK);
+  EXPECT_EQ(Invoke(route.Get(), 12, DISPATCH_PROPERTYPUT, {zt::admin::testing::Long(77)}), S_OK);
+  VARIANT value;
+  VariantInit(&value);
+  ASSERT_EQ(Invoke(route.Get(), 6, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  ASSERT_EQ(value.vt, VT_BSTR);
+  EXPECT_EQ(zt::com::BstrToAnsi(value.bstrVal), "0815");
+  VariantClear(&value);
+  ASSERT_EQ(Invoke(route.Get(), 12, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  EXPECT_EQ(value.lVal, 77);
+  ASSERT_EQ(Invoke(route.Get(), 10, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  EXPECT_EQ(value.lVal, TRUE);
+}
+
 TEST_F(RoutesTest, ObjectsMadeDirectlyAreRefused) {
   ExpectRefusalOfDirectObject(CLSID_Route, 4, "The only way to get a Route object is the\r\nAdministrator.Routes property");
   ExpectRefusalOfDirectObject(CLSID_Routes, 5,
