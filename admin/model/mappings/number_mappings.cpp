@@ -122,15 +122,22 @@ HRESULT NumberMappings::get_Item(BSTR Key, INumberMapping** pVal) {
   return hr = NewMapping(Key, list_.Find(zt::com::BstrToAnsi(Key)), pVal);
 }
 
+template <class Step>
+HRESULT NumberMappings::WithRule(INumberMapping* mapping, const char* what, Step step) {
+  return WithItem(mapping, what, [&](INumberMapping* m) {
+    NumberRule rule;
+    HRESULT hr = ReadRule(m, &rule);
+    return FAILED(hr) ? hr : step(m, rule);
+  });
+}
+
 HRESULT NumberMappings::Add(INumberMapping* Mapping) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Add", hr);
-  return hr = WithItem(Mapping, "Add", [this](INumberMapping* mapping) {
-           NumberRule rule;
-           HRESULT hr = ReadRule(mapping, &rule);
-           if (FAILED(hr)) return hr;
+  return hr = WithRule(Mapping, "Add", [this](INumberMapping* mapping, const NumberRule& rule) {
            // Another implementation of the mapping may hold what ours refuses.
-           if (FAILED(hr = RefuseRule(Class(), CheckRule(rule.match, rule.replace)))) return hr;
+           HRESULT hr = RefuseRule(Class(), CheckRule(rule.match, rule.replace));
+           if (FAILED(hr)) return hr;
            try {
              if (!list_.Put(rule))
                return FailLabel(Class(), E_FAIL, "NMMax", "The maximum for the NumberMappings is 99 entries.");
@@ -144,12 +151,8 @@ HRESULT NumberMappings::Add(INumberMapping* Mapping) {
 HRESULT NumberMappings::Remove(INumberMapping* Mapping) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Remove", hr);
-  return hr = WithItem(Mapping, "Remove", [this](INumberMapping* mapping) {
-           NumberRule rule;
-           HRESULT hr = ReadRule(mapping, &rule);
-           if (FAILED(hr)) return hr;
-           if (list_.Remove(rule.match)) hr = mapping->SetNew(TRUE);
-           return hr;
+  return hr = WithRule(Mapping, "Remove", [this](INumberMapping* mapping, const NumberRule& rule) {
+           return list_.Remove(rule.match) ? mapping->SetNew(TRUE) : S_OK;
          });
 }
 

@@ -62,6 +62,9 @@ class NumberMappings final : public CollectionBase<NumberMappings, INumberMappin
   // the failure.
   void ReloadAfterFailure(RpcClient* master);
   HRESULT NewMapping(BSTR match, const NumberRule* rule, INumberMapping** out);
+  // Add and Remove: the check, then step(mapping, its rule).
+  template <class Step>
+  HRESULT WithRule(INumberMapping* mapping, const char* what, Step step);
 
   MappingList list_;
   // False until a load succeeds and after a load fails: Save is refused, as

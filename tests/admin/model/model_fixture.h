@@ -174,6 +174,31 @@ inline VARIANT Text(BSTR text) {
   return v;
 }
 
+// The first Next of a for-each over the collection (its _NewEnum through
+// dispatch) asking for `ask` items: its result and how many came.
+struct EnumNext {
+  HRESULT hr = E_FAIL;
+  ULONG fetched = 0;
+};
+
+inline EnumNext FirstNext(IUnknown* collection, ULONG ask) {
+  EnumNext step;
+  VARIANT result;
+  VariantInit(&result);
+  step.hr = Invoke(collection, DISPID_NEWENUM, DISPATCH_PROPERTYGET, {}, &result);
+  if (FAILED(step.hr)) return step;
+  ComPtr<IEnumVARIANT> e;
+  step.hr = result.vt == VT_UNKNOWN && result.punkVal
+                ? result.punkVal->QueryInterface(IID_IEnumVARIANT, e.PutVoid())
+                : E_NOINTERFACE;
+  VariantClear(&result);
+  if (FAILED(step.hr)) return step;
+  std::vector<VARIANT> items(ask);
+  step.hr = e->Next(ask, items.data(), &step.fetched);
+  for (ULONG i = 0; i < step.fetched; ++i) VariantClear(&items[i]);
+  return step;
+}
+
 // An object made directly, never handed over: its getter (by DISPID) fails
 // through dispatch with E_ACCESSDENIED and the class's refusal message.
 inline void ExpectRefusalOfDirectObject(const CLSID& clsid, DISPID getter, const char* refusal) {

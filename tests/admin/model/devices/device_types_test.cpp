@@ -120,17 +120,9 @@ TEST_F(DeviceTypesTest, TheViewHoldsEveryTypeInTheMastersOrder) {
   ASSERT_EQ(view->get_GetLast(type.Put()), S_OK);
   EXPECT_EQ(NameOf(type.Get()), "e-sms");
 
-  VARIANT result;
-  VariantInit(&result);
-  ASSERT_EQ(Invoke(types_.Get(), DISPID_NEWENUM, DISPATCH_PROPERTYGET, {}, &result), S_OK);
-  ComPtr<IEnumVARIANT> e;
-  ASSERT_EQ(result.punkVal->QueryInterface(IID_IEnumVARIANT, e.PutVoid()), S_OK);
-  VariantClear(&result);
-  VARIANT items[6];
-  ULONG fetched = 0;
-  EXPECT_EQ(e->Next(6, items, &fetched), S_FALSE);
-  EXPECT_EQ(fetched, 5u);
-  for (ULONG i = 0; i < fetched; ++i) VariantClear(&items[i]);
+  const EnumNext step = FirstNext(types_.Get(), 6);
+  EXPECT_EQ(step.hr, S_FALSE);
+  EXPECT_EQ(step.fetched, 5u);
 }
 
 TEST_F(DeviceTypesTest, FailedCallsReportTheProcedure) {

@@ -376,17 +376,9 @@ TEST_F(NumberMappingsTest, TheViewWalksTheListAsItIsNow) {
   ASSERT_TRUE(mapping);
   EXPECT_EQ(RuleOf(mapping.Get()).first, "1");
 
-  VARIANT result;
-  VariantInit(&result);
-  ASSERT_EQ(Invoke(mappings.Get(), DISPID_NEWENUM, DISPATCH_PROPERTYGET, {}, &result), S_OK);
-  ComPtr<IEnumVARIANT> e;
-  ASSERT_EQ(result.punkVal->QueryInterface(IID_IEnumVARIANT, e.PutVoid()), S_OK);
-  VariantClear(&result);
-  VARIANT items[3];
-  ULONG fetched = 0;
-  EXPECT_EQ(e->Next(3, items, &fetched), S_FALSE);
-  EXPECT_EQ(fetched, 2u);
-  for (ULONG i = 0; i < fetched; ++i) VariantClear(&items[i]);
+  const EnumNext step = FirstNext(mappings.Get(), 3);
+  EXPECT_EQ(step.hr, S_FALSE);
+  EXPECT_EQ(step.fetched, 2u);
 }
 
 TEST_F(NumberMappingsTest, MembersAreReachedByTheirDispatchIds) {
