@@ -4,6 +4,7 @@
 
 #include "admin/gui/images/pictures.h"
 #include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/localize.h"
 #include "platform/ui/app.h"
@@ -109,18 +110,25 @@ void frmMain::Form_Load() {
   activated_ = false;
   shown_key_.clear();
   shown_kind_.clear();
+  settings_loaded_ = false;
   if (!LocalizeForm(*this)) return;
   Caption(App().Title);
+  LoadSettings();
+  if (!settings_loaded_) return;
   TreeViewInit();
   FillTree();
+  SizeControls(static_cast<float>(imgSplitter->Left()));
 }
 
 void frmMain::Form_Activate() {
   if (activated_) return;
   activated_ = true;
-  Trap([&] {
-    lvListView->View(lvwReport);
-    tbToolBar->Item(11 + lvwReport).Value(tbrPressed);
+  RunTrapped([&] {
+    Step([&] {
+      const int mode = StoredListViewMode();
+      lvListView->View(mode);
+      tbToolBar->Item(11 + mode).Value(tbrPressed);
+    });
     if (tvTreeView->Count() == 0) return;
     tvTreeView->SetFocus();
     Node* node = tvTreeView->SelectedItem();
@@ -130,7 +138,6 @@ void frmMain::Form_Activate() {
     }
     OnNodeClick(*node);
   });
-  Err().Clear();
 }
 
 void frmMain::Form_Resize() {
@@ -169,9 +176,13 @@ void frmMain::SizeControls(float position) {
 
 void frmMain::Form_Unload(int& Cancel) {
   (void)Cancel;
-  ResumeNext({[] {
-    if (gAdministrator) gAdministrator->LogOff();
-  }});
+  if (settings_loaded_) {
+    SaveSettings();
+  } else {
+    ResumeNext({[] {
+      if (gAdministrator) gAdministrator->LogOff();
+    }});
+  }
   ReleaseKeptViews();
   std::vector<Form*> forms = Forms();
   for (auto it = forms.rbegin(); it != forms.rend(); ++it)

@@ -4,6 +4,7 @@
 #ifndef ZT_ADMIN_GUI_MAINWND_FRM_MAIN_H
 #define ZT_ADMIN_GUI_MAINWND_FRM_MAIN_H
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/bars.h"
@@ -43,6 +44,11 @@ class frmMain : public zt::ui::Form {
   const std::string& ShownKey() const { return shown_key_; }
   const std::string& ShownKind() const { return shown_kind_; }
 
+  // The stored settings: read at load (then the tree is built), written at
+  // unload (then the program logs off).
+  void LoadSettings();
+  void SaveSettings();
+
   // Lays out tree, splitter and list for a splitter position (twips).
   void SizeControls(float x);
 
@@ -71,11 +77,13 @@ class frmMain : public zt::ui::Form {
   void ShowDetailsForm(int mode, const std::string& host, const std::string& name, const std::string& kind);
   void DeleteSelected();
 
+  std::int32_t StoredListViewMode();
+
   std::string shown_key_;
   std::string shown_kind_;
   bool activated_ = false;
   bool delete_key_down_ = false;
-  bool tree_loaded_ = false;
+  bool settings_loaded_ = false;
 };
 
 }  // namespace zt::admin::gui

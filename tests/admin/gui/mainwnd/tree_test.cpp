@@ -6,106 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "admin/gui/mainwnd/frm_main.h"
-#include "admin/gui/mainwnd/kept_views.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/labels.h"
 #include "platform/ui/messages.h"
-#include "tests/admin/gui/shell/shell_model_fixture.h"
+#include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
 
 namespace zt::admin::gui::testing {
 namespace {
 
-using zt::ui::Node;
-
-struct Roles {
-  bool user = false;
-  bool device = false;
-  bool printer = false;
-};
-
-class TreeTest : public ShellModelTest {
- protected:
-  void SetUp() override {
-    ShellModelTest::SetUp();
-    ReleaseKeptViews();
-  }
-  void TearDown() override {
-    window_.reset();
-    ReleaseKeptViews();
-    ShellModelTest::TearDown();
-  }
-
-  static void SeedServer(const std::string& host, Roles roles) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      if (roles.user) {
-        ts_o_alpha r{};
-        zttest::SetText(r.host, host);
-        zttest::SetText(r.net_type, "rpc");
-        h.admin.master.user_servers[host] = r;
-      }
-      if (roles.device) {
-        ts_o_theta r{};
-        zttest::SetText(r.host, host);
-        h.admin.master.device_servers[host] = r;
-      }
-      if (roles.printer) {
-        ts_o_pi r{};
-        zttest::SetText(r.host, host);
-        h.admin.master.printer_servers[host] = r;
-      }
-    });
-  }
-  static void SeedPrinter(const std::string& name, const std::string& host) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_printer p{};
-      zttest::SetText(p.name, name);
-      zttest::SetText(p.host, host);
-      h.admin.master.printers[name] = p;
-    });
-  }
-  static void DropServer(const std::string& host) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      h.admin.master.user_servers.erase(host);
-      h.admin.master.device_servers.erase(host);
-      h.admin.master.printer_servers.erase(host);
-    });
-  }
-
-  // The main window loaded and shown after a logon, as Main shows it.
-  frmMain& Open() {
-    gAdministrator = LoggedOnRoot();
-    window_ = std::make_unique<frmMain>();
-    window_->Show();
-    zt::ui::ProcessPendingMessages();
-    return *window_;
-  }
-
-  // Each node as "Key|Text|kind|Tag|parent Key", in the tree's order.
-  std::vector<std::string> Nodes() const {
-    std::vector<std::string> rows;
-    zt::ui::TreeView& tree = *window_->tvTreeView;
-    for (int i = 1; i <= tree.Count(); ++i) {
-      Node& n = tree.Item(i);
-      rows.push_back(n.Key() + "|" + n.Text() + "|" + n.Image() + "|" + n.Tag + "|" +
-                     (n.Parent() ? n.Parent()->Key() : ""));
-    }
-    return rows;
-  }
-  // The children's Texts as the tree shows them.
-  std::vector<std::string> ChildTexts(const std::string& key) const {
-    std::vector<std::string> texts;
-    for (Node* n = window_->tvTreeView->Item(key).Child(); n; n = n->Next()) texts.push_back(n->Text());
-    return texts;
-  }
-  bool Has(const std::string& key) const {
-    for (int i = 1; i <= window_->tvTreeView->Count(); ++i)
-      if (window_->tvTreeView->Item(i).Key() == key) return true;
-    return false;
-  }
-
-  std::unique_ptr<frmMain> window_;
-};
+using TreeTest = MainWindowTest;
 
 TEST_F(TreeTest, EveryServerShowsTheNodesOfItsRoles) {
   SeedServer("faxc", Roles{true, false, true});

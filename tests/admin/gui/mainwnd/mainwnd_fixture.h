@@ -1,0 +1,125 @@
+// The main window's tests: the object model and the test server as the
+// shared routines' tests have them, the master's server, printer tables
+// seeded directly, and the window opened after a logon as the program does.
+#ifndef ZT_TESTS_ADMIN_GUI_MAINWND_MAINWND_FIXTURE_H
+#define ZT_TESTS_ADMIN_GUI_MAINWND_MAINWND_FIXTURE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "admin/gui/mainwnd/column_widths.h"
+#include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/shell/registry_settings.h"
+#include "tests/admin/gui/shell/shell_model_fixture.h"
+
+namespace zt::admin::gui::testing {
+
+using zt::ui::Node;
+
+struct Roles {
+  bool user = false;
+  bool device = false;
+  bool printer = false;
+};
+
+class MainWindowTest : public ShellModelTest {
+ protected:
+  void SetUp() override {
+    ShellModelTest::SetUp();
+    // The suite shares one registry folder: each test starts as a new user.
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Velmora");
+    ReleaseKeptViews();
+    ResetColumnWidths();
+  }
+  void TearDown() override {
+    window_.reset();
+    ReleaseKeptViews();
+    ShellModelTest::TearDown();
+  }
+
+  static void SeedServer(const std::string& host, Roles roles) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      if (roles.user) {
+        ts_o_alpha r{};
+        zttest::SetText(r.host, host);
+        zttest::SetText(r.net_type, "rpc");
+        h.admin.master.user_servers[host] = r;
+      }
+      if (roles.device) {
+        ts_o_theta r{};
+        zttest::SetText(r.host, host);
+        h.admin.master.device_servers[host] = r;
+      }
+      if (roles.printer) {
+        ts_o_pi r{};
+        zttest::SetText(r.host, host);
+        h.admin.master.printer_servers[host] = r;
+      }
+    });
+  }
+  static void SeedPrinter(const std::string& name, const std::string& host) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_o_printer p{};
+      zttest::SetText(p.name, name);
+      zttest::SetText(p.host, host);
+      h.admin.master.printers[name] = p;
+    });
+  }
+  static void DropServer(const std::string& host) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      h.admin.master.user_servers.erase(host);
+      h.admin.master.device_servers.erase(host);
+      h.admin.master.printer_servers.erase(host);
+    });
+  }
+
+  // The main window loaded and shown after a logon, as Main shows it.
+  frmMain& Open() {
+    if (!gAdministrator) gAdministrator = LoggedOnRoot();
+    window_ = std::make_unique<frmMain>();
+    window_->Show();
+    zt::ui::ProcessPendingMessages();
+    return *window_;
+  }
+
+  // Each node as "Key|Text|kind|Tag|parent Key", in the tree's order.
+  std::vector<std::string> Nodes() const {
+    std::vector<std::string> rows;
+    zt::ui::TreeView& tree = *window_->tvTreeView;
+    for (int i = 1; i <= tree.Count(); ++i) {
+      Node& n = tree.Item(i);
+      rows.push_back(n.Key() + "|" + n.Text() + "|" + n.Image() + "|" + n.Tag + "|" +
+                     (n.Parent() ? n.Parent()->Key() : ""));
+    }
+    return rows;
+  }
+  // The children's Texts as the tree shows them.
+  std::vector<std::string> ChildTexts(const std::string& key) const {
+    std::vector<std::string> texts;
+    for (Node* n = window_->tvTreeView->Item(key).Child(); n; n = n->Next()) texts.push_back(n->Text());
+    return texts;
+  }
+  bool Has(const std::string& key) const {
+    for (int i = 1; i <= window_->tvTreeView->Count(); ++i)
+      if (window_->tvTreeView->Item(i).Key() == key) return true;
+    return false;
+  }
+
+  // Closes the window as the close box does, and logs on again as the next
+  // start of the program does.
+  void Restart() {
+    zt::ui::testing::CloseBox(*window_);
+    zt::ui::ProcessPendingMessages();
+    window_.reset();
+    ResetColumnWidths();
+    gAdministrator = LoggedOnRoot();
+  }
+
+  std::unique_ptr<frmMain> window_;
+};
+
+}  // namespace zt::admin::gui::testing
+
+#endif
