@@ -48,6 +48,7 @@ constexpr ToolButton kToolButtons[] = {
 }  // namespace
 
 void frmMain::Design() {
+  mnuListViewMode.Clear();
   Move(0, 0, 9600, 7200);
   imlIcons = Add<ImageList>("imlIcons", {});
   AddPictures(*imlIcons);
@@ -81,6 +82,7 @@ void frmMain::Design() {
   sbStatusBar->Add(-1, "Status", "", sbrText);
   sbStatusBar->Add(-1, "Date", "", sbrDate);
   sbStatusBar->Add(-1, "Time", "", sbrTime);
+  DesignMenus();
 }
 
 void frmMain::DesignToolbar() {
@@ -127,6 +129,7 @@ void frmMain::Form_Activate() {
     Step([&] {
       const int mode = StoredListViewMode();
       lvListView->View(mode);
+      mnuListViewMode(mode).Checked(true);
       tbToolBar->Item(11 + mode).Value(tbrPressed);
     });
     if (tvTreeView->Count() == 0) return;

@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/tree_view.h"
 
 namespace zt::admin::gui {
@@ -28,6 +29,16 @@ class frmMain : public zt::ui::Form {
   zt::ui::PictureBox* picSplitter = nullptr;
   zt::ui::ListView* lvListView = nullptr;
   zt::ui::StatusBar* sbStatusBar = nullptr;
+  // The View menu's hidden display-mode entries, 0 to 3.
+  zt::ui::ControlArray<zt::ui::Menu> mnuListViewMode;
+
+  // A menu item or popup of the window by name; error 340 when none.
+  zt::ui::Menu& MenuItem(const std::string& name) const;
+  // The display mode of the list, with its check mark and view button.
+  void SetViewMode(int mode);
+  // Enables the Start or the Stop item by the state of the selected process
+  // before a popup opens; looks up a selected server or device.
+  void SetStartStopItems(zt::ui::Menu& start_item, zt::ui::Menu& stop_item);
 
   // The object tree.
   void TreeViewInit();
@@ -61,6 +72,16 @@ class frmMain : public zt::ui::Form {
 
  private:
   void DesignToolbar();
+  void DesignMenus();
+  zt::ui::Menu* AddMenu(const std::string& name, const std::string& caption, zt::ui::Menu* parent = nullptr,
+                        const std::string& shortcut = {});
+  // Runs the command of a menu item by its name.
+  void RunCommand(const std::string& name);
+  void OnToolbarButton(const std::string& key);
+  void OnHelpOpened();
+  void OpenTreePopup();
+  // The parent of the selected node becomes the selected and shown node.
+  void GoBack();
   void DesignTree();
   // What the tree's events do.
   void OnNodeClick(zt::ui::Node& node);

@@ -299,8 +299,10 @@ void frmMain::OnTreeKeyPress(int& key_ascii) {
 }
 
 void frmMain::OnTreeMouseDown(int button, float x, float y) {
-  (void)button, (void)x, (void)y;
-  // The popups and dragging out of the tree come with their commands.
+  (void)x, (void)y;
+  // Dragging out of the tree comes with the clipboard's commands.
+  if (button == 2) Trap([&] { OpenTreePopup(); });
+  Err().Clear();
 }
 
 }  // namespace zt::admin::gui

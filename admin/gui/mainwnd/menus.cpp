@@ -1,0 +1,337 @@
+// The main menu, the popup menus by node kind with their Start and Stop
+// items, and the toolbar's dispatch. Commands whose forms and routines the
+// program does not have yet answer with the beep.
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/globals.h"
+#include "admin/gui/shell/labels.h"
+#include "admin/model/interfaces/device_interfaces.h"
+#include "admin/model/interfaces/server_interfaces.h"
+#include "platform/com/ansi.h"
+#include "platform/ui/app.h"
+#include "platform/ui/com_error.h"
+#include "platform/ui/err.h"
+#include "platform/ui/responder.h"
+
+namespace zt::admin::gui {
+namespace {
+
+using namespace zt::ui;
+using zt::com::ComPtr;
+
+// One entry of a menu: name, caption (a label key; "-" a rule), shortcut.
+struct Entry {
+  const char* name;
+  const char* caption;
+  const char* shortcut;
+};
+
+const Entry kFileMenu[] = {
+    {"mnuFileNew", "&New...", "Ctrl+N"},   {"mnuFileProperties", "&Properties...", "Ctrl+P"},
+    {"mnuFileBar0", "-", ""},              {"mnuFileDelete", "&Delete", "Ctrl+D"},
+    {"mnuFileBar1", "-", ""},              {"mnuFileClose", "&Close", ""},
+};
+const Entry kEditMenu[] = {
+    {"mnuEditCut", "Cu&t", "Ctrl+X"},  {"mnuEditCopy", "&Copy", "Ctrl+C"},   {"mnuEditPaste", "&Paste", "Ctrl+V"},
+    {"mnuEditBar0", "-", ""},          {"mnuEditFind", "&Find", "Ctrl+F"},   {"mnuEditFindNext", "Find Next", "F3"},
+};
+const Entry kViewMenu[] = {
+    {"mnuViewToolbar", "&Toolbar", ""},  {"mnuViewStatusBar", "Status &Bar", ""}, {"mnuViewBar0", "-", ""},
+    {"mnuViewRefresh", "&Refresh", "F5"}, {"mnuViewOptions", "&Options...", ""},
+};
+const Entry kHelpMenu[] = {
+    {"mnuHelpContents", "&Contents", ""},
+    {"mnuHelpSearch", "&Search For Help On...", ""},
+    {"mnuHelpBar0", "-", ""},
+    {"mnuHelpAbout", "<&About DAD Ezivirarivozi...>", ""},
+};
+const char* const kViewModeCaptions[] = {"Lar&ge Icons", "S&mall Icons", "&List", "&Details"};
+
+struct Popup {
+  const char* name;
+  std::vector<Entry> items;
+};
+const Popup kPopups[] = {
+    {"mnuPopup1", {{"mnuPopup1New", "&New...", ""}}},
+    {"mnuPopup2", {{"mnuPopup2Properties", "&Properties...", ""}}},
+    {"mnuPopupProcess",
+     {{"mnuPopupProcessProperties", "&Properties...", ""},
+      {"mnuPopupProcessBar0", "-", ""},
+      {"mnuPopupProcessStart", "&Start", ""},
+      {"mnuPopupProcessStop", "Sto&p", ""}}},
+    {"mnuPopup3",
+     {{"mnuPopup3New", "&New...", ""},
+      {"mnuPopup3Properties", "&Properties...", ""},
+      {"mnuPopup3Bar0", "-", ""},
+      {"mnuPopup3Delete", "&Delete", ""},
+      {"mnuPopup3Bar1", "-", ""},
+      {"mnuPopup3Cut", "Cu&t", ""},
+      {"mnuPopup3Copy", "&Copy", ""},
+      {"mnuPopup3Paste", "P&aste", ""}}},
+    {"mnuPopupServer",
+     {{"mnuPopupServerNew", "&New...", ""},
+      {"mnuPopupServerProperties", "&Properties...", ""},
+      {"mnuPopupServerBar0", "-", ""},
+      {"mnuPopupServerDelete", "&Delete", ""},
+      {"mnuPopupServerBar1", "-", ""},
+      {"mnuPopupServerStart", "&Start", ""},
+      {"mnuPopupServerStop", "Sto&p", ""},
+      {"mnuPopupServerBar2", "-", ""},
+      {"mnuPopupServerCut", "Cu&t", ""},
+      {"mnuPopupServerCopy", "&Copy", ""},
+      {"mnuPopupServerPaste", "P&aste", ""}}},
+    {"mnuPopupDevice",
+     {{"mnuPopupDeviceNew", "&New...", ""},
+      {"mnuPopupDeviceProperties", "&Properties...", ""},
+      {"mnuPopupDeviceBar0", "-", ""},
+      {"mnuPopupDeviceDelete", "&Delete", ""},
+      {"mnuPopupDeviceBar1", "-", ""},
+      {"mnuPopupDeviceStart", "&Start", ""},
+      {"mnuPopupDeviceStop", "Sto&p", ""},
+      {"mnuPopupDeviceTerminate", "&Terminate", ""},
+      {"mnuPopupDeviceBar2", "-", ""},
+      {"mnuPopupDeviceCut", "Cu&t", ""},
+      {"mnuPopupDeviceCopy", "&Copy", ""},
+      {"mnuPopupDevicePaste", "P&aste", ""}}},
+    {"mnuRatePopup",
+     {{"mnuRateNew", "&New Rate", ""},
+      {"mnuRateProperties", "&Properties", ""},
+      {"mnuRateDel", "&Delete Rate", ""},
+      {"mnuRateHelp", "&Help", ""}}},
+    {"mnuDestsPopup",
+     {{"mnuDestsNew", "&New Destination", ""},
+      {"mnuDestsProperties", "&Properties", ""},
+      {"mnuDestsDelete", "&Delete", ""},
+      {"mnuDestsHelp", "&Help", ""}}},
+    {"mnuZonePopup",
+     {{"mnuZoneNew", "&New Zone", ""},
+      {"mnuZoneProperties", "&Properties", ""},
+      {"mnuZoneDelete", "&Delete", ""},
+      {"mnuZoneHelp", "&Help", ""}}},
+    {"mnuPopupLCR", {{"mnuPopupLCRNew", "&New...", ""}, {"mnuPopupLCRReload", "&UpdateServers", ""}}},
+};
+
+// The popup of a tree node's kind, with the items SetStartStopItems sets
+// first; null when the kind has none.
+struct KindPopup {
+  const char* kind;
+  const char* popup;
+  const char* start;
+  const char* stop;
+};
+const KindPopup kTreePopups[] = {
+    {"Groups", "mnuPopup1", nullptr, nullptr},
+    {"Routes", "mnuPopup1", nullptr, nullptr},
+    {"NumberMappings", "mnuPopup1", nullptr, nullptr},
+    {"Gateway", "mnuPopup1", nullptr, nullptr},
+    {"Servers", "mnuPopup1", nullptr, nullptr},
+    {"Users", "mnuPopup1", nullptr, nullptr},
+    {"Printers", "mnuPopup1", nullptr, nullptr},
+    {"Devices", "mnuPopup1", nullptr, nullptr},
+    {"Rates", "mnuPopup1", nullptr, nullptr},
+    {"Destinations", "mnuPopup1", nullptr, nullptr},
+    {"Administrator", "mnuPopup2", nullptr, nullptr},
+    {"Processes", "mnuPopup2", nullptr, nullptr},
+    {"Events", "mnuPopup2", nullptr, nullptr},
+    {"Printer", "mnuPopup3", nullptr, nullptr},
+    {"Server", "mnuPopupServer", "mnuPopupServerStart", "mnuPopupServerStop"},
+    {"Device", "mnuPopupDevice", "mnuPopupDeviceStart", "mnuPopupDeviceStop"},
+    {"Zone", "mnuZonePopup", "mnuZoneNew", "mnuZoneHelp"},
+    {"LCR", "mnuPopupLCR", nullptr, nullptr},
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+Menu* frmMain::AddMenu(const std::string& name, const std::string& caption, Menu* parent,
+                       const std::string& shortcut) {
+  Menu* menu = Add<Menu>(name, {}, parent);
+  menu->Caption(caption);
+  if (!shortcut.empty()) menu->Shortcut(shortcut);
+  return menu;
+}
+
+void frmMain::DesignMenus() {
+  const struct {
+    const char* name;
+    const char* caption;
+    const Entry* begin;
+    const Entry* end;
+  } bars[] = {
+      {"mnuFile", "&File", std::begin(kFileMenu), std::end(kFileMenu)},
+      {"mnuEdit", "&Edit", std::begin(kEditMenu), std::end(kEditMenu)},
+      {"mnuView", "&View", std::begin(kViewMenu), std::end(kViewMenu)},
+      {"mnuHelp", "&Help", std::begin(kHelpMenu), std::end(kHelpMenu)},
+  };
+  for (const auto& bar : bars) {
+    Menu* top = AddMenu(bar.name, bar.caption);
+    for (const Entry* entry = bar.begin; entry != bar.end; ++entry) {
+      Menu* item = AddMenu(entry->name, entry->caption, top, entry->shortcut);
+      item->Click = [this, name = std::string(entry->name)] { RunCommand(name); };
+    }
+    if (std::string(bar.name) == "mnuView")
+      for (int mode = 0; mode < 4; ++mode) {
+        Menu* item = Add<Menu>("mnuListViewMode", {}, top, mode);
+        item->Caption(kViewModeCaptions[mode]);
+        item->Show(false);
+        item->Click = [this, mode] { SetViewMode(mode); };
+        mnuListViewMode.Add(item);
+      }
+    if (std::string(bar.name) == "mnuHelp") top->Click = [this] { OnHelpOpened(); };
+  }
+  Menu* toolbar = dynamic_cast<Menu*>(FindControl("mnuViewToolbar"));
+  Menu* status = dynamic_cast<Menu*>(FindControl("mnuViewStatusBar"));
+  toolbar->Checked(true);
+  status->Checked(true);
+  for (const Popup& popup : kPopups) {
+    Menu* top = AddMenu(popup.name, popup.name);
+    top->Show(false);
+    for (const Entry& entry : popup.items) {
+      Menu* item = AddMenu(entry.name, entry.caption, top);
+      item->Click = [this, name = std::string(entry.name)] { RunCommand(name); };
+    }
+  }
+  dynamic_cast<Menu*>(FindControl("mnuDestsHelp"))->Show(false);
+  tbToolBar->ButtonClick = [this](Button& button) { OnToolbarButton(button.Key()); };
+}
+
+Menu& frmMain::MenuItem(const std::string& name) const {
+  auto* menu = dynamic_cast<Menu*>(FindControl(name));
+  if (!menu) RaiseError(340);
+  return *menu;
+}
+
+void frmMain::SetViewMode(int mode) {
+  Trap([&] { mnuListViewMode(lvListView->View()).Checked(false); });
+  lvListView->View(mode);
+  mnuListViewMode(mode).Checked(true);
+  tbToolBar->Item(mode + 11).Value(tbrPressed);
+  Err().Clear();
+}
+
+void frmMain::OnToolbarButton(const std::string& key) {
+  const struct {
+    const char* key;
+    const char* command;
+  } table[] = {
+      {"New", "mnuFileNew"},       {"Cut", "mnuEditCut"},       {"Copy", "mnuEditCopy"},
+      {"Paste", "mnuEditPaste"},   {"Find", "mnuEditFind"},     {"Delete", "mnuFileDelete"},
+      {"Properties", "mnuFileProperties"},
+  };
+  if (key == "Back") return GoBack();
+  const char* const views[] = {"ViewLarge", "ViewSmall", "ViewList", "ViewDetails"};
+  for (int mode = 0; mode < 4; ++mode)
+    if (key == views[mode]) return SetViewMode(mode);
+  for (const auto& row : table)
+    if (key == row.key) return RunCommand(row.command);
+}
+
+void frmMain::GoBack() {
+  Node* node = tvTreeView->SelectedItem();
+  if (!node || !node->Parent()) return;
+  tvTreeView->SelectedItem(node->Parent());
+  OnNodeClick(*node->Parent());
+}
+
+void frmMain::RunCommand(const std::string& name) {
+  if (name == "mnuFileClose") {
+    Unload();
+  } else if (name == "mnuViewToolbar" || name == "mnuViewStatusBar") {
+    Menu& item = MenuItem(name);
+    Control& bar = name == "mnuViewToolbar" ? static_cast<Control&>(*tbToolBar) : *sbStatusBar;
+    bar.Visible(!item.Checked());
+    item.Checked(!item.Checked());
+    SizeControls(static_cast<float>(imgSplitter->Left()));
+  } else if (name == "mnuViewRefresh") {
+    gServersViewValid = false;
+    RefreshTree();
+  } else if (name == "mnuHelpContents" || name == "mnuHelpSearch") {
+    MsgBox("Unable to display Help Contents. There is no Help associated with this project.", vbInformation,
+           Caption());
+  } else if (name == "mnuPopupServerStart" || name == "mnuPopupServerStop" || name == "mnuPopupDeviceStart" ||
+             name == "mnuPopupDeviceStop" || name == "mnuPopupDeviceTerminate" || name == "mnuPopupProcessStart" ||
+             name == "mnuPopupProcessStop" || name == "mnuPopupLCRReload" || EndsWith(name, "Help")) {
+    // Start, stop and the routing reload come with their commands; the
+    // popups' Help items have no command.
+    if (!EndsWith(name, "Help")) Beep();
+  } else {
+    Beep();
+  }
+}
+
+void frmMain::OnHelpOpened() {
+  std::string logo;
+  if (!Trap([&] {
+        BSTR id = nullptr;
+        CheckHresult(gAdministrator->get_LogoID(&id));
+        logo = zt::com::BstrToAnsi(id);
+        SysFreeString(id);
+      })) {
+    Err().Clear();
+    return;
+  }
+  if (logo == "zentra") MenuItem("mnuHelpAbout").Caption(Label("About MORVELIN Administrator..."));
+  else if (logo == "vendrin") MenuItem("mnuHelpAbout").Caption(Label("About Vendrin Administrator..."));
+}
+
+void frmMain::OpenTreePopup() {
+  Node* node = tvTreeView->SelectedItem();
+  if (!node || !node->Selected()) return;
+  for (const KindPopup& row : kTreePopups) {
+    if (node->Image() != row.kind) continue;
+    if (row.start) SetStartStopItems(MenuItem(row.start), MenuItem(row.stop));
+    PopupMenu(MenuItem(row.popup));
+    return;
+  }
+}
+
+void frmMain::SetStartStopItems(Menu& start_item, Menu& stop_item) {
+  Control* active = ActiveControl();
+  if (!active) return;
+  std::string kind, text, tag;
+  if (active == tvTreeView) {
+    Node* node = tvTreeView->SelectedItem();
+    if (!node) return;
+    if (!node->Selected()) return Beep();
+    kind = node->Image(), text = node->Text(), tag = node->Tag;
+  } else if (active == lvListView) {
+    // The list's rows come with its own routines.
+    return;
+  } else {
+    return Beep();
+  }
+  (void)start_item, (void)stop_item;
+  if (kind == "Zone" || kind == "Rate" || kind == "Destination") return;
+  if (kind != "Server" && kind != "Device") return Beep();
+  RunTrapped([&] {
+    ComPtr<IServers> servers;
+    Step([&] { CheckHresult(gAdministrator->get_Servers(servers.Put())); });
+    ComPtr<IServer> server;
+    Step([&] {
+      BSTR host = zt::com::AnsiToBstr(tag);
+      HRESULT hr = servers->get_Item(host, server.Put());
+      SysFreeString(host);
+      CheckHresult(hr);
+    });
+    if (kind != "Device") return;
+    ComPtr<IDevices> devices;
+    Step([&] { CheckHresult(server->get_Devices(devices.Put())); });
+    ComPtr<IDevice> device;
+    Step([&] {
+      BSTR name = zt::com::AnsiToBstr(text);
+      HRESULT hr = devices->get_Item(name, device.Put());
+      SysFreeString(name);
+      CheckHresult(hr);
+    });
+  });
+}
+
+}  // namespace zt::admin::gui

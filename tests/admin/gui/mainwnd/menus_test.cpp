@@ -1,0 +1,152 @@
+// The main window's menus, toolbar and popups as a person uses them: the
+// popup of each node kind with its Start and Stop items, the view buttons
+// and entries, the bars' switches, Back and the help entries.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "admin/gui/shell/labels.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/responder.h"
+#include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
+
+namespace zt::admin::gui::testing {
+namespace {
+
+class MenusTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    SeedServer("faxa", Roles{true, true, true});
+    SeedPrinter("lp1", "faxa");
+  }
+  // Selects the node and presses the right button over it, as a person does.
+  void RightClick(const std::string& key) {
+    zt::ui::TreeView& tree = *window_->tvTreeView;
+    Node& node = tree.Item(key);
+    node.EnsureVisible();
+    tree.SelectedItem(&node);
+    for (int y = 0; y < tree.Height(); y += 30)
+      for (int x = 100; x < tree.Width(); x += 200)
+        if (tree.HitTest(static_cast<float>(x), static_cast<float>(y)) == &node) {
+          zt::ui::testing::ClickAt(tree, x, y, 2);
+          return;
+        }
+    ADD_FAILURE() << "no place of " << key << " in the tree";
+  }
+  static int Pressed(const zt::ui::Toolbar& bar) {
+    int pressed = 0;
+    for (int i = 11; i <= 14; ++i)
+      if (bar.Item(i).Value() == zt::ui::tbrPressed) pressed = pressed * 100 + i;
+    return pressed;
+  }
+};
+
+TEST_F(MenusTest, EachNodeKindOpensItsPopup) {
+  frmMain& w = Open();
+  w.tvTreeView->Item("faxa").Expanded(true);
+  w.tvTreeView->Item("faxaPrinters").Expanded(true);
+  const struct {
+    const char* key;
+    const char* popup;
+  } cases[] = {
+      {"Administrator", "mnuPopup2"}, {"Groups", "mnuPopup1"},      {"LCR", "mnuPopupLCR"},
+      {"Servers", "mnuPopup1"},       {"faxa", "mnuPopupServer"},   {"faxaUsers", "mnuPopup1"},
+      {"faxaPrinters", "mnuPopup1"},  {"faxaPrinterslp1", "mnuPopup3"}, {"faxaProcesses", "mnuPopup2"},
+      {"faxaEvents", "mnuPopup2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Boxes().ExpectPopup(c.popup, "");
+    RightClick(c.key);
+    EXPECT_EQ(Boxes().Pending(), 0u);
+  }
+  // The "Gateways" node has none.
+  RightClick("Gateways");
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+}
+
+TEST_F(MenusTest, AServersStartAndStopAreBothEnabledWhateverItsState) {
+  frmMain& w = Open();
+  w.MenuItem("mnuPopupServerStop").Enabled(false);
+  Boxes().ExpectPopup("mnuPopupServer", "");
+  RightClick("faxa");
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_TRUE(w.MenuItem("mnuPopupServerStart").Enabled());
+  EXPECT_FALSE(w.MenuItem("mnuPopupServerStop").Enabled()) << "the items keep their states";
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+}
+
+TEST_F(MenusTest, AViewButtonSetsTheModeAndIsTheOnePressed) {
+  frmMain& w = Open();
+  EXPECT_EQ(Pressed(*w.tbToolBar), 14);
+  EXPECT_TRUE(w.mnuListViewMode(3).Checked());
+  w.tbToolBar->Press(w.tbToolBar->Item("ViewList"));
+  EXPECT_EQ(w.lvListView->View(), zt::ui::lvwList);
+  EXPECT_EQ(Pressed(*w.tbToolBar), 13);
+  EXPECT_TRUE(w.mnuListViewMode(2).Checked());
+  EXPECT_FALSE(w.mnuListViewMode(3).Checked());
+  w.tbToolBar->Press(w.tbToolBar->Item("ViewLarge"));
+  EXPECT_EQ(w.lvListView->View(), zt::ui::lvwIcon);
+  EXPECT_EQ(Pressed(*w.tbToolBar), 11);
+  EXPECT_TRUE(w.mnuListViewMode(0).Checked());
+  EXPECT_FALSE(w.mnuListViewMode(2).Checked());
+  w.tbToolBar->Press(w.tbToolBar->Item("ViewList"));
+  Restart();
+  frmMain& again = Open();
+  EXPECT_EQ(again.lvListView->View(), zt::ui::lvwList);
+  EXPECT_EQ(Pressed(*again.tbToolBar), 13);
+}
+
+TEST_F(MenusTest, HidingTheBarsGivesTreeAndListTheirPlace) {
+  frmMain& w = Open();
+  const int toolbar = w.tbToolBar->Height();
+  const int status = w.sbStatusBar->Height();
+  const int top = w.tvTreeView->Top();
+  const int height = w.tvTreeView->Height();
+  EXPECT_EQ(top, toolbar);
+  w.MenuItem("mnuViewToolbar").Choose();
+  EXPECT_FALSE(w.tbToolBar->Visible());
+  EXPECT_FALSE(w.MenuItem("mnuViewToolbar").Checked());
+  EXPECT_EQ(w.tvTreeView->Top(), 0);
+  EXPECT_EQ(w.lvListView->Top(), 0);
+  EXPECT_EQ(w.tvTreeView->Height(), height + toolbar);
+  w.MenuItem("mnuViewStatusBar").Choose();
+  EXPECT_EQ(w.tvTreeView->Height(), height + toolbar + status);
+  EXPECT_EQ(w.lvListView->Height(), w.tvTreeView->Height());
+  w.MenuItem("mnuViewToolbar").Choose();
+  EXPECT_TRUE(w.tbToolBar->Visible());
+  EXPECT_EQ(w.tvTreeView->Top(), toolbar);
+}
+
+TEST_F(MenusTest, BackGoesToTheParentAndStopsAtTheRoot) {
+  frmMain& w = Open();
+  w.tvTreeView->SelectedItem(&w.tvTreeView->Item("faxa"));
+  w.tbToolBar->Press(w.tbToolBar->Item("Back"));
+  EXPECT_EQ(w.tvTreeView->SelectedItem()->Key(), "Servers");
+  EXPECT_EQ(w.ShownKey(), "Servers");
+  w.tbToolBar->Press(w.tbToolBar->Item("Back"));
+  w.tbToolBar->Press(w.tbToolBar->Item("Back"));
+  EXPECT_EQ(w.tvTreeView->SelectedItem()->Key(), "Administrator");
+  EXPECT_EQ(w.ShownKey(), "Administrator");
+}
+
+TEST_F(MenusTest, HelpContentsSaysThereIsNoHelp) {
+  frmMain& w = Open();
+  Boxes().ExpectBox("Unable to display Help Contents. There is no Help associated with this project.",
+                    zt::ui::vbInformation, zt::ui::vbOK, {}, w.Caption());
+  w.MenuItem("mnuHelpContents").Choose();
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
+TEST_F(MenusTest, CloseEndsTheWindowAndSavesItsSettings) {
+  frmMain& w = Open();
+  w.tbToolBar->Press(w.tbToolBar->Item("ViewSmall"));
+  w.MenuItem("mnuFileClose").Choose();
+  EXPECT_FALSE(w.Loaded());
+  gAdministrator = LoggedOnRoot();
+  EXPECT_EQ(GetRegSetting(kCompany, ProductTitle(), "MainForm", "ListView Mode", "<none>"), "1");
+}
+
+}  // namespace
+}  // namespace zt::admin::gui::testing
