@@ -4,6 +4,7 @@
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/number_mapping_interfaces.h"
 #include "admin/model/interfaces/route_interfaces.h"
+#include "admin/model/interfaces/lcr_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/interfaces/user_interfaces.h"
 

@@ -15,6 +15,7 @@ struct IServers;
 struct IDeviceTypes;
 struct IUser;
 struct INumberMappings;
+struct ILCR;
 
 // clang-format off
 #define ZT_IADMINISTRATOR_MEMBERS(X) \

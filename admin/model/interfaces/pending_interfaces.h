@@ -16,7 +16,6 @@
   ZT_COM_INTERFACE_TRAITS(Iface, IID_##Iface, IDispatch)
 
 ZT_ADMIN_PENDING_INTERFACE(IGatewayAddresses)
-ZT_ADMIN_PENDING_INTERFACE(ILCR)
 // The child collections of a server.
 
 #undef ZT_ADMIN_PENDING_INTERFACE

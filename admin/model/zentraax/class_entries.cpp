@@ -86,6 +86,16 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<INumberMappings>::Info(),
     &zt::com::InterfaceTraits<INumberMapping>::Info(),
     &zt::com::InterfaceTraits<INumberMappingsView>::Info(),
+    &zt::com::InterfaceTraits<ILCR>::Info(),
+    &zt::com::InterfaceTraits<IZones>::Info(),
+    &zt::com::InterfaceTraits<IZone>::Info(),
+    &zt::com::InterfaceTraits<IZonesView>::Info(),
+    &zt::com::InterfaceTraits<IRates>::Info(),
+    &zt::com::InterfaceTraits<IRate>::Info(),
+    &zt::com::InterfaceTraits<IRatesView>::Info(),
+    &zt::com::InterfaceTraits<IDestinations>::Info(),
+    &zt::com::InterfaceTraits<IDestination>::Info(),
+    &zt::com::InterfaceTraits<IDestinationsView>::Info(),
 };
 
 }  // namespace

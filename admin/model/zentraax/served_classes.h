@@ -14,6 +14,9 @@
 #include "admin/model/groups/members.h"
 #include "admin/model/interfaces/coclass_table.h"
 #include "admin/model/mappings/number_mappings.h"
+#include "admin/model/lcr/destinations.h"
+#include "admin/model/lcr/lcr.h"
+#include "admin/model/lcr/rates.h"
 #include "admin/model/printers/printer.h"
 #include "admin/model/printers/printers.h"
 #include "admin/model/processes/process.h"
@@ -74,6 +77,16 @@ ZT_ADMIN_SERVES(UserConfigsView)
 ZT_ADMIN_SERVES(NumberMappings)
 ZT_ADMIN_SERVES(NumberMapping)
 ZT_ADMIN_SERVES(NumberMappingsView)
+ZT_ADMIN_SERVES(LCR)
+ZT_ADMIN_SERVES(Zones)
+ZT_ADMIN_SERVES(Zone)
+ZT_ADMIN_SERVES(ZonesView)
+ZT_ADMIN_SERVES(Rates)
+ZT_ADMIN_SERVES(Rate)
+ZT_ADMIN_SERVES(RatesView)
+ZT_ADMIN_SERVES(Destinations)
+ZT_ADMIN_SERVES(Destination)
+ZT_ADMIN_SERVES(DestinationsView)
 
 #undef ZT_ADMIN_SERVES
 

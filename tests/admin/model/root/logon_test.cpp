@@ -175,7 +175,6 @@ HRESULT GetChild(IAdministrator* root, IUnknown** out) {
 TEST_F(LogOnTest, ChildrenOfClassesNotServedYetFailWithTheAllocationText) {
   const UnservedChildCase cases[] = {
       {"GatewayAddresses", &GetChild<IGatewayAddresses, &IAdministrator::get_GatewayAddresses>},
-      {"LCR", &GetChild<ILCR, &IAdministrator::get_LCR>},
   };
   ComPtr<IAdministrator> root = LoggedOnRoot();
   ASSERT_TRUE(root);

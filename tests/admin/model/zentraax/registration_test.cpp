@@ -72,8 +72,8 @@ struct RefusedClass {
 };
 
 TEST_F(RegistrationTest, ClassesNotServedYetRefuseCreationCleanly) {
-  const RefusedClass cases[] = {{"ZentraAX.GatewayUsersView", "GatewayUsersView"}, {"ZentraAX.GatewayAddressesView", "GatewayAddressesView"},
-                                {"ZentraAX.Zones", "Zones"}, {"ZentraAX.LCR", "LCR"}};
+  const RefusedClass cases[] = {{"ZentraAX.GatewayUsersView", "GatewayUsersView"},
+                                {"ZentraAX.GatewayAddressesView", "GatewayAddressesView"}};
   for (const RefusedClass& c : cases) {
     SCOPED_TRACE(c.prog_id);
     CLSID clsid{};
