@@ -1,6 +1,7 @@
 #include "admin/model/interfaces/administrator_interface.h"
 
 #include "admin/model/interfaces/device_type_interfaces.h"
+#include "admin/model/interfaces/gateway_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/number_mapping_interfaces.h"
 #include "admin/model/interfaces/route_interfaces.h"

@@ -16,6 +16,7 @@ struct IDeviceTypes;
 struct IUser;
 struct INumberMappings;
 struct ILCR;
+struct IGatewayAddresses;
 
 // clang-format off
 #define ZT_IADMINISTRATOR_MEMBERS(X) \

@@ -31,7 +31,7 @@ struct IDestinationsView;
   X(method, 5, UpdateServers, 0, "Load new LCR to local servers", ())
 
 #define ZT_IZONES_MEMBERS(X) \
-  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted, nullptr, (IUnknown** pVal)) \
+  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted | zt::com::kMemberHidden, nullptr, (IUnknown** pVal)) \
   X(method, 1, Create, zt::com::kMemberHidden, nullptr, (IAdministrator* pAdm, ILCR* pLCR)) \
   X(method, 2, GetZones, zt::com::kMemberHidden, nullptr, (LONG* plZones)) \
   X(propget, 3, Item, 0, "Gets a zone. Use -1 to create a new one", (SHORT idx, IZone** pVal)) \
@@ -60,7 +60,7 @@ struct IDestinationsView;
   X(propputref, 12, Daemon, 0, "The zone daemon", (IUser* newVal))
 
 #define ZT_IZONESVIEW_MEMBERS(X) \
-  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted, nullptr, (IUnknown** pVal)) \
+  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted | zt::com::kMemberHidden, nullptr, (IUnknown** pVal)) \
   X(method, 1, Create, zt::com::kMemberHidden, nullptr, (IZones* pZones)) \
   X(method, 2, Clone, zt::com::kMemberHidden, nullptr, (IZonesView** ppNew)) \
   X(propget, 3, GetFirst, 0, "Gets the first zone", (IZone** pVal)) \
@@ -69,7 +69,7 @@ struct IDestinationsView;
   X(propget, 6, GetPrevious, 0, "Gets the previous zone", (IZone** pVal))
 
 #define ZT_IRATES_MEMBERS(X) \
-  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted, nullptr, (IUnknown** pVal)) \
+  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted | zt::com::kMemberHidden, nullptr, (IUnknown** pVal)) \
   X(method, 1, Create, zt::com::kMemberHidden, nullptr, (IZone* pZone)) \
   X(propget, 2, Item, 0, "Gets a rate. Use -1 to create a new one", (INT Index, IRate** pVal)) \
   X(method, 3, Add, 0, "Adds/updates a rate", (IRate* Rate)) \
@@ -107,7 +107,7 @@ struct IDestinationsView;
   X(propget, 16, IsNew, 0, "TRUE if its a new rate", (LONG* pVal))
 
 #define ZT_IRATESVIEW_MEMBERS(X) \
-  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted, nullptr, (IUnknown** pVal)) \
+  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted | zt::com::kMemberHidden, nullptr, (IUnknown** pVal)) \
   X(method, 1, Create, zt::com::kMemberHidden, nullptr, (IRates* pRates)) \
   X(propget, 2, GetFirst, 0, "Gets the first rate", (IRate** pVal)) \
   X(propget, 3, GetLast, 0, "Gets the last rate", (IRate** pVal)) \
@@ -116,7 +116,7 @@ struct IDestinationsView;
   X(method, 6, Clone, zt::com::kMemberHidden, nullptr, (IRatesView** pNew))
 
 #define ZT_IDESTINATIONS_MEMBERS(X) \
-  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted, nullptr, (IUnknown** pVal)) \
+  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted | zt::com::kMemberHidden, nullptr, (IUnknown** pVal)) \
   X(method, 1, Create, zt::com::kMemberHidden, nullptr, (IZone* pZone)) \
   X(propget, 2, Item, 0, "Get a destination. Use -1 to create a new one", (INT Index, IDestination** pVal)) \
   X(method, 3, Add, 0, "Adds/updates a destination", (IDestination* Dest)) \
@@ -141,7 +141,7 @@ struct IDestinationsView;
 
 // Unlike the other views, _NewEnum is not hidden here.
 #define ZT_IDESTINATIONSVIEW_MEMBERS(X) \
-  X(propget, DISPID_NEWENUM, _NewEnum, 0, nullptr, (IUnknown** pVal)) \
+  X(propget, DISPID_NEWENUM, _NewEnum, zt::com::kMemberRestricted, nullptr, (IUnknown** pVal)) \
   X(method, 1, Create, zt::com::kMemberHidden, nullptr, (IDestinations* pDests)) \
   X(propget, 2, GetFirst, 0, "Gets the first destination", (IDestination** pVal)) \
   X(propget, 3, GetLast, 0, "Gets the last destination", (IDestination** pVal)) \

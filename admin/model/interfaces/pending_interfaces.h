@@ -15,7 +15,6 @@
   };                                        \
   ZT_COM_INTERFACE_TRAITS(Iface, IID_##Iface, IDispatch)
 
-ZT_ADMIN_PENDING_INTERFACE(IGatewayAddresses)
 // The child collections of a server.
 
 #undef ZT_ADMIN_PENDING_INTERFACE

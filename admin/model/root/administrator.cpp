@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "admin/model/interfaces/gateway_interfaces.h"
 #include "admin/model/interfaces/lcr_interfaces.h"
 #include "admin/model/pattern/hand_over.h"
 #include "admin/model/pattern/member_trace.h"

@@ -1,6 +1,7 @@
 // The collections the root hands out and caches until LogOff.
 #include "admin/model/interfaces/device_type_interfaces.h"
 #include "admin/model/interfaces/group_interfaces.h"
+#include "admin/model/interfaces/gateway_interfaces.h"
 #include "admin/model/interfaces/lcr_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/hand_over.h"

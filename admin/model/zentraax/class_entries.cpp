@@ -96,6 +96,12 @@ const zt::com::InterfaceInfo* const kInterfaces[] = {
     &zt::com::InterfaceTraits<IDestinations>::Info(),
     &zt::com::InterfaceTraits<IDestination>::Info(),
     &zt::com::InterfaceTraits<IDestinationsView>::Info(),
+    &zt::com::InterfaceTraits<IGatewayAddresses>::Info(),
+    &zt::com::InterfaceTraits<IGatewayAddress>::Info(),
+    &zt::com::InterfaceTraits<IGatewayAddressesView>::Info(),
+    &zt::com::InterfaceTraits<IGatewayUsers>::Info(),
+    &zt::com::InterfaceTraits<IGatewayUser>::Info(),
+    &zt::com::InterfaceTraits<IGatewayUsersView>::Info(),
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "admin/model/devices/devices.h"
 #include "admin/model/events/event.h"
 #include "admin/model/events/events.h"
+#include "admin/model/gateways/gateway_addresses.h"
+#include "admin/model/gateways/gateway_users.h"
 #include "admin/model/groups/group.h"
 #include "admin/model/groups/groups.h"
 #include "admin/model/groups/members.h"
@@ -87,6 +89,12 @@ ZT_ADMIN_SERVES(RatesView)
 ZT_ADMIN_SERVES(Destinations)
 ZT_ADMIN_SERVES(Destination)
 ZT_ADMIN_SERVES(DestinationsView)
+ZT_ADMIN_SERVES(GatewayAddresses)
+ZT_ADMIN_SERVES(GatewayAddress)
+ZT_ADMIN_SERVES(GatewayAddressesView)
+ZT_ADMIN_SERVES(GatewayUsers)
+ZT_ADMIN_SERVES(GatewayUser)
+ZT_ADMIN_SERVES(GatewayUsersView)
 
 #undef ZT_ADMIN_SERVES
 

@@ -9,6 +9,8 @@
 
 #include "common/rpc/rpc_program.h"
 #include "common/stubs/program_numbers.h"
+#include "admin/model/interfaces/gateway_interfaces.h"
+#include "admin/model/interfaces/lcr_interfaces.h"
 #include "tests/admin/model/model_fixture.h"
 
 namespace zt::admin::testing {
@@ -157,40 +159,18 @@ TEST_F(LogOnTest, ReconnectsAfterTheServerDroppedTheConnection) {
   EXPECT_EQ(root->get_Config(Bstr("JOURNALBLK"), value.Out()), S_OK);
 }
 
-// The root's collections whose classes this library does not serve yet:
-// each property fails as a child that cannot be created, and caches nothing.
-struct UnservedChildCase {
-  const char* name;
-  HRESULT (*get)(IAdministrator*, IUnknown**);
-};
-
-template <class I, HRESULT (IAdministrator::*Get)(I**)>
-HRESULT GetChild(IAdministrator* root, IUnknown** out) {
-  I* child = nullptr;
-  HRESULT hr = (root->*Get)(&child);
-  *out = child;
-  return hr;
-}
-
-TEST_F(LogOnTest, ChildrenOfClassesNotServedYetFailWithTheAllocationText) {
-  const UnservedChildCase cases[] = {
-      {"GatewayAddresses", &GetChild<IGatewayAddresses, &IAdministrator::get_GatewayAddresses>},
-  };
+// The root hands out its last served collections once and caches them.
+TEST_F(LogOnTest, TheRoutingAndGatewayChildrenAreCachedByTheRoot) {
   ComPtr<IAdministrator> root = LoggedOnRoot();
   ASSERT_TRUE(root);
-  for (const UnservedChildCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (int attempt = 0; attempt < 2; ++attempt) {  // a failed child is not cached
-      IUnknown* child = reinterpret_cast<IUnknown*>(1);
-      EXPECT_EQ(c.get(root.Get(), &child), CLASS_E_CLASSNOTAVAILABLE);
-      EXPECT_EQ(child, nullptr);
-      ErrorReport error = TakeError();
-      EXPECT_EQ(error.description, std::string("alloc of object of class ") + c.name + " failed");
-      EXPECT_EQ(error.source, "");
-      EXPECT_TRUE(IsEqualIID(error.guid, IID_NULL));
-    }
-  }
-  EXPECT_EQ(root->CheckValid(), S_OK) << "the root stays logged on";
+  ComPtr<ILCR> lcr, lcr_again;
+  ASSERT_EQ(root->get_LCR(lcr.Put()), S_OK) << TakeError().description;
+  ASSERT_EQ(root->get_LCR(lcr_again.Put()), S_OK);
+  EXPECT_EQ(lcr.Get(), lcr_again.Get());
+  ComPtr<IGatewayAddresses> gateways, gateways_again;
+  ASSERT_EQ(root->get_GatewayAddresses(gateways.Put()), S_OK) << TakeError().description;
+  ASSERT_EQ(root->get_GatewayAddresses(gateways_again.Put()), S_OK);
+  EXPECT_EQ(gateways.Get(), gateways_again.Get());
 }
 
 TEST_F(LogOnTest, TheSecretIsNeverHandedBack) {

@@ -66,25 +66,15 @@ TEST_F(RegistrationTest, UnregisteringRemovesTheKeysAndRegisteringRestoresThem) 
   EXPECT_EQ(CLSIDFromProgID(u"Zentra.Administrator", &clsid), S_OK);
 }
 
-struct RefusedClass {
-  const char* prog_id;
-  const char* name;
-};
-
-TEST_F(RegistrationTest, ClassesNotServedYetRefuseCreationCleanly) {
-  const RefusedClass cases[] = {{"ZentraAX.GatewayUsersView", "GatewayUsersView"},
-                                {"ZentraAX.GatewayAddressesView", "GatewayAddressesView"}};
-  for (const RefusedClass& c : cases) {
-    SCOPED_TRACE(c.prog_id);
+TEST_F(RegistrationTest, TheLastClassesServedAreCreatedByTheirProgIds) {
+  for (const char* prog_id : {"ZentraAX.LCR", "ZentraAX.Zones", "ZentraAX.GatewayAddressesView",
+                              "ZentraAX.GatewayUsersView", "ZentraAX.Routes"}) {
+    SCOPED_TRACE(prog_id);
     CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(zt::com::AnsiToWide(c.prog_id).c_str(), &clsid), S_OK);
+    ASSERT_EQ(CLSIDFromProgID(zt::com::AnsiToWide(prog_id).c_str(), &clsid), S_OK);
     ComPtr<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.PutVoid()),
-              CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_FALSE(object);
-    ErrorReport error = TakeError();
-    EXPECT_EQ(error.description, std::string("The class ") + c.name + " is not available in this library yet");
-    EXPECT_EQ(error.source, c.name);
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.PutVoid()), S_OK);
+    EXPECT_TRUE(object);
   }
 }
 
