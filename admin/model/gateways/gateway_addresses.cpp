@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/scoped_bstr.h"
 #include "platform/com/ansi.h"
 
 namespace zt::admin {
@@ -18,15 +19,6 @@ constexpr AddressRow kAddresses[] = {
     {"OMGW", "OpenMail"},          {"SAP", "SAP"},
     {"SMTP", "SMTP"},              {"EXCHANGE", "Exchange Server"},
     {"NOTES", "Notes/Domino Server"}, {"SCANJET", "Scanjet"},
-};
-
-// A BSTR for the length of a call.
-struct TempBstr {
-  explicit TempBstr(const char* text) : b(zt::com::AnsiToBstr(text)) {}
-  ~TempBstr() { SysFreeString(b); }
-  TempBstr(const TempBstr&) = delete;
-  TempBstr& operator=(const TempBstr&) = delete;
-  BSTR b;
 };
 
 }  // namespace
@@ -117,9 +109,9 @@ HRESULT GatewayAddressesView::Create(IAdministrator* pAdm, IGatewayAddresses* pA
   if (!pAdr) return hr = E_INVALIDARG;
   if (FAILED(hr = Attach(pAdm, pAdr))) return hr;
   for (const AddressRow& row : kAddresses) {
-    TempBstr type(row.type), comment(row.comment);
+    ScopedBstr type(row.type), comment(row.comment);
     hr = AppendItem(CoClassOf(CoClassId::GatewayAddress), [&](IGatewayAddress* address) {
-      return address->Create(pAdm, pAdr, type.b, comment.b);
+      return address->Create(pAdm, pAdr, type.get(), comment.get());
     });
     if (FAILED(hr)) break;
   }

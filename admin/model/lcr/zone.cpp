@@ -7,21 +7,13 @@
 #include "admin/model/lcr/lcr_pattern.h"
 #include "admin/model/pattern/hand_over.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/scoped_bstr.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
 #include "platform/com/error_info.h"
 
 namespace zt::admin {
 namespace {
-
-// A BSTR for the length of a call.
-struct TempBstr {
-  explicit TempBstr(const std::string& text) : b(zt::com::AnsiToBstr(text)) {}
-  ~TempBstr() { SysFreeString(b); }
-  TempBstr(const TempBstr&) = delete;
-  TempBstr& operator=(const TempBstr&) = delete;
-  BSTR b;
-};
 
 // A BSTR property read as ANSI text.
 template <class I>
@@ -119,8 +111,8 @@ HRESULT Zone::GetServer(const char (&field)[N], IServer** out) {
   zt::com::ComPtr<IServers> servers;
   if (FAILED(hr = root->get_Servers(servers.Put()))) return hr;
   zt::com::ComPtr<IServer> server;
-  TempBstr host(std::string(field, strnlen(field, N)));
-  if (FAILED(hr = servers->get_Item(host.b, server.Put()))) return hr;
+  ScopedBstr host(std::string(field, strnlen(field, N)));
+  if (FAILED(hr = servers->get_Item(host.get(), server.Put()))) return hr;
   LONG is_new = TRUE, remote = FALSE, user_server = FALSE;
   if (FAILED(hr = server->get_IsNew(&is_new))) return hr;
   if (FAILED(hr = server->get_IsRemote(&remote))) return hr;
@@ -264,13 +256,13 @@ HRESULT Zone::get_Daemon(IUser** pVal) {
     HRESULT r = root->get_Servers(servers.Put());
     if (FAILED(r)) return r;
     zt::com::ComPtr<IServer> server;
-    TempBstr host(daemon.substr(at + 1));
-    if (FAILED(r = servers->get_Item(host.b, server.Put()))) return r;
+    ScopedBstr host(daemon.substr(at + 1));
+    if (FAILED(r = servers->get_Item(host.get(), server.Put()))) return r;
     zt::com::ComPtr<IUsers> users;
     if (FAILED(r = server->get_Users(users.Put()))) return r;
     zt::com::ComPtr<IUser> user;
-    TempBstr name(daemon.substr(0, at));
-    if (FAILED(r = users->get_Item(name.b, user.Put()))) return r;
+    ScopedBstr name(daemon.substr(0, at));
+    if (FAILED(r = users->get_Item(name.get(), user.Put()))) return r;
     LONG is_new = TRUE;
     if (FAILED(r = user->get_IsNew(&is_new))) return r;
     if (is_new) return E_INVALIDARG;
