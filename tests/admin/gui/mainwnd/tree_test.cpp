@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/gui/shell/errors.h"
@@ -34,6 +35,16 @@ TEST_F(TreeTest, EveryServerShowsTheNodesOfItsRoles) {
       "Gateways|" + Label("Gateways") + "|Gateways||Administrator",
       "Servers|" + Label("Servers") + "|Servers||Administrator",
   };
+  // The table's two special zones, each with its rates and destinations,
+  // and the fixed gateway addresses.
+  for (const auto& [zone, name] : {std::pair{"-4", "Illegal"}, std::pair{"-3", "Reject"}}) {
+    const std::string key = std::string("zone") + zone;
+    expected.push_back(key + L + name + "|Zone|" + name + "|LCR");
+    expected.push_back(std::string("Rates") + zone + L + Label("Rates") + "|Rates||" + key);
+    expected.push_back(std::string("Destinations") + zone + L + Label("Destinations") + "|Destinations||" + key);
+  }
+  for (const std::string gateway : {"OMGW", "SAP", "SMTP", "EXCHANGE", "NOTES", "SCANJET"})
+    expected.push_back(gateway + L + gateway + "|Gateway|" + gateway + "|Gateways");
   // The kinds under each server follow its roles, "Processes" and "Events"
   // come with every server; the servers come in the view's order.
   for (const std::string host : {"faxb", "faxc", "faxa"}) {
