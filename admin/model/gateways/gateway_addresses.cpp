@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "admin/model/pattern/member_trace.h"
-#include "admin/model/pattern/scoped_bstr.h"
+#include "admin/model/pattern/owned_bstr.h"
 #include "platform/com/ansi.h"
 
 namespace zt::admin {
@@ -109,7 +109,7 @@ HRESULT GatewayAddressesView::Create(IAdministrator* pAdm, IGatewayAddresses* pA
   if (!pAdr) return hr = E_INVALIDARG;
   if (FAILED(hr = Attach(pAdm, pAdr))) return hr;
   for (const AddressRow& row : kAddresses) {
-    ScopedBstr type(row.type), comment(row.comment);
+    OwnedBstr type(row.type), comment(row.comment);
     hr = AppendItem(CoClassOf(CoClassId::GatewayAddress), [&](IGatewayAddress* address) {
       return address->Create(pAdm, pAdr, type.get(), comment.get());
     });

@@ -7,7 +7,7 @@
 #include "admin/model/lcr/lcr_pattern.h"
 #include "admin/model/pattern/hand_over.h"
 #include "admin/model/pattern/member_trace.h"
-#include "admin/model/pattern/scoped_bstr.h"
+#include "admin/model/pattern/owned_bstr.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
 #include "platform/com/error_info.h"
@@ -111,7 +111,7 @@ HRESULT Zone::GetServer(const char (&field)[N], IServer** out) {
   zt::com::ComPtr<IServers> servers;
   if (FAILED(hr = root->get_Servers(servers.Put()))) return hr;
   zt::com::ComPtr<IServer> server;
-  ScopedBstr host(std::string(field, strnlen(field, N)));
+  OwnedBstr host(std::string(field, strnlen(field, N)).c_str());
   if (FAILED(hr = servers->get_Item(host.get(), server.Put()))) return hr;
   LONG is_new = TRUE, remote = FALSE, user_server = FALSE;
   if (FAILED(hr = server->get_IsNew(&is_new))) return hr;
@@ -256,12 +256,12 @@ HRESULT Zone::get_Daemon(IUser** pVal) {
     HRESULT r = root->get_Servers(servers.Put());
     if (FAILED(r)) return r;
     zt::com::ComPtr<IServer> server;
-    ScopedBstr host(daemon.substr(at + 1));
+    OwnedBstr host(daemon.substr(at + 1).c_str());
     if (FAILED(r = servers->get_Item(host.get(), server.Put()))) return r;
     zt::com::ComPtr<IUsers> users;
     if (FAILED(r = server->get_Users(users.Put()))) return r;
     zt::com::ComPtr<IUser> user;
-    ScopedBstr name(daemon.substr(0, at));
+    OwnedBstr name(daemon.substr(0, at).c_str());
     if (FAILED(r = users->get_Item(name.get(), user.Put()))) return r;
     LONG is_new = TRUE;
     if (FAILED(r = user->get_IsNew(&is_new))) return r;
