@@ -66,7 +66,6 @@ void TreeView::Connect() {
     if (node && NodeClick) Raise([this, node] { NodeClick(*node); });
     Raise(Click);
   });
-  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this] { Raise(DblClick); });
   QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) {
     Node* node = NodeOf(item);
     if (!syncing_ && node && Expand) Raise([this, node] { Expand(*node); });

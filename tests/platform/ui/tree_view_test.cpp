@@ -120,5 +120,14 @@ TEST_F(TreeViewTest, NodeClickForTheUsersClicksAndKeysOnly) {
   EXPECT_TRUE(tree->Item("root").Selected());
 }
 
+TEST_F(TreeViewTest, ADoubleClickOnANodeRaisesDblClickOnce) {
+  Show();
+  int double_clicks = 0;
+  tree->DblClick = [&] { ++double_clicks; };
+  ASSERT_NE(tree->HitTest(300, 100), nullptr);
+  testing::DoubleClickAt(*tree, 600, 100);
+  EXPECT_EQ(double_clicks, 1);
+}
+
 }  // namespace
 }  // namespace zt::ui
