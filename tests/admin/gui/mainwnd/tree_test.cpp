@@ -143,5 +143,31 @@ TEST_F(TreeTest, AKeyClashIsShownAndTheRestOfTheTreeIsBuilt) {
   EXPECT_TRUE(Has("bEvents"));
 }
 
+TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
+  SeedServer("faxa", Roles{true, false, true});
+  SeedPrinter("lp1", "faxa");
+  frmMain& w = Open();
+  zt::ui::TreeView& tree = *w.tvTreeView;
+  zt::ui::TakeBeeps();
+  // The details forms and the removal still to come answer with the beep;
+  // the kinds without a command get none.
+  const struct {
+    const char* key;
+    int beeps;
+  } double_clicks[] = {{"faxaUsers", 0}, {"faxa", 0}, {"faxaEvents", 1}, {"faxaProcesses", 1}, {"faxaPrinterslp1", 1}};
+  for (const auto& c : double_clicks) {
+    SCOPED_TRACE(c.key);
+    tree.Item(c.key).EnsureVisible();
+    tree.SelectedItem(&tree.Item(c.key));
+    zt::ui::testing::DoubleClick(tree);
+    EXPECT_EQ(zt::ui::TakeBeeps(), c.beeps);
+  }
+  tree.SelectedItem(&tree.Item("faxaPrinterslp1"));
+  zt::ui::testing::Type(tree, "x");
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0) << "typing runs no command";
+  zt::ui::testing::PressKey(tree, zt::ui::VK_DELETE);
+  EXPECT_EQ(zt::ui::TakeBeeps(), 1);
+}
+
 }  // namespace
 }  // namespace zt::admin::gui::testing
