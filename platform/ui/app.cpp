@@ -127,7 +127,9 @@ int RunMessageLoop() {
 bool MessageLoopRunning() { return g_loops_running > 0; }
 
 void QuitMessageLoop(int code) {
-  if (QCoreApplication::instance()) QCoreApplication::exit(code);
+  // With no loop running there is nothing to end; an exit asked for then
+  // would stay pending and end the next modal loop at once.
+  if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
 }
 
 bool ProcessPendingMessages() {

@@ -3,6 +3,7 @@
 #define ZT_ADMIN_GUI_SHELL_GLOBALS_H
 
 #include <string>
+#include <vector>
 
 #include "admin/model/interfaces/administrator_interface.h"
 #include "platform/com/com_ptr.h"
@@ -20,6 +21,15 @@ extern zt::com::ComPtr<IAdministrator> gAdministrator;
 // start-up from the regional settings.
 extern char gDecimalSeparator;
 extern std::string gDecimalDigits;
+
+// A request a window hands to a modal form, or the form's reply.
+struct ParameterPair {
+  std::string Key;
+  std::string Value;
+};
+// The one request and reply array between a window and the modal form it
+// opens; each form's reply replaces it as a whole.
+extern std::vector<ParameterPair> gParameters;
 
 }  // namespace zt::admin::gui
 

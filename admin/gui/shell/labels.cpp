@@ -12,12 +12,6 @@
 namespace zt::admin::gui {
 namespace {
 
-// Frees a BSTR at the end of a scope.
-struct OwnedBstr {
-  BSTR b = nullptr;
-  ~OwnedBstr() { SysFreeString(b); }
-};
-
 IAdministrator& Root() {
   if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);
   return *gAdministrator.Get();

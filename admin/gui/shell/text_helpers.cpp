@@ -1,5 +1,7 @@
 #include "admin/gui/shell/text_helpers.h"
 
+#include <string.h>
+
 #include "admin/gui/shell/globals.h"
 #include "platform/com/ansi.h"
 #include "platform/com/bstr.h"
@@ -20,6 +22,11 @@ std::string Utf8FromBstr(BSTR text) {
 BSTR BstrFromUtf8(const std::string& text) {
   const std::u16string wide = zt::com::Utf8ToWide(text);
   return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
+}
+
+OwnedBstr::~OwnedBstr() {
+  if (secret && b) explicit_bzero(b, SysStringByteLen(b));
+  SysFreeString(b);
 }
 
 std::string TrimAtNull(const std::string& text) {

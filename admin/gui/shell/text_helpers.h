@@ -22,6 +22,17 @@ std::string WithoutTrailingColon(const std::string& caption);
 std::string Utf8FromBstr(BSTR text);
 BSTR BstrFromUtf8(const std::string& text);
 
+// A BSTR freed at the end of a scope; one that held a secret is wiped first.
+struct OwnedBstr {
+  BSTR b = nullptr;
+  bool secret = false;
+  OwnedBstr() = default;
+  explicit OwnedBstr(BSTR text, bool is_secret = false) : b(text), secret(is_secret) {}
+  OwnedBstr(const OwnedBstr&) = delete;
+  OwnedBstr& operator=(const OwnedBstr&) = delete;
+  ~OwnedBstr();
+};
+
 // The text up to, not including, its first NUL; the whole text without one.
 std::string TrimAtNull(const std::string& text);
 

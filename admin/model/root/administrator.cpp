@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "admin/model/errors/report_com_error.h"
 #include "admin/model/interfaces/gateway_interfaces.h"
 #include "admin/model/interfaces/lcr_interfaces.h"
 #include "admin/model/pattern/hand_over.h"
@@ -27,6 +28,9 @@ namespace zt::admin {
 namespace {
 
 const CoClassInfo& Root() { return CoClassOf(CoClassId::Administrator); }
+
+// The socket layer's "host not found" (WSAHOST_NOT_FOUND).
+constexpr ULONG kHostNotFound = 11001;
 
 // Every client the object model creates goes over TCP.
 constexpr const char* kTransport = "tcp";
@@ -151,6 +155,11 @@ HRESULT Administrator::ReachMaster() {
   // Lambda starts and stops the server programs of its host.
   if (!IsServerReachable(host.c_str(), server_timeout_, RpcProgramNumber(LAMBDA_PROGRAM),
                          SERVER_PROGRAM_VERSION)) {
+    // A name nobody knows is told as the socket layer tells it, so the user
+    // mends the host name rather than waits for a server.
+    if (!HostNameResolves(host.c_str()))
+      return FailLabel(Root(), static_cast<HRESULT>(kRpcFailureBits | kHostNotFound), "AdmHostNotFound",
+                       "The host %s can not be found", host.c_str());
     HRESULT hr = RpcFailure();
     return FailLabel(Root(), hr, "AdmServerOffline", "The server (lambda) is not online");
   }

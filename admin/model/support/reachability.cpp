@@ -1,5 +1,7 @@
 #include "admin/model/support/reachability.h"
 
+#include <netdb.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -132,5 +134,16 @@ int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program
 }
 
 int PendingReachabilityTests() { return Keeper().Pending(); }
+
+bool HostNameResolves(const char* host) {
+  if (!host) return false;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return false;
+  freeaddrinfo(found);
+  return true;
+}
 
 }  // namespace zt::admin

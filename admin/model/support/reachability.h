@@ -17,6 +17,9 @@ namespace zt::admin {
 int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program,
                       uint32_t version);
 
+// Whether the resolver knows the host name (IPv4, as the clients connect).
+bool HostNameResolves(const char* host);
+
 // Tests given up on whose threads still run (for tests).
 int PendingReachabilityTests();
 

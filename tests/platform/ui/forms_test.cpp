@@ -23,6 +23,19 @@ class FormEventsTest : public testing::FormsTest {
   Log log;
 };
 
+TEST_F(FormEventsTest, AQuitAskedForWithNoLoopRunningLeavesTheNextModalLoopAlone) {
+  Log log;
+  LoggingForm dialog("frmDialog", log);
+  QuitMessageLoop(0);
+  bool script_ran = false;
+  Boxes().ExpectModal("frmDialog", [&](Form& f) {
+    script_ran = f.IsModal();
+    f.Hide();
+  });
+  dialog.Show(vbModal);
+  EXPECT_TRUE(script_ran) << "the modal loop ran until its form hid";
+}
+
 TEST_F(FormEventsTest, LoadActivateAndUnloadInTheRuntimesOrder) {
   LoggingForm form("frmA", log);
   form.Show();

@@ -1,0 +1,117 @@
+#include "admin/gui/program/demo_run.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "admin/gui/startup/frm_login.h"
+#include "admin/gui/startup/frm_main.h"
+#include "admin/gui/startup/frm_main_window.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dump.h"
+#include "platform/ui/form.h"
+#include "platform/ui/responder.h"
+
+namespace zt::admin::gui {
+
+using namespace zt::ui;
+
+struct UnattendedRun::Impl : Responder {
+  RunOptions options;
+  Responder* previous = nullptr;
+  std::string password;
+  int pictures_failed = 0;
+
+  ~Impl() override { explicit_bzero(password.data(), password.size()); }
+
+  void Snapshot(Form& form) {
+    if (options.snapshots.empty()) return;
+    DoEvents();
+    const std::string path = options.snapshots + "/" + form.Name() + ".png";
+    if (SavePng(form, path)) {
+      std::printf("%s\n", path.c_str());
+      std::fflush(stdout);
+    } else {
+      std::fprintf(stderr, "morvelin: cannot write %s\n", path.c_str());
+      ++pictures_failed;
+    }
+  }
+
+  BoxAnswer Answer(const BoxRequest& request) override {
+    if (options.snapshots.empty()) return previous->Answer(request);
+    // Nobody is there to answer: the box is told and its default taken.
+    std::fprintf(stderr, "morvelin: %s: %s\n", request.title.c_str(), request.prompt.c_str());
+    return BoxAnswer{DefaultResult(request.style), request.default_text};
+  }
+
+  void ModalShown(Form& form) override {
+    if (auto* login = dynamic_cast<frmLogin*>(&form); login && options.password_stdin) {
+      login->edtPassword->Text(password);
+      explicit_bzero(password.data(), password.size());
+      password.clear();
+      DoEvents();
+      Snapshot(form);
+      login->cmdOK->Value(true);
+      // A refused logon leaves the dialog open; unattended, that ends the run.
+      if (login->Visible() && !login->LoggedOn()) login->Hide();
+      return;
+    }
+    if (!options.snapshots.empty()) {
+      Snapshot(form);
+      form.Unload();
+      return;
+    }
+    previous->ModalShown(form);
+  }
+
+  Menu* ChoosePopup(Menu& menu) override { return previous->ChoosePopup(menu); }
+  bool ChooseSaveFile(const FileRequest& request, std::string& path) override {
+    return previous->ChooseSaveFile(request, path);
+  }
+};
+
+bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--password-stdin") {
+      options.password_stdin = true;
+    } else if (flag == "--snapshots" && i + 1 < argc) {
+      options.snapshots = argv[++i];
+    } else {
+      error = "usage: morvelin [--password-stdin] [--snapshots DIR]";
+      return false;
+    }
+  }
+  return true;
+}
+
+UnattendedRun::UnattendedRun(const RunOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  if (options.password_stdin) std::getline(std::cin, impl_->password);
+  if (!options.snapshots.empty()) {
+    mkdir(options.snapshots.c_str(), 0777);
+    SetWindowShownHook([this](Form& form) {
+      // The logon dialog's picture is taken while it waits for the user.
+      impl_->Snapshot(form);
+    });
+  }
+  impl_->previous = SetResponder(impl_.get());
+}
+
+UnattendedRun::~UnattendedRun() {
+  SetWindowShownHook({});
+  SetResponder(impl_->previous);
+}
+
+int UnattendedRun::FinishSnapshots() {
+  if (auto* main = dynamic_cast<frmMain*>(gMainForm.get())) {
+    main->mnuViewOptions->Choose();
+    main->mnuHelpAbout->Choose();
+    main->Unload();
+  }
+  return impl_->pictures_failed ? 1 : 0;
+}
+
+}  // namespace zt::admin::gui

@@ -1,0 +1,45 @@
+// The password change dialog: a new password typed twice and handed back in
+// gParameters, ("PasswordChanged", "-1" or " 0") then ("NewPassword", text).
+// It changes nothing itself.
+#ifndef ZT_ADMIN_GUI_STARTUP_FRM_CHANGE_PASSWORD_H
+#define ZT_ADMIN_GUI_STARTUP_FRM_CHANGE_PASSWORD_H
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace zt::admin::gui {
+
+inline constexpr int kPasswordChars = 30;
+
+class frmChangePassword : public zt::ui::Form {
+ public:
+  frmChangePassword() : Form("frmChangePassword") {}
+
+  zt::ui::Label* lblEnterNewPassword = nullptr;
+  zt::ui::TextBox* edtEnterNewPassword = nullptr;
+  zt::ui::Label* lblConfirmNewPassword = nullptr;
+  zt::ui::TextBox* edtConfirmNewPassword = nullptr;
+  zt::ui::CommandButton* cmdOK = nullptr;
+  zt::ui::CommandButton* cmdCancel = nullptr;
+
+ protected:
+  void Design() override;
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+
+ private:
+  bool ValidateFields();
+  bool changed_ = false;
+};
+
+// For the form that opened the dialog: the new password when the dialog
+// accepted one, nothing otherwise. Either way the reply is wiped from
+// gParameters, so the password lives no longer than the caller holds it.
+std::optional<std::string> TakeNewPassword();
+
+}  // namespace zt::admin::gui
+
+#endif

@@ -1,0 +1,109 @@
+// morvelin installed and started as a user starts it: the servers it needs
+// registered on the first start, the logon with the password from standard
+// input, a picture of each window it opens and its exit code.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "admin/gui/shell/registry_settings.h"
+#include "platform/base/process.h"
+#include "platform/registry/registry.h"
+#include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/registry/registry_folder.h"
+#include "tests/server/server_fixture.h"
+
+namespace zt::admin::gui {
+namespace {
+
+constexpr const char* kPassword = "secret";
+
+class ProgramTest : public zttest::ServerTest {
+ protected:
+  static void SetUpTestSuite() {
+    ServerTest::SetUpTestSuite();
+    prefix_ = new std::string(MakeScratchDir("zt-prefix").string());
+    ProcessPipe pipe;
+    ASSERT_TRUE(ProcessStartPiped({ZT_CMAKE_COMMAND, "--install", ZT_BUILD_DIR, "--prefix", *prefix_}, true, &pipe));
+    char buffer[4096];
+    while (read(pipe.fd, buffer, sizeof buffer) > 0) {
+    }
+    close(pipe.fd);
+    ASSERT_EQ(ProcessWait(pipe.pid), 0) << "cmake --install";
+  }
+  static void TearDownTestSuite() {
+    RemoveScratchDir(*prefix_);
+    delete prefix_;
+    ServerTest::TearDownTestSuite();
+  }
+  void SetUp() override {
+    ServerTest::SetUp();
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+      h.admin_password = kPassword;
+      h.config["LOGOID"] = "ZENTRA";
+    });
+    pictures_ = MakeScratchDir("zt-pictures").string();
+  }
+  void TearDown() override {
+    RemoveScratchDir(pictures_);
+    ServerTest::TearDown();
+  }
+
+  static std::string Program() { return *prefix_ + "/bin/morvelin"; }
+
+  // Runs the program with the password on its standard input; its exit code.
+  int Run(const std::string& password, std::vector<std::string> args = {}) {
+    args.insert(args.begin(), {Program(), "--password-stdin", "--snapshots", pictures_});
+    // The program's own leak report would only repeat the toolkit's.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    ProcessPipe input;
+    if (!ProcessStartPiped(args, false, &input)) return -2;
+    const std::string line = password + "\n";
+    EXPECT_EQ(write(input.fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    close(input.fd);
+    return ProcessWait(input.pid);
+  }
+
+  bool Picture(const char* form) const {
+    struct stat info {};
+    return stat((pictures_ + "/" + form + ".png").c_str(), &info) == 0 && info.st_size > 0;
+  }
+
+  std::string pictures_;
+  static inline std::string* prefix_ = nullptr;
+};
+
+TEST_F(ProgramTest, TheInstalledProgramFindsItsFilesBesideIt) {
+  for (const char* file : {"morvelin", "ZentraAX.so", "ztdynload.so", "morvelin.apd", "morvelin.bmp", "vendrin.bmp"})
+    EXPECT_EQ(access((*prefix_ + "/lib/zentra/" + file).c_str(), R_OK), 0) << file;
+  EXPECT_EQ(access(Program().c_str(), X_OK), 0);
+}
+
+TEST_F(ProgramTest, AFirstStartRegistersItsServersLogsOnAndShowsEachWindow) {
+  zt::testing::RegistryFolder registry;  // a new user: nothing registered, nothing remembered
+  SaveCompanySetting(kCompany, "LastAdminServer", zttest::kHost);
+  ASSERT_EQ(Run(kPassword), 0);
+  for (const char* form : {"frmLogin", "frmSplash", "frmMain", "frmOptions", "frmAbout"})
+    EXPECT_TRUE(Picture(form)) << form;
+  char path[4096] = {};
+  LONG size = sizeof path;
+  ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, "Zentra.Administrator\\CLSID", path, &size), ERROR_SUCCESS);
+  EXPECT_EQ(GetCompanySetting(kCompany, "LastAdminServer", ""), zttest::kHost);
+  // A second start finds everything registered already.
+  ASSERT_EQ(Run(kPassword), 0);
+}
+
+TEST_F(ProgramTest, ARefusedLogonEndsTheUnattendedRunWithAFailure) {
+  zt::testing::RegistryFolder registry;
+  SaveCompanySetting(kCompany, "LastAdminServer", zttest::kHost);
+  EXPECT_EQ(Run("wrong"), 1);
+  EXPECT_TRUE(Picture("frmLogin"));
+  EXPECT_FALSE(Picture("frmMain"));
+}
+
+}  // namespace
+}  // namespace zt::admin::gui

@@ -1,0 +1,48 @@
+// The start-up's tests: the object model and the test server as the shared
+// routines' tests have them, an installation whose logo identifier is
+// ZENTRA, and Main run as the program runs it.
+#ifndef ZT_TESTS_ADMIN_GUI_STARTUP_STARTUP_FIXTURE_H
+#define ZT_TESTS_ADMIN_GUI_STARTUP_STARTUP_FIXTURE_H
+
+#include <string>
+
+#include "admin/gui/shell/registry_settings.h"
+#include "admin/gui/startup/frm_login.h"
+#include "admin/gui/startup/frm_main.h"
+#include "tests/admin/gui/shell/shell_model_fixture.h"
+
+namespace zt::admin::gui::testing {
+
+class StartupTest : public ShellModelTest {
+ protected:
+  void SetUp() override {
+    ShellModelTest::SetUp();
+    // The suite shares one registry folder: each test starts as a new user.
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Velmora");
+    RegDeleteTree(HKEY_CURRENT_USER, "Control Panel");
+    zt::ui::App().Title = "MORVELIN";
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.config["LOGOID"] = "ZENTRA"; });
+  }
+  void TearDown() override {
+    SetWindowShownHook({});
+    gMainForm.reset();
+    ShellModelTest::TearDown();
+  }
+
+  // The logon as a person makes it: the host typed over whatever is there,
+  // the password, then OK.
+  static void TypeLogon(zt::ui::Form& form, const std::string& host, const std::string& password) {
+    auto& login = dynamic_cast<frmLogin&>(form);
+    login.edtHostName->Text("");
+    zt::ui::testing::Type(*login.edtHostName, host);
+    login.edtPassword->Text("");
+    zt::ui::testing::Type(*login.edtPassword, password);
+    zt::ui::testing::Click(*login.cmdOK);
+  }
+
+  static std::string LastAdminServer() { return GetCompanySetting(kCompany, "LastAdminServer", "<none>"); }
+};
+
+}  // namespace zt::admin::gui::testing
+
+#endif
