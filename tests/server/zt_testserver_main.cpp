@@ -3,7 +3,10 @@
 //
 //   zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]
 //                 [--user NAME:PASSWORD]... [--config NAME=VALUE]...
-//                 [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH]
+//                 [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]
+//
+// --demo seeds a demo installation across the hosts (the first is the master,
+// administrator password "demo").
 #include <signal.h>
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/server/demo_seed.h"
 #include "tests/server/test_server.h"
 
 namespace {
@@ -21,6 +25,7 @@ struct Seed {
   std::vector<std::pair<std::string, std::string>> config;
   std::vector<std::pair<std::pair<std::string, std::string>, std::string>> user_config;
   bool compat = false;
+  bool demo = false;
   int32_t compat_lowest = 0;
   int32_t compat_highest = 0;
 };
@@ -37,7 +42,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]\n"
                "                     [--user NAME:PASSWORD]... [--config NAME=VALUE]...\n"
-               "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH]\n");
+               "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]\n");
   return 2;
 }
 
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
   Seed seed;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--demo") {
+      seed.demo = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
     std::string a, b, c;
@@ -99,6 +108,7 @@ int main(int argc, char** argv) {
       }
     });
   }
+  if (seed.demo) zttest::SeedDemoInstallation(*server, options.hosts);
   std::string hosts;
   for (const std::string& host : options.hosts) hosts += (hosts.empty() ? "" : ",") + host;
   std::printf("zt-testserver: serving alpha and nue on %s port %u, offset %d\n", hosts.c_str(),

@@ -48,6 +48,7 @@ struct UnattendedRun::Impl : Responder {
 
   void ModalShown(Form& form) override {
     if (auto* login = dynamic_cast<frmLogin*>(&form); login && options.password_stdin) {
+      if (!options.host.empty()) login->edtHostName->Text(options.host);
       login->edtPassword->Text(password);
       explicit_bzero(password.data(), password.size());
       password.clear();
@@ -77,10 +78,12 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
     const std::string flag = argv[i];
     if (flag == "--password-stdin") {
       options.password_stdin = true;
+    } else if (flag == "--host" && i + 1 < argc) {
+      options.host = argv[++i];
     } else if (flag == "--snapshots" && i + 1 < argc) {
       options.snapshots = argv[++i];
     } else {
-      error = "usage: morvelin [--password-stdin] [--snapshots DIR]";
+      error = "usage: morvelin [--password-stdin [--host NAME]] [--snapshots DIR]";
       return false;
     }
   }

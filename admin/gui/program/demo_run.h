@@ -11,6 +11,7 @@ namespace zt::admin::gui {
 
 struct RunOptions {
   bool password_stdin = false;  // --password-stdin
+  std::string host;             // --host NAME: typed over the remembered one
   std::string snapshots;        // --snapshots DIR: pictures, then the program ends
 };
 

@@ -1,9 +1,9 @@
 // morvelin: the administration program of a server installation.
 //
-//   morvelin [--password-stdin] [--snapshots DIR]
+//   morvelin [--password-stdin [--host NAME]] [--snapshots DIR]
 //
-// --password-stdin logs on with the remembered host and the password read
-// from standard input; --snapshots writes a PNG of each window as it opens
+// --password-stdin logs on with the remembered host (or NAME) and the
+// password read from standard input; --snapshots writes a PNG of each window as it opens
 // into DIR, prints its path and ends once the main window has shown.
 #include <cstdio>
 #include <string>

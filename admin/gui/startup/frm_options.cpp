@@ -56,9 +56,9 @@ void frmOptions::Design() {
   updServerTimeout = Add<UpDown>("updServerTimeout", {3720, 360, 255, 315}, fraGeneral);
   fraEvents = Add<Frame>("fraEvents", {120, 1140, 4440, 900});
   fraEvents->Caption("Events");
-  lblSeverity = Add<zt::ui::Label>("lblSeverity", {240, 1440, 2160, 285}, fraEvents);
+  lblSeverity = Add<zt::ui::Label>("lblSeverity", {240, 420, 2160, 285}, fraEvents);
   lblSeverity->Caption("Severity");
-  cboSeverity = Add<ComboBox>("cboSeverity", {2520, 1380, 1800, 315}, fraEvents);
+  cboSeverity = Add<ComboBox>("cboSeverity", {2520, 360, 1800, 315}, fraEvents);
   cboSeverity->Style(vbComboDropdownList);
   cmdOK = Add<CommandButton>("cmdOK", {1920, 2280, 1215, 375});
   cmdOK->Caption("&OK");
