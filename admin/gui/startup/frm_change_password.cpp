@@ -27,8 +27,9 @@ void Wipe(std::string& text) {
 
 void frmChangePassword::Design() {
   Caption("Change Password");
-  BorderStyle(vbFixedDialog);
   Move(0, 0, 5280, 2280);
+  // A fixed border keeps the size the window has when it is set.
+  BorderStyle(vbFixedDialog);
   lblEnterNewPassword = Add<zt::ui::Label>("lblEnterNewPassword", {240, 300, 2280, 285});
   lblEnterNewPassword->Caption("Enter New Password");
   edtEnterNewPassword = Add<TextBox>("edtEnterNewPassword", {2640, 240, 2400, 315});

@@ -52,8 +52,9 @@ IAdministrator& Root() {
 
 void frmLogin::Design() {
   Caption("Login");
-  BorderStyle(vbFixedDialog);
   Move(0, 0, 4800, 2160);
+  // A fixed border keeps the size the window has when it is set.
+  BorderStyle(vbFixedDialog);
   lblHostName = Add<zt::ui::Label>("lblHostName", {240, 300, 1320, 285});
   lblHostName->Caption("&Host Name");
   edtHostName = Add<TextBox>("edtHostName", {1680, 240, 2760, 315});

@@ -22,8 +22,8 @@ std::string LogoBesideProgram(const char* file) { return App().Path + "/" + file
 }  // namespace
 
 void frmSplash::Design() {
-  BorderStyle(vbBSNone);
   Move(0, 0, 7200, 4200);
+  BorderStyle(vbBSNone);
   picLogo = Add<Image>("picLogo", {240, 240, 2400, 2400});
   picLogo->Stretch(true);
   picLogo->Picture(PictureOf("Administrator"));
