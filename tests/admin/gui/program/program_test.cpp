@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,24 @@ TEST_F(ProgramTest, TheInstalledProgramFindsItsFilesBesideIt) {
   for (const char* file : {"morvelin", "ZentraAX.so", "ztdynload.so", "morvelin.apd", "morvelin.bmp", "vendrin.bmp"})
     EXPECT_EQ(access((*prefix_ + "/lib/zentra/" + file).c_str(), R_OK), 0) << file;
   EXPECT_EQ(access(Program().c_str(), X_OK), 0);
+}
+
+TEST_F(ProgramTest, TheDesktopLauncherNamesTheInstalledProgramAndPassesTheValidator) {
+  const std::string launcher = *prefix_ + "/share/applications/morvelin.desktop";
+  std::ifstream in(launcher);
+  ASSERT_TRUE(in) << launcher;
+  std::string line, exec;
+  while (std::getline(in, line))
+    if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
+  EXPECT_EQ(exec, Program());
+  ProcessPipe pipe;
+  ASSERT_TRUE(ProcessStartPiped({"desktop-file-validate", launcher}, true, &pipe));
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe.fd, buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(pipe.fd);
+  EXPECT_EQ(ProcessWait(pipe.pid), 0);
+  EXPECT_EQ(report, "") << "no error, warning or hint";
 }
 
 TEST_F(ProgramTest, AFirstStartRegistersItsServersLogsOnAndShowsEachWindow) {
