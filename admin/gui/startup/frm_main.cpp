@@ -53,7 +53,7 @@ bool Main() {
   frmSplash splash;
   splash.Show();
   Shown(splash);
-  gMainForm = std::make_unique<frmMain>();
+  gMainForm = NewMainWindow();
   gMainForm->Load();
   splash.Unload();
   gMainForm->Show();

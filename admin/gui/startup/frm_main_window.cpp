@@ -53,4 +53,6 @@ void frmMain::Form_Unload(int& Cancel) {
   QuitMessageLoop(0);
 }
 
+std::unique_ptr<Form> NewMainWindow() { return std::make_unique<frmMain>(); }
+
 }  // namespace zt::admin::gui

@@ -4,6 +4,8 @@
 #ifndef ZT_ADMIN_GUI_STARTUP_FRM_MAIN_WINDOW_H
 #define ZT_ADMIN_GUI_STARTUP_FRM_MAIN_WINDOW_H
 
+#include <memory>
+
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 
@@ -23,6 +25,9 @@ class frmMain : public zt::ui::Form {
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
 };
+
+// The main window Main loads and shows; the one place that names its class.
+std::unique_ptr<zt::ui::Form> NewMainWindow();
 
 }  // namespace zt::admin::gui
 
