@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/frm_main.h"
-#include "admin/gui/startup/frm_main_window.h"
+#include "admin/gui/startup/frm_options.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/form.h"
@@ -109,10 +110,14 @@ UnattendedRun::~UnattendedRun() {
 }
 
 int UnattendedRun::FinishSnapshots() {
-  if (auto* main = dynamic_cast<frmMain*>(gMainForm.get())) {
-    main->mnuViewOptions->Choose();
-    main->mnuHelpAbout->Choose();
-    main->Unload();
+  // The main window's dialogs, opened over it as its menus open them; the
+  // responder takes each one's picture and closes it.
+  if (gMainForm) {
+    frmOptions options;
+    options.Show(vbModal, gMainForm.get());
+    frmAbout about;
+    about.Show(vbModal, gMainForm.get());
+    gMainForm->Unload();
   }
   return impl_->pictures_failed ? 1 : 0;
 }
