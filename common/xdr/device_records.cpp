@@ -73,7 +73,11 @@ bool_t xdr_a_get_faxl_ll_o(XDR* x, a_get_faxl_ll_o* r) {
          NextFirstList(x, &r->list, &xdr_o_faxl_node);
 }
 
-bool_t xdr_a_faxl_v0(XDR* x, a_faxl_v0* r) {
+namespace {
+
+// The first version's fields, which the second keeps and extends.
+template <class Record>
+bool_t FaxlV0Fields(XDR* x, Record* r) {
   return FixedString(x, r->line_id) &&
          FixedString(x, r->theta_id) &&
          FixedString(x, r->alpha_id) &&
@@ -109,40 +113,12 @@ bool_t xdr_a_faxl_v0(XDR* x, a_faxl_v0* r) {
          xdr_int32_t(x, &r->silence_timeout);
 }
 
+}  // namespace
+
+bool_t xdr_a_faxl_v0(XDR* x, a_faxl_v0* r) { return FaxlV0Fields(x, r); }
+
 bool_t xdr_a_faxl_v1(XDR* x, a_faxl_v1* r) {
-  return FixedString(x, r->line_id) &&
-         FixedString(x, r->theta_id) &&
-         FixedString(x, r->alpha_id) &&
-         FixedString(x, r->typ_id) &&
-         xdr_short(x, &r->line_number) &&
-         FixedString(x, r->box_id) &&
-         FixedString(x, r->tsi) &&
-         xdr_int32_t(x, &r->line_conf) &&
-         FixedString(x, r->get_external_line) &&
-         FixedString(x, r->get_internal_line) &&
-         xdr_int32_t(x, &r->device_conf) &&
-         FixedString(x, r->comment) &&
-         FixedString(x, r->physical_device) &&
-         FixedString(x, r->headline) &&
-         xdr_short(x, &r->min_digits) &&
-         xdr_short(x, &r->max_digits) &&
-         xdr_short(x, &r->wait_digit_timeout) &&
-         xdr_short(x, &r->skip_digits) &&
-         FixedString(x, r->number_prefix) &&
-         xdr_int32_t(x, &r->account_factor) &&
-         FixedString(x, r->account_unit) &&
-         FixedString(x, r->extra_parameters) &&
-         FixedString(x, r->scanner_user_host) &&
-         FixedString(x, r->scanner_user_name) &&
-         xdr_short(x, &r->scanner_timeout) &&
-         xdr_short(x, &r->scanner_page_wait) &&
-         xdr_int32_t(x, &r->scanner_resolution) &&
-         FixedString(x, r->calling_party_number) &&
-         FixedString(x, r->calling_party_subaddress) &&
-         FixedString(x, r->called_party_number) &&
-         FixedString(x, r->called_party_subaddress) &&
-         xdr_int32_t(x, &r->max_record_time) &&
-         xdr_int32_t(x, &r->silence_timeout) &&
+  return FaxlV0Fields(x, r) &&
          FixedString(x, r->csi_prefix);
 }
 
