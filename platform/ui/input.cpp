@@ -37,6 +37,18 @@ std::vector<KeyRouter>& Routers() {
   static std::vector<KeyRouter> routers;
   return routers;
 }
+std::vector<InputPreview>& Previews() {
+  static std::vector<InputPreview> previews;
+  return previews;
+}
+
+// Whether a dialect's preview ate the message (the window may be gone then).
+bool Previewed(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  const std::vector<InputPreview> previews = Previews();
+  for (InputPreview preview : previews)
+    if (preview(hwnd, msg, wparam, lparam) || !IsWindow(hwnd)) return true;
+  return false;
+}
 int g_replaying = 0;
 int g_depth = 0;
 std::vector<std::function<void()>>& IdleActions() {
@@ -152,12 +164,14 @@ class InputFilter : public QObject {
     const int shift = ShiftOf(key->modifiers());
     if (key->type() == QEvent::KeyRelease) {
       if (!vk) return false;
+      if (Previewed(hwnd, WM_KEYUP, vk, 1)) return true;
       InputInFlight up{hwnd, WM_KEYUP};
       up.shift = shift;
       FlightGuard guard(&up);
       SendMessage(hwnd, WM_KEYUP, vk, 1);
       return !up.reached || !up.to_widget;
     }
+    if (vk && Previewed(hwnd, WM_KEYDOWN, vk, 1)) return true;
     if (vk)
       for (KeyRouter router : Routers())
         if (router(hwnd, vk, shift)) return true;
@@ -175,6 +189,7 @@ class InputFilter : public QObject {
     }
     const int character = CharacterOf(key);
     if (!character) return !key_passes;
+    if (Previewed(hwnd, WM_CHAR, character, 1)) return true;
     InputInFlight typed{hwnd, WM_CHAR};
     typed.key_ascii = character;
     {
@@ -206,9 +221,11 @@ class InputFilter : public QObject {
     if (root && root != widget && root->isAncestorOf(widget)) at = widget->mapTo(root, at);
     DispatchScope scope;
     const UINT msg = MouseMessage(mouse->type(), mouse->button());
+    const WPARAM keys = MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers());
+    if (Previewed(hwnd, msg, keys, MAKELPARAM(at.x(), at.y()))) return true;
     InputInFlight input{hwnd, msg};
     FlightGuard guard(&input);
-    SendMessage(hwnd, msg, MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers()), MAKELPARAM(at.x(), at.y()));
+    SendMessage(hwnd, msg, keys, MAKELPARAM(at.x(), at.y()));
     return !input.reached || !input.to_widget;
   }
 
@@ -290,6 +307,11 @@ InputScope::~InputScope() { InFlight().pop_back(); }
 void SetKeyRouter(KeyRouter router) {
   auto& routers = Routers();
   if (router && std::find(routers.begin(), routers.end(), router) == routers.end()) routers.push_back(router);
+}
+
+void AddInputPreview(InputPreview preview) {
+  auto& previews = Previews();
+  if (preview && std::find(previews.begin(), previews.end(), preview) == previews.end()) previews.push_back(preview);
 }
 
 DispatchScope::DispatchScope() { ++g_depth; }

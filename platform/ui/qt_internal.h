@@ -57,6 +57,12 @@ class InputScope {
 using KeyRouter = bool (*)(HWND hwnd, int vk, int shift);
 void SetKeyRouter(KeyRouter router);
 
+// A dialect may look at each key and mouse message of the toolkit's input
+// before anything else handles it (before the key routers and the window's
+// chain); true eats the input. Each dialect adds its preview once.
+using InputPreview = bool (*)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+void AddInputPreview(InputPreview preview);
+
 // Counts our handlers on the stack; deferred clean-up runs only at zero.
 class DispatchScope {
  public:

@@ -6,6 +6,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
+#include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/dialog/modules.h"
 
 namespace zt::ui {
@@ -40,6 +41,7 @@ std::vector<std::string> Names(const char* section, const std::string& file) {
 CWinApp::CWinApp(const char* app_name) {
   if (app_name) m_pszAppName = app_name;
   g_app = this;
+  dlg::EnsurePreTranslate();
 }
 
 CWinApp::~CWinApp() {

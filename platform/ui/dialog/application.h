@@ -35,6 +35,10 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance() { return exit_code_; }
   // The message loop until a quit; then ExitInstance.
   virtual int Run();
+  // Sees each key and mouse message of the program's windows before it is
+  // dispatched; the default walks from the message's window up to the main
+  // window (CWnd::WalkPreTranslateTree). TRUE eats the message.
+  virtual BOOL PreTranslateMessage(MSG* msg);
 
   // The framework's profile functions. A section, entry or value that holds
   // a line break or another control character is refused (FALSE, the file

@@ -149,6 +149,10 @@ bool BrushColour(HBRUSH brush, QColor& out);
 // (WM_CTLCOLOR...) and paints them so.
 void ApplyControlColours(HWND dialog);
 
+// Routes the input of dialect windows through the framework's
+// PreTranslateMessage from now on.
+void EnsurePreTranslate();
+
 // The dialogs' colours (SetDialogBkColor).
 QColor DialogBackground();
 QColor DialogText();

@@ -129,7 +129,10 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   return slot.get();
 }
 
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return IsWindow(hwnd) ? Attached(hwnd) : nullptr; }
+
 void CWnd::Attach(HWND hwnd, bool subclass) {
+  dlg::EnsurePreTranslate();
   m_hWnd = hwnd;
   Permanent()[hwnd] = this;
   Temporary().erase(hwnd);

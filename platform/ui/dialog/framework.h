@@ -49,6 +49,18 @@ bool QuitPending(int* code = nullptr);
 // Forgets a pending quit (the program's loop took it).
 void ClearQuit();
 
+// A message of the input queue as PreTranslateMessage sees it: the window
+// the input is for (the control under the mouse or with the focus), the
+// message and its arguments, and the screen position of the mouse.
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt;
+};
+
 // What an update handler sets for a command's menu item or button.
 class CCmdUI {
  public:
@@ -105,6 +117,18 @@ class CWnd : public CCmdTarget {
   // The object of a window: its own when one is attached, else a temporary
   // one kept while the window lives. Null for a stale handle.
   static CWnd* FromHandle(HWND hwnd);
+  // The object attached to the window; null when none is.
+  static CWnd* FromHandlePermanent(HWND hwnd);
+
+  // Sees every key and mouse message for this window or one inside it
+  // before it is dispatched, in every loop (the program's, DoModal,
+  // RunModalLoop, DialogBoxParam); TRUE eats it. The default takes nothing.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // Offers the message to the objects of its window and of each parent
+  // (a top-level window's parent is its owner) in turn, up to and with the
+  // stop window; a top-level dialog ends the walk, since its own keys are
+  // the dialog's. TRUE when one of them ate it.
+  static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
 
   CWnd* GetDlgItem(int id) const;
   CWnd* GetParent() const;
