@@ -14,19 +14,13 @@
 #include "platform/base/message_box.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
+#include "platform/spool/port_info.h"
 #include "platform/spool/spool_config.h"
 #include "platform/spool/winspool.h"
 
 namespace zt_spool {
 
 namespace {
-
-struct PortEntry {
-  std::u16string name;
-  std::u16string monitor;
-  std::u16string description;
-  DWORD type = 0;
-};
 
 // A monitor behind either table; strings go in and out as UTF-16.
 struct Monitor {
@@ -162,38 +156,6 @@ class MonitorDocument : public PortDocument {
   HANDLE port_;
 };
 
-// Packs the entries of level into the caller's buffer, strings from its end.
-BOOL PackPorts(const std::vector<PortEntry>& ports, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
-               DWORD* returned) {
-  const size_t entry = level == 1 ? sizeof(PORT_INFO_1W) : sizeof(PORT_INFO_2W);
-  size_t total = ports.size() * entry;
-  for (const PortEntry& port : ports) {
-    total += (port.name.size() + 1) * 2;
-    if (level == 2) total += (port.monitor.size() + 1 + port.description.size() + 1) * 2;
-  }
-  *needed = static_cast<DWORD>(total);
-  *returned = 0;
-  if (!buffer || size < total) return Fail(ERROR_INSUFFICIENT_BUFFER);
-  // From the end, kept on the even addresses UTF-16 needs (total is even).
-  LPBYTE end = buffer + (size & ~1u);
-  auto place = [&end](const std::u16string& text) { return PackBelow(&end, text); };
-  for (size_t i = 0; i < ports.size(); ++i) {
-    if (level == 1) {
-      PORT_INFO_1W info{place(ports[i].name)};
-      std::memcpy(buffer + i * entry, &info, sizeof info);
-    } else {
-      PORT_INFO_2W info{};
-      info.pPortName = place(ports[i].name);
-      info.pMonitorName = place(ports[i].monitor);
-      info.pDescription = place(ports[i].description);
-      info.fPortType = ports[i].type;
-      std::memcpy(buffer + i * entry, &info, sizeof info);
-    }
-  }
-  *returned = static_cast<DWORD>(ports.size());
-  return TRUE;
-}
-
 }  // namespace
 
 std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const std::string& printer, DWORD job_id,
@@ -263,6 +225,33 @@ BOOL MonitorLoad(const char* name, const char* path) {
   return TRUE;
 }
 
+bool PortsDescribe(DWORD level, std::vector<PortEntry>* ports) {
+  ports->clear();
+  for (const std::shared_ptr<Monitor>& monitor : AllMonitors())
+    if (!monitor->Ports(level, ports)) return Fail(ERROR_INVALID_PARAMETER);
+  return true;
+}
+
+BOOL MonitorDelete(const std::string& name, const std::vector<std::string>& ports_in_use) {
+  std::shared_ptr<Monitor> monitor;
+  {
+    Monitors& monitors = TheMonitors();
+    std::lock_guard<std::mutex> guard(monitors.lock);
+    const auto found = monitors.loaded.find(name);
+    if (found == monitors.loaded.end()) return Fail(ERROR_UNKNOWN_PRINT_MONITOR);
+    monitor = found->second;
+  }
+  for (const std::string& port : ports_in_use)
+    if (monitor->Serves(port)) return Fail(ERROR_PRINT_MONITOR_IN_USE);
+  if (ConfigDeleteMonitor(name) != 0) return Fail(ERROR_CANTWRITE);
+  Monitors& monitors = TheMonitors();
+  std::lock_guard<std::mutex> guard(monitors.lock);
+  // The library stays loaded: a document on one of its ports may still be
+  // writing, and its code may be on a stack.
+  monitors.loaded.erase(name);
+  return TRUE;
+}
+
 }  // namespace zt_spool
 
 using zt_spool::Monitor;
@@ -276,15 +265,11 @@ BOOL AddMonitor(const char* name, const char* path) {
   return zt_spool::Fail(ERROR_CANTWRITE);
 }
 
-BOOL EnumPortsW(LPWSTR /*server*/, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned) {
-  if (!needed || !returned) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  *needed = 0;
-  *returned = 0;
-  if (level != 1 && level != 2) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned) {
+  if (!zt_spool::PortsQuery(server, level, needed, returned)) return FALSE;
   std::vector<zt_spool::PortEntry> ports;
-  for (const std::shared_ptr<Monitor>& monitor : zt_spool::AllMonitors())
-    if (!monitor->Ports(level, &ports)) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  return zt_spool::PackPorts(ports, level, buffer, size, needed, returned);
+  if (!zt_spool::PortsDescribe(level, &ports)) return FALSE;
+  return zt_spool::PortsPack(ports, level, buffer, size, needed, returned);
 }
 
 namespace {

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/spool/monitor_types.h"
+#include "platform/spool/port_info.h"
 
 namespace zt_spool {
 
@@ -29,6 +31,15 @@ std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const s
 
 // Loads the monitor at path as name without saving it (AddMonitor saves).
 BOOL MonitorLoad(const char* name, const char* path);
+
+// Every loaded monitor's ports at level 1 or 2; false with
+// ERROR_INVALID_PARAMETER when a monitor's list does not hold together.
+bool PortsDescribe(DWORD level, std::vector<PortEntry>* ports);
+
+// Forgets the monitor and its saved entry, unless it serves one of
+// ports_in_use (the printers' ports); FALSE with ERROR_UNKNOWN_PRINT_MONITOR,
+// ERROR_PRINT_MONITOR_IN_USE or ERROR_CANTWRITE.
+BOOL MonitorDelete(const std::string& name, const std::vector<std::string>& ports_in_use);
 
 }  // namespace zt_spool
 

@@ -288,3 +288,22 @@ BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD comman
   }
   return zt_spool::JobSet(handle->printer, job_id, change);
 }
+
+BOOL GetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed) {
+  if (needed) *needed = 0;
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (handle->job) return zt_spool::Fail(ERROR_INVALID_HANDLE);
+  return zt_spool::PrinterPack(zt_spool::PrintersDescribe(), handle->printer, level, buffer, size, needed);
+}
+
+BOOL SetPrinter(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
+  std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (handle->job) return zt_spool::Fail(ERROR_INVALID_HANDLE);
+  if (!(handle->access & PRINTER_ACCESS_ADMINISTER)) return zt_spool::Fail(ERROR_ACCESS_DENIED);
+  if (command != 0) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  zt_spool::PrinterRecord record;
+  if (!zt_spool::PrinterChangeOf(handle->printer, level, info, &record)) return FALSE;
+  return zt_spool::PrinterChange(record);
+}

@@ -73,8 +73,9 @@ BOOL PrintersPack(const std::vector<PrinterDescription>& printers, DWORD level, 
   }
   *needed = static_cast<DWORD>(total);
   *returned = 0;
-  if (!buffer || size < total) return Fail(ERROR_INSUFFICIENT_BUFFER);
-  LPBYTE end = buffer + size;
+  // An empty list fits any buffer, even none.
+  if (total > 0 && (!buffer || size < total)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  LPBYTE end = buffer ? buffer + size : nullptr;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     if (level == 1) {
@@ -106,6 +107,19 @@ BOOL PrintersPack(const std::vector<PrinterDescription>& printers, DWORD level, 
   return TRUE;
 }
 
+BOOL PrinterPack(const std::vector<PrinterDescription>& printers, const std::string& name, DWORD level,
+                 LPBYTE buffer, DWORD size, DWORD* needed) {
+  if (!needed) return Fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  if (level != 1 && level != 2) return Fail(ERROR_INVALID_LEVEL);
+  for (const PrinterDescription& printer : printers) {
+    if (printer.record.name != name) continue;
+    DWORD returned = 0;
+    return PrintersPack({printer}, level, buffer, size, needed, &returned);
+  }
+  return Fail(ERROR_INVALID_PRINTER_NAME);
+}
+
 bool PrinterRecordOf(const char* server, DWORD level, LPBYTE printer, PrinterRecord* record) {
   if (server && *server) return Fail(ERROR_INVALID_NAME);
   if (level != 2) return Fail(ERROR_INVALID_LEVEL);
@@ -113,6 +127,16 @@ bool PrinterRecordOf(const char* server, DWORD level, LPBYTE printer, PrinterRec
   if (!info || !info->pPrinterName || !info->pPrintProcessor || !info->pDatatype) return Fail(ERROR_INVALID_PARAMETER);
   *record = PrinterRecord{FromAnsi(info->pPrinterName), FromAnsi(info->pDriverName), FromAnsi(info->pPortName),
                           FromAnsi(info->pPrintProcessor), FromAnsi(info->pDatatype), info->Attributes};
+  return true;
+}
+
+bool PrinterChangeOf(const std::string& printer, DWORD level, LPBYTE info, PrinterRecord* record) {
+  if (level != 2) return Fail(ERROR_INVALID_LEVEL);
+  const auto* given = reinterpret_cast<const PRINTER_INFO_2A*>(info);
+  if (!given || !given->pPrintProcessor || !given->pDatatype) return Fail(ERROR_INVALID_PARAMETER);
+  if (given->pPrinterName && FromAnsi(given->pPrinterName) != printer) return Fail(ERROR_INVALID_PARAMETER);
+  *record = PrinterRecord{printer, FromAnsi(given->pDriverName), FromAnsi(given->pPortName),
+                          FromAnsi(given->pPrintProcessor), FromAnsi(given->pDatatype), given->Attributes};
   return true;
 }
 

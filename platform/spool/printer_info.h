@@ -28,10 +28,23 @@ BOOL PrintersQuery(DWORD flags, const char* name, DWORD level, DWORD* needed, DW
 BOOL PrintersPack(const std::vector<PrinterDescription>& printers, DWORD level, LPBYTE buffer, DWORD size,
                   DWORD* needed, DWORD* returned);
 
+// GetPrinter: the record of level (1 or 2) of the printer named, from
+// printers, into buffer; FALSE with ERROR_INVALID_PRINTER_NAME when it is
+// not among them, ERROR_INVALID_LEVEL, or with too small a buffer
+// ERROR_INSUFFICIENT_BUFFER and *needed the size.
+BOOL PrinterPack(const std::vector<PrinterDescription>& printers, const std::string& name, DWORD level,
+                 LPBYTE buffer, DWORD size, DWORD* needed);
+
 // AddPrinter's checks of its arguments and the record of its level 2
 // printer (ANSI strings); false with ERROR_INVALID_NAME (another server),
 // ERROR_INVALID_LEVEL or ERROR_INVALID_PARAMETER.
 bool PrinterRecordOf(const char* server, DWORD level, LPBYTE info, PrinterRecord* printer);
+
+// SetPrinter's record of printer from its level 2 record: port, driver,
+// print processor, datatype and attributes; false with ERROR_INVALID_LEVEL,
+// or ERROR_INVALID_PARAMETER without a processor or datatype or for a name
+// that is not the printer's own (printers are not renamed).
+bool PrinterChangeOf(const std::string& printer, DWORD level, LPBYTE info, PrinterRecord* record);
 
 std::string PrinterRecordEncode(const PrinterRecord& printer);
 bool PrinterRecordDecode(const std::string& body, PrinterRecord* printer);

@@ -7,6 +7,7 @@
 #include "platform/spool/handle_table.h"
 #include "platform/spool/port_monitors.h"
 #include "platform/spool/printer_info.h"
+#include "platform/spool/processor_info.h"
 #include "platform/spool/spool_config.h"
 #include "platform/spool/spooler_state.h"
 
@@ -60,18 +61,23 @@ BOOL ProcessorLoad(const char* name, const char* path) {
   return TRUE;
 }
 
+// Whether record names a registered processor and one of its datatypes;
+// FALSE with the error. Called with the state's lock held.
+BOOL ProcessorFits(const State& state, const PrinterRecord& record) {
+  const auto found = state.processors.find(record.processor);
+  if (found == state.processors.end()) return Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  for (const std::u16string& type : found->second->datatypes)
+    if (type == zt::com::Utf8ToWide(record.datatype)) return TRUE;
+  return Fail(ERROR_INVALID_DATATYPE);
+}
+
 // Adds a printer to the running spooler without saving it.
 BOOL PrinterAdd(const PrinterRecord& record) {
   if (!ConfigNameValid(record.name, true)) return Fail(ERROR_INVALID_PRINTER_NAME);
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
   if (state.printers.count(record.name)) return Fail(ERROR_PRINTER_ALREADY_EXISTS);
-  const auto found = state.processors.find(record.processor);
-  if (found == state.processors.end()) return Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
-  bool known = false;
-  for (const std::u16string& type : found->second->datatypes)
-    known = known || type == zt::com::Utf8ToWide(record.datatype);
-  if (!known) return Fail(ERROR_INVALID_DATATYPE);
+  if (!ProcessorFits(state, record)) return FALSE;
   auto printer = std::make_shared<Printer>();
   printer->record = record;
   state.printers[record.name] = printer;
@@ -120,6 +126,46 @@ BOOL PrinterDelete(const std::string& name) {
   }
   if (printer->runner.joinable()) printer->runner.join();
   return TRUE;
+}
+
+BOOL PrinterChange(const PrinterRecord& record) {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.printers.find(record.name);
+  if (found == state.printers.end()) return Fail(ERROR_INVALID_PRINTER_NAME);
+  if (!ProcessorFits(state, record)) return FALSE;
+  // Saved first, so a change that cannot be saved changes nothing. Jobs
+  // that have not started yet go the new way.
+  if (ConfigSavePrinter(record) != 0) return Fail(ERROR_CANTWRITE);
+  found->second->record = record;
+  return TRUE;
+}
+
+std::vector<std::string> ProcessorNames() {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  std::vector<std::string> names;
+  for (const auto& entry : state.processors) names.push_back(entry.first);
+  return names;
+}
+
+BOOL ProcessorDelete(const std::string& name) {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto found = state.processors.find(name);
+  if (found == state.processors.end()) return Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  for (const auto& entry : state.printers)
+    if (entry.second->record.processor == name) return Fail(ERROR_CAN_NOT_COMPLETE);
+  if (ConfigDeleteProcessor(name) != 0) return Fail(ERROR_CANTWRITE);
+  // The library stays loaded: code of its may still be on a stack.
+  state.processors.erase(found);
+  return TRUE;
+}
+
+BOOL MonitorDeleteUnused(const std::string& name) {
+  std::vector<std::string> ports;
+  for (const PrinterDescription& printer : PrintersDescribe()) ports.push_back(printer.record.port);
+  return MonitorDelete(name, ports);
 }
 
 }  // namespace zt_spool
@@ -175,4 +221,24 @@ BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWO
   if (!zt_spool::PrintersQuery(flags, name, level, needed, returned, &wanted)) return FALSE;
   if (!wanted) return TRUE;
   return zt_spool::PrintersPack(zt_spool::PrintersDescribe(), level, buffer, size, needed, returned);
+}
+
+BOOL EnumPrintProcessors(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                         DWORD* needed, DWORD* returned) {
+  if (needed) *needed = 0;
+  if (returned) *returned = 0;
+  if (!zt_spool::LocalEnvironment(server, environment)) return FALSE;
+  return zt_spool::ProcessorsPack(zt_spool::ProcessorNames(), level, buffer, size, needed, returned);
+}
+
+BOOL DeletePrintProcessor(const char* server, const char* environment, const char* name) {
+  if (!zt_spool::LocalEnvironment(server, environment)) return FALSE;
+  if (!name) return zt_spool::Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  return zt_spool::ProcessorDelete(name);
+}
+
+BOOL DeleteMonitor(const char* server, const char* environment, const char* name) {
+  if (!zt_spool::LocalEnvironment(server, environment)) return FALSE;
+  if (!name) return zt_spool::Fail(ERROR_UNKNOWN_PRINT_MONITOR);
+  return zt_spool::MonitorDeleteUnused(name);
 }

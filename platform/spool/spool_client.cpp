@@ -16,6 +16,8 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/job_info.h"
+#include "platform/spool/port_info.h"
+#include "platform/spool/processor_info.h"
 #include "platform/spool/printer_info.h"
 #include "platform/spool/spool_client.h"
 #include "platform/spool/spool_wire.h"
@@ -267,4 +269,95 @@ BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWO
   if (!AskOnce(Wire::kPrinters, "", &reply, &kind)) return FALSE;
   if (kind != Wire::kList || !zt_spool::PrintersDecode(reply, &printers)) return zt_spool::Fail(ERROR_BAD_PIPE);
   return zt_spool::PrintersPack(printers, level, buffer, size, needed, returned);
+}
+
+namespace {
+
+// A change of the spooler's configuration on a connection of its own.
+BOOL Configure(Wire kind, const std::string& body) {
+  std::string reply;
+  Wire answer;
+  return AskOnce(kind, body, &reply, &answer) ? TRUE : FALSE;
+}
+
+// The list a kind of request gives; false with the last error.
+bool ListOf(Wire kind, const std::string& body, std::string* list) {
+  Wire answer;
+  if (!AskOnce(kind, body, list, &answer)) return false;
+  if (answer != Wire::kList) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return true;
+}
+
+}  // namespace
+
+BOOL AddPrintProcessor(const char* name, const char* path) {
+  if (!name || !path) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  return Configure(Wire::kAddProcessor, std::string(name) + '\0' + path);
+}
+
+BOOL AddMonitor(const char* name, const char* path) {
+  if (!name || !path) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  return Configure(Wire::kAddMonitor, std::string(name) + '\0' + path);
+}
+
+BOOL DeletePrintProcessor(const char* server, const char* environment, const char* name) {
+  if (!zt_spool::LocalEnvironment(server, environment)) return FALSE;
+  if (!name) return zt_spool::Fail(ERROR_UNKNOWN_PRINTPROCESSOR);
+  return Configure(Wire::kDeleteProcessor, name);
+}
+
+BOOL DeleteMonitor(const char* server, const char* environment, const char* name) {
+  if (!zt_spool::LocalEnvironment(server, environment)) return FALSE;
+  if (!name) return zt_spool::Fail(ERROR_UNKNOWN_PRINT_MONITOR);
+  return Configure(Wire::kDeleteMonitor, name);
+}
+
+BOOL EnumPrintProcessors(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                         DWORD* needed, DWORD* returned) {
+  if (needed) *needed = 0;
+  if (returned) *returned = 0;
+  if (!zt_spool::LocalEnvironment(server, environment)) return FALSE;
+  if (!needed || !returned) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  if (level != 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  std::string list;
+  std::vector<std::string> names;
+  if (!ListOf(Wire::kProcessors, "", &list)) return FALSE;
+  if (!zt_spool::NamesDecode(list, &names)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::ProcessorsPack(names, level, buffer, size, needed, returned);
+}
+
+BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned) {
+  if (!zt_spool::PortsQuery(server, level, needed, returned)) return FALSE;
+  std::string list;
+  std::vector<zt_spool::PortEntry> ports;
+  if (!ListOf(Wire::kPorts, zt_spool::WireWord(level), &list)) return FALSE;
+  if (!zt_spool::PortsDecode(list, &ports)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::PortsPack(ports, level, buffer, size, needed, returned);
+}
+
+BOOL GetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed) {
+  if (needed) *needed = 0;
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  if (level != 1 && level != 2) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  std::string list;
+  std::vector<zt_spool::PrinterDescription> printers;
+  if (!ListOf(Wire::kPrinters, "", &list)) return FALSE;
+  if (!zt_spool::PrintersDecode(list, &printers)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::PrinterPack(printers, handle->printer, level, buffer, size, needed);
+}
+
+BOOL SetPrinter(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
+  std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
+  if (!handle) return FALSE;
+  // What the handle was opened for; the spooler checks who asks.
+  if (!(handle->access & PRINTER_ACCESS_ADMINISTER)) return zt_spool::Fail(ERROR_ACCESS_DENIED);
+  if (command != 0) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  zt_spool::PrinterRecord record;
+  if (!zt_spool::PrinterChangeOf(handle->printer, level, info, &record)) return FALSE;
+  std::string reply;
+  Wire kind;
+  return zt_spool::Ask(handle->socket, Wire::kSetPrinter, zt_spool::PrinterRecordEncode(record), -1, &reply, &kind)
+             ? TRUE
+             : FALSE;
 }

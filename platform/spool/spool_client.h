@@ -3,9 +3,14 @@
 // A program links this library instead of the spooler itself. GetJobW and
 // SetJobW work on the jobs of the handle's printer; SetJobW changes only
 // the program's own jobs unless it runs as root or as the spooler's
-// account (ERROR_ACCESS_DENIED). EnumPrinters lists the spooler's printers;
-// AddPrinter and DeletePrinter change them only for root or the spooler's
-// account (ERROR_ACCESS_DENIED for others).
+// account (ERROR_ACCESS_DENIED). EnumPrinters, GetPrinter,
+// EnumPrintProcessors and EnumPortsW list what the spooler has, for anyone.
+// What changes its configuration (AddPrinter, DeletePrinter, SetPrinter,
+// AddPrintProcessor, DeletePrintProcessor, AddMonitor, DeleteMonitor) is
+// done only for root or the spooler's account, as the spooler sees the
+// connection (ERROR_ACCESS_DENIED for others); a library registered this
+// way is loaded by the spooler from its absolute path and checked before
+// it is saved.
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 #define ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 

@@ -83,6 +83,14 @@ LONG SaveLibrary(const std::vector<std::string>& path, const LibraryRecord& libr
   });
 }
 
+LONG DeleteEntry(const std::vector<std::string>& path, const std::string& name) {
+  return zt::registry::UpdateRoot(Root::LocalMachine, [&](Key& root, bool* changed) {
+    Key* list = zt::registry::FindKey(root, Below(path));
+    *changed = list && list->subkeys.erase(name) > 0;
+    return ERROR_SUCCESS;
+  });
+}
+
 }  // namespace
 
 bool ConfigNameValid(const std::string& name, bool printer) {
@@ -131,12 +139,10 @@ LONG ConfigSavePrinter(const PrinterRecord& printer) {
   });
 }
 
-LONG ConfigDeletePrinter(const std::string& name) {
-  return zt::registry::UpdateRoot(Root::LocalMachine, [&](Key& root, bool* changed) {
-    Key* printers = zt::registry::FindKey(root, Below(kPrinters));
-    *changed = printers && printers->subkeys.erase(name) > 0;
-    return ERROR_SUCCESS;
-  });
-}
+LONG ConfigDeletePrinter(const std::string& name) { return DeleteEntry(kPrinters, name); }
+
+LONG ConfigDeleteProcessor(const std::string& name) { return DeleteEntry(kProcessors, name); }
+
+LONG ConfigDeleteMonitor(const std::string& name) { return DeleteEntry(kMonitors, name); }
 
 }  // namespace zt_spool

@@ -43,8 +43,10 @@ LONG ConfigRead(Configuration* configuration);
 LONG ConfigSaveProcessor(const LibraryRecord& processor);
 LONG ConfigSaveMonitor(const LibraryRecord& monitor);
 LONG ConfigSavePrinter(const PrinterRecord& printer);
-// Forgets the printer; a printer never saved is no error.
+// Forget the entry; one never saved is no error.
 LONG ConfigDeletePrinter(const std::string& name);
+LONG ConfigDeleteProcessor(const std::string& name);
+LONG ConfigDeleteMonitor(const std::string& name);
 
 }  // namespace zt_spool
 

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "platform/base/object_folder.h"
+#include "platform/spool/port_monitors.h"
+#include "platform/spool/processor_info.h"
 #include "platform/spool/spool_service.h"
 #include "platform/spool/spool_wire.h"
 #include "platform/spool/spooler_state.h"
@@ -63,6 +65,42 @@ std::vector<std::string> Fields(const std::string& body) {
     }
   }
   return fields;
+}
+
+// A change of the configuration an administrator asked for; 0 or the error.
+DWORD Configure(Wire kind, const std::string& body) {
+  PrinterRecord record;
+  const std::vector<std::string> fields = Fields(body);
+  BOOL done = FALSE;
+  switch (kind) {
+    case Wire::kAddPrinter:
+    case Wire::kSetPrinter:
+      if (!PrinterRecordDecode(body, &record)) return ERROR_INVALID_PARAMETER;
+      done = kind == Wire::kAddPrinter ? PrinterAddSaved(record) : PrinterChange(record);
+      break;
+    case Wire::kDeletePrinter:
+      done = PrinterDelete(body);
+      break;
+    case Wire::kAddProcessor:
+    case Wire::kAddMonitor:
+      // The library's path as given: AddPrintProcessor and AddMonitor take
+      // only absolute ones, and load the library to check it before saving.
+      if (fields.size() != 2) return ERROR_INVALID_PARAMETER;
+      done = kind == Wire::kAddProcessor ? AddPrintProcessor(fields[0].c_str(), fields[1].c_str())
+                                         : AddMonitor(fields[0].c_str(), fields[1].c_str());
+      break;
+    case Wire::kDeleteProcessor:
+      done = ProcessorDelete(body);
+      break;
+    case Wire::kDeleteMonitor:
+      done = MonitorDeleteUnused(body);
+      break;
+    default:
+      return ERROR_INVALID_PARAMETER;
+  }
+  if (done) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return error ? error : ERROR_INVALID_PARAMETER;
 }
 
 // One program's connection: its jobs, one at a time.
@@ -166,18 +204,33 @@ void Serve(int connection) {
         if (fd >= 0) close(fd);
         Reply(connection, Wire::kList, PrintersEncode(PrintersDescribe()));
         break;
-      case Wire::kAddPrinter:
-      case Wire::kDeletePrinter: {
+      case Wire::kProcessors:
         if (fd >= 0) close(fd);
-        // The spooler's configuration is its administrators' to change.
-        PrinterRecord record;
-        DWORD error = ERROR_SUCCESS;
-        if (!Administers(peer.uid))
-          error = ERROR_ACCESS_DENIED;
-        else if (kind == Wire::kAddPrinter && !PrinterRecordDecode(body, &record))
-          error = ERROR_INVALID_PARAMETER;
-        else if (kind == Wire::kAddPrinter ? !PrinterAddSaved(record) : !PrinterDelete(body))
-          error = GetLastError();
+        Reply(connection, Wire::kList, NamesEncode(ProcessorNames()));
+        break;
+      case Wire::kPorts: {
+        if (fd >= 0) close(fd);
+        std::vector<PortEntry> ports;
+        const DWORD level = WireWordAt(body, 0);
+        if (body.size() != 4 || (level != 1 && level != 2))
+          WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_LEVEL));
+        else if (!PortsDescribe(level, &ports))
+          WireSend(connection, Wire::kError, WireWord(GetLastError()));
+        else
+          Reply(connection, Wire::kList, PortsEncode(ports));
+        break;
+      }
+      case Wire::kAddPrinter:
+      case Wire::kDeletePrinter:
+      case Wire::kSetPrinter:
+      case Wire::kAddProcessor:
+      case Wire::kAddMonitor:
+      case Wire::kDeleteProcessor:
+      case Wire::kDeleteMonitor: {
+        if (fd >= 0) close(fd);
+        // The spooler's configuration is its administrators' to change: a
+        // library registered here is loaded into the spooler's own process.
+        const DWORD error = Administers(peer.uid) ? Configure(kind, body) : ERROR_ACCESS_DENIED;
         WireSend(connection, error ? Wire::kError : Wire::kOk, WireWord(error));
         break;
       }

@@ -17,6 +17,7 @@ using LPBYTE = BYTE*;
 inline constexpr DWORD ERROR_INVALID_LEVEL = 124;
 inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 inline constexpr DWORD ERROR_CANTREAD = 1012;
+inline constexpr DWORD ERROR_CAN_NOT_COMPLETE = 1003;
 inline constexpr DWORD ERROR_CANTWRITE = 1013;
 inline constexpr DWORD ERROR_NO_SUCH_USER = 1317;
 inline constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
@@ -24,6 +25,9 @@ inline constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
 inline constexpr DWORD ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
 inline constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
 inline constexpr DWORD ERROR_INVALID_DATATYPE = 1804;
+inline constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
+inline constexpr DWORD ERROR_UNKNOWN_PRINT_MONITOR = 3000;
+inline constexpr DWORD ERROR_PRINT_MONITOR_IN_USE = 3008;
 inline constexpr DWORD ERROR_PRINT_CANCELLED = 63;
 inline constexpr DWORD ERROR_CANCELLED = 1223;
 
@@ -101,6 +105,11 @@ struct PRINTER_INFO_2A {
   DWORD Status;
   DWORD cJobs;
   DWORD AveragePPM;
+};
+
+// The print processors EnumPrintProcessors lists (ANSI form).
+struct PRINTPROCESSOR_INFO_1A {
+  char* pName;
 };
 
 inline constexpr DWORD PRINTER_ENUM_LOCAL = 0x2;

@@ -24,9 +24,16 @@ enum class Wire : char {
   kSetJob = 'K', // job id, level, command, status (4 bytes each), printer \0 status text
   kJob = 'J',    // reply to kGetJob: the job's description (job_info.h)
   kPrinters = 'P',      // list the printers (reply kList)
-  kList = 'L',          // reply to kPrinters: the printers (printer_info.h)
+  kList = 'L',          // reply to kPrinters, kProcessors, kPorts: the list
   kAddPrinter = 'N',    // a printer's record (printer_info.h): add and save it
   kDeletePrinter = 'Z', // printer: delete it
+  kSetPrinter = 'B',    // a printer's record (printer_info.h): change and save it
+  kAddProcessor = 'R',  // name \0 absolute library path: register and save a print processor
+  kAddMonitor = 'M',    // name \0 absolute library path: register and save a port monitor
+  kDeleteProcessor = 'Y',  // name: forget a print processor
+  kDeleteMonitor = 'V',    // name: forget a port monitor
+  kProcessors = 'C',    // list the print processors (reply kList, processor_info.h)
+  kPorts = 'Q',         // 4-byte level: list the ports (reply kList, port_info.h)
   kOk = 'O',     // reply: 4-byte value (job id, or 0)
   kState = 'T',  // reply to kWait: end, error, status (4 bytes each), user \0 document \0 status text
   kError = 'X',  // reply: 4-byte Windows error code

@@ -91,6 +91,21 @@ std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& us
 // FALSE with the last error.
 BOOL PrinterAddSaved(const PrinterRecord& record);
 
+// Changes an existing printer's port, driver, processor, datatype and
+// attributes (record.name names it) and saves it; FALSE with the last error.
+BOOL PrinterChange(const PrinterRecord& record);
+
+// The registered print processors, by name.
+std::vector<std::string> ProcessorNames();
+
+// Forgets a processor no printer uses, and its saved entry; FALSE with
+// ERROR_UNKNOWN_PRINTPROCESSOR, ERROR_CAN_NOT_COMPLETE (in use) or
+// ERROR_CANTWRITE.
+BOOL ProcessorDelete(const std::string& name);
+
+// Forgets a monitor that serves no printer's port, and its saved entry.
+BOOL MonitorDeleteUnused(const std::string& name);
+
 // Every printer of the spooler, by name.
 std::vector<PrinterDescription> PrintersDescribe();
 

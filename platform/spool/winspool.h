@@ -58,6 +58,36 @@ BOOL DeletePrinter(HANDLE printer);
 BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
                   DWORD* returned);
 
+// The printer of a handle at level 1 or 2, as EnumPrinters gives it; with
+// too small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER and *needed the size.
+// ERROR_INVALID_PRINTER_NAME once the printer is gone.
+BOOL GetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed);
+
+// Changes the printer of a handle opened with PRINTER_ACCESS_ADMINISTER
+// (PRINTER_ALL_ACCESS has it; ERROR_ACCESS_DENIED otherwise) from a level 2
+// record: port, driver, print processor, datatype and attributes, checked
+// as AddPrinter checks them and saved. command must be 0; the name must be
+// null or the printer's own (ERROR_INVALID_PARAMETER). Jobs that have not
+// started yet print the new way.
+BOOL SetPrinter(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+
+// The registered print processors at level 1 (ANSI names packed from the
+// end of buffer); with too small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER,
+// *needed the size and *returned 0. server and environment null or this
+// spooler's ("Windows NT x86"): ERROR_INVALID_NAME, ERROR_INVALID_ENVIRONMENT.
+BOOL EnumPrintProcessors(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                         DWORD* needed, DWORD* returned);
+
+// Forgets a print processor and its saved entry; FALSE with
+// ERROR_UNKNOWN_PRINTPROCESSOR, or ERROR_CAN_NOT_COMPLETE while a printer
+// uses it.
+BOOL DeletePrintProcessor(const char* server, const char* environment, const char* name);
+
+// Forgets a port monitor and its saved entry; FALSE with
+// ERROR_UNKNOWN_PRINT_MONITOR, or ERROR_PRINT_MONITOR_IN_USE while it serves
+// a printer's port.
+BOOL DeleteMonitor(const char* server, const char* environment, const char* name);
+
 // Forgets every printer, processor and finished job (tests). Running jobs
 // are waited for first.
 void SpoolerReset();
@@ -94,7 +124,8 @@ BOOL AddMonitor(const char* name, const char* path);
 
 // The ports of every monitor at level 1 or 2, strings packed from the end of
 // buffer; with too small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER, *needed
-// the size and *returned 0. Other levels: ERROR_INVALID_LEVEL.
+// the size and *returned 0. Other levels: ERROR_INVALID_LEVEL; another
+// server: ERROR_INVALID_NAME.
 BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned);
 
 // Passed to the monitor that serves the port (or, for AddPortW, the monitor

@@ -1,12 +1,14 @@
 // The printers as a setup sees them, in the spooler's process or through
 // its socket, whichever is linked: their names as EnumPrinters lists them
-// at level 2, their addition and their deletion.
+// at level 2, their addition and their deletion; the names of the print
+// processors and ports.
 #ifndef ZT_TESTS_PLATFORM_SPOOL_PRINTER_LIST_H
 #define ZT_TESTS_PLATFORM_SPOOL_PRINTER_LIST_H
 
 #include <string>
 #include <vector>
 
+#include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 
 inline std::vector<std::string> PrinterNames() {
@@ -19,11 +21,12 @@ inline std::vector<std::string> PrinterNames() {
   return names;
 }
 
-// Adds the printer as a setup does: a level 2 record on "NUL:" with the
-// driver "InternalFPR" and the raw-only attribute.
+// Adds the printer as a setup does: a level 2 record (on "NUL:" unless
+// another port is given) with the driver "InternalFPR" and the raw-only
+// attribute.
 inline HANDLE AddAsSetup(const char* name, const char* processor = "InternalPPR", const char* datatype = "RAW",
-                         DWORD level = 2) {
-  std::string printer = name, port = "NUL:", driver = "InternalFPR", proc = processor, type = datatype;
+                         DWORD level = 2, const char* on = "NUL:") {
+  std::string printer = name, port = on, driver = "InternalFPR", proc = processor, type = datatype;
   PRINTER_INFO_2A info{};
   info.pPrinterName = printer.data();
   info.pPortName = port.data();
@@ -42,6 +45,54 @@ inline DWORD DeleteAsking(const char* printer, DWORD access) {
   if (!OpenPrinter(printer, &handle, &defaults)) return GetLastError();
   const DWORD error = DeletePrinter(handle) ? 0 : GetLastError();
   return ClosePrinter(handle) ? error : GetLastError();
+}
+
+// The print processors' names as EnumPrintProcessors lists them, or
+// {"failed <error>"}.
+inline std::vector<std::string> ProcessorNames() {
+  DWORD needed = 0, count = 0;
+  EnumPrintProcessors(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed + 1);
+  if (!EnumPrintProcessors(nullptr, "Windows NT x86", 1, buffer.data(), needed, &needed, &count))
+    return {"failed " + std::to_string(GetLastError())};
+  std::vector<std::string> names;
+  for (DWORD i = 0; i < count; ++i) names.push_back(reinterpret_cast<PRINTPROCESSOR_INFO_1A*>(buffer.data())[i].pName);
+  return names;
+}
+
+// The ports' names as EnumPortsW lists them at level 1, or {"failed <error>"}.
+inline std::vector<std::string> PortNames() {
+  DWORD needed = 0, count = 0;
+  EnumPortsW(nullptr, 1, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed + 2);
+  if (!EnumPortsW(nullptr, 1, buffer.data(), needed, &needed, &count)) return {"failed " + std::to_string(GetLastError())};
+  std::vector<std::string> names;
+  for (DWORD i = 0; i < count; ++i)
+    names.push_back(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(reinterpret_cast<PORT_INFO_1W*>(buffer.data())[i].pName)));
+  return names;
+}
+
+// Changes printer as a setup does: its level 2 record read with GetPrinter,
+// change applied, written back with SetPrinter through a handle opened with
+// access; 0, or the first error.
+template <class Change>
+DWORD ChangePrinter(const char* printer, DWORD access, Change change) {
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+  HANDLE handle = nullptr;
+  if (!OpenPrinter(printer, &handle, &defaults)) return GetLastError();
+  DWORD needed = 0;
+  GetPrinter(handle, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  DWORD error = 0;
+  if (!GetPrinter(handle, 2, buffer.data(), needed, &needed)) {
+    error = GetLastError();
+  } else {
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+    change(info);
+    if (!SetPrinter(handle, 2, buffer.data(), 0)) error = GetLastError();
+  }
+  ClosePrinter(handle);
+  return error;
 }
 
 #endif

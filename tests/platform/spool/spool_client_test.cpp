@@ -27,28 +27,44 @@ class SpoolerProgram : public RuntimeFolder {
     // setup would allow.
     chmod(Root().c_str(), 0755);
     group_.emplace("ZT_RUNTIME_GROUP", "root");
-    // The configuration an administrator saved: the processor and a printer.
-    folders_.registry().Write(
-        "HKEY_LOCAL_MACHINE",
-        "[SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Print Processors\\InternalPPR]\n"
-        "\"Driver\"=\"" ZT_SAMPLE_PROCESSOR "\"\n"
-        "[SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\InternalFPR]\n"
-        "\"Printer Driver\"=\"Internal Fax Driver\"\n\"Port\"=\"FILE:\"\n"
-        "\"Print Processor\"=\"InternalPPR\"\n\"Datatype\"=\"RAW\"\n");
+    folders_.registry().Write("HKEY_LOCAL_MACHINE", Saved());
     ready_ = CreateEvent(nullptr, FALSE, FALSE, "zt.spooler.ready");
     stop_ = CreateEvent(nullptr, TRUE, FALSE, "zt.spooler.stop");
+    ASSERT_NO_FATAL_FAILURE(Start());
+  }
+  void TearDown() override {
+    Stop();
+    for (HANDLE h : {ready_, stop_}) CloseHandle(h);
+  }
+
+  // The configuration an administrator saved: the processor, a printer and
+  // a monitor (whose ports no printer uses).
+  virtual std::string Saved() const {
+    return "[SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows NT x86\\Print Processors\\InternalPPR]\n"
+           "\"Driver\"=\"" ZT_SAMPLE_PROCESSOR "\"\n"
+           "[SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\InternalFPR]\n"
+           "\"Printer Driver\"=\"Internal Fax Driver\"\n\"Port\"=\"FILE:\"\n"
+           "\"Print Processor\"=\"InternalPPR\"\n\"Datatype\"=\"RAW\"\n"
+           "[SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Wide Monitor]\n"
+           "\"Driver\"=\"" ZT_SAMPLE_MONITOR "\"\n";
+  }
+
+  void Start() {
+    ResetEvent(stop_);
     host_ = ProcessCreate(ZT_SPOOLER, {"zt-spooler", "--ready-event", "zt.spooler.ready", "--stop-event", "zt.spooler.stop"});
     ASSERT_NE(host_, nullptr);
     const HANDLE either[] = {ready_, host_};
     ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the spooler started";
   }
-  void TearDown() override {
+  void Stop() {
+    if (!host_) return;
     SetEvent(stop_);
     EXPECT_EQ(WaitForSingleObject(host_, 60000), WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeProcess(host_, &code);
     EXPECT_EQ(code, 0u);
-    for (HANDLE h : {host_, ready_, stop_}) CloseHandle(h);
+    CloseHandle(host_);
+    host_ = nullptr;
   }
 
   // Submits bytes as document; the job id, or 0 with the last error.
@@ -107,6 +123,40 @@ class SpoolerProgram : public RuntimeFolder {
     const DWORD error = SetJobW(printer, id, 1, reinterpret_cast<LPBYTE>(&info), 0) ? 0 : GetLastError();
     ClosePrinter(printer);
     return error;
+  }
+
+  // The printer's level 2 record as GetPrinter gives it: "port processor
+  // datatype attributes", or "refused <error>".
+  static std::string Record(const char* printer) {
+    HANDLE handle = nullptr;
+    if (!OpenPrinter(printer, &handle, nullptr)) return "refused " + std::to_string(GetLastError());
+    DWORD needed = 0;
+    std::string text;
+    if (GetPrinter(handle, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+      text = "refused " + std::to_string(GetLastError());
+    } else {
+      std::vector<BYTE> buffer(needed);
+      if (!GetPrinter(handle, 2, buffer.data(), needed, &needed)) {
+        text = "refused " + std::to_string(GetLastError());
+      } else {
+        const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+        text = std::string(info->pPortName) + " " + info->pPrintProcessor + " " + info->pDatatype + " " +
+               std::to_string(info->Attributes);
+      }
+    }
+    ClosePrinter(handle);
+    return text;
+  }
+
+  // Runs body in a child process as "nobody"; its exit code (2 when it could
+  // not become nobody).
+  template <class Body>
+  static int AsNobody(Body body) {
+    return Reaped(Forked([&] {
+      const gid_t groups[] = {0};
+      if (setgroups(1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 2;
+      return body();
+    }));
   }
 
   std::optional<ScopedEnv> group_;
@@ -266,6 +316,160 @@ TEST_F(SpoolerProgram, LetsOnlyItsAdministratorsChangeItsPrinters) {
   }));
   EXPECT_EQ(child, 0);
   EXPECT_EQ(PrinterNames(), std::vector<std::string>{"InternalFPR"});
+}
+
+// A spooler that nothing has been registered with yet, as a setup finds it.
+class SpoolerSetups : public SpoolerProgram {
+ protected:
+  std::string Saved() const override { return ""; }
+};
+
+TEST_F(SpoolerSetups, RegisterAProcessorAndAMonitorThatANewPrinterPrintsThrough) {
+  ASSERT_TRUE(AddPrintProcessor("InternalPPR", ZT_SAMPLE_PROCESSOR)) << GetLastError();
+  ASSERT_TRUE(AddMonitor("Wide Monitor", ZT_SAMPLE_MONITOR)) << GetLastError();
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{"InternalPPR"});
+  EXPECT_EQ(PortNames(), (std::vector<std::string>{"Wide1:", "Wide2:"}));
+  const std::string saved = folders_.registry().Read("HKEY_LOCAL_MACHINE");
+  EXPECT_NE(saved.find("Print Processors\\InternalPPR]\n\"Driver\"=\"" ZT_SAMPLE_PROCESSOR "\""), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("Monitors\\Wide Monitor]\n\"Driver\"=\"" ZT_SAMPLE_MONITOR "\""), std::string::npos) << saved;
+
+  HANDLE added = AddAsSetup("Faxes", "InternalPPR", "RAW", 2, "Wide1:");
+  ASSERT_NE(added, nullptr) << GetLastError();
+  ClosePrinter(added);
+  const DWORD job = Submit("report", std::string(2500, 'r'), "", "Faxes");
+  ASSERT_NE(job, 0u) << GetLastError();
+  const JobState printed = SpoolerJobWait(job);
+  EXPECT_EQ(printed.end, JobEnd::kPrinted);
+  EXPECT_EQ(printed.status_text, "read 2500") << "through the registered processor";
+  const JobState failed = SpoolerJobWait(Submit("fail-port", "abc", "", "Faxes"));
+  EXPECT_EQ(failed.end, JobEnd::kFailed);
+  EXPECT_EQ(failed.error, 4321u) << "the registered monitor serves the printer's port";
+
+  // The spooler's next start finds everything again.
+  Stop();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{"InternalPPR"});
+  EXPECT_EQ(PortNames(), (std::vector<std::string>{"Wide1:", "Wide2:"}));
+  EXPECT_EQ(SpoolerJobWait(Submit("again", "xy", "", "Faxes")).end, JobEnd::kPrinted);
+}
+
+TEST_F(SpoolerSetups, RefuseALibraryNotGivenByAnAbsolutePathOrWithoutItsEntriesAndSaveNothing) {
+  struct Case {
+    bool monitor;
+    const char* name;
+    const char* path;
+    DWORD error;
+  } const cases[] = {
+      {false, "Relative", "libzt_test_sample_processor.so", ERROR_INVALID_PARAMETER},
+      {false, "Missing", "/nonexistent/processor.so", ERROR_MOD_NOT_FOUND},
+      {false, "A monitor", ZT_SAMPLE_MONITOR, ERROR_MOD_NOT_FOUND},
+      {false, "Back\\slash", ZT_SAMPLE_PROCESSOR, ERROR_INVALID_PARAMETER},
+      {false, "", ZT_SAMPLE_PROCESSOR, ERROR_INVALID_PARAMETER},
+      {true, "Relative", "libzt_test_sample_monitor.so", ERROR_INVALID_PARAMETER},
+      {true, "Missing", "/nonexistent/monitor.so", ERROR_MOD_NOT_FOUND},
+      {true, "A processor", ZT_SAMPLE_PROCESSOR, ERROR_MOD_NOT_FOUND},
+      {true, "Back\\slash", ZT_SAMPLE_MONITOR, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.monitor ? AddMonitor(c.name, c.path) : AddPrintProcessor(c.name, c.path)) << c.name;
+    EXPECT_EQ(GetLastError(), c.error) << c.name << " " << c.path;
+  }
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{});
+  EXPECT_EQ(PortNames(), std::vector<std::string>{});
+  EXPECT_EQ(folders_.registry().Read("HKEY_LOCAL_MACHINE").find("Driver"), std::string::npos) << "nothing saved";
+  EXPECT_EQ(AddAsSetup("Faxes"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR) << "no printer of a refused processor";
+}
+
+TEST_F(SpoolerProgram, LetsOnlyItsAdministratorsRegisterOrRemoveLibrariesOrChangeAPrinter) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a program as another user";
+  const std::string before = folders_.registry().Read("HKEY_LOCAL_MACHINE");
+  const int child = AsNobody([] {
+    auto denied = [](BOOL done) { return !done && GetLastError() == ERROR_ACCESS_DENIED; };
+    if (!denied(AddPrintProcessor("Theirs", ZT_SAMPLE_PROCESSOR))) return 3;
+    if (!denied(AddMonitor("Theirs", ZT_SAMPLE_MONITOR))) return 4;
+    if (!denied(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"))) return 5;
+    if (!denied(DeleteMonitor(nullptr, nullptr, "Wide Monitor"))) return 6;
+    const DWORD change = ChangePrinter("InternalFPR", PRINTER_ALL_ACCESS, [](PRINTER_INFO_2A* info) {
+      info->Attributes |= 4098;
+    });
+    if (change != ERROR_ACCESS_DENIED) return 7;
+    // Anyone may look.
+    if (ProcessorNames() != std::vector<std::string>{"InternalPPR"}) return 8;
+    if (PortNames() != std::vector<std::string>{"Wide1:", "Wide2:"}) return 9;
+    return Record("InternalFPR") == "FILE: InternalPPR RAW 64" ? 0 : 10;
+  });
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{"InternalPPR"});
+  EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW 64");
+  EXPECT_EQ(folders_.registry().Read("HKEY_LOCAL_MACHINE"), before) << "nothing of theirs saved";
+}
+
+TEST_F(SpoolerProgram, LetsASetupSetAPrintersAttributesAndMoveItToAnotherProcessorAndPort) {
+  EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW 64");
+  EXPECT_EQ(ChangePrinter("InternalFPR", PRINTER_ALL_ACCESS, [](PRINTER_INFO_2A* info) { info->Attributes |= 4098; }),
+            0u);
+  EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW " + std::to_string(64 | 4098));
+
+  struct Case {
+    const char* what;
+    DWORD access;
+    const char* processor;
+    const char* datatype;
+    const char* name;
+    DWORD error;
+  } const cases[] = {
+      {"a handle for use only", PRINTER_ACCESS_USE, "Second", "RAW", nullptr, ERROR_ACCESS_DENIED},
+      {"an unknown processor", PRINTER_ALL_ACCESS, "NoSuchProcessor", "RAW", nullptr, ERROR_UNKNOWN_PRINTPROCESSOR},
+      {"a datatype the processor lacks", PRINTER_ALL_ACCESS, "Second", "NT EMF 1.008", nullptr, ERROR_INVALID_DATATYPE},
+      {"another name", PRINTER_ALL_ACCESS, "Second", "RAW", "Renamed", ERROR_INVALID_PARAMETER},
+  };
+  ASSERT_TRUE(AddPrintProcessor("Second", ZT_SAMPLE_PROCESSOR)) << GetLastError();
+  for (const Case& c : cases) {
+    const DWORD error = ChangePrinter("InternalFPR", c.access, [&c](PRINTER_INFO_2A* info) {
+      info->pPortName = const_cast<char*>("Wide1:");
+      info->pPrintProcessor = const_cast<char*>(c.processor);
+      info->pDatatype = const_cast<char*>(c.datatype);
+      if (c.name) info->pPrinterName = const_cast<char*>(c.name);
+    });
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+  EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW " + std::to_string(64 | 4098)) << "nothing of the refused";
+
+  EXPECT_EQ(ChangePrinter("InternalFPR", PRINTER_ALL_ACCESS, [](PRINTER_INFO_2A* info) {
+              info->pPortName = const_cast<char*>("Wide1:");
+              info->pPrintProcessor = const_cast<char*>("Second");
+            }),
+            0u);
+  const JobState failed = SpoolerJobWait(Submit("fail-port", "abc"));
+  EXPECT_EQ(failed.end, JobEnd::kFailed);
+  EXPECT_EQ(failed.error, 4321u) << "the next job goes to the new port";
+  Stop();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(Record("InternalFPR"), "Wide1: Second RAW " + std::to_string(64 | 4098)) << "saved";
+}
+
+TEST_F(SpoolerProgram, LetsASetupRemoveAProcessorAndAMonitorOnceNoPrinterUsesThem) {
+  ASSERT_EQ(ChangePrinter("InternalFPR", PRINTER_ALL_ACCESS,
+                          [](PRINTER_INFO_2A* info) { info->pPortName = const_cast<char*>("Wide2:"); }),
+            0u);
+  EXPECT_FALSE(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"));
+  EXPECT_EQ(GetLastError(), ERROR_CAN_NOT_COMPLETE);
+  EXPECT_FALSE(DeleteMonitor(nullptr, nullptr, "Wide Monitor"));
+  EXPECT_EQ(GetLastError(), ERROR_PRINT_MONITOR_IN_USE);
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{"InternalPPR"});
+
+  ASSERT_EQ(DeleteAsking("InternalFPR", PRINTER_ALL_ACCESS), 0u);
+  EXPECT_TRUE(DeletePrintProcessor(nullptr, "Windows NT x86", "InternalPPR")) << GetLastError();
+  EXPECT_TRUE(DeleteMonitor(nullptr, nullptr, "Wide Monitor")) << GetLastError();
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{});
+  EXPECT_EQ(PortNames(), std::vector<std::string>{});
+  EXPECT_EQ(folders_.registry().Read("HKEY_LOCAL_MACHINE").find("Driver"), std::string::npos) << "nothing left saved";
+  EXPECT_FALSE(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR);
+  EXPECT_FALSE(DeleteMonitor(nullptr, nullptr, "Wide Monitor"));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINT_MONITOR);
 }
 
 }  // namespace
