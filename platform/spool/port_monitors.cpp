@@ -225,6 +225,12 @@ BOOL MonitorLoad(const char* name, const char* path) {
   return TRUE;
 }
 
+void MonitorsForget() {
+  Monitors& monitors = TheMonitors();
+  std::lock_guard<std::mutex> guard(monitors.lock);
+  monitors.loaded.clear();
+}
+
 bool PortsDescribe(DWORD level, std::vector<PortEntry>* ports) {
   ports->clear();
   for (const std::shared_ptr<Monitor>& monitor : AllMonitors())

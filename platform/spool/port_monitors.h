@@ -32,6 +32,9 @@ std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const s
 // Loads the monitor at path as name without saving it (AddMonitor saves).
 BOOL MonitorLoad(const char* name, const char* path);
 
+// Forgets every monitor (SpoolerReset); their libraries stay loaded.
+void MonitorsForget();
+
 // Every loaded monitor's ports at level 1 or 2; false with
 // ERROR_INVALID_PARAMETER when a monitor's list does not hold together.
 bool PortsDescribe(DWORD level, std::vector<PortEntry>* ports);

@@ -4,6 +4,7 @@
 
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
+#include "platform/spool/port_monitors.h"
 #include "platform/spool/spooler_state.h"
 
 namespace zt_spool {
@@ -154,6 +155,7 @@ void SpoolerReset() {
   std::lock_guard<std::mutex> guard(state.lock);
   // The libraries stay loaded: code of theirs may still be on a stack.
   state.processors.clear();
+  zt_spool::MonitorsForget();
 }
 
 JobState SpoolerJobState(DWORD job_id) {

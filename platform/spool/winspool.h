@@ -88,7 +88,7 @@ BOOL DeletePrintProcessor(const char* server, const char* environment, const cha
 // a printer's port.
 BOOL DeleteMonitor(const char* server, const char* environment, const char* name);
 
-// Forgets every printer, processor and finished job (tests). Running jobs
+// Forgets every printer, processor, monitor and finished job (tests). Running jobs
 // are waited for first.
 void SpoolerReset();
 

@@ -173,4 +173,163 @@ TEST_F(Printers, ListIntoBuffersOfEverySize) {
   EXPECT_EQ(count, 0u) << "no connections to other servers";
 }
 
+TEST_F(Printers, ListProcessorsIntoBuffersOfEverySize) {
+  ASSERT_TRUE(AddPrintProcessor("Second", ZT_SAMPLE_PROCESSOR));
+  DWORD needed = 0, count = 7;
+  EXPECT_FALSE(EnumPrintProcessors(nullptr, nullptr, 1, nullptr, 0, &needed, &count));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(count, 0u);
+  const DWORD exact = needed;
+  EXPECT_EQ(exact, 2 * sizeof(PRINTPROCESSOR_INFO_1A) + sizeof "InternalPPR" + sizeof "Second");
+  for (DWORD size : {exact - 1, exact, exact + 1, exact + 64}) {
+    std::vector<BYTE> buffer(size + 1, 0xEE);
+    const BOOL ok = EnumPrintProcessors(nullptr, "Windows NT x86", 1, buffer.data(), size, &needed, &count);
+    EXPECT_EQ(needed, exact);
+    EXPECT_EQ(buffer[size], 0xEE) << "nothing written past the buffer, size " << size;
+    if (size < exact) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+      EXPECT_EQ(count, 0u);
+      continue;
+    }
+    ASSERT_TRUE(ok) << size;
+    ASSERT_EQ(count, 2u);
+    const auto* info = reinterpret_cast<const PRINTPROCESSOR_INFO_1A*>(buffer.data());
+    EXPECT_STREQ(info[0].pName, "InternalPPR");
+    EXPECT_STREQ(info[1].pName, "Second");
+    EXPECT_GE(reinterpret_cast<const BYTE*>(info[1].pName), buffer.data() + 2 * sizeof(PRINTPROCESSOR_INFO_1A));
+  }
+  struct Case {
+    const char* server;
+    const char* environment;
+    DWORD level;
+    DWORD error;
+  } const refused[] = {
+      {nullptr, nullptr, 2, ERROR_INVALID_LEVEL},
+      {nullptr, "Windows 4.0", 1, ERROR_INVALID_ENVIRONMENT},
+      {"\\\\elsewhere", nullptr, 1, ERROR_INVALID_NAME},
+  };
+  for (const Case& c : refused) {
+    EXPECT_FALSE(EnumPrintProcessors(c.server, c.environment, c.level, nullptr, 0, &needed, &count));
+    EXPECT_EQ(GetLastError(), c.error);
+    if (c.level != 1) continue;
+    EXPECT_FALSE(DeletePrintProcessor(c.server, c.environment, "Second"));
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_EQ(ProcessorNames(), (std::vector<std::string>{"InternalPPR", "Second"}));
+}
+
+TEST_F(Printers, EmptyListsFitAnyBufferEvenNone) {
+  ASSERT_TRUE(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"));
+  DWORD needed = 9, count = 9;
+  EXPECT_TRUE(EnumPrintProcessors(nullptr, nullptr, 1, nullptr, 0, &needed, &count));
+  EXPECT_EQ(needed, 0u);
+  EXPECT_EQ(count, 0u);
+  needed = count = 9;
+  EXPECT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count));
+  EXPECT_EQ(needed, 0u);
+  EXPECT_EQ(count, 0u);
+  needed = count = 9;
+  EXPECT_TRUE(EnumPortsW(nullptr, 1, nullptr, 0, &needed, &count)) << "no monitor loaded";
+  EXPECT_EQ(needed, 0u);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(Printers, SetPrinterChangesOnlyWhatFitsAndSavesIt) {
+  HANDLE added = AddAsSetup("InternalFPR");
+  ASSERT_NE(added, nullptr);
+  ClosePrinter(added);
+  ASSERT_TRUE(AddPrintProcessor("Second", ZT_SAMPLE_PROCESSOR));
+  struct Case {
+    const char* what;
+    DWORD access;
+    const char* processor;
+    const char* datatype;
+    const char* name;
+    DWORD error;
+  } const cases[] = {
+      {"a handle for use only", PRINTER_ACCESS_USE, "Second", "RAW", nullptr, ERROR_ACCESS_DENIED},
+      {"an unknown processor", PRINTER_ALL_ACCESS, "NoSuchProcessor", "RAW", nullptr, ERROR_UNKNOWN_PRINTPROCESSOR},
+      {"a datatype the processor lacks", PRINTER_ALL_ACCESS, "Second", "NT EMF 1.008", nullptr, ERROR_INVALID_DATATYPE},
+      {"no processor", PRINTER_ALL_ACCESS, nullptr, "RAW", nullptr, ERROR_INVALID_PARAMETER},
+      {"another name", PRINTER_ALL_ACCESS, "Second", "RAW", "Renamed", ERROR_INVALID_PARAMETER},
+      {"the same name", PRINTER_ACCESS_ADMINISTER, "Second", "RAW", "InternalFPR", 0},
+  };
+  for (const Case& c : cases) {
+    const DWORD error = ChangePrinter("InternalFPR", c.access, [&c](PRINTER_INFO_2A* info) {
+      info->pPortName = const_cast<char*>(c.error ? "Refused:" : "FILE:");
+      info->pPrintProcessor = const_cast<char*>(c.processor);
+      info->pDatatype = const_cast<char*>(c.datatype);
+      info->Attributes |= 4098;
+      if (c.name) info->pPrinterName = const_cast<char*>(c.name);
+    });
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+  HANDLE handle = nullptr;
+  PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinter("InternalFPR", &handle, &full));
+  std::vector<BYTE> buffer(4096);
+  DWORD needed = 0;
+  EXPECT_FALSE(SetPrinter(handle, 1, buffer.data(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  ASSERT_TRUE(GetPrinter(handle, 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed));
+  EXPECT_FALSE(SetPrinter(handle, 2, buffer.data(), 1)) << "no printer commands";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(GetPrinter(handle, 2, buffer.data(), needed - 1, &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_FALSE(GetPrinter(handle, 3, buffer.data(), static_cast<DWORD>(buffer.size()), &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  ASSERT_TRUE(GetPrinter(handle, 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed));
+  EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_1A*>(buffer.data())->pName, "InternalFPR");
+  ClosePrinter(handle);
+  EXPECT_EQ(PrintOn("InternalFPR"), JobEnd::kPrinted) << "through the new processor";
+
+  SpoolerReset();
+  ASSERT_TRUE(SpoolerLoadConfiguration());
+  ASSERT_TRUE(OpenPrinter("InternalFPR", &handle, nullptr));
+  ASSERT_TRUE(GetPrinter(handle, 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed));
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+  EXPECT_STREQ(info->pPortName, "FILE:") << "only the change that fits was saved";
+  EXPECT_STREQ(info->pPrintProcessor, "Second");
+  EXPECT_EQ(info->Attributes, PRINTER_ATTRIBUTE_RAW_ONLY | PRINTER_ATTRIBUTE_LOCAL | 4098);
+  ASSERT_EQ(DeleteAsking("InternalFPR", PRINTER_ALL_ACCESS), 0u);
+  EXPECT_FALSE(GetPrinter(handle, 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME) << "the printer is gone";
+  ClosePrinter(handle);
+}
+
+TEST_F(Printers, DeleteProcessorsAndMonitorsOnlyWhenNoPrinterUsesThemAndForgetThemForGood) {
+  ASSERT_TRUE(AddMonitor("Wide Monitor", ZT_SAMPLE_MONITOR));
+  ASSERT_TRUE(AddMonitor("Ansi Monitor", ZT_SAMPLE_MONITOR_ANSI));
+  HANDLE added = AddAsSetup("InternalFPR", "InternalPPR", "RAW", 2, "Wide2:");
+  ASSERT_NE(added, nullptr);
+  ClosePrinter(added);
+  EXPECT_FALSE(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"));
+  EXPECT_EQ(GetLastError(), ERROR_CAN_NOT_COMPLETE);
+  EXPECT_FALSE(DeleteMonitor(nullptr, nullptr, "Wide Monitor"));
+  EXPECT_EQ(GetLastError(), ERROR_PRINT_MONITOR_IN_USE);
+  EXPECT_FALSE(DeleteMonitor(nullptr, "Windows 4.0", "Ansi Monitor"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_ENVIRONMENT);
+  EXPECT_TRUE(DeleteMonitor(nullptr, nullptr, "Ansi Monitor")) << "no printer on its ports";
+  EXPECT_EQ(PortNames(), (std::vector<std::string>{"Wide1:", "Wide2:"}));
+  EXPECT_EQ(PrintOn("InternalFPR"), JobEnd::kPrinted);
+
+  ASSERT_EQ(DeleteAsking("InternalFPR", PRINTER_ALL_ACCESS), 0u);
+  EXPECT_TRUE(DeleteMonitor(nullptr, nullptr, "Wide Monitor"));
+  EXPECT_TRUE(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"));
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{});
+  EXPECT_EQ(PortNames(), std::vector<std::string>{});
+  const char* const gone[] = {"Wide Monitor", "Ansi Monitor", nullptr};
+  for (const char* name : gone) {
+    EXPECT_FALSE(DeleteMonitor(nullptr, nullptr, name));
+    EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINT_MONITOR);
+  }
+  EXPECT_FALSE(DeletePrintProcessor(nullptr, nullptr, "InternalPPR"));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR);
+  SpoolerReset();
+  ASSERT_TRUE(SpoolerLoadConfiguration());
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{}) << "the deletions were saved";
+  EXPECT_EQ(PortNames(), std::vector<std::string>{});
+}
+
 }  // namespace
