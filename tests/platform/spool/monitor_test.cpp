@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ class Monitors : public testing::Test {
   // What the monitor at path recorded so far, from its line that begins with from.
   static std::string LogOf(const char* path, const std::string& from) {
     void* library = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    auto log = library ? reinterpret_cast<const char* (*)()>(dlsym(library, "SampleMonitorLog")) : nullptr;
-    std::string text = log ? log() : "";
+    auto log = library ? reinterpret_cast<char* (*)()>(dlsym(library, "SampleMonitorLog")) : nullptr;
+    std::string text;
+    if (char* copy = log ? log() : nullptr) {
+      text = copy;
+      free(copy);
+    }
     if (library) dlclose(library);
     const size_t start = text.find(from);
     return start == std::string::npos ? text : text.substr(start);

@@ -131,11 +131,11 @@ BOOL DeletePort(Text, HWND, Text) {
 
 }  // namespace
 
-extern "C" const char* SampleMonitorLog() {
+// A copy the caller frees. Not kept per thread: the sanitizers' leak check
+// trips over thread-local storage of a library that was loaded at run time.
+extern "C" char* SampleMonitorLog() {
   std::lock_guard<std::mutex> guard(log_lock);
-  static thread_local std::string copy;
-  copy = log_text;
-  return copy.c_str();
+  return strdup(log_text.c_str());
 }
 
 #ifdef ZT_SAMPLE_ANSI

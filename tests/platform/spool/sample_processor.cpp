@@ -42,11 +42,11 @@ struct Processor {
 
 }  // namespace
 
-extern "C" const char* SampleProcessorLog() {
+// A copy the caller frees. Not kept per thread: the sanitizers' leak check
+// trips over thread-local storage of a library that was loaded at run time.
+extern "C" char* SampleProcessorLog() {
   std::lock_guard<std::mutex> guard(log_lock);
-  static thread_local std::string copy;
-  copy = log_text;
-  return copy.c_str();
+  return strdup(log_text.c_str());
 }
 
 extern "C" BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, DWORD* needed,

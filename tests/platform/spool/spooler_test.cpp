@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,12 @@ class Spooler : public RuntimeFolder {
   // What the sample processor recorded so far.
   static std::string Log() {
     void* library = dlopen(ZT_SAMPLE_PROCESSOR, RTLD_NOW | RTLD_NOLOAD);
-    auto log = library ? reinterpret_cast<const char* (*)()>(dlsym(library, "SampleProcessorLog")) : nullptr;
-    std::string text = log ? log() : "";
+    auto log = library ? reinterpret_cast<char* (*)()>(dlsym(library, "SampleProcessorLog")) : nullptr;
+    std::string text;
+    if (char* copy = log ? log() : nullptr) {
+      text = copy;
+      free(copy);
+    }
     if (library) dlclose(library);
     return text;
   }
