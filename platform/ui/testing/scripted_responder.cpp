@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/message_box.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
@@ -42,6 +43,19 @@ ScriptedResponder& ScriptedResponder::ExpectModal(const std::string& form_name, 
   return *this;
 }
 
+namespace {
+
+// An unscripted box takes its default button, except that it never asks to
+// try again: a failure that lasts would repeat for ever, and the test would
+// hang instead of failing.
+int UnscriptedAnswer(int style) {
+  const int answer = DefaultResult(style);
+  if (answer != vbRetry && answer != IDTRYAGAIN) return answer;
+  return (style & 0xF) == vbAbortRetryIgnore ? vbAbort : vbCancel;
+}
+
+}  // namespace
+
 BoxAnswer ScriptedResponder::Answer(const BoxRequest& request) {
   shown_.push_back(request);
   const bool input = request.kind == BoxRequest::Kind::Input;
@@ -49,7 +63,7 @@ BoxAnswer ScriptedResponder::Answer(const BoxRequest& request) {
   if (expected_.empty() || expected_.front().kind != kind) {
     ADD_FAILURE() << "unexpected " << (input ? "input box" : "message box") << ": \"" << request.prompt
                   << "\" (style " << request.style << ", title \"" << request.title << "\")";
-    return BoxAnswer{DefaultResult(request.style), {}};
+    return BoxAnswer{UnscriptedAnswer(request.style), {}};
   }
   Expected e = std::move(expected_.front());
   expected_.pop_front();

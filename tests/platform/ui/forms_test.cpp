@@ -201,6 +201,30 @@ TEST_F(FormEventsTest, AModalFormLeftOpenByItsScriptFailsAndIsClosed) {
   EXPECT_FALSE(dialog.Loaded());
 }
 
+struct UnscriptedBoxCase {
+  int style;
+  int answer;
+};
+
+TEST_F(FormEventsTest, AnUnscriptedBoxFailsAndNeverAsksToTryAgain) {
+  // Retry as the answer would repeat a lasting failure for ever.
+  const UnscriptedBoxCase cases[] = {
+      {vbRetryCancel, vbCancel},
+      {vbAbortRetryIgnore + vbDefaultButton2, vbAbort},
+      {6 /* cancel, try again, continue */ + vbDefaultButton2, vbCancel},
+      {vbOKCancel, vbOK},
+      {vbYesNo + vbDefaultButton2, vbNo},
+  };
+  for (const UnscriptedBoxCase& c : cases) {
+    SCOPED_TRACE(c.style);
+    static int answer;
+    static int style;
+    style = c.style;
+    EXPECT_NONFATAL_FAILURE(answer = MsgBox("Lasting failure", style), "unexpected message box");
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
 TEST_F(FormEventsTest, ErrorEscapingAnEventGoesToTheReporterAndTheLoopGoesOn) {
   LoggingForm main("frmMain", log), dialog("frmDialog", log);
   std::vector<long> reported;
