@@ -5,6 +5,7 @@
 #define ZT_ADMIN_GUI_MAINWND_FRM_MAIN_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/bars.h"
@@ -31,6 +32,12 @@ class frmMain : public zt::ui::Form {
   zt::ui::StatusBar* sbStatusBar = nullptr;
   // The View menu's hidden display-mode entries, 0 to 3.
   zt::ui::ControlArray<zt::ui::Menu> mnuListViewMode;
+
+  // The program's options dialog and about box, shown modally over this
+  // window: the program that builds the window gives them (they are forms of
+  // its start-up); without them the entries beep.
+  std::function<void(zt::ui::Form& owner)> ShowOptions;
+  std::function<void(zt::ui::Form& owner)> ShowAbout;
 
   // A menu item or popup of the window by name; error 340 when none.
   zt::ui::Menu& MenuItem(const std::string& name) const;
@@ -79,6 +86,7 @@ class frmMain : public zt::ui::Form {
   void RunCommand(const std::string& name);
   void OnToolbarButton(const std::string& key);
   void OnHelpOpened();
+  void RunOptions();
   void OpenTreePopup();
   // The parent of the selected node becomes the selected and shown node.
   void GoBack();

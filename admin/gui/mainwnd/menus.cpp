@@ -17,6 +17,7 @@
 #include "platform/ui/com_error.h"
 #include "platform/ui/err.h"
 #include "platform/ui/responder.h"
+#include "platform/ui/runtime.h"
 
 namespace zt::admin::gui {
 namespace {
@@ -253,6 +254,11 @@ void frmMain::RunCommand(const std::string& name) {
   } else if (name == "mnuViewRefresh") {
     gServersViewValid = false;
     RefreshTree();
+  } else if (name == "mnuViewOptions") {
+    RunOptions();
+  } else if (name == "mnuHelpAbout") {
+    if (!ShowAbout) return Beep();
+    ShowAbout(*this);
   } else if (name == "mnuHelpContents" || name == "mnuHelpSearch") {
     MsgBox("Unable to display Help Contents. There is no Help associated with this project.", vbInformation,
            Caption());
@@ -265,6 +271,18 @@ void frmMain::RunCommand(const std::string& name) {
   } else {
     Beep();
   }
+}
+
+void frmMain::RunOptions() {
+  if (!ShowOptions) return Beep();
+  RunTrapped([&] {
+    Step([&] { ShowOptions(*this); });
+    // Saved options may change the severity the event list shows.
+    const bool saved = !gParameters.empty() && gParameters[0].Key == "Refresh" && Val(gParameters[0].Value) == -1;
+    Node* node = tvTreeView->SelectedItem();
+    if (saved && node && node->Image() == "Events") Step([&] { ListViewSetColumns(node->Key(), node->Image()); });
+  });
+  gParameters.clear();
 }
 
 void frmMain::OnHelpOpened() {

@@ -1,11 +1,9 @@
 #include "admin/gui/startup/frm_main_window.h"
 
+#include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/shell/errors.h"
-#include "admin/gui/shell/globals.h"
-#include "admin/gui/shell/localize.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
-#include "platform/ui/app.h"
 #include "platform/ui/err.h"
 
 namespace zt::admin::gui {
@@ -26,33 +24,11 @@ void ShowDialog(Form& owner) {
 
 }  // namespace
 
-void frmMain::Design() {
-  Move(0, 0, 9600, 7200);
-  mnuView = Add<Menu>("mnuView", {});
-  mnuView->Caption("&View");
-  mnuViewOptions = Add<Menu>("mnuViewOptions", {}, mnuView);
-  mnuViewOptions->Caption("&Options...");
-  mnuViewOptions->Click = [this] { ShowDialog<frmOptions>(*this); };
-  mnuHelp = Add<Menu>("mnuHelp", {});
-  mnuHelp->Caption("&Help");
-  mnuHelpAbout = Add<Menu>("mnuHelpAbout", {}, mnuHelp);
-  mnuHelpAbout->Caption("&About");
-  mnuHelpAbout->Click = [this] { ShowDialog<frmAbout>(*this); };
+std::unique_ptr<Form> NewMainWindow() {
+  auto window = std::make_unique<frmMain>();
+  window->ShowOptions = ShowDialog<frmOptions>;
+  window->ShowAbout = ShowDialog<frmAbout>;
+  return window;
 }
-
-void frmMain::Form_Load() {
-  LocalizeForm(*this);
-  Caption(App().Title);
-}
-
-void frmMain::Form_Unload(int& Cancel) {
-  (void)Cancel;
-  if (gAdministrator) gAdministrator->LogOff();
-  for (Form* form : Forms())
-    if (form != this) form->Unload(vbAppWindows);
-  QuitMessageLoop(0);
-}
-
-std::unique_ptr<Form> NewMainWindow() { return std::make_unique<frmMain>(); }
 
 }  // namespace zt::admin::gui

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
@@ -21,7 +23,9 @@ class MenusTest : public MainWindowTest {
     SeedPrinter("lp1", "faxa");
   }
   // Selects the node and presses the right button over it, as a person does.
-  void RightClick(const std::string& key) {
+  void RightClick(const std::string& key) { ClickNode(key, 2); }
+  // Presses the mouse button over the node.
+  void ClickNode(const std::string& key, int button) {
     zt::ui::TreeView& tree = *window_->tvTreeView;
     Node& node = tree.Item(key);
     node.EnsureVisible();
@@ -29,7 +33,7 @@ class MenusTest : public MainWindowTest {
     for (int y = 0; y < tree.Height(); y += 30)
       for (int x = 100; x < tree.Width(); x += 200)
         if (tree.HitTest(static_cast<float>(x), static_cast<float>(y)) == &node) {
-          zt::ui::testing::ClickAt(tree, x, y, 2);
+          zt::ui::testing::ClickAt(tree, x, y, button);
           return;
         }
     ADD_FAILURE() << "no place of " << key << " in the tree";
@@ -137,6 +141,55 @@ TEST_F(MenusTest, HelpContentsSaysThereIsNoHelp) {
                     zt::ui::vbInformation, zt::ui::vbOK, {}, w.Caption());
   w.MenuItem("mnuHelpContents").Choose();
   EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
+struct OptionsReplyCase {
+  const char* node;
+  const char* refresh;  // the dialog's reply
+  bool rebuilt;
+};
+
+TEST_F(MenusTest, SavedOptionsRebuildTheEventListOnly) {
+  const OptionsReplyCase cases[] = {
+      {"faxaEvents", "-1", true},
+      {"faxaEvents", " 0", false},
+      {"faxaProcesses", "-1", false},
+      {"Servers", "-1", false},
+  };
+  frmMain& w = Open();
+  w.tvTreeView->Item("faxa").Expanded(true);
+  for (const OptionsReplyCase& c : cases) {
+    SCOPED_TRACE(std::string(c.node) + " " + c.refresh);
+    ClickNode(c.node, 1);
+    ASSERT_EQ(w.ShownKey(), c.node);
+    w.lvListView->Add(-1, "row", "a row of the list shown");
+    int opened = 0;
+    w.ShowOptions = [&](zt::ui::Form& owner) {
+      EXPECT_EQ(&owner, &w);
+      ++opened;
+      gParameters = {{"Refresh", c.refresh}};
+    };
+    w.MenuItem("mnuViewOptions").Choose();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w.lvListView->Count(), c.rebuilt ? 0 : 1);
+    EXPECT_TRUE(gParameters.empty()) << "the reply is erased";
+    w.lvListView->Clear();
+  }
+}
+
+TEST_F(MenusTest, OptionsAndAboutOpenTheProgramsDialogsOrBeepWithoutThem) {
+  frmMain& w = Open();
+  std::vector<std::string> opened;
+  zt::ui::TakeBeeps();
+  w.MenuItem("mnuViewOptions").Choose();
+  w.MenuItem("mnuHelpAbout").Choose();
+  EXPECT_EQ(zt::ui::TakeBeeps(), 2) << "a window made without the dialogs";
+  w.ShowOptions = [&](zt::ui::Form&) { opened.push_back("options"); };
+  w.ShowAbout = [&](zt::ui::Form&) { opened.push_back("about"); };
+  w.MenuItem("mnuHelpAbout").Choose();
+  w.MenuItem("mnuViewOptions").Choose();
+  EXPECT_EQ(opened, (std::vector<std::string>{"about", "options"}));
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
 }
 
 TEST_F(MenusTest, CloseEndsTheWindowAndSavesItsSettings) {

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "admin/gui/images/pictures.h"
+#include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/startup/frm_splash.h"
 #include "tests/admin/gui/startup/startup_fixture.h"
 
@@ -23,8 +26,9 @@ class SplashTest : public testing::StartupTest {
     bool shown = false;
   };
 
-  // Logs on through Main and keeps what the splash showed.
-  Seen StartWithLogo(const char* logo_id) {
+  // Logs on through Main and keeps what the splash showed; `splash_shown`
+  // runs once the splash is up, before the main window loads.
+  Seen StartWithLogo(const char* logo_id, const std::function<void()>& splash_shown = {}) {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
       if (logo_id)
         h.config["LOGOID"] = logo_id;
@@ -40,6 +44,7 @@ class SplashTest : public testing::StartupTest {
       seen.version = splash->lblVersion->Caption();
       seen.logo = splash->picLogo->Picture();
       seen.title = App().Title;
+      if (splash_shown) splash_shown();
     });
     Boxes().ExpectModal("frmLogin", [](Form& form) { TypeLogon(form, zttest::kHost, kPassword); });
     EXPECT_TRUE(Main());
@@ -86,10 +91,12 @@ TEST_F(SplashTest, TheLogosLieBesideTheProgram) {
 TEST_F(SplashTest, AFailingLogoIdentifierKeepsTheTitleSoFarAndTheDesignLogo) {
   const uint32_t kGetConfig = 49;
   server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError());
-  const Seen seen = StartWithLogo("ZENTRA");
+  // The failure lasts while the splash shows; the main window loads after it.
+  const Seen seen = StartWithLogo("ZENTRA", [] { server().ClearFaults(); });
   EXPECT_EQ(seen.title, "MORVELIN Administrator");
   EXPECT_EQ(seen.logo, PictureOf("Administrator"));
   EXPECT_EQ(Boxes().Pending(), 0u) << "the splash reports nothing";
+  EXPECT_GT(dynamic_cast<frmMain&>(*gMainForm).tvTreeView->Count(), 0) << "the main window's load succeeds";
 }
 
 }  // namespace
