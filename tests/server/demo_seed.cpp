@@ -1,5 +1,7 @@
 #include "tests/server/demo_seed.h"
 
+#include <utility>
+
 #include "tests/server/program_table.h"
 
 namespace zttest {
@@ -60,11 +62,12 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
     const std::string& host = hosts[l % (hosts.size() < 2 ? 1 : 2)];
     ts_a_faxl_v1 device{};
     SetText(device.line_id, lines[l]);
-    SetText(device.box_id, "box1");
+    // Each line is a device of its own: its box is itself.
+    SetText(device.box_id, lines[l]);
     SetText(device.theta_id, host);
     SetText(device.alpha_id, host);
     SetText(device.typ_id, "ISDN");
-    device.line_number = static_cast<short>(l + 1);
+    device.line_number = 1;
     m.devices[lines[l]] = device;
   }
 
@@ -87,11 +90,63 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
   }
 }
 
+// Inbound routes: by extension or by the sender's station id, to a group or
+// to a user.
+struct DemoRoute {
+  const char* name;
+  const char* comment;
+  const char* extension;
+  const char* tsi;
+  int user;  // index into kUsers, -1 for none
+  const char* group;
+};
+constexpr DemoRoute kRoutes[] = {
+    {"sales-in", "Sales line", "100", "", -1, "sales"},
+    {"support", "Support desk", "200", "", -1, "support"},
+    {"reception", "Front desk", "0", "", 4, ""},
+    {"hq-fax", "Faxes from head office", "", "+49 30 1234567", 0, ""},
+};
+
+void SeedRoutes(MasterStore& m, const std::vector<std::string>& hosts) {
+  for (const DemoRoute& route : kRoutes) {
+    ts_a_route_v1 r{};
+    SetText(r.route_name, route.name);
+    SetText(r.comment, route.comment);
+    SetText(r.extension, route.extension);
+    SetText(r.tsi, route.tsi);
+    if (route.user >= 0) {
+      SetText(r.user_host, hosts[static_cast<size_t>(route.user) % hosts.size()]);
+      SetText(r.user_name, kUsers[route.user].name);
+    }
+    SetText(r.group_name, route.group);
+    m.routes[route.name] = r;
+  }
+}
+
+// The least-cost routing table as the master keeps it, in its values: a
+// local zone for national numbers and one for the neighbouring countries,
+// cheap in the evenings and at weekends, besides the two special zones.
+void SeedLeastCostRouting(HostState& h) {
+  const std::pair<const char*, const char*> values[] = {
+      {"ROUTEC0", "National"},       {"ROUTEC1", "Neighbours"},
+      {"DEST0", "FAX:N0,0"},         {"DESTC0", "national numbers"},
+      {"DEST1", "FAX:A0033,1"},      {"DESTC1", "France"},
+      {"DEST2", "FAX:A0041,1"},      {"DESTC2", "Switzerland"},
+      {"DEST3", "PAGER:A0190,-3"},   {"DESTC3", "premium services"},
+      {"RATE1a0", "12345,1800-2400"}, {"RATE1a1", "67,0000-2400"},
+  };
+  for (const auto& [key, value] : values) h.config[key] = value;
+}
+
 }  // namespace
 
 void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& hosts) {
   if (hosts.empty()) return;
-  server.WithHost(hosts[0], [&](HostState& h) { SeedMaster(h, hosts); });
+  server.WithHost(hosts[0], [&](HostState& h) {
+    SeedMaster(h, hosts);
+    SeedRoutes(h.admin.master, hosts);
+    SeedLeastCostRouting(h);
+  });
   for (size_t i = 0; i < hosts.size(); ++i) {
     server.WithHost(hosts[i], [&](HostState& h) {
       for (size_t u = i; u < std::size(kUsers); u += hosts.size()) h.AddUser(kUsers[u].name, "pw");

@@ -3,6 +3,7 @@
 // keep what the administrator opened and selected, and Key clashes.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "admin/gui/shell/labels.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
+#include "tests/server/demo_seed.h"
 
 namespace zt::admin::gui::testing {
 namespace {
@@ -141,6 +143,26 @@ TEST_F(TreeTest, AKeyClashIsShownAndTheRestOfTheTreeIsBuilt) {
   EXPECT_FALSE(Has("aPrinterspUsers")) << "nothing of the clashing server hangs under the printer";
   EXPECT_TRUE(Has("b"));
   EXPECT_TRUE(Has("bEvents"));
+}
+
+TEST_F(TreeTest, TheDemoInstallationShowsEveryKindOfNode) {
+  zttest::SeedDemoInstallation(server(), server().hosts());
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin_password = kPassword; });
+  frmMain& w = Open();
+  std::set<std::string> kinds;
+  for (int i = 1; i <= w.tvTreeView->Count(); ++i) kinds.insert(w.tvTreeView->Item(i).Image());
+  const std::set<std::string> every = {
+      "Administrator", "Groups",  "Routes",   "LCR",     "Zone",    "Rates",    "Destinations",
+      "NumberMappings", "Gateways", "Gateway", "Servers", "Server",  "Users",    "Printers",
+      "Printer",       "Devices", "Device",   "Processes", "Events",
+  };
+  EXPECT_EQ(kinds, every);
+  // The demo's own zones come in number order after the special ones.
+  EXPECT_EQ(ChildTexts("LCR"), (std::vector<std::string>{"Illegal", "Reject", "National", "Neighbours"}));
+  EXPECT_EQ(w.tvTreeView->Item("zone1").Tag, "Neighbours");
+  EXPECT_EQ(ChildTexts(std::string(zttest::kHost) + "Devices"), (std::vector<std::string>{"fax1", "fax3"}));
+  EXPECT_EQ(ChildTexts(std::string(zttest::kHost) + "Printers"), (std::vector<std::string>{"lp-fax", "lp-office"}));
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
 }
 
 TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
