@@ -204,8 +204,8 @@ void frmMain::ListViewSaveColumns(const std::string& kind) { (void)kind; }
 
 void frmMain::ShowDetailsForm(int mode, const std::string& host, const std::string& name,
                               const std::string& kind) {
-  (void)mode, (void)host, (void)name, (void)kind;
-  Beep();
+  if (!OpenDetails) return Beep();
+  OpenDetails(mode, host, name, kind);
 }
 
 void frmMain::DeleteSelected() { Beep(); }

@@ -38,6 +38,11 @@ class frmMain : public zt::ui::Form {
   // its start-up); without them the entries beep.
   std::function<void(zt::ui::Form& owner)> ShowOptions;
   std::function<void(zt::ui::Form& owner)> ShowAbout;
+  // The details forms and viewers of the object kinds, opened for a node or
+  // row (mode, host, name, kind); they come with their own forms, and until
+  // then the commands that open them beep.
+  std::function<void(int mode, const std::string& host, const std::string& name, const std::string& kind)>
+      OpenDetails;
 
   // A menu item or popup of the window by name; error 340 when none.
   zt::ui::Menu& MenuItem(const std::string& name) const;
@@ -55,6 +60,9 @@ class frmMain : public zt::ui::Form {
   // Rebuilds the tree, keeping the expanded nodes and the selection (the
   // root when the selected node is gone), and shows the selected node's list.
   void RefreshTree();
+  // Drops the servers view and builds the tree anew, keeping neither the
+  // selection nor the expanded nodes.
+  void ReloadTree();
   // Shows the node's list again, also when it is the shown one.
   void ShowNodeList(zt::ui::Node& node);
 
@@ -102,7 +110,7 @@ class frmMain : public zt::ui::Form {
   // The list of a node kind: set up with its columns and rows.
   void ListViewSetColumns(const std::string& key, const std::string& kind);
   void ListViewSaveColumns(const std::string& kind);
-  // Commands whose forms are not in the program yet answer with the beep.
+  // Opens the details form or viewer of an object (the beep without them).
   void ShowDetailsForm(int mode, const std::string& host, const std::string& name, const std::string& kind);
   void DeleteSelected();
 

@@ -267,18 +267,23 @@ void frmMain::OnNodeClick(Node& node) {
   ShowNodeList(node);
 }
 
+void frmMain::ReloadTree() {
+  gServersViewValid = false;
+  FillTree();
+}
+
 void frmMain::OnTreeDblClick() {
-  // A node gone meanwhile rebuilds the tree and tries again, ten times more.
-  for (int attempt = 0; attempt <= 10; ++attempt) {
-    if (Trap([&] {
-          Node* node = tvTreeView->SelectedItem();
-          if (!node || !node->Selected() || !OpensOnDoubleClick(node->Image())) return;
-          ShowDetailsForm(1, node->Tag, node->Text(), node->Image());
-        }))
-      return;
-    if (Err().Number != ccElementNotFound) break;
-    gServersViewValid = false;
-    FillTree();
+  Node* node = tvTreeView->SelectedItem();
+  if (!node || !node->Selected() || !OpensOnDoubleClick(node->Image())) return;
+  // The node is read once: the rebuilds below free it.
+  const std::string tag = node->Tag, text = node->Text(), kind = node->Image();
+  // A node gone meanwhile rebuilds the tree and opens again, 11 times at most.
+  constexpr int kRetries = 11;
+  for (int retries = 0;; ++retries) {
+    if (Trap([&] { ShowDetailsForm(1, tag, text, kind); })) return;
+    if (Err().Number != ccElementNotFound || retries == kRetries) break;
+    Err().Clear();
+    ReloadTree();
   }
   Err().Clear();
 }

@@ -38,6 +38,29 @@ class MenusTest : public MainWindowTest {
         }
     ADD_FAILURE() << "no place of " << key << " in the tree";
   }
+  // A line of the master on a host; running, it has its driver in the host's
+  // process table.
+  static void SeedDevice(const std::string& name, const std::string& host, bool running) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_a_faxl_v1 d{};
+      zttest::SetText(d.line_id, name);
+      zttest::SetText(d.box_id, name);
+      zttest::SetText(d.theta_id, host);
+      zttest::SetText(d.alpha_id, host);
+      zttest::SetText(d.typ_id, "isdn");
+      d.line_number = 1;
+      h.admin.master.devices[name] = d;
+    });
+    if (!running) return;
+    server().WithHost(host, [&](zttest::HostState& h) {
+      ts_l_process p{};
+      p.pid = 4711;
+      p.status = -1;
+      zttest::SetText(p.command, name);
+      zttest::SetText(p.directory, "theta/" + name);
+      h.admin.lambda.processes.push_back(p);
+    });
+  }
   static int Pressed(const zt::ui::Toolbar& bar) {
     int pressed = 0;
     for (int i = 11; i <= 14; ++i)
@@ -78,6 +101,51 @@ TEST_F(MenusTest, AServersStartAndStopAreBothEnabledWhateverItsState) {
   EXPECT_EQ(Boxes().Pending(), 0u);
   EXPECT_TRUE(w.MenuItem("mnuPopupServerStart").Enabled());
   EXPECT_FALSE(w.MenuItem("mnuPopupServerStop").Enabled()) << "the items keep their states";
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+}
+
+struct StartStopCase {
+  const char* node;
+  const char* popup;
+  const char* start;
+  const char* stop;
+};
+
+TEST_F(MenusTest, StartAndStopOfRunningAndStoppedServersAndDevicesKeepTheirStates) {
+  // A server the test server answers at runs; nothing listens at the other.
+  const std::string running = zttest::kSecondHost, stopped = zttest::kOfflineHost;
+  SeedServer(running, Roles{true, true, false});
+  SeedServer(stopped, Roles{true, true, false});
+  SeedDevice("fax-on", running, true);
+  SeedDevice("fax-idle", running, false);
+  SeedDevice("fax-off", stopped, false);
+  const StartStopCase cases[] = {
+      {zttest::kSecondHost, "mnuPopupServer", "mnuPopupServerStart", "mnuPopupServerStop"},
+      {zttest::kOfflineHost, "mnuPopupServer", "mnuPopupServerStart", "mnuPopupServerStop"},
+      {"127.0.0.2Devicesfax-on", "mnuPopupDevice", "mnuPopupDeviceStart", "mnuPopupDeviceStop"},
+      {"127.0.0.2Devicesfax-idle", "mnuPopupDevice", "mnuPopupDeviceStart", "mnuPopupDeviceStop"},
+      {"127.0.0.9Devicesfax-off", "mnuPopupDevice", "mnuPopupDeviceStart", "mnuPopupDeviceStop"},
+  };
+  frmMain& w = Open();
+  for (const std::string& host : {running, stopped}) {
+    w.tvTreeView->Item(host).Expanded(true);
+    w.tvTreeView->Item(host + "Devices").Expanded(true);
+  }
+  for (const StartStopCase& c : cases) {
+    SCOPED_TRACE(c.node);
+    // Both enabled as the window made them, then each the other way round:
+    // the popup opens with them as they were.
+    for (const bool start_enabled : {true, false}) {
+      w.MenuItem(c.start).Enabled(start_enabled);
+      w.MenuItem(c.stop).Enabled(true);
+      Boxes().ExpectPopup(c.popup, "");
+      RightClick(c.node);
+      EXPECT_EQ(Boxes().Pending(), 0u);
+      EXPECT_EQ(w.MenuItem(c.start).Enabled(), start_enabled);
+      EXPECT_TRUE(w.MenuItem(c.stop).Enabled());
+    }
+  }
+  EXPECT_TRUE(Boxes().Shown().empty()) << "every lookup succeeds";
   EXPECT_EQ(zt::ui::TakeBeeps(), 0);
 }
 

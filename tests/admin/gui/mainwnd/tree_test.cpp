@@ -165,6 +165,51 @@ TEST_F(TreeTest, TheDemoInstallationShowsEveryKindOfNode) {
   EXPECT_EQ(zt::ui::TakeBeeps(), 0);
 }
 
+struct RetryCase {
+  int failures;  // calls that fail before one succeeds
+  long error;
+  int calls;     // times the viewer is asked to open
+  int rebuilds;
+};
+
+TEST_F(TreeTest, ANodeGoneWhileOpeningRebuildsTheTreeAndOpensAgainElevenTimesAtMost) {
+  const RetryCase cases[] = {
+      {0, zt::ui::ccElementNotFound, 1, 0},
+      {3, zt::ui::ccElementNotFound, 4, 3},
+      {1000, zt::ui::ccElementNotFound, 12, 11},
+      {1000, 5, 1, 0},
+  };
+  for (const RetryCase& c : cases) {
+    SCOPED_TRACE(c.failures);
+    SCOPED_TRACE(c.error);
+    SeedServer("faxa", Roles{true, false, false});
+    frmMain& w = Open();
+    std::vector<std::string> opened;
+    // Each attempt finds a new server on the master, so the servers that
+    // show afterwards tell how often the tree was built from a fresh view.
+    w.OpenDetails = [&](int mode, const std::string& host, const std::string& name, const std::string& kind) {
+      opened.push_back(std::to_string(mode) + "|" + host + "|" + name + "|" + kind);
+      SeedServer("srv" + std::to_string(100 + opened.size()), Roles{true, false, false});
+      if (static_cast<int>(opened.size()) <= c.failures) zt::ui::RaiseError(c.error);
+    };
+    zt::ui::TreeView& tree = *w.tvTreeView;
+    tree.Item("faxaEvents").EnsureVisible();
+    tree.SelectedItem(&tree.Item("faxaEvents"));
+    zt::ui::TakeBeeps();
+    zt::ui::testing::DoubleClick(tree);
+    ASSERT_EQ(static_cast<int>(opened.size()), c.calls);
+    for (const std::string& call : opened) EXPECT_EQ(call, "1|faxa|" + Label("Events") + "|Events");
+    int rebuilt = 0;
+    for (size_t i = 1; i <= opened.size(); ++i) rebuilt += Has("srv" + std::to_string(100 + i));
+    EXPECT_EQ(rebuilt, c.rebuilds);
+    EXPECT_EQ(Boxes().Shown().size(), 0u) << "giving up says nothing";
+    EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+    EXPECT_EQ(zt::ui::Err().Number, 0);
+    for (size_t i = 1; i <= opened.size(); ++i) DropServer("srv" + std::to_string(100 + i));
+    Restart();
+  }
+}
+
 TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
   SeedServer("faxa", Roles{true, false, true});
   SeedPrinter("lp1", "faxa");
