@@ -302,11 +302,11 @@ BOOL PassToPort(WidePortCall wide_call, AnsiPortCall ansi_call, LPWSTR server, H
   if (!monitor) return FALSE;
   if (monitor->wide) {
     auto call = monitor->w.*wide_call;
-    return call ? call(server, window, port) : FALSE;
+    return call ? call(server, window, port) : zt_spool::Fail(ERROR_NOT_SUPPORTED);
   }
   std::string ansi = zt::com::WideToAnsi(wide);
   auto call = monitor->a.*ansi_call;
-  return call ? call(nullptr, window, ansi.data()) : FALSE;
+  return call ? call(nullptr, window, ansi.data()) : zt_spool::Fail(ERROR_NOT_SUPPORTED);
 }
 
 }  // namespace
@@ -330,9 +330,13 @@ BOOL AddPortW(LPWSTR server, HWND window, LPWSTR monitor_name) {
     if (found != monitors.loaded.end()) monitor = found->second;
   }
   if (!monitor) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  if (monitor->wide) return monitor->w.pfnAddPort ? monitor->w.pfnAddPort(server, window, monitor_name) : FALSE;
+  // A monitor without the entry says so, rather than failing with no error.
+  if (monitor->wide)
+    return monitor->w.pfnAddPort ? monitor->w.pfnAddPort(server, window, monitor_name)
+                                 : zt_spool::Fail(ERROR_NOT_SUPPORTED);
   std::string ansi = zt::com::WideToAnsi(zt::com::Utf8ToWide(name));
-  return monitor->a.pfnAddPort ? monitor->a.pfnAddPort(nullptr, window, ansi.data()) : FALSE;
+  return monitor->a.pfnAddPort ? monitor->a.pfnAddPort(nullptr, window, ansi.data())
+                               : zt_spool::Fail(ERROR_NOT_SUPPORTED);
 }
 
 DWORD PrinterMessageBoxW(HANDLE /*printer*/, DWORD /*error*/, HWND /*window*/, LPWSTR text, LPWSTR caption,

@@ -129,7 +129,8 @@ BOOL AddMonitor(const char* name, const char* path);
 BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned);
 
 // Passed to the monitor that serves the port (or, for AddPortW, the monitor
-// named); FALSE with ERROR_INVALID_PARAMETER when there is none.
+// named); FALSE with ERROR_INVALID_PARAMETER when there is none, with
+// ERROR_NOT_SUPPORTED when the monitor lacks the entry.
 BOOL ConfigurePortW(LPWSTR server, HWND window, LPWSTR port);
 BOOL DeletePortW(LPWSTR server, HWND window, LPWSTR port);
 BOOL AddPortW(LPWSTR server, HWND window, LPWSTR monitor);

@@ -134,6 +134,26 @@ TEST_F(Monitors, PassPortCallsToTheMonitorThatServesThePort) {
   std::u16string unknown = u"LPT9:";
   EXPECT_FALSE(ConfigurePortW(nullptr, nullptr, reinterpret_cast<LPWSTR>(unknown.data())));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  struct Case {
+    const char16_t* monitor;
+    BOOL added;
+    DWORD error;
+  } const adds[] = {
+      {u"Wide Monitor", TRUE, 0},
+      {u"Ansi Monitor", FALSE, ERROR_NOT_SUPPORTED},  // its table has no AddPort
+      {u"No Such Monitor", FALSE, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : adds) {
+    std::u16string monitor = c.monitor;
+    SetLastError(0);
+    EXPECT_EQ(AddPortW(nullptr, nullptr, reinterpret_cast<LPWSTR>(monitor.data())), c.added);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_NE(LogOf(ZT_SAMPLE_MONITOR, "add Wide Monitor"), "");
+  std::u16string ansi_port = u"Ansi\u00e41:";
+  EXPECT_FALSE(AddPortW(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(DeletePortW(nullptr, nullptr, reinterpret_cast<LPWSTR>(ansi_port.data())));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << "the older table's own answer, its port found in the code page";
   EXPECT_FALSE(AddMonitor("Relative", "libzt_test_sample_monitor.so"));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_FALSE(AddMonitor("Processor", ZT_SAMPLE_PROCESSOR)) << "a library without a monitor table";

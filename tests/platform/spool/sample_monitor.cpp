@@ -124,6 +124,14 @@ BOOL ConfigurePort(Text, HWND, Text port) {
   return TRUE;
 }
 
+#ifndef ZT_SAMPLE_ANSI
+// Only the wide monitor can add ports.
+BOOL AddPort(Text, HWND, Text monitor) {
+  Log("add " + Narrow(monitor));
+  return TRUE;
+}
+#endif
+
 BOOL DeletePort(Text, HWND, Text) {
   SetLastError(ERROR_ACCESS_DENIED);
   return FALSE;
@@ -165,6 +173,7 @@ extern "C" MONITOREX* InitializePrintMonitor(LPWSTR root) {
   table.Monitor.pfnClosePort = ClosePort;
   table.Monitor.pfnConfigurePort = ConfigurePort;
   table.Monitor.pfnDeletePort = DeletePort;
+  table.Monitor.pfnAddPort = AddPort;
   return &table;
 }
 #endif

@@ -1,9 +1,15 @@
 // Test print processor: reads its job in 128 KB reads through the host's
 // printer and job functions and records every call it gets and makes, for
-// SampleProcessorLog. A job named "hold" says so through the event
-// "zt.sample.running" and waits for "zt.sample.release" before it reads; a
-// job named "fail" fails with error 1234.
+// SampleProcessorLog (and, with the thread each job was opened on, in a
+// file for tests of a spooler in another process). A job named "hold" says
+// so through the event "zt.sample.running" and waits for
+// "zt.sample.release" before it reads; a job named "fail" fails with error
+// 1234.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -19,9 +25,24 @@ namespace {
 std::mutex log_lock;
 std::string log_text;
 
+// A spooler in a process of its own records for its tests in the file
+// ZT_SAMPLE_PROCESSOR_LOG names, when it names one.
+void LogToFile(const std::string& line) {
+  const char* file = getenv("ZT_SAMPLE_PROCESSOR_LOG");
+  if (!file) return;
+  const int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    // The test that reads the file finds the line missing.
+  }
+  close(fd);
+}
+
 void Log(const std::string& line) {
   std::lock_guard<std::mutex> guard(log_lock);
   log_text += line + "\n";
+  LogToFile(line);
 }
 
 std::string Text(LPCWSTR text) {
@@ -71,6 +92,10 @@ extern "C" HANDLE OpenPrintProcessor(LPWSTR printer, PRINTPROCESSOROPENDATA* dat
   processor->document = data->pDocumentName ? reinterpret_cast<const char16_t*>(data->pDocumentName) : u"";
   processor->job_id = data->JobId;
   processor->opened_on = std::this_thread::get_id();
+  {
+    std::lock_guard<std::mutex> guard(log_lock);
+    LogToFile("thread " + std::to_string(gettid()));
+  }
   Log("open " + Text(printer) + " job " + std::to_string(data->JobId) + " doc " + Text(data->pDocumentName) +
       " type " + Text(data->pDatatype) + " out " + Text(data->pOutputFile));
   return processor;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,28 @@
 #include "platform/spool/spool_client.h"
 #include "tests/platform/base/forked.h"
 #include "tests/platform/spool/printer_list.h"
+#include "tests/platform/spool/processor_log.h"
 #include "tests/platform/spool/spooler_folders.h"
 
 namespace {
 
 class SpoolerProgram : public RuntimeFolder {
  protected:
+  // What the sample processor in the spooler's process recorded, without
+  // the threads its jobs were opened on; those go to *threads.
+  std::string ProcessorLog(std::vector<std::string>* threads = nullptr) const {
+    std::string calls;
+    std::istringstream lines(ReadFileBytes(processor_log_file_));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("thread ", 0) == 0) {
+        if (threads) threads->push_back(line.substr(7));
+      } else {
+        calls += line + "\n";
+      }
+    }
+    return calls;
+  }
+
   void SetUp() override {
     // Another user may reach the spooler through the runtime group, as the
     // setup would allow.
@@ -159,6 +177,9 @@ class SpoolerProgram : public RuntimeFolder {
     }));
   }
 
+  ScratchDir logs_{"zt_spool_log"};
+  const std::string processor_log_file_ = logs_.PathOf("processor.log");
+  ScopedEnv processor_log_{"ZT_SAMPLE_PROCESSOR_LOG", processor_log_file_};
   std::optional<ScopedEnv> group_;
   HANDLE ready_ = nullptr;
   HANDLE stop_ = nullptr;
@@ -181,6 +202,46 @@ TEST_F(SpoolerProgram, RunsAProgramsJobsInOrderWithEveryByte) {
     EXPECT_EQ(state.document, "doc" + std::to_string(i));
     EXPECT_EQ(state.status_text, "read " + std::to_string(sizes[i])) << "the processor read back every byte";
   }
+}
+
+TEST_F(SpoolerProgram, RunsAProgramsJobsOneAfterTheOtherEachOnAThreadOfItsOwnInReadsOf128KB) {
+  const size_t sizes[] = {300000, 131072, 10};
+  std::vector<DWORD> ids;
+  for (size_t i = 0; i < 3; ++i) ids.push_back(Submit("doc" + std::to_string(i), std::string(sizes[i], 'a')));
+  for (DWORD id : ids) ASSERT_EQ(SpoolerJobWait(id).end, JobEnd::kPrinted) << id;
+  std::string expected;
+  for (size_t i = 0; i < 3; ++i)
+    expected += PrintedJobLog("InternalFPR", ids[i], "doc" + std::to_string(i), getpwuid(geteuid())->pw_name, sizes[i]);
+  std::vector<std::string> threads;
+  EXPECT_EQ(ProcessorLog(&threads), expected) << "in order, every byte, the submitting user and document";
+  ASSERT_EQ(threads.size(), 3u);
+  const std::set<std::string> distinct(threads.begin(), threads.end());
+  EXPECT_EQ(distinct.size(), 3u) << "a job thread each";
+  EXPECT_EQ(distinct.count(std::to_string(GetProcessId(host_))), 0u) << "none on the spooler's main thread";
+}
+
+TEST_F(SpoolerProgram, PassesAProgramsPauseResumeAndCancelToTheRunningJobFromAnotherThread) {
+  HANDLE running = CreateEvent(nullptr, FALSE, FALSE, "zt.sample.running");
+  HANDLE release = CreateEvent(nullptr, TRUE, FALSE, "zt.sample.release");
+  ASSERT_TRUE(running && release);
+  const DWORD id = Submit("hold", std::string(500000, 'x'));
+  ASSERT_NE(id, 0u) << GetLastError();
+  ASSERT_EQ(WaitForSingleObject(running, 60000), WAIT_OBJECT_0) << "the job runs";
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter("InternalFPR", &printer, nullptr));
+  for (DWORD command : {JOB_CONTROL_PAUSE, JOB_CONTROL_RESUME, JOB_CONTROL_CANCEL})
+    EXPECT_TRUE(SetJobW(printer, id, 0, nullptr, command)) << command << " " << GetLastError();
+  ClosePrinter(printer);
+  SetEvent(release);
+  EXPECT_EQ(SpoolerJobWait(id).end, JobEnd::kCancelled);
+  const std::string log = ProcessorLog();
+  EXPECT_NE(log.find("control 1 from another thread\ncontrol 2 from another thread\ncontrol 3 from another thread\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("aborted\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("read "), std::string::npos) << "nothing read after the cancel";
+  CloseHandle(running);
+  CloseHandle(release);
 }
 
 TEST_F(SpoolerProgram, TakesAJobsUserFromTheConnectionNotFromThePrinter) {

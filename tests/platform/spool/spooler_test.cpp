@@ -15,6 +15,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/spool/processor_log.h"
 #include "tests/platform/spool/spooler_folders.h"
 
 namespace {
@@ -77,16 +78,7 @@ TEST_F(Spooler, RunsThreeJobsInOrderReadingBackEveryByte) {
     EXPECT_EQ(state.user, Me());
   }
   std::string expected;
-  for (size_t i = 0; i < 3; ++i) {
-    const std::string id = std::to_string(ids[i]);
-    expected += "open InternalFPR job " + id + " doc doc" + std::to_string(i) + " type RAW out (null)\n";
-    expected += "print InternalFPR, Job " + id + " same thread\n";
-    expected += "startdoc " + id + "\ngetjob size FALSE 122\n";
-    expected += "getjob user " + Me() + " doc doc" + std::to_string(i) + "\n";
-    for (size_t left = sizes[i]; left > 0; left -= std::min<size_t>(left, 131072))
-      expected += "read " + std::to_string(std::min<size_t>(left, 131072)) + "\n";
-    expected += "read 0\nclose\n";
-  }
+  for (size_t i = 0; i < 3; ++i) expected += PrintedJobLog(kPrinter, ids[i], "doc" + std::to_string(i), Me(), sizes[i]);
   const std::string log = Log();
   const size_t start = log.find("open InternalFPR job " + std::to_string(ids[0]) + " ");
   ASSERT_NE(start, std::string::npos) << log;
