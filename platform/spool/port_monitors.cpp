@@ -20,8 +20,6 @@
 
 namespace zt_spool {
 
-namespace {
-
 // A monitor behind either table; strings go in and out as UTF-16.
 struct Monitor {
   std::string name;
@@ -96,6 +94,8 @@ struct Monitor {
     return false;
   }
 };
+
+namespace {
 
 struct Monitors {
   std::mutex lock;
@@ -191,7 +191,7 @@ std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const s
   return std::make_unique<MonitorDocument>(monitor, handle);
 }
 
-BOOL MonitorLoad(const char* name, const char* path) {
+BOOL MonitorLoad(const char* name, const char* path, std::shared_ptr<Monitor>* replaced) {
   if (!name || !ConfigNameValid(name, false) || !path || path[0] != '/') return Fail(ERROR_INVALID_PARAMETER);
   auto monitor = std::make_shared<Monitor>();
   monitor->name = name;
@@ -221,6 +221,10 @@ BOOL MonitorLoad(const char* name, const char* path) {
   }
   zt_spool::Monitors& monitors = zt_spool::TheMonitors();
   std::lock_guard<std::mutex> guard(monitors.lock);
+  if (replaced) {
+    const auto found = monitors.loaded.find(name);
+    *replaced = found == monitors.loaded.end() ? nullptr : found->second;
+  }
   monitors.loaded[name] = monitor;
   return TRUE;
 }
@@ -263,11 +267,16 @@ BOOL MonitorDelete(const std::string& name, const std::vector<std::string>& port
 using zt_spool::Monitor;
 
 BOOL AddMonitor(const char* name, const char* path) {
-  if (!zt_spool::MonitorLoad(name, path)) return FALSE;
+  std::shared_ptr<Monitor> replaced;
+  if (!zt_spool::MonitorLoad(name, path, &replaced)) return FALSE;
   if (zt_spool::ConfigSaveMonitor({name, path}) == 0) return TRUE;
+  // As saved: the monitor registered before, if any, serves again.
   zt_spool::Monitors& monitors = zt_spool::TheMonitors();
   std::lock_guard<std::mutex> guard(monitors.lock);
-  monitors.loaded.erase(name);
+  if (replaced)
+    monitors.loaded[name] = replaced;
+  else
+    monitors.loaded.erase(name);
   return zt_spool::Fail(ERROR_CANTWRITE);
 }
 

@@ -29,8 +29,11 @@ class PortDocument {
 std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const std::string& printer, DWORD job_id,
                                                 const std::string& document, bool* served);
 
-// Loads the monitor at path as name without saving it (AddMonitor saves).
-BOOL MonitorLoad(const char* name, const char* path);
+struct Monitor;
+
+// Loads the monitor at path as name without saving it (AddMonitor saves);
+// *replaced (when asked for) is the one loaded under name before, if any.
+BOOL MonitorLoad(const char* name, const char* path, std::shared_ptr<Monitor>* replaced = nullptr);
 
 // Forgets every monitor (SpoolerReset); their libraries stay loaded.
 void MonitorsForget();

@@ -37,7 +37,9 @@ bool ReadDatatypes(Processor* processor) {
   return true;
 }
 
-BOOL ProcessorLoad(const char* name, const char* path) {
+// Loads and registers the processor; *replaced (when asked for) is the one
+// registered under name before, if any.
+BOOL ProcessorLoad(const char* name, const char* path, std::shared_ptr<Processor>* replaced = nullptr) {
   if (!name || !ConfigNameValid(name, false) || !path || path[0] != '/') return Fail(ERROR_INVALID_PARAMETER);
   auto processor = std::make_shared<Processor>();
   processor->name = name;
@@ -57,6 +59,10 @@ BOOL ProcessorLoad(const char* name, const char* path) {
   }
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
+  if (replaced) {
+    const auto found = state.processors.find(name);
+    *replaced = found == state.processors.end() ? nullptr : found->second;
+  }
   state.processors[name] = processor;
   return TRUE;
 }
@@ -173,11 +179,16 @@ BOOL MonitorDeleteUnused(const std::string& name) {
 using zt_spool::State;
 
 BOOL AddPrintProcessor(const char* name, const char* path) {
-  if (!zt_spool::ProcessorLoad(name, path)) return FALSE;
+  std::shared_ptr<zt_spool::Processor> replaced;
+  if (!zt_spool::ProcessorLoad(name, path, &replaced)) return FALSE;
   if (zt_spool::ConfigSaveProcessor({name, path}) == 0) return TRUE;
+  // As saved: the processor registered before, if any, serves again.
   State& state = zt_spool::TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  state.processors.erase(name);
+  if (replaced)
+    state.processors[name] = replaced;
+  else
+    state.processors.erase(name);
   return zt_spool::Fail(ERROR_CANTWRITE);
 }
 

@@ -332,4 +332,32 @@ TEST_F(Printers, DeleteProcessorsAndMonitorsOnlyWhenNoPrinterUsesThemAndForgetTh
   EXPECT_EQ(PortNames(), std::vector<std::string>{});
 }
 
+TEST_F(Printers, ARegistrationThatCannotBeSavedLeavesTheEarlierLibraryServing) {
+  ASSERT_TRUE(AddMonitor("Wide Monitor", ZT_SAMPLE_MONITOR));
+  ASSERT_TRUE(SpoolerAddPrinter("InternalFPR", "InternalFPR", "Wide1:", "InternalPPR", "RAW"));
+  {
+    // A store that cannot be written, even by root: its folder lies below a file.
+    ScratchDir place("zt_spool_store");
+    WriteFileBytes(place.PathOf("file"), "");
+    ScopedEnv broken("ZT_REGISTRY_DIR", place.PathOf("file") + "/registry");
+    struct Case {
+      bool monitor;
+      const char* name;
+      const char* path;
+    } const cases[] = {
+        {false, "InternalPPR", ZT_SAMPLE_PROCESSOR},
+        {false, "Unsaved", ZT_SAMPLE_PROCESSOR},
+        {true, "Wide Monitor", ZT_SAMPLE_MONITOR},
+        {true, "Unsaved", ZT_SAMPLE_MONITOR_ANSI},
+    };
+    for (const Case& c : cases) {
+      EXPECT_FALSE(c.monitor ? AddMonitor(c.name, c.path) : AddPrintProcessor(c.name, c.path)) << c.name;
+      EXPECT_EQ(GetLastError(), ERROR_CANTWRITE) << c.name;
+    }
+  }
+  EXPECT_EQ(ProcessorNames(), std::vector<std::string>{"InternalPPR"});
+  EXPECT_EQ(PortNames(), (std::vector<std::string>{"Wide1:", "Wide2:"})) << "nor the unsaved monitor's ports";
+  EXPECT_EQ(PrintOn("InternalFPR"), JobEnd::kPrinted) << "through the processor and monitor registered before";
+}
+
 }  // namespace
