@@ -134,12 +134,13 @@ class Static : public Wnd {
  public:
   explicit Static(const res::ControlTemplate& t) : Wnd("Static"), kind_(t.kind), text_(t.text) {}
   QWidget* Make(QWidget* parent) {
-    auto* label = new QLabel(Shown(text_), parent);
+    auto* label = new QLabel(parent);
     label->setAlignment(kind_ == "rtext"   ? Qt::AlignRight | Qt::AlignTop
                         : kind_ == "ctext" ? Qt::AlignHCenter | Qt::AlignTop
                                            : Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(Qt::RichText);
+    label->setText(Shown(text_));
     return label;
   }
   std::string Text() const override { return text_; }
@@ -149,16 +150,8 @@ class Static : public Wnd {
   }
 
  private:
-  // A label shows "&&" as "&" and no other "&" (its mnemonic's mark).
-  static QString Shown(const std::string& text) {
-    QString shown;
-    const QString raw = Q(text);
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-      if (raw[i] == '&' && i + 1 < raw.size()) ++i;
-      shown += raw[i];
-    }
-    return shown;
-  }
+  // The mnemonic underlined, "&&" as "&"; a "noprefix" label shows every "&".
+  QString Shown(const std::string& text) const { return LabelRichText(text, !Has("noprefix")); }
   std::string kind_;
   std::string text_;
 };

@@ -258,6 +258,7 @@ QRect PixelsOf(const res::DialogTemplate& t, int x, int y, int cx, int cy) {
 HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook) {
   EnsureApplication();
   SetKeyRouter(&RouteDialogKey);
+  SetKeyRouter(&RouteMnemonic);
   const Units units = UnitsOf(t);
   DispatchScope scope;
   // A child dialog (a property page, a form view) sits inside its parent.
@@ -271,6 +272,7 @@ HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPAR
   box->SetFlags(t.flags);
   QWidget* widget = child ? new QWidget(parent->Widget()) : new DialogWidget;
   if (child) widget->hide();
+  else KeepMnemonicsInDialog(widget);
   widget->setWindowTitle(Q(t.caption));
   QFont font = QApplication::font();
   font.setPointSize(std::max(t.font_size, 6));

@@ -149,6 +149,17 @@ bool BrushColour(HBRUSH brush, QColor& out);
 // (WM_CTLCOLOR...) and paints them so.
 void ApplyControlColours(HWND dialog);
 
+// The character a label's "&" marks; null for none ("&&" marks none).
+QChar MnemonicOf(const std::string& text);
+// A static's text as the toolkit's rich text: the mnemonic underlined and
+// "&&" as "&" (prefix false: every "&" shows as it is).
+QString LabelRichText(const std::string& text, bool prefix);
+// The dialog's Alt keys go to its mnemonics, not to the toolkit's shortcuts.
+void KeepMnemonicsInDialog(QWidget* dialog);
+// Alt+x, or x typed while a button has the focus, to the control whose
+// mnemonic x is; a key router.
+bool RouteMnemonic(HWND hwnd, int vk, int shift);
+
 // Routes the input of dialect windows through the framework's
 // PreTranslateMessage from now on.
 void EnsurePreTranslate();

@@ -31,6 +31,17 @@ QWidget* KeyTarget(HWND hwnd) {
   return widget->focusProxy() ? widget->focusProxy() : widget;
 }
 
+// Rows of 0 (dark) and 1 (light) characters.
+std::vector<std::string> RowsOf(const QImage& image) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < image.width(); ++x) row += qGray(image.pixel(x, y)) > 127 ? '1' : '0';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 void Focus(HWND hwnd) {
   dlg::Wnd* w = dlg::WndOf(hwnd);
   if (!w || w->TopLevel() || GetFocus() == hwnd) return;
@@ -92,6 +103,12 @@ void ClickTabItem(HWND tabs, int index) {
   ProcessPendingMessages();
 }
 
+std::vector<std::string> WindowPixels(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return {};
+  return RowsOf(widget->grab().toImage());
+}
+
 void CloseWindowBox(HWND hwnd) {
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return;
@@ -106,16 +123,7 @@ bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms) {
 
 std::string SystemClipboardText() { return S(QApplication::clipboard()->text()); }
 
-std::vector<std::string> SystemClipboardImage() {
-  const QImage image = QApplication::clipboard()->image();
-  std::vector<std::string> rows;
-  for (int y = 0; y < image.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < image.width(); ++x) row += qGray(image.pixel(x, y)) > 127 ? '1' : '0';
-    rows.push_back(row);
-  }
-  return rows;
-}
+std::vector<std::string> SystemClipboardImage() { return RowsOf(QApplication::clipboard()->image()); }
 
 void SetSystemClipboardText(const std::string& text) {
   QApplication::clipboard()->setText(Q(text));

@@ -25,6 +25,9 @@ void PickComboItem(HWND combo, int index);
 void ClickListRow(HWND list, int row, int button = 1);
 // A click on a tab (0-based) of a tab control.
 void ClickTabItem(HWND tabs, int index);
+// The window as it is drawn now, as rows of 0 (dark) and 1 (light)
+// characters; empty when it is no window.
+std::vector<std::string> WindowPixels(HWND hwnd);
 // The close box of a top-level window.
 void CloseWindowBox(HWND hwnd);
 
