@@ -10,20 +10,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/ui/dialog/bitmap_internal.h"
 #include "platform/ui/dialog/fonts.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui {
 
+using dlg::BitmapOfImage;
+using dlg::ImageOfBitmap;
+
 struct HGLOBAL__ {
   std::vector<unsigned char> bytes;
   int locks = 0;
-};
-
-struct HBITMAP__ {
-  int width;
-  int height;
-  std::vector<unsigned char> bits;  // rows of (width + 15) / 16 * 2 bytes
 };
 
 namespace {
@@ -86,26 +84,6 @@ HGLOBAL MemoryOf(const void* bytes, std::size_t size) {
   HGLOBAL memory = GlobalAlloc(GHND, size);
   if (memory) std::memcpy(GlobalLock(memory), bytes, size), GlobalUnlock(memory);
   return memory;
-}
-
-QImage ImageOfBitmap(HBITMAP bitmap) {
-  QImage image(bitmap->width, bitmap->height, QImage::Format_Mono);
-  image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  const int stride = BitmapStride(bitmap->width);
-  for (int y = 0; y < bitmap->height; ++y)
-    std::memcpy(image.scanLine(y), bitmap->bits.data() + y * stride, static_cast<size_t>((bitmap->width + 7) / 8));
-  return image;
-}
-
-HBITMAP BitmapOfImage(const QImage& source) {
-  // Any picture becomes 1 bit a pixel, light pixels white.
-  QImage image = source.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-  if (image.colorCount() == 2 && qGray(image.color(0)) > qGray(image.color(1))) image.invertPixels();
-  std::vector<unsigned char> bits(static_cast<size_t>(BitmapStride(image.width()) * image.height()));
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(bits.data() + y * BitmapStride(image.width()), image.constScanLine(y),
-                static_cast<size_t>((image.width() + 7) / 8));
-  return CreateBitmap(image.width(), image.height(), 1, 1, bits.data());
 }
 
 // A 1-bit DIB (header, two colours, rows bottom up) of the image.
@@ -199,6 +177,32 @@ std::vector<UINT> Formats() {
 
 }  // namespace
 
+namespace dlg {
+
+bool IsBitmap(HBITMAP bitmap) { return Bitmaps().count(bitmap) != 0; }
+
+QImage ImageOfBitmap(HBITMAP bitmap) {
+  QImage image(bitmap->width, bitmap->height, QImage::Format_Mono);
+  image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  const int stride = BitmapStride(bitmap->width);
+  for (int y = 0; y < bitmap->height; ++y)
+    std::memcpy(image.scanLine(y), bitmap->bits.data() + y * stride, static_cast<size_t>((bitmap->width + 7) / 8));
+  return image;
+}
+
+HBITMAP BitmapOfImage(const QImage& source) {
+  // Any picture becomes 1 bit a pixel, light pixels white.
+  QImage image = source.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+  if (image.colorCount() == 2 && qGray(image.color(0)) > qGray(image.color(1))) image.invertPixels();
+  std::vector<unsigned char> bits(static_cast<size_t>(BitmapStride(image.width()) * image.height()));
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(bits.data() + y * BitmapStride(image.width()), image.constScanLine(y),
+                static_cast<size_t>((image.width() + 7) / 8));
+  return CreateBitmap(image.width(), image.height(), 1, 1, bits.data());
+}
+
+}  // namespace dlg
+
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
   (void)flags;  // memory is always zeroed and always movable here
   if (bytes == 0 || bytes > (std::size_t{1} << 30)) return nullptr;
@@ -229,7 +233,7 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || planes != 1 || bits_per_pixel != 1) return nullptr;
-  auto* bitmap = new HBITMAP__{width, height, {}};
+  auto* bitmap = new HBITMAP__{width, height, {}, 0, {}};
   bitmap->bits.assign(static_cast<size_t>(BitmapStride(width) * height), 0);
   if (bits) std::memcpy(bitmap->bits.data(), bits, bitmap->bits.size());
   Bitmaps().insert(bitmap);

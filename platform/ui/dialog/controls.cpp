@@ -18,6 +18,8 @@
 
 #include "platform/ui/dialog/clipboard.h"
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/dialog/images.h"
+#include "platform/ui/dialog/modules.h"
 
 namespace zt::ui::dlg {
 namespace {
@@ -130,6 +132,7 @@ class Button : public Wnd {
   std::string text_;
 };
 
+// Labels, and pictures ("icon", "bitmap") of the resource their text names.
 class Static : public Wnd {
  public:
   explicit Static(const res::ControlTemplate& t) : Wnd("Static"), kind_(t.kind), text_(t.text) {}
@@ -140,20 +143,103 @@ class Static : public Wnd {
                                            : Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
-    label->setText(Shown(text_));
+    if (!Picture()) label->setText(Shown(text_));
     return label;
+  }
+  // A picture static loads its resource once it has its place, and takes
+  // the picture's size. The bitmap it loads is its own until a new one
+  // replaces it and goes back to the caller.
+  void Configure() {
+    if (!Picture()) return;
+    std::string name = text_;
+    if (!name.empty() && name[0] == '#') name.erase(0, 1);
+    int id = name.empty() ? -1 : 0;
+    for (char c : name) id = c >= '0' && c <= '9' && id >= 0 && id <= 0xFFFF ? id * 10 + (c - '0') : -1;
+    if (id <= 0 || id > 0xFFFF) return;
+    if (Has("icon")) {
+      ShowIcon(LoadIcon(AfxGetResourceHandle(), id));
+    } else {
+      owned_bitmap_ = LoadBitmap(AfxGetResourceHandle(), id);
+      ShowBitmap(owned_bitmap_);
+    }
+  }
+  ~Static() override {
+    if (owned_bitmap_) DeleteObject(owned_bitmap_);
   }
   std::string Text() const override { return text_; }
   void SetText(const std::string& text) override {
     text_ = text;
-    if (auto* label = qobject_cast<QLabel*>(widget_.data())) label->setText(Shown(text));
+    if (auto* label = qobject_cast<QLabel*>(widget_.data()); label && !Picture()) label->setText(Shown(text));
+  }
+  std::string DumpState() const override {
+    if (!Picture()) return {};
+    const std::string kind = Has("icon") ? "icon=" : "bitmap=";
+    return kind + (shown_ < 0 ? std::string("none") : std::to_string(shown_));
+  }
+
+ protected:
+  bool Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    const auto type = msg == STM_SETICON || msg == STM_GETICON ? IMAGE_ICON : wparam;
+    switch (msg) {
+      case STM_SETICON:
+      case STM_SETIMAGE: {
+        const LPARAM handle = msg == STM_SETICON ? static_cast<LPARAM>(wparam) : lparam;
+        result = Current(type);
+        if (!Takes(type)) return true;
+        if (type == IMAGE_ICON) {
+          ShowIcon(reinterpret_cast<HICON>(handle));
+        } else {
+          owned_bitmap_ = nullptr;  // the caller has the one it gets back
+          ShowBitmap(reinterpret_cast<HBITMAP>(handle));
+        }
+        return true;
+      }
+      case STM_GETICON:
+      case STM_GETIMAGE:
+        result = Current(type);
+        return true;
+      default:
+        return false;
+    }
   }
 
  private:
+  bool Picture() const { return Has("icon") || Has("bitmap"); }
+  bool Takes(WPARAM type) const { return type == IMAGE_ICON ? Has("icon") : type == IMAGE_BITMAP && Has("bitmap"); }
+  LRESULT Current(WPARAM type) const {
+    if (!Takes(type)) return 0;
+    return type == IMAGE_ICON ? reinterpret_cast<LRESULT>(icon_) : reinterpret_cast<LRESULT>(bitmap_);
+  }
+  // The static draws a copy: a bitmap the caller deletes later stays on
+  // the screen.
+  void ShowIcon(HICON icon) {
+    icon_ = icon;
+    Draw(PixmapOfIcon(icon), IconResourceId(icon));
+  }
+  void ShowBitmap(HBITMAP bitmap) {
+    bitmap_ = bitmap;
+    Draw(PixmapOfBitmap(bitmap), BitmapResourceId(bitmap));
+  }
+  void Draw(const QPixmap& picture, int resource_id) {
+    shown_ = picture.isNull() ? -1 : resource_id;
+    auto* label = qobject_cast<QLabel*>(widget_.data());
+    if (!label) return;
+    if (picture.isNull()) {
+      label->clear();
+      return;
+    }
+    label->setPixmap(picture);
+    label->resize(picture.size());
+  }
+
   // The mnemonic underlined, "&&" as "&"; a "noprefix" label shows every "&".
   QString Shown(const std::string& text) const { return LabelRichText(text, !Has("noprefix")); }
   std::string kind_;
   std::string text_;
+  HICON icon_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HBITMAP owned_bitmap_ = nullptr;
+  int shown_ = -1;  // the resource id drawn, 0 for a picture of none, -1 for nothing
 };
 
 // Single-line and multi-line edits. Typed characters beyond the limit and
@@ -674,6 +760,7 @@ void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect) {
   widget->setGeometry(rect);
   control.SetWidget(widget);
   if (auto* e = dynamic_cast<Edit*>(&control)) e->Configure();
+  if (auto* label = dynamic_cast<Static*>(&control)) label->Configure();
   if (control.Has("checked"))
     if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) button->setChecked(true);
   if (control.Has("disabled")) widget->setEnabled(false);

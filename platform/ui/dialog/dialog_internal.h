@@ -12,6 +12,7 @@
 
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/fonts.h"
+#include "platform/ui/dialog/images.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/resources/resource_file.h"
 
@@ -148,6 +149,10 @@ bool BrushColour(HBRUSH brush, QColor& out);
 // Asks the dialog for the colours of itself and each control
 // (WM_CTLCOLOR...) and paints them so.
 void ApplyControlColours(HWND dialog);
+
+// The pictures of icon and bitmap handles; null for a stale or null one.
+QPixmap PixmapOfIcon(HICON icon);
+QPixmap PixmapOfBitmap(HBITMAP bitmap);
 
 // The character a label's "&" marks; null for none ("&&" marks none).
 QChar MnemonicOf(const std::string& text);

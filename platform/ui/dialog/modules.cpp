@@ -163,5 +163,7 @@ std::string LoadIconBytes(int id) { return FileBytes(nullptr, res::FileKind::Ico
 std::string LoadBitmapBytes(int id) { return FileBytes(nullptr, res::FileKind::Bitmap, id); }
 std::string LoadCursorBytes(int id) { return FileBytes(nullptr, res::FileKind::Cursor, id); }
 std::string LoadCursorBytesOf(HINSTANCE module, int id) { return FileBytes(module, res::FileKind::Cursor, id); }
+std::string LoadIconBytesOf(HINSTANCE module, int id) { return FileBytes(module, res::FileKind::Icon, id); }
+std::string LoadBitmapBytesOf(HINSTANCE module, int id) { return FileBytes(module, res::FileKind::Bitmap, id); }
 
 }  // namespace zt::ui

@@ -49,8 +49,10 @@ const res::ResourceFile* ModuleResources(HINSTANCE module);
 std::string LoadIconBytes(int id);
 std::string LoadBitmapBytes(int id);
 std::string LoadCursorBytes(int id);
-// The same from the module named.
+// The same from the module named (null: the current resource module).
 std::string LoadCursorBytesOf(HINSTANCE module, int id);
+std::string LoadIconBytesOf(HINSTANCE module, int id);
+std::string LoadBitmapBytesOf(HINSTANCE module, int id);
 
 }  // namespace zt::ui
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QImage>
 #include <QMimeData>
 #include <QComboBox>
@@ -40,6 +41,11 @@ std::vector<std::string> RowsOf(const QImage& image) {
     rows.push_back(row);
   }
   return rows;
+}
+
+std::string ColourAt(const QImage& image, int x, int y) {
+  if (!image.valid(x, y)) return {};
+  return S(QColor(image.pixel(x, y)).name());
 }
 
 void Focus(HWND hwnd) {
@@ -108,6 +114,13 @@ std::vector<std::string> WindowPixels(HWND hwnd) {
   if (!widget) return {};
   return RowsOf(widget->grab().toImage());
 }
+
+std::string ColourInWindow(HWND hwnd, int x, int y) {
+  QWidget* widget = WidgetOf(hwnd);
+  return widget ? ColourAt(widget->grab().toImage(), x, y) : std::string();
+}
+
+std::string ColourInPng(const std::string& path, int x, int y) { return ColourAt(QImage(Q(path), "PNG"), x, y); }
 
 void CloseWindowBox(HWND hwnd) {
   QWidget* widget = WidgetOf(hwnd);

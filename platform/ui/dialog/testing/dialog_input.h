@@ -28,6 +28,10 @@ void ClickTabItem(HWND tabs, int index);
 // The window as it is drawn now, as rows of 0 (dark) and 1 (light)
 // characters; empty when it is no window.
 std::vector<std::string> WindowPixels(HWND hwnd);
+// The colour ("#rrggbb") of a pixel of the window as drawn now, and of a
+// PNG file; empty outside it or when there is no such window or picture.
+std::string ColourInWindow(HWND hwnd, int x, int y);
+std::string ColourInPng(const std::string& path, int x, int y);
 // The close box of a top-level window.
 void CloseWindowBox(HWND hwnd);
 

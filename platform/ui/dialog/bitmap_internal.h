@@ -1,0 +1,34 @@
+// The bitmap behind a handle, for the dialect's own files: the 1-bit rows
+// the clipboard and GetBitmapBits speak, and for a bitmap loaded from the
+// resources its full picture, which a control draws.
+#ifndef ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
+#define ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
+
+#include <QImage>
+#include <vector>
+
+#include "platform/ui/dialog/clipboard.h"
+
+namespace zt::ui {
+
+struct HBITMAP__ {
+  int width;
+  int height;
+  std::vector<unsigned char> bits;  // rows of (width + 15) / 16 * 2 bytes
+  int resource_id = 0;              // the bitmap resource it was loaded from
+  QImage picture;                   // a loaded bitmap's own colours
+};
+
+namespace dlg {
+
+// Whether the handle names a live bitmap.
+bool IsBitmap(HBITMAP bitmap);
+// The 1-bit picture of the rows.
+QImage ImageOfBitmap(HBITMAP bitmap);
+// A new 1-bit bitmap of any picture, light pixels white; null for none.
+HBITMAP BitmapOfImage(const QImage& image);
+
+}  // namespace dlg
+}  // namespace zt::ui
+
+#endif
