@@ -119,6 +119,8 @@ void frmMain::Form_Load() {
   if (!settings_loaded_) return;
   TreeViewInit();
   FillTree();
+  // The last step of the settings' load: reported as its steps are.
+  RunTrapped([&] { Step([&] { ListViewInit(); }); });
   SizeControls(static_cast<float>(imgSplitter->Left()));
 }
 
@@ -187,6 +189,8 @@ void frmMain::Form_Unload(int& Cancel) {
     }});
   }
   ReleaseKeptViews();
+  // The control lets the list view go before the list is destroyed.
+  dlvListView.Reset();
   std::vector<Form*> forms = Forms();
   for (auto it = forms.rbegin(); it != forms.rend(); ++it)
     if (*it != this && (*it)->Name() != "frmMain") Trap([&] { (*it)->Unload(vbAppWindows); });

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "admin/loadctl/dynload_interface.h"
+#include "platform/com/com_ptr.h"
 #include "platform/ui/bars.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -30,6 +32,9 @@ class frmMain : public zt::ui::Form {
   zt::ui::PictureBox* picSplitter = nullptr;
   zt::ui::ListView* lvListView = nullptr;
   zt::ui::StatusBar* sbStatusBar = nullptr;
+  // The loader control that asks for the list's next rows; made by
+  // ListViewInit.
+  zt::com::ComPtr<IDynamicLoad> dlvListView;
   // The View menu's hidden display-mode entries, 0 to 3.
   zt::ui::ControlArray<zt::ui::Menu> mnuListViewMode;
 
@@ -69,6 +74,10 @@ class frmMain : public zt::ui::Form {
   // The node whose list is shown, by Key and kind ("" before the first).
   const std::string& ShownKey() const { return shown_key_; }
   const std::string& ShownKind() const { return shown_kind_; }
+
+  // Makes the list's loader control, binds it to the list view and gives
+  // the list the tree's pictures; errors go to the caller.
+  void ListViewInit();
 
   // The stored settings: read at load (then the tree is built), written at
   // unload (then the program logs off).

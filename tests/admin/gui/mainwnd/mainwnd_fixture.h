@@ -12,6 +12,7 @@
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/mainwnd/kept_views.h"
 #include "admin/gui/shell/registry_settings.h"
+#include "tests/admin/gui/loader_registration.h"
 #include "tests/admin/gui/shell/shell_model_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -26,6 +27,10 @@ struct Roles {
 
 class MainWindowTest : public ShellModelTest {
  protected:
+  static void SetUpTestSuite() {
+    ShellModelTest::SetUpTestSuite();
+    RegisterLoaderControl();
+  }
   void SetUp() override {
     ShellModelTest::SetUp();
     // The suite shares one registry folder: each test starts as a new user.

@@ -149,6 +149,30 @@ TEST_F(MenusTest, StartAndStopOfRunningAndStoppedServersAndDevicesKeepTheirState
   EXPECT_EQ(zt::ui::TakeBeeps(), 0);
 }
 
+TEST_F(MenusTest, AFailingDeviceLookupIsReportedAndThePopupOpensAllTheSame) {
+  constexpr uint32_t kGetDevice = 103;
+  SeedServer(zttest::kSecondHost, Roles{true, true, false});
+  SeedDevice("fax-on", zttest::kSecondHost, true);
+  frmMain& w = Open();
+  const std::string host = zttest::kSecondHost;
+  w.tvTreeView->Item(host).Expanded(true);
+  w.tvTreeView->Item(host + "Devices").Expanded(true);
+  for (const int answer : {zt::ui::vbRetry, zt::ui::vbCancel}) {
+    SCOPED_TRACE(answer);
+    server().SetFault("vovor", kGetDevice, zttest::Fault::SystemError().Times(1));
+    const int before = Calls("vovor", kGetDevice);
+    w.MenuItem("mnuPopupDeviceStart").Enabled(false);
+    Boxes().ExpectBox("The RPC call failed.\r\no_get_faxl_new_1: RPC: Remote system error (81002733).",
+                      zt::ui::vbRetryCancel + zt::ui::vbCritical, answer);
+    Boxes().ExpectPopup("mnuPopupDevice", "");
+    RightClick(host + "Devicesfax-on");
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    EXPECT_EQ(Calls("vovor", kGetDevice) - before, answer == zt::ui::vbRetry ? 2 : 1);
+    EXPECT_FALSE(w.MenuItem("mnuPopupDeviceStart").Enabled()) << "the items stay as they were";
+    EXPECT_TRUE(w.MenuItem("mnuPopupDeviceStop").Enabled());
+  }
+}
+
 TEST_F(MenusTest, AViewButtonSetsTheModeAndIsTheOnePressed) {
   frmMain& w = Open();
   EXPECT_EQ(Pressed(*w.tbToolBar), 14);

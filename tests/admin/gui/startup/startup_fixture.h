@@ -9,12 +9,17 @@
 #include "admin/gui/shell/registry_settings.h"
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/frm_main.h"
+#include "tests/admin/gui/loader_registration.h"
 #include "tests/admin/gui/shell/shell_model_fixture.h"
 
 namespace zt::admin::gui::testing {
 
 class StartupTest : public ShellModelTest {
  protected:
+  static void SetUpTestSuite() {
+    ShellModelTest::SetUpTestSuite();
+    RegisterLoaderControl();
+  }
   void SetUp() override {
     ShellModelTest::SetUp();
     // The suite shares one registry folder: each test starts as a new user.
