@@ -59,24 +59,16 @@ std::string PortsEncode(const std::vector<PortEntry>& ports) {
 }
 
 bool PortsDecode(const std::string& body, std::vector<PortEntry>* ports) {
-  ports->clear();
-  if (body.size() < 4) return false;
-  const std::uint32_t count = WireWordAt(body, 0);
-  size_t at = 4;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    PortEntry port;
-    if (body.size() < at + 4) return false;
-    port.type = WireWordAt(body, at);
-    at += 4;
-    for (std::u16string* field : {&port.name, &port.monitor, &port.description}) {
-      const size_t end = body.find('\0', at);
-      if (end == std::string::npos) return false;
-      *field = zt::com::Utf8ToWide(body.substr(at, end - at));
-      at = end + 1;
-    }
-    ports->push_back(port);
-  }
-  return at == body.size();
+  return WireReadList(body, ports, [](const std::string& list, size_t* at, PortEntry* port) {
+    std::string name, monitor, description;
+    if (!WireReadWord(list, at, &port->type) || !WireReadText(list, at, &name) ||
+        !WireReadText(list, at, &monitor) || !WireReadText(list, at, &description))
+      return false;
+    port->name = zt::com::Utf8ToWide(name);
+    port->monitor = zt::com::Utf8ToWide(monitor);
+    port->description = zt::com::Utf8ToWide(description);
+    return true;
+  });
 }
 
 }  // namespace zt_spool

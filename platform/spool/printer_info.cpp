@@ -22,16 +22,10 @@ std::string RecordFields(const PrinterRecord& printer) {
 
 // Reads RecordFields at *at and moves past them; false when they are not.
 bool ReadRecord(const std::string& body, size_t* at, PrinterRecord* printer) {
-  if (body.size() < *at + 4) return false;
-  printer->attributes = WireWordAt(body, *at);
-  *at += 4;
+  if (!WireReadWord(body, at, &printer->attributes)) return false;
   for (std::string* field : {&printer->name, &printer->driver, &printer->port, &printer->processor,
-                             &printer->datatype}) {
-    const size_t end = body.find('\0', *at);
-    if (end == std::string::npos) return false;
-    field->assign(body, *at, end - *at);
-    *at = end + 1;
-  }
+                             &printer->datatype})
+    if (!WireReadText(body, at, field)) return false;
   return true;
 }
 
@@ -154,19 +148,9 @@ std::string PrintersEncode(const std::vector<PrinterDescription>& printers) {
 }
 
 bool PrintersDecode(const std::string& body, std::vector<PrinterDescription>* printers) {
-  printers->clear();
-  if (body.size() < 4) return false;
-  const std::uint32_t count = WireWordAt(body, 0);
-  size_t at = 4;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    PrinterDescription printer;
-    if (body.size() < at + 4) return false;
-    printer.jobs = WireWordAt(body, at);
-    at += 4;
-    if (!ReadRecord(body, &at, &printer.record)) return false;
-    printers->push_back(printer);
-  }
-  return at == body.size();
+  return WireReadList(body, printers, [](const std::string& list, size_t* at, PrinterDescription* printer) {
+    return WireReadWord(list, at, &printer->jobs) && ReadRecord(list, at, &printer->record);
+  });
 }
 
 }  // namespace zt_spool

@@ -73,4 +73,19 @@ std::uint32_t WireWordAt(const std::string& body, size_t at) {
   return value;
 }
 
+bool WireReadWord(const std::string& body, size_t* at, std::uint32_t* value) {
+  if (body.size() < *at + 4) return false;
+  *value = WireWordAt(body, *at);
+  *at += 4;
+  return true;
+}
+
+bool WireReadText(const std::string& body, size_t* at, std::string* text) {
+  const size_t end = body.find('\0', *at);
+  if (end == std::string::npos) return false;
+  text->assign(body, *at, end - *at);
+  *at = end + 1;
+  return true;
+}
+
 }  // namespace zt_spool

@@ -53,6 +53,27 @@ bool WireReceive(int socket, Wire* kind, std::string* body, int* fd);
 std::string WireWord(std::uint32_t value);
 std::uint32_t WireWordAt(const std::string& body, size_t at);
 
+// Read a 4-byte word or a \0-ended text at *at and move past it; false when
+// the body ends first.
+bool WireReadWord(const std::string& body, size_t* at, std::uint32_t* value);
+bool WireReadText(const std::string& body, size_t* at, std::string* text);
+
+// A counted list (a 4-byte count, then the items, each read by
+// read(body, &at, &item)); false unless it is exactly the body.
+template <class T, class Read>
+bool WireReadList(const std::string& body, std::vector<T>* items, Read read) {
+  items->clear();
+  size_t at = 0;
+  std::uint32_t count = 0;
+  if (!WireReadWord(body, &at, &count)) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    T item{};
+    if (!read(body, &at, &item)) return false;
+    items->push_back(item);
+  }
+  return at == body.size();
+}
+
 }  // namespace zt_spool
 
 #endif

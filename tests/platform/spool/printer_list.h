@@ -65,10 +65,13 @@ inline std::vector<std::string> PortNames() {
   DWORD needed = 0, count = 0;
   EnumPortsW(nullptr, 1, nullptr, 0, &needed, &count);
   std::vector<BYTE> buffer(needed + 2);
-  if (!EnumPortsW(nullptr, 1, buffer.data(), needed, &needed, &count)) return {"failed " + std::to_string(GetLastError())};
+  if (!EnumPortsW(nullptr, 1, buffer.data(), needed, &needed, &count))
+    return {"failed " + std::to_string(GetLastError())};
   std::vector<std::string> names;
-  for (DWORD i = 0; i < count; ++i)
-    names.push_back(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(reinterpret_cast<PORT_INFO_1W*>(buffer.data())[i].pName)));
+  for (DWORD i = 0; i < count; ++i) {
+    const LPWSTR name = reinterpret_cast<PORT_INFO_1W*>(buffer.data())[i].pName;
+    names.push_back(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(name)));
+  }
   return names;
 }
 
@@ -93,6 +96,40 @@ DWORD ChangePrinter(const char* printer, DWORD access, Change change) {
   }
   ClosePrinter(handle);
   return error;
+}
+
+// A change of a printer through SetPrinter as a row of a table: what it
+// is, the access its handle is opened with, the processor and datatype it
+// asks for, the name (null keeps the printer's own) and the error it gets
+// (0 for none).
+struct PrinterChangeCase {
+  const char* what;
+  DWORD access;
+  const char* processor;
+  const char* datatype;
+  const char* name;
+  DWORD error;
+};
+
+// The changes a spooler refuses, with a processor "Second" of the RAW
+// datatype registered.
+inline const std::vector<PrinterChangeCase> kRefusedPrinterChanges = {
+    {"a handle for use only", PRINTER_ACCESS_USE, "Second", "RAW", nullptr, ERROR_ACCESS_DENIED},
+    {"an unknown processor", PRINTER_ALL_ACCESS, "NoSuchProcessor", "RAW", nullptr, ERROR_UNKNOWN_PRINTPROCESSOR},
+    {"a datatype the processor lacks", PRINTER_ALL_ACCESS, "Second", "NT EMF 1.008", nullptr, ERROR_INVALID_DATATYPE},
+    {"another name", PRINTER_ALL_ACCESS, "Second", "RAW", "Renamed", ERROR_INVALID_PARAMETER},
+};
+
+// Makes the change of the row on printer, moving it to port and adding
+// attributes as well; 0 or the error.
+inline DWORD ChangeAsIn(const char* printer, const PrinterChangeCase& row, const char* port, DWORD attributes = 0) {
+  return ChangePrinter(printer, row.access, [&](PRINTER_INFO_2A* info) {
+    info->pPortName = const_cast<char*>(port);
+    info->pPrintProcessor = const_cast<char*>(row.processor);
+    info->pDatatype = const_cast<char*>(row.datatype);
+    info->Attributes |= attributes;
+    if (row.name) info->pPrinterName = const_cast<char*>(row.name);
+  });
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/spool/buffer_sizes.h"
 #include "tests/platform/spool/printer_list.h"
 #include "tests/platform/spool/spooler_folders.h"
 
@@ -134,35 +135,22 @@ TEST_F(Printers, ListIntoBuffersOfEverySize) {
     ClosePrinter(handle);
   }
   for (DWORD level : {1u, 2u}) {
-    DWORD needed = 0, count = 7;
-    EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, level, nullptr, 0, &needed, &count));
-    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-    EXPECT_EQ(count, 0u);
-    const DWORD exact = needed;
-    ASSERT_GT(exact, 2 * (level == 1 ? sizeof(PRINTER_INFO_1A) : sizeof(PRINTER_INFO_2A)));
-    for (DWORD size : {exact - 1, exact, exact + 1, exact + 64}) {
-      // A guard byte past the size the call was given.
-      std::vector<BYTE> buffer(size + 1, 0xEE);
-      const BOOL ok = EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, level, buffer.data(), size, &needed, &count);
-      EXPECT_EQ(needed, exact);
-      EXPECT_EQ(buffer[size], 0xEE) << "nothing written past the buffer, size " << size;
-      if (size < exact) {
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-        EXPECT_EQ(count, 0u);
-        continue;
-      }
-      ASSERT_TRUE(ok) << size;
-      ASSERT_EQ(count, 2u);
-      const char* first = level == 1 ? reinterpret_cast<PRINTER_INFO_1A*>(buffer.data())[0].pName
-                                     : reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())[0].pPrinterName;
-      EXPECT_STREQ(first, "FAX MAPI Printer");
-      EXPECT_GE(reinterpret_cast<const BYTE*>(first), buffer.data() + 2 * (level == 1 ? sizeof(PRINTER_INFO_1A)
-                                                                                        : sizeof(PRINTER_INFO_2A)));
-      if (level == 1) {
-        EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_1A*>(buffer.data())[1].pDescription, "InternalFPR,InternalFPR,");
-      }
-    }
+    const size_t records = 2 * (level == 1 ? sizeof(PRINTER_INFO_1A) : sizeof(PRINTER_INFO_2A));
+    const DWORD exact = ListIntoEverySize(
+        2,
+        [level](LPBYTE buffer, DWORD size, DWORD* needed, DWORD* count) {
+          return EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, level, buffer, size, needed, count);
+        },
+        [level, records](LPBYTE buffer) {
+          const char* first = level == 1 ? reinterpret_cast<PRINTER_INFO_1A*>(buffer)[0].pName
+                                         : reinterpret_cast<PRINTER_INFO_2A*>(buffer)[0].pPrinterName;
+          EXPECT_STREQ(first, "FAX MAPI Printer");
+          EXPECT_GE(reinterpret_cast<const BYTE*>(first), buffer + records);
+          if (level == 1) {
+            EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_1A*>(buffer)[1].pDescription, "InternalFPR,InternalFPR,");
+          }
+        });
+    EXPECT_GT(exact, records);
   }
   DWORD needed = 0, count = 0;
   EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 3, nullptr, 0, &needed, &count));
@@ -175,30 +163,19 @@ TEST_F(Printers, ListIntoBuffersOfEverySize) {
 
 TEST_F(Printers, ListProcessorsIntoBuffersOfEverySize) {
   ASSERT_TRUE(AddPrintProcessor("Second", ZT_SAMPLE_PROCESSOR));
-  DWORD needed = 0, count = 7;
-  EXPECT_FALSE(EnumPrintProcessors(nullptr, nullptr, 1, nullptr, 0, &needed, &count));
-  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(count, 0u);
-  const DWORD exact = needed;
+  const DWORD exact = ListIntoEverySize(
+      2,
+      [](LPBYTE buffer, DWORD size, DWORD* needed, DWORD* count) {
+        return EnumPrintProcessors(nullptr, "Windows NT x86", 1, buffer, size, needed, count);
+      },
+      [](LPBYTE buffer) {
+        const auto* info = reinterpret_cast<const PRINTPROCESSOR_INFO_1A*>(buffer);
+        EXPECT_STREQ(info[0].pName, "InternalPPR");
+        EXPECT_STREQ(info[1].pName, "Second");
+        EXPECT_GE(reinterpret_cast<const BYTE*>(info[1].pName), buffer + 2 * sizeof(PRINTPROCESSOR_INFO_1A));
+      });
   EXPECT_EQ(exact, 2 * sizeof(PRINTPROCESSOR_INFO_1A) + sizeof "InternalPPR" + sizeof "Second");
-  for (DWORD size : {exact - 1, exact, exact + 1, exact + 64}) {
-    std::vector<BYTE> buffer(size + 1, 0xEE);
-    const BOOL ok = EnumPrintProcessors(nullptr, "Windows NT x86", 1, buffer.data(), size, &needed, &count);
-    EXPECT_EQ(needed, exact);
-    EXPECT_EQ(buffer[size], 0xEE) << "nothing written past the buffer, size " << size;
-    if (size < exact) {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-      EXPECT_EQ(count, 0u);
-      continue;
-    }
-    ASSERT_TRUE(ok) << size;
-    ASSERT_EQ(count, 2u);
-    const auto* info = reinterpret_cast<const PRINTPROCESSOR_INFO_1A*>(buffer.data());
-    EXPECT_STREQ(info[0].pName, "InternalPPR");
-    EXPECT_STREQ(info[1].pName, "Second");
-    EXPECT_GE(reinterpret_cast<const BYTE*>(info[1].pName), buffer.data() + 2 * sizeof(PRINTPROCESSOR_INFO_1A));
-  }
+  DWORD needed = 0, count = 0;
   struct Case {
     const char* server;
     const char* environment;
@@ -240,31 +217,11 @@ TEST_F(Printers, SetPrinterChangesOnlyWhatFitsAndSavesIt) {
   ASSERT_NE(added, nullptr);
   ClosePrinter(added);
   ASSERT_TRUE(AddPrintProcessor("Second", ZT_SAMPLE_PROCESSOR));
-  struct Case {
-    const char* what;
-    DWORD access;
-    const char* processor;
-    const char* datatype;
-    const char* name;
-    DWORD error;
-  } const cases[] = {
-      {"a handle for use only", PRINTER_ACCESS_USE, "Second", "RAW", nullptr, ERROR_ACCESS_DENIED},
-      {"an unknown processor", PRINTER_ALL_ACCESS, "NoSuchProcessor", "RAW", nullptr, ERROR_UNKNOWN_PRINTPROCESSOR},
-      {"a datatype the processor lacks", PRINTER_ALL_ACCESS, "Second", "NT EMF 1.008", nullptr, ERROR_INVALID_DATATYPE},
-      {"no processor", PRINTER_ALL_ACCESS, nullptr, "RAW", nullptr, ERROR_INVALID_PARAMETER},
-      {"another name", PRINTER_ALL_ACCESS, "Second", "RAW", "Renamed", ERROR_INVALID_PARAMETER},
-      {"the same name", PRINTER_ACCESS_ADMINISTER, "Second", "RAW", "InternalFPR", 0},
-  };
-  for (const Case& c : cases) {
-    const DWORD error = ChangePrinter("InternalFPR", c.access, [&c](PRINTER_INFO_2A* info) {
-      info->pPortName = const_cast<char*>(c.error ? "Refused:" : "FILE:");
-      info->pPrintProcessor = const_cast<char*>(c.processor);
-      info->pDatatype = const_cast<char*>(c.datatype);
-      info->Attributes |= 4098;
-      if (c.name) info->pPrinterName = const_cast<char*>(c.name);
-    });
-    EXPECT_EQ(error, c.error) << c.what;
-  }
+  std::vector<PrinterChangeCase> cases = kRefusedPrinterChanges;
+  cases.push_back({"no processor", PRINTER_ALL_ACCESS, nullptr, "RAW", nullptr, ERROR_INVALID_PARAMETER});
+  cases.push_back({"the same name", PRINTER_ACCESS_ADMINISTER, "Second", "RAW", "InternalFPR", 0});
+  for (const PrinterChangeCase& c : cases)
+    EXPECT_EQ(ChangeAsIn("InternalFPR", c, c.error ? "Refused:" : "FILE:", 4098), c.error) << c.what;
   HANDLE handle = nullptr;
   PRINTER_DEFAULTSW full{nullptr, nullptr, PRINTER_ALL_ACCESS};
   ASSERT_TRUE(OpenPrinter("InternalFPR", &handle, &full));

@@ -17,6 +17,7 @@
 #include "platform/com/ansi.h"
 #include "platform/spool/spool_client.h"
 #include "tests/platform/base/forked.h"
+#include "tests/platform/spool/buffer_sizes.h"
 #include "tests/platform/spool/printer_list.h"
 #include "tests/platform/spool/processor_log.h"
 #include "tests/platform/spool/spooler_folders.h"
@@ -467,35 +468,43 @@ TEST_F(SpoolerProgram, LetsOnlyItsAdministratorsRegisterOrRemoveLibrariesOrChang
   EXPECT_EQ(folders_.registry().Read("HKEY_LOCAL_MACHINE"), before) << "nothing of theirs saved";
 }
 
+TEST_F(SpoolerProgram, ListsItsMonitorsPortsToAProgramIntoBuffersOfEverySize) {
+  for (DWORD level : {1u, 2u}) {
+    ListIntoEverySize(
+        2,
+        [level](LPBYTE buffer, DWORD size, DWORD* needed, DWORD* count) {
+          return EnumPortsW(nullptr, level, buffer, size, needed, count);
+        },
+        [level](LPBYTE buffer) {
+          auto text = [](LPWSTR wide) { return zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(wide)); };
+          if (level == 1) {
+            EXPECT_EQ(text(reinterpret_cast<PORT_INFO_1W*>(buffer)[1].pName), "Wide2:");
+            return;
+          }
+          const auto* info = reinterpret_cast<PORT_INFO_2W*>(buffer);
+          EXPECT_EQ(text(info[1].pPortName), "Wide2:");
+          EXPECT_EQ(text(info[1].pMonitorName), "Wide Monitor");
+          EXPECT_EQ(text(info[1].pDescription), "Wide Monitor");
+          EXPECT_EQ(info[1].fPortType, PORT_TYPE_WRITE);
+        });
+  }
+  DWORD needed = 0, count = 0;
+  EXPECT_FALSE(EnumPortsW(nullptr, 3, nullptr, 0, &needed, &count));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  std::u16string elsewhere = u"\\\\elsewhere";
+  EXPECT_FALSE(EnumPortsW(reinterpret_cast<LPWSTR>(elsewhere.data()), 1, nullptr, 0, &needed, &count));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+}
+
 TEST_F(SpoolerProgram, LetsASetupSetAPrintersAttributesAndMoveItToAnotherProcessorAndPort) {
   EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW 64");
   EXPECT_EQ(ChangePrinter("InternalFPR", PRINTER_ALL_ACCESS, [](PRINTER_INFO_2A* info) { info->Attributes |= 4098; }),
             0u);
   EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW " + std::to_string(64 | 4098));
 
-  struct Case {
-    const char* what;
-    DWORD access;
-    const char* processor;
-    const char* datatype;
-    const char* name;
-    DWORD error;
-  } const cases[] = {
-      {"a handle for use only", PRINTER_ACCESS_USE, "Second", "RAW", nullptr, ERROR_ACCESS_DENIED},
-      {"an unknown processor", PRINTER_ALL_ACCESS, "NoSuchProcessor", "RAW", nullptr, ERROR_UNKNOWN_PRINTPROCESSOR},
-      {"a datatype the processor lacks", PRINTER_ALL_ACCESS, "Second", "NT EMF 1.008", nullptr, ERROR_INVALID_DATATYPE},
-      {"another name", PRINTER_ALL_ACCESS, "Second", "RAW", "Renamed", ERROR_INVALID_PARAMETER},
-  };
   ASSERT_TRUE(AddPrintProcessor("Second", ZT_SAMPLE_PROCESSOR)) << GetLastError();
-  for (const Case& c : cases) {
-    const DWORD error = ChangePrinter("InternalFPR", c.access, [&c](PRINTER_INFO_2A* info) {
-      info->pPortName = const_cast<char*>("Wide1:");
-      info->pPrintProcessor = const_cast<char*>(c.processor);
-      info->pDatatype = const_cast<char*>(c.datatype);
-      if (c.name) info->pPrinterName = const_cast<char*>(c.name);
-    });
-    EXPECT_EQ(error, c.error) << c.what;
-  }
+  for (const PrinterChangeCase& c : kRefusedPrinterChanges)
+    EXPECT_EQ(ChangeAsIn("InternalFPR", c, "Wide1:"), c.error) << c.what;
   EXPECT_EQ(Record("InternalFPR"), "FILE: InternalPPR RAW " + std::to_string(64 | 4098)) << "nothing of the refused";
 
   EXPECT_EQ(ChangePrinter("InternalFPR", PRINTER_ALL_ACCESS, [](PRINTER_INFO_2A* info) {
