@@ -1,6 +1,6 @@
 // The bitmap behind a handle, for the dialect's own files: the 1-bit rows
-// the clipboard and GetBitmapBits speak, and for a bitmap loaded from the
-// resources its full picture, which a control draws.
+// the clipboard, GetBitmapBits and the drawing contexts speak, and for a
+// bitmap loaded from the resources its full picture, which a control draws.
 #ifndef ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
 #define ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
 
@@ -14,9 +14,11 @@ namespace zt::ui {
 struct HBITMAP__ {
   int width;
   int height;
-  std::vector<unsigned char> bits;  // rows of (width + 15) / 16 * 2 bytes
+  std::vector<unsigned char> bits;  // rows of (width + 15) / 16 * 2 bytes, a set bit white
   int resource_id = 0;              // the bitmap resource it was loaded from
   QImage picture;                   // a loaded bitmap's own colours
+  HDC selected_into = nullptr;      // the memory context drawing on its rows
+  bool stock = false;               // the 1-by-1 bitmap of new memory contexts
 };
 
 namespace dlg {

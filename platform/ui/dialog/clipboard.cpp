@@ -12,6 +12,7 @@
 
 #include "platform/ui/dialog/bitmap_internal.h"
 #include "platform/ui/dialog/fonts.h"
+#include "platform/ui/dialog/gdi_internal.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui {
@@ -255,7 +256,11 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
 }
 
 BOOL DeleteObject(HBITMAP bitmap) {
-  if (!Bitmaps().erase(bitmap)) return FALSE;
+  if (!Bitmaps().count(bitmap)) return FALSE;
+  if (bitmap->stock) return TRUE;
+  // A context still draws on it.
+  if (bitmap->selected_into) return FALSE;
+  Bitmaps().erase(bitmap);
   delete bitmap;
   return TRUE;
 }

@@ -18,6 +18,7 @@
 
 #include "platform/ui/dialog/clipboard.h"
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/dialog/gdi_internal.h"
 #include "platform/ui/dialog/images.h"
 #include "platform/ui/dialog/modules.h"
 
@@ -716,8 +717,8 @@ class ClassWindow : public Wnd {
   WNDPROC proc_;
 };
 
-std::map<std::string, WNDPROC>& Classes() {
-  static auto* classes = new std::map<std::string, WNDPROC>;
+std::map<std::string, WNDCLASS>& Classes() {
+  static auto* classes = new std::map<std::string, WNDCLASS>;
   return *classes;
 }
 
@@ -731,6 +732,12 @@ QWidget* MakeWidget(Wnd& control, const res::ControlTemplate* t, QWidget* parent
   if (auto* l = dynamic_cast<ListBox*>(&control)) return l->Make(parent, sorted);
   if (QWidget* view = MakeListViewWidget(control, parent)) return view;
   if (QWidget* tabs = MakeTabControlWidget(control, parent)) return tabs;
+  if (dynamic_cast<ClassWindow*>(&control)) {
+    // A registered class's window paints itself.
+    auto* surface = new Surface(parent, ClassBackground(control.WindowClass()));
+    surface->setFocusPolicy(Qt::StrongFocus);
+    return surface;
+  }
   auto* plain = new QWidget(parent);
   plain->setFocusPolicy(Qt::StrongFocus);
   return plain;
@@ -771,7 +778,12 @@ void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect) {
 std::unique_ptr<Wnd> MakeClassWindow(const std::string& class_name) {
   auto it = Classes().find(class_name);
   if (it == Classes().end()) return nullptr;
-  return std::make_unique<ClassWindow>(class_name, it->second);
+  return std::make_unique<ClassWindow>(class_name, it->second.lpfnWndProc);
+}
+
+HBRUSH ClassBackground(const std::string& class_name) {
+  auto it = Classes().find(class_name);
+  return it == Classes().end() ? nullptr : it->second.hbrBackground;
 }
 
 }  // namespace zt::ui::dlg
@@ -782,7 +794,7 @@ BOOL RegisterClass(const WNDCLASS& window_class) {
   if (window_class.lpszClassName.empty() || !window_class.lpfnWndProc) return FALSE;
   auto& classes = dlg::Classes();
   if (classes.count(window_class.lpszClassName)) return FALSE;
-  classes[window_class.lpszClassName] = window_class.lpfnWndProc;
+  classes[window_class.lpszClassName] = window_class;
   return TRUE;
 }
 
@@ -808,7 +820,9 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
   if (parent_wnd) {
     dlg::PlaceControl(*raw, parent_wnd->Widget(), QRect(x, y, width, height));
   } else {
-    auto* widget = new QWidget(nullptr);
+    QWidget* widget = dynamic_cast<dlg::ClassWindow*>(raw)
+                          ? new dlg::Surface(nullptr, dlg::ClassBackground(class_name))
+                          : new QWidget(nullptr);
     widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
     raw->SetWidget(widget);
   }

@@ -7,22 +7,11 @@
 #include <QPalette>
 #include <unordered_set>
 
+#include "platform/ui/dialog/gdi_internal.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/responder.h"
 
 namespace zt::ui {
-
-struct HBRUSH__ {
-  COLORREF colour;
-};
-
-struct HDC__ {
-  bool text_set = false;
-  COLORREF text = 0;
-  bool background_set = false;
-  COLORREF background = 0;
-  int mode = OPAQUE;
-};
 
 namespace dlg {
 namespace {
@@ -159,8 +148,10 @@ void Paint(Wnd& w, const QColor* background, const HDC__& dc) {
   widget->setPalette(palette);
 }
 
+bool IsBrush(HBRUSH brush) { return Brushes().count(brush) != 0; }
+
 bool BrushColour(HBRUSH brush, QColor& out) {
-  if (!Brushes().count(brush)) return false;
+  if (!Brushes().count(brush) || brush->hollow) return false;
   out = ColourOf(brush->colour);
   return true;
 }
@@ -413,8 +404,15 @@ int SetBkMode(HDC dc, int mode) {
   return before;
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!dlg::WndOf(hwnd)) return FALSE;
+  // A window that paints itself repaints the area; a dialog asks again for
+  // its controls' colours.
+  if (dlg::Surface* surface = dlg::SurfaceOf(hwnd)) {
+    const QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : surface->rect();
+    if (!area.isEmpty()) surface->Invalidate(QRegion(area & surface->rect()), erase != FALSE);
+    return TRUE;
+  }
   dlg::ApplyControlColours(hwnd);
   return TRUE;
 }
@@ -425,13 +423,15 @@ void SetDialogBkColor(COLORREF background, COLORREF text) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-  auto* brush = new HBRUSH__{colour};
+  auto* brush = new HBRUSH__{colour & 0xFFFFFF};
   dlg::Brushes().insert(brush);
   return brush;
 }
 
 BOOL DeleteObject(HBRUSH brush) {
-  if (!dlg::Brushes().erase(brush)) return FALSE;
+  if (!dlg::Brushes().count(brush)) return FALSE;
+  if (brush->stock) return TRUE;
+  dlg::Brushes().erase(brush);
   delete brush;
   return TRUE;
 }

@@ -112,9 +112,12 @@ std::string WindowClassName(HWND hwnd);
 
 // Window classes by name: a window of the class sends what it gets to the
 // class's procedure; its text messages and DefWindowProc are the core's.
+// Its windows paint themselves (WM_PAINT, gdi.h) on the background brush,
+// none: the background stays as it was.
 struct WNDCLASS {
   std::string lpszClassName;
   WNDPROC lpfnWndProc = nullptr;
+  HBRUSH hbrBackground = nullptr;
 };
 BOOL RegisterClass(const WNDCLASS& window_class);
 BOOL UnregisterClass(const char* class_name);
@@ -145,7 +148,9 @@ COLORREF SetBkColor(HDC dc, COLORREF colour);
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 int SetBkMode(HDC dc, int mode);
-// Asks again for the colours of the window's controls (WM_CTLCOLOR...).
+// A window that paints itself (gdi.h) gets the rectangle (null: all of
+// it) repainted, erased first when asked; a dialog asks again for the
+// colours of its controls (WM_CTLCOLOR...).
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 // A brush of one colour, which a WM_CTLCOLOR handler returns.
 HBRUSH CreateSolidBrush(COLORREF colour);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/dc.h"
 #include "platform/ui/dialog/frame_internal.h"
 #include "platform/ui/dialog/modules.h"
 
@@ -103,12 +104,20 @@ LRESULT CView::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
   return CWnd::WindowProc(msg, wparam, lparam);
 }
 
+void CView::OnPaint() {
+  CPaintDC dc(this);
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
+}
+
 BOOL CView::MakeWindow(HWND parent) {
   std::string window_class;
   if (!PreCreateWindow(window_class)) return FALSE;
   HWND hwnd = nullptr;
   if (window_class.empty()) {
-    static const bool registered = RegisterClass(WNDCLASS{"AfxView", &zt::ui::DefWindowProc}) != FALSE;
+    static const bool registered =
+        RegisterClass(WNDCLASS{"AfxView", &zt::ui::DefWindowProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))}) !=
+        FALSE;
     (void)registered;
     window_class = "AfxView";
   }

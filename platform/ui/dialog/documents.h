@@ -15,6 +15,7 @@
 
 namespace zt::ui {
 
+class CDC;
 class CDocument;
 class CView;
 class CMDIChildWnd;
@@ -61,12 +62,18 @@ class CView : public CWnd {
   }
   // The view's client size changed.
   virtual void OnSize(int width, int height) { (void)width, (void)height; }
+  // Draws the view on the context of its paint (the update region the clip).
+  virtual void OnDraw(CDC* dc) { (void)dc; }
+  // Sets up the context before OnDraw.
+  virtual void OnPrepareDC(CDC* dc) { (void)dc; }
   // Commands go the view, then its document.
   BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
   bool HasCommandHandler(UINT id) const override;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  // The paint: OnPrepareDC, then OnDraw.
+  void OnPaint() override;
 
  private:
   friend class CMultiDocTemplate;

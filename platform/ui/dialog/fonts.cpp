@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/ui/dialog/dialog_internal.h"
+#include "platform/ui/dialog/gdi_internal.h"
 
 namespace zt::ui {
 
@@ -42,6 +43,8 @@ BOOL GetFontDescription(HFONT font, LOGFONT* description) {
 }
 
 namespace dlg {
+
+bool IsFont(HFONT font) { return Fonts().count(font) != 0; }
 
 bool FontOf(HFONT font, QFont& out) {
   if (!Fonts().count(font)) return false;

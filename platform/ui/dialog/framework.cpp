@@ -11,6 +11,7 @@
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/dialog/gdi.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/window_timers.h"
 #include "platform/ui/responder.h"
@@ -182,6 +183,11 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return OnEraseBkgnd(reinterpret_cast<HDC>(wparam));
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -215,6 +221,15 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+
+void CWnd::Invalidate(BOOL erase) { zt::ui::InvalidateRect(m_hWnd, nullptr, erase); }
+void CWnd::InvalidateRect(const RECT* rect, BOOL erase) { zt::ui::InvalidateRect(m_hWnd, rect, erase); }
+void CWnd::ValidateRect(const RECT* rect) { zt::ui::ValidateRect(m_hWnd, rect); }
+void CWnd::UpdateWindow() { zt::ui::UpdateWindow(m_hWnd); }
+
+void CWnd::GetClientRect(RECT* rect) const {
+  if (rect && !zt::ui::GetClientRect(m_hWnd, rect)) *rect = RECT{};
+}
 
 HBRUSH CWnd::OnCtlColor(HWND, UINT) { return nullptr; }
 

@@ -159,6 +159,13 @@ class CWnd : public CCmdTarget {
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
   std::uintptr_t SetTimer(std::uintptr_t id, UINT elapse);
   BOOL KillTimer(std::uintptr_t id);
+  // Painting (gdi.h): what is invalidated gets WM_PAINT once the queue is
+  // idle, or at once through UpdateWindow.
+  void Invalidate(BOOL erase = TRUE);
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+  void ValidateRect(const RECT* rect);
+  void UpdateWindow();
+  void GetClientRect(RECT* rect) const;
 
   // This object gets the window's messages first; the window's previous
   // procedure gets what it passes on (Default).
@@ -188,6 +195,14 @@ class CWnd : public CCmdTarget {
   virtual void OnTimer(std::uintptr_t id) { (void)id; Default(); }
   virtual void OnClose() { Default(); }
   virtual void OnDestroy() { Default(); }
+  // WM_PAINT; a window whose handler does not paint counts as painted.
+  virtual void OnPaint() { Default(); }
+  // WM_ERASEBKGND with the painting context: TRUE when the handler erased
+  // the background itself; FALSE leaves it to the window class's brush.
+  virtual BOOL OnEraseBkgnd(HDC dc) {
+    (void)dc;
+    return Default() != 0;
+  }
   // A brush for the control (WM_CTLCOLOR...); null leaves its colours.
   virtual HBRUSH OnCtlColor(HWND control, UINT message);
   // After the window went, once no handler is on the stack: a modeless
