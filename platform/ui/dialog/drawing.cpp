@@ -132,8 +132,13 @@ QBrush BrushFor(HDC dc) {
 
 int PenReach(HDC dc) { return PenOf(dc)->style == PS_NULL ? 0 : PenOf(dc)->width / 2 + 1; }
 
+// A coordinate within what a context takes, so no box overflows.
+int Near(LONG v) { return static_cast<int>(std::clamp<LONG>(v, -kFarthest, kFarthest)); }
+QPoint Near(LONG x, LONG y) { return QPoint(Near(x), Near(y)); }
+
 // The box of right and bottom excluded as the toolkit's rectangle.
 QRect ShapeBox(int left, int top, int right, int bottom) {
+  left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   return QRect(left, top, right - left - 1, bottom - top - 1);
@@ -208,7 +213,7 @@ void WritePixels(HDC dc, const QRect& rect, const QImage& pixels) {
 
 BOOL LineTo(HDC dc, int x, int y) {
   if (!dlg::IsDrawingDc(dc)) return FALSE;
-  const QPoint from(dc->position.x, dc->position.y), to(x, y);
+  const QPoint from = dlg::Near(dc->position.x, dc->position.y), to = dlg::Near(x, y);
   dc->position = POINT{x, y};
   if (from == to) return TRUE;
   const int grow = dlg::PenReach(dc);
@@ -227,7 +232,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!dlg::IsDrawingDc(dc) || !points || count < 2) return FALSE;
   QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+  for (int i = 0; i < count; ++i) polygon << dlg::Near(points[i].x, points[i].y);
   const int grow = dlg::PenReach(dc);
   const QPen pen = dlg::PenFor(dc);
   const QPoint last = polygon.last();
@@ -282,7 +287,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_widt
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!dlg::IsDrawingDc(dc) || !points || count < 2) return FALSE;
   QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+  for (int i = 0; i < count; ++i) polygon << dlg::Near(points[i].x, points[i].y);
   const int grow = dlg::PenReach(dc);
   const QPen pen = dlg::PenFor(dc);
   const QBrush brush = dlg::BrushFor(dc);
@@ -418,6 +423,9 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const unsigned table = (rop >> 16) & 0xFF;
   const bool uses_source = dlg::UsesSource(table);
   if (uses_source && (!dlg::IsDrawingDc(source) || source_width == 0 || source_height == 0)) return FALSE;
+  // Coordinates reach as far as a context's can (27 bits).
+  for (const int v : {x, y, width, height, source_x, source_y, source_width, source_height})
+    if (v > dlg::kFarthest || v < -dlg::kFarthest) return FALSE;
   if (width == 0 || height == 0) return TRUE;
   if (!uses_source) source_width = width, source_height = height;
   const int dw = std::abs(width), dh = std::abs(height);
@@ -428,25 +436,42 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const bool mirror_y = (height < 0) != (source_height < 0);
   const QRect target = to & dlg::Reach(dest);
   if (target.isEmpty()) return TRUE;
-  const QRect source_area = uses_source ? dlg::AreaOf(source) : from;
-  const QImage pixels_from = uses_source ? dlg::ReadPixels(source, from) : QImage();
   QImage pixels = dlg::ReadPixels(dest, target);
 
   // Each destination column and row covers a run of source ones.
   struct Run {
     int first, last;
   };
-  const auto runs = [](int count, int source_count, bool mirror) {
-    std::vector<Run> out(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+  // Only for the part of the destination that is drawn.
+  const auto runs = [](int offset, int number, int count, int source_count, bool mirror) {
+    std::vector<Run> out(static_cast<size_t>(number));
+    for (int n = 0; n < number; ++n) {
+      const int i = offset + n;
       const int logical = mirror ? count - 1 - i : i;
       const long long first = static_cast<long long>(logical) * source_count / count;
       const long long last = std::max(first, static_cast<long long>(logical + 1) * source_count / count - 1);
-      out[static_cast<size_t>(i)] = Run{static_cast<int>(first), static_cast<int>(last)};
+      out[static_cast<size_t>(n)] = Run{static_cast<int>(first), static_cast<int>(last)};
     }
     return out;
   };
-  const std::vector<Run> columns = runs(dw, sw, mirror_x), rows = runs(dh, sh, mirror_y);
+  const std::vector<Run> columns = runs(target.left() - to.left(), target.width(), dw, sw, mirror_x);
+  const std::vector<Run> rows = runs(target.top() - to.top(), target.height(), dh, sh, mirror_y);
+
+  // The source pixels those runs reach, within the source's area.
+  QRect reached;
+  if (uses_source) {
+    const auto span = [](const std::vector<Run>& r) {
+      int low = r.front().first, high = r.front().last;
+      for (const Run& run : r) low = std::min(low, run.first), high = std::max(high, run.last);
+      return std::make_pair(low, high);
+    };
+    const auto [left, right] = span(columns);
+    const auto [top, bottom] = span(rows);
+    reached = QRect(QPoint(from.left() + left, from.top() + top), QPoint(from.left() + right, from.top() + bottom)) &
+              dlg::AreaOf(source);
+    if (reached.isEmpty()) return TRUE;
+  }
+  const QImage pixels_from = uses_source ? dlg::ReadPixels(source, reached) : QImage();
 
   const bool source_mono = uses_source && dlg::IsMono(source), dest_mono = dlg::IsMono(dest);
   const unsigned source_paper = uses_source ? dlg::RgbOf(source->background) : 0;
@@ -461,20 +486,20 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const auto after = [&](unsigned v) { return source_mono && !dest_mono ? (v ? paper : ink) : v; };
 
   for (int row = target.top(); row <= target.bottom(); ++row) {
-    const Run& rr = rows[static_cast<size_t>(row - to.top())];
+    const Run& rr = rows[static_cast<size_t>(row - target.top())];
     auto* out = reinterpret_cast<QRgb*>(pixels.scanLine(row - target.top()));
     for (int col = target.left(); col <= target.right(); ++col) {
       unsigned s = 0;
       if (uses_source) {
-        const Run& cr = columns[static_cast<size_t>(col - to.left())];
+        const Run& cr = columns[static_cast<size_t>(col - target.left())];
         bool any = false;
         const bool sample = mode == COLORONCOLOR || mode == HALFTONE;
-        for (int sy = rr.first; sy <= rr.last && !(sample && any); ++sy) {
-          if (!source_area.contains(from.left(), from.top() + sy)) continue;
-          const auto* in = reinterpret_cast<const QRgb*>(pixels_from.constScanLine(sy));
-          for (int sx = cr.first; sx <= cr.last; ++sx) {
-            if (!source_area.contains(from.left() + sx, from.top() + sy)) continue;
-            const unsigned v = before(in[sx] & 0xFFFFFF);
+        for (int sy = from.top() + rr.first; sy <= from.top() + rr.last && !(sample && any); ++sy) {
+          if (sy < reached.top() || sy > reached.bottom()) continue;
+          const auto* in = reinterpret_cast<const QRgb*>(pixels_from.constScanLine(sy - reached.top()));
+          for (int sx = from.left() + cr.first; sx <= from.left() + cr.last; ++sx) {
+            if (sx < reached.left() || sx > reached.right()) continue;
+            const unsigned v = before(in[sx - reached.left()] & 0xFFFFFF);
             if (!any) s = v;
             else if (mode == BLACKONWHITE) s &= v;
             else if (mode == WHITEONBLACK) s |= v;

@@ -116,7 +116,7 @@ void FreeWindowDc(HDC dc) {
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
   if (style != PS_SOLID && style != PS_DASH && style != PS_DOT && style != PS_NULL) return nullptr;
-  auto* pen = new HPEN__{style, std::max(width, 1), colour & 0xFFFFFF, false};
+  auto* pen = new HPEN__{style, std::clamp(width, 1, dlg::kFarthest), colour & 0xFFFFFF, false};
   dlg::Pens().insert(pen);
   return pen;
 }

@@ -62,6 +62,9 @@ struct HDC__ {
 
 namespace dlg {
 
+// The farthest coordinate a context takes.
+inline constexpr int kFarthest = 1 << 27;
+
 bool IsBrush(HBRUSH brush);
 bool IsPen(HPEN pen);
 bool IsFont(HFONT font);

@@ -238,6 +238,11 @@ TEST(DrawingTest, SelectingGivesBackWhatWasSelectedAndStaleHandlesFail) {
   EXPECT_EQ(SetROP2(page.dc, 0), 0);
   EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH))) << "stock objects stay";
   EXPECT_NE(SelectObject(page.dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), nullptr);
+  // Coordinates from anywhere draw what falls on the page, and a blit
+  // beyond what any context holds is refused.
+  EXPECT_TRUE(Rectangle(page.dc, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647));
+  EXPECT_EQ(GetPixel(page.dc, 1, 1), kBlack) << "the black brush inside";
+  EXPECT_FALSE(StretchBlt(page.dc, 0, 0, 1 << 30, 4, page.dc, 0, 0, 4, 4, SRCCOPY));
   HDC gone = CreateCompatibleDC(nullptr);
   ASSERT_TRUE(DeleteDC(gone));
   EXPECT_FALSE(Rectangle(gone, 0, 0, 2, 2));
@@ -293,8 +298,15 @@ class CPreviewView : public CView {
     dc->BitBlt(20, 40, 8, 4, &page, 0, 0, SRCCOPY);
     page.SelectObject(old);
   }
+  BOOL OnEraseBkgnd(HDC dc) override {
+    if (!erase_itself) return CView::OnEraseBkgnd(dc);
+    ++erases;
+    return TRUE;
+  }
   int draws = 0;
   RECT last_paint;
+  bool erase_itself = false;
+  int erases = 0;
 };
 
 class DrawingViewTest : public testing::DialogsTest {
@@ -376,6 +388,53 @@ TEST_F(DrawingViewTest, APaintDrawsOnlyWithinTheUpdateRegion) {
   EXPECT_EQ(PixelOfView(5, 5), kWhite) << "erased and painted inside";
   EXPECT_EQ(PixelOfView(0, 0), RGB(0, 0, 255));
   EXPECT_EQ(PixelOfView(40, 40), kBlack) << "outside the region nothing changed";
+}
+
+TEST_F(DrawingViewTest, AViewThatErasesItselfKeepsItsBackground) {
+  {
+    CClientDC dc(view);
+    RECT all;
+    view->GetClientRect(&all);
+    dc.FillSolidRect(&all, kBlack);
+  }
+  view->erase_itself = true;
+  view->Invalidate(TRUE);
+  view->UpdateWindow();
+  EXPECT_EQ(view->erases, 1);
+  EXPECT_EQ(PixelOfView(60, 60), kBlack) << "no class background over it";
+  EXPECT_EQ(PixelOfView(0, 0), RGB(0, 0, 255)) << "the drawing still on top";
+  view->Invalidate(FALSE);
+  view->UpdateWindow();
+  EXPECT_EQ(view->erases, 1) << "no erase asked";
+}
+
+TEST_F(DrawingViewTest, ScrollingMovesThePixelsAndLeavesTheUncoveredStripToPaint) {
+  {
+    CClientDC dc(view);
+    dc.SetPixel(60, 60, kBlack);
+  }
+  RECT client;
+  view->GetClientRect(&client);
+  EXPECT_TRUE(ScrollWindow(view->m_hWnd, 5, 0, nullptr, nullptr));
+  EXPECT_EQ(PixelOfView(65, 60), kBlack);
+  RECT waiting;
+  ASSERT_TRUE(GetUpdateRect(view->m_hWnd, &waiting, FALSE));
+  EXPECT_EQ(waiting.left, 0);
+  EXPECT_EQ(waiting.right, 5);
+  EXPECT_EQ(waiting.bottom, client.bottom);
+}
+
+TEST_F(DrawingViewTest, AWindowWithoutASurfaceDrawsWhereNothingShows) {
+  HWND dialog = CreateDialog(nullptr, 100, nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  HDC dc = GetDC(dialog);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_TRUE(Rectangle(dc, 0, 0, 10, 10));
+  SIZE extent;
+  EXPECT_TRUE(GetTextExtentPoint32(dc, "OK", 2, &extent)) << "text can be measured there";
+  EXPECT_EQ(ReleaseDC(dialog, dc), 1);
+  EXPECT_EQ(ReleaseDC(dialog, dc), 0) << "released once";
+  DestroyWindow(dialog);
 }
 
 TEST_F(DrawingViewTest, TheFramesPictureShowsTheViewsDrawing) {
