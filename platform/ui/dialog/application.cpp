@@ -120,9 +120,9 @@ BOOL CWinApp::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {
   if (ui || code != 0) return FALSE;
   switch (id) {
     case kFileOpen: {
-      CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Alle Dateien (*.*)|*.*||",
+      CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, OpenFilter().c_str(),
                          m_pMainWnd);
-      if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName());
+      if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName().c_str());
       return TRUE;
     }
     case kAppExit:

@@ -14,6 +14,9 @@
 
 namespace zt::ui {
 
+class CDocument;
+class CMultiDocTemplate;
+
 class CWinApp : public CCmdTarget {
  public:
   // The application name (null: the program's string 57344, else its file name).
@@ -70,14 +73,25 @@ class CWinApp : public CCmdTarget {
   // window's close), 57668 to 57670 help (index, using help, the topic).
   BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* ui) override;
   bool HasCommandHandler(UINT id) const override;
-  // Opens the file the open command chose; the default does nothing.
-  virtual void OpenDocumentFile(const std::string& path) { (void)path; }
+  // The document templates the program opens files with, in the order
+  // added (a template leaves the list when it goes).
+  void AddDocTemplate(CMultiDocTemplate* doc_template);
+  void RemoveDocTemplate(CMultiDocTemplate* doc_template);
+  const std::vector<CMultiDocTemplate*>& DocTemplates() const { return templates_; }
+  // Opens the file (the open command's choice) with the template whose
+  // file extension it has, else the first; a document already open on the
+  // file is activated instead. Null without a template or when the open
+  // fails.
+  virtual CDocument* OpenDocumentFile(const char* path);
 
  private:
   std::string ProfilePath() const;
+  // The open dialog's filter: each template's files, then all files.
+  std::string OpenFilter() const;
   int exit_code_ = 0;
   UINT max_recent_ = 0;
   std::deque<std::string> recent_;
+  std::vector<CMultiDocTemplate*> templates_;
 };
 
 // The program's application object; null when there is none.

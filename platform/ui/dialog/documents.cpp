@@ -182,6 +182,14 @@ CMultiDocTemplate::CMultiDocTemplate(UINT resource_id, DocumentMaker document, C
     : resource_id_(resource_id), make_document_(std::move(document)), make_child_(std::move(child)),
       make_view_(std::move(view)) {}
 
+CMultiDocTemplate::~CMultiDocTemplate() {
+  if (CWinApp* app = AfxGetApp()) app->RemoveDocTemplate(this);
+  for (CMDIChildWnd* child : children_) {
+    child->template_ = nullptr;
+    if (child->owned_document_) child->owned_document_->template_ = nullptr;
+  }
+}
+
 std::string CMultiDocTemplate::GetDocString(int index) const {
   std::string text = LoadResourceString(resource_id_);
   for (int i = 0; i < index; ++i) {
@@ -200,7 +208,6 @@ std::vector<CDocument*> CMultiDocTemplate::Documents() const {
 }
 
 CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, BOOL make_visible) {
-  (void)path;  // documents here are new and empty
   CMDIFrameWnd* frame = MainFrame();
   if (!frame || !frame->m_hWnd) return nullptr;
   std::unique_ptr<CDocument> document = make_document_();
@@ -235,12 +242,17 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, BOOL make_visib
   child->owned_document_ = std::move(document);
   children_.push_back(child);
   frame->Adopt(child);
-  if (!raw->OnNewDocument()) {
+  // The child is not shown yet: a document that refuses leaves no window.
+  if (path ? !raw->OnOpenDocument(path) : !raw->OnNewDocument()) {
     child->DestroyWindow();
     return nullptr;
   }
-  // The new-document step names it: the document name and a number.
-  if (raw->GetTitle().empty()) raw->SetTitle(GetDocString(1) + std::to_string(++untitled_));
+  if (path) {
+    raw->SetPathName(path);
+  } else if (raw->GetTitle().empty()) {
+    // The new-document step names it: the document name and a number.
+    raw->SetTitle(GetDocString(1) + std::to_string(++untitled_));
+  }
   child->view_->OnInitialUpdate();
   if (make_visible) {
     sub->show();

@@ -35,6 +35,16 @@ class CDocument : public CCmdTarget {
   virtual void SetTitle(const std::string& title);
   // The new-document step; FALSE drops the document.
   virtual BOOL OnNewDocument() { return TRUE; }
+  // The open-document step for the file. The default only checks that the
+  // file can be read and says so when it cannot; a document that reads its
+  // file overrides it and reports its own failures. FALSE drops the
+  // document, and with it its child window.
+  virtual BOOL OnOpenDocument(const char* path);
+  // The file of the document (absolute), empty for a new one.
+  const std::string& GetPathName() const { return path_; }
+  // The document's file: the title becomes the file's name, and the path
+  // joins the application's recent-file list when asked.
+  virtual void SetPathName(const char* path, BOOL add_to_recent = TRUE);
   const std::vector<CView*>& Views() const { return views_; }
   void UpdateAllViews(CView* sender);
   CMultiDocTemplate* GetDocTemplate() const { return template_; }
@@ -43,6 +53,7 @@ class CDocument : public CCmdTarget {
   friend class CMultiDocTemplate;
   friend class CView;
   std::string title_;
+  std::string path_;
   std::vector<CView*> views_;
   CMultiDocTemplate* template_ = nullptr;
 };
@@ -126,12 +137,21 @@ class CMultiDocTemplate {
   using ChildMaker = std::function<std::unique_ptr<CMDIChildWnd>()>;
   using ViewMaker = std::function<std::unique_ptr<CView>()>;
   CMultiDocTemplate(UINT resource_id, DocumentMaker document, ChildMaker child, ViewMaker view);
+  // Leaves the application's list of templates.
+  ~CMultiDocTemplate();
+  CMultiDocTemplate(const CMultiDocTemplate&) = delete;
+  CMultiDocTemplate& operator=(const CMultiDocTemplate&) = delete;
   UINT ResourceId() const { return resource_id_; }
-  // The document string's field (0 window title, 1 document name, ...).
+  // The document string's field (0 window title, 1 document name, 2 new
+  // file name, 3 filter name, 4 file extension such as ".tif").
   std::string GetDocString(int index) const;
-  // A new empty document with its child frame and view in the main frame;
-  // null when a step refuses.
+  // A document with its child frame and view in the main frame: a new empty
+  // one for a null path, else one opened from the file (its title the
+  // file's name, the path in the recent-file list). Null, and no child
+  // window left, when a step refuses.
   CDocument* OpenDocumentFile(const char* path, BOOL make_visible = TRUE);
+  // Whether the file's extension is the template's (without case).
+  bool MatchesFile(const std::string& path) const;
   std::vector<CDocument*> Documents() const;
 
  private:
