@@ -46,6 +46,14 @@ class CListView : public CFormView {
   int last_width = 0;
 };
 
+// A view without a save handler that shows its page in the status bar.
+class CPageView : public CView {
+ public:
+  void OnInitialUpdate() override {
+    if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetApp()->m_pMainWnd)) main->SetMessageText("Seite 1 von 3");
+  }
+};
+
 class CChildFrame : public CMDIChildWnd {
  protected:
   int OnCreate() override {
@@ -142,6 +150,20 @@ TEST_F(DocumentsTest, CtrlSGoesToTheViewOrItsDocumentAndTilingPutsChildrenSideBy
   EXPECT_EQ(left.left, 0);
   EXPECT_GT(list_view->last_width, 0) << "the form view heard its new size";
   EXPECT_LT(list_view->last_width, right.right - left.left);
+}
+
+TEST_F(DocumentsTest, ASaveNeitherViewNorDocumentHandlesReachesTheFrameAndAViewSetsTheStatusText) {
+  frame.CreateStatusBar({ID_SEPARATOR, ID_INDICATOR_CAPS});
+  frame.OnCommandId(200, [] { Note("frame saves"); });
+  CMultiDocTemplate pages{150, [] { return std::make_unique<CDocument>(); },
+                          [] { return std::make_unique<CMDIChildWnd>(); }, [] { return std::make_unique<CPageView>(); }};
+  ASSERT_NE(pages.OpenDocumentFile(nullptr), nullptr);
+  EXPECT_EQ(frame.GetPaneText(0), "Seite 1 von 3");
+  log.clear();
+  testing::PressKeyIn(frame.m_hWnd, 'S', 2);
+  fax.OpenDocumentFile(nullptr);
+  testing::PressKeyIn(frame.m_hWnd, 'S', 2);
+  EXPECT_EQ(log, (Log{"frame saves", "child create", "fax view initial update of FaxView1", "fax view saves"}));
 }
 
 TEST_F(DocumentsTest, ClosingAChildGoesThroughItsMessagesInOrderAndActivatesTheOther) {
