@@ -144,6 +144,21 @@ QRect ShapeBox(int left, int top, int right, int bottom) {
   return QRect(left, top, right - left - 1, bottom - top - 1);
 }
 
+// A shape in its box, outlined with the pen and filled with the brush.
+BOOL Shape(HDC dc, int left, int top, int right, int bottom,
+           const std::function<void(QPainter&, const QRect&)>& draw) {
+  if (!IsDrawingDc(dc)) return FALSE;
+  const QRect box = ShapeBox(left, top, right, bottom);
+  const int grow = PenReach(dc);
+  const QPen pen = PenFor(dc);
+  const QBrush brush = BrushFor(dc);
+  return Layered(dc, box.adjusted(-grow, -grow, grow + 1, grow + 1), dc->rop2, [&](QPainter& p) {
+    p.setPen(pen);
+    p.setBrush(brush);
+    draw(p, box);
+  });
+}
+
 QFont FontFor(HDC dc) {
   QFont font;
   if (!FontOf(FontOfDc(dc), font)) font = QFont();
@@ -246,40 +261,15 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  if (!dlg::IsDrawingDc(dc)) return FALSE;
-  const QRect box = dlg::ShapeBox(left, top, right, bottom);
-  const int grow = dlg::PenReach(dc);
-  const QPen pen = dlg::PenFor(dc);
-  const QBrush brush = dlg::BrushFor(dc);
-  return dlg::Layered(dc, box.adjusted(-grow, -grow, grow + 1, grow + 1), dc->rop2, [&](QPainter& p) {
-    p.setPen(pen);
-    p.setBrush(brush);
-    p.drawRect(box);
-  });
+  return dlg::Shape(dc, left, top, right, bottom, [](QPainter& p, const QRect& box) { p.drawRect(box); });
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-  if (!dlg::IsDrawingDc(dc)) return FALSE;
-  const QRect box = dlg::ShapeBox(left, top, right, bottom);
-  const int grow = dlg::PenReach(dc);
-  const QPen pen = dlg::PenFor(dc);
-  const QBrush brush = dlg::BrushFor(dc);
-  return dlg::Layered(dc, box.adjusted(-grow, -grow, grow + 1, grow + 1), dc->rop2, [&](QPainter& p) {
-    p.setPen(pen);
-    p.setBrush(brush);
-    p.drawEllipse(box);
-  });
+  return dlg::Shape(dc, left, top, right, bottom, [](QPainter& p, const QRect& box) { p.drawEllipse(box); });
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
-  if (!dlg::IsDrawingDc(dc)) return FALSE;
-  const QRect box = dlg::ShapeBox(left, top, right, bottom);
-  const int grow = dlg::PenReach(dc);
-  const QPen pen = dlg::PenFor(dc);
-  const QBrush brush = dlg::BrushFor(dc);
-  return dlg::Layered(dc, box.adjusted(-grow, -grow, grow + 1, grow + 1), dc->rop2, [&](QPainter& p) {
-    p.setPen(pen);
-    p.setBrush(brush);
+  return dlg::Shape(dc, left, top, right, bottom, [&](QPainter& p, const QRect& box) {
     p.drawRoundedRect(box, std::abs(corner_width) / 2.0, std::abs(corner_height) / 2.0);
   });
 }

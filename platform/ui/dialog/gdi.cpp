@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/dialog/gdi_internal.h"
@@ -174,24 +175,15 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 }
 
 HPEN SelectObject(HDC dc, HPEN pen) {
-  if (!dlg::IsDrawingDc(dc) || !dlg::IsPen(pen)) return nullptr;
-  HPEN before = dc->pen;
-  dc->pen = pen;
-  return before;
+  return dlg::IsDrawingDc(dc) && dlg::IsPen(pen) ? std::exchange(dc->pen, pen) : nullptr;
 }
 
 HBRUSH SelectObject(HDC dc, HBRUSH brush) {
-  if (!dlg::IsDrawingDc(dc) || !dlg::IsBrush(brush)) return nullptr;
-  HBRUSH before = dc->brush;
-  dc->brush = brush;
-  return before;
+  return dlg::IsDrawingDc(dc) && dlg::IsBrush(brush) ? std::exchange(dc->brush, brush) : nullptr;
 }
 
 HFONT SelectObject(HDC dc, HFONT font) {
-  if (!dlg::IsDrawingDc(dc) || !dlg::IsFont(font)) return nullptr;
-  HFONT before = dc->font;
-  dc->font = font;
-  return before;
+  return dlg::IsDrawingDc(dc) && dlg::IsFont(font) ? std::exchange(dc->font, font) : nullptr;
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
@@ -225,28 +217,19 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
 }
 
 int SetROP2(HDC dc, int mode) {
-  if (!dlg::IsDrawingDc(dc) || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  const int before = dc->rop2;
-  dc->rop2 = mode;
-  return before;
+  return dlg::IsDrawingDc(dc) && mode >= R2_BLACK && mode <= R2_WHITE ? std::exchange(dc->rop2, mode) : 0;
 }
 
 int GetROP2(HDC dc) { return dlg::IsDrawingDc(dc) ? dc->rop2 : 0; }
 
 int SetStretchBltMode(HDC dc, int mode) {
-  if (!dlg::IsDrawingDc(dc) || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  const int before = dc->stretch;
-  dc->stretch = mode;
-  return before;
+  return dlg::IsDrawingDc(dc) && mode >= BLACKONWHITE && mode <= HALFTONE ? std::exchange(dc->stretch, mode) : 0;
 }
 
 int GetStretchBltMode(HDC dc) { return dlg::IsDrawingDc(dc) ? dc->stretch : 0; }
 
 int SetPolyFillMode(HDC dc, int mode) {
-  if (!dlg::IsDrawingDc(dc) || (mode != ALTERNATE && mode != WINDING)) return 0;
-  const int before = dc->fill_mode;
-  dc->fill_mode = mode;
-  return before;
+  return dlg::IsDrawingDc(dc) && (mode == ALTERNATE || mode == WINDING) ? std::exchange(dc->fill_mode, mode) : 0;
 }
 
 COLORREF GetTextColor(HDC dc) { return dc ? dc->text : CLR_INVALID; }

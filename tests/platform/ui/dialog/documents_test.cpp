@@ -11,6 +11,7 @@
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
+#include "tests/platform/ui/dialog/mdi_frame_test.h"
 
 namespace zt::ui {
 namespace {
@@ -74,19 +75,14 @@ class CChildFrame : public CMDIChildWnd {
   }
 };
 
-class DocumentsTest : public testing::DialogsTest {
+class DocumentsTest : public testing::MdiFrameTest {
  protected:
   void SetUp() override {
-    testing::DialogsTest::SetUp();
     g_log = &log;
-    app.m_pMainWnd = &frame;
-    ASSERT_TRUE(frame.LoadFrame(130, "Zentra"));
-    frame.ShowWindow(SW_SHOW);
-    frame.MoveWindow(0, 0, 800, 600);
+    testing::MdiFrameTest::SetUp();
   }
   void TearDown() override {
-    frame.DestroyWindow();
-    testing::DialogsTest::TearDown();
+    testing::MdiFrameTest::TearDown();
     g_log = nullptr;
   }
   std::string MenuTitles() {
@@ -100,8 +96,6 @@ class DocumentsTest : public testing::DialogsTest {
     return titles;
   }
   Log log;
-  CWinApp app{"Zentra"};
-  CMDIFrameWnd frame;
   CMultiDocTemplate fax{150, [] { return std::make_unique<CFaxDoc>(); }, [] { return std::make_unique<CChildFrame>(); },
                         [] { return std::make_unique<CFaxView>(); }};
   CMultiDocTemplate list{152, [] { return std::make_unique<CListDoc>(); },

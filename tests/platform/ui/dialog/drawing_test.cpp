@@ -14,6 +14,7 @@
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/ui/dialog/mdi_frame_test.h"
 
 namespace zt::ui {
 namespace {
@@ -309,30 +310,20 @@ class CPreviewView : public CView {
   int erases = 0;
 };
 
-class DrawingViewTest : public testing::DialogsTest {
+class DrawingViewTest : public testing::MdiFrameTest {
  protected:
   void SetUp() override {
-    testing::DialogsTest::SetUp();
-    app.m_pMainWnd = &frame;
-    ASSERT_TRUE(frame.LoadFrame(130, "Zentra"));
-    frame.ShowWindow(SW_SHOW);
-    frame.MoveWindow(0, 0, 600, 400);
+    testing::MdiFrameTest::SetUp();
     ASSERT_NE(preview.OpenDocumentFile(nullptr), nullptr);
     view = dynamic_cast<CPreviewView*>(frame.MDIGetActive()->GetActiveView());
     ASSERT_NE(view, nullptr);
     frame.RouteCommand(ID_WINDOW_TILE_VERT);  // the one child fills the frame
     ProcessPendingMessages();
   }
-  void TearDown() override {
-    frame.DestroyWindow();
-    testing::DialogsTest::TearDown();
-  }
   COLORREF PixelOfView(int x, int y) {
     CClientDC dc(view);
     return dc.GetPixel(x, y);
   }
-  CWinApp app{"Zentra"};
-  CMDIFrameWnd frame;
   CMultiDocTemplate preview{150, [] { return std::make_unique<CDocument>(); },
                             [] { return std::make_unique<CMDIChildWnd>(); },
                             [] { return std::make_unique<CPreviewView>(); }};

@@ -17,6 +17,7 @@
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "platform/ui/testing/scripted_responder.h"
 #include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/ui/dialog/mdi_frame_test.h"
 
 namespace zt::ui {
 namespace {
@@ -38,23 +39,18 @@ class CFaxDoc : public CDocument {
   std::string content;
 };
 
-class OpenDocumentTest : public testing::DialogsTest {
+class OpenDocumentTest : public testing::MdiFrameTest {
  protected:
   void SetUp() override {
-    testing::DialogsTest::SetUp();
     setenv("ZT_WINDIR", folder.path().c_str(), 1);
     app.m_pszProfileName = "ZENTRA.INI";
     app.LoadStdProfileSettings(4);
     app.AddDocTemplate(&fax);
     app.AddDocTemplate(&list);
-    app.m_pMainWnd = &frame;
-    ASSERT_TRUE(frame.LoadFrame(130, "Zentra"));
-    frame.ShowWindow(SW_SHOW);
-    frame.MoveWindow(0, 0, 800, 600);
+    testing::MdiFrameTest::SetUp();
   }
   void TearDown() override {
-    frame.DestroyWindow();
-    testing::DialogsTest::TearDown();
+    testing::MdiFrameTest::TearDown();
     unsetenv("ZT_WINDIR");
   }
   std::string File(const std::string& name, const std::string& content) {
@@ -65,8 +61,6 @@ class OpenDocumentTest : public testing::DialogsTest {
   std::string ActiveTitle() { return frame.MDIGetActive() ? WindowText(frame.MDIGetActive()->m_hWnd) : ""; }
 
   ScratchDir folder{"zt_open_document"};
-  CWinApp app{"Zentra"};
-  CMDIFrameWnd frame;
   CMultiDocTemplate fax{150, [] { return std::make_unique<CFaxDoc>(); }, [] { return std::make_unique<CMDIChildWnd>(); },
                         [] { return std::make_unique<CView>(); }};
   CMultiDocTemplate list{152, [] { return std::make_unique<CDocument>(); },
