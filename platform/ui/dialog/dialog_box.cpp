@@ -161,6 +161,7 @@ void ApplyControlColours(HWND dialog) {
   if (!box || !box->Widget()) return;
   const auto ask = [dialog](Wnd& w, UINT msg) {
     HDC__ dc;
+    const LentDc lent(&dc);
     const LRESULT answer = SendMessage(dialog, msg, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(w.hwnd()));
     QColor background;
     const bool brush = BrushColour(reinterpret_cast<HBRUSH>(answer), background);
@@ -382,7 +383,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-  if (!dc) return 0;
+  if (!dlg::IsLiveDc(dc)) return 0;
   const COLORREF before = dc->text;
   dc->text = colour;
   dc->text_set = true;
@@ -390,7 +391,7 @@ COLORREF SetTextColor(HDC dc, COLORREF colour) {
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  if (!dc) return 0;
+  if (!dlg::IsLiveDc(dc)) return 0;
   const COLORREF before = dc->background;
   dc->background = colour;
   dc->background_set = true;
@@ -398,7 +399,7 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
 }
 
 int SetBkMode(HDC dc, int mode) {
-  if (!dc) return 0;
+  if (!dlg::IsLiveDc(dc) || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
   const int before = dc->mode;
   dc->mode = mode;
   return before;

@@ -88,6 +88,15 @@ void FreeContext(HDC dc) {
 
 }  // namespace
 
+std::unordered_set<HDC>& Lent() {
+  static auto* lent = new std::unordered_set<HDC>;
+  return *lent;
+}
+
+bool IsLiveDc(HDC dc) { return IsDrawingDc(dc) || Lent().count(dc) != 0; }
+LentDc::LentDc(HDC dc) : dc_(dc) { Lent().insert(dc); }
+LentDc::~LentDc() { Lent().erase(dc_); }
+
 bool IsPen(HPEN pen) { return Pens().count(pen) != 0; }
 HPEN PenOf(HDC dc) { return IsPen(dc->pen) ? dc->pen : StockPen(BLACK_PEN); }
 HBRUSH BrushOf(HDC dc) { return IsBrush(dc->brush) ? dc->brush : StockBrush(WHITE_BRUSH); }
@@ -232,9 +241,9 @@ int SetPolyFillMode(HDC dc, int mode) {
   return dlg::IsDrawingDc(dc) && (mode == ALTERNATE || mode == WINDING) ? std::exchange(dc->fill_mode, mode) : 0;
 }
 
-COLORREF GetTextColor(HDC dc) { return dc ? dc->text : CLR_INVALID; }
-COLORREF GetBkColor(HDC dc) { return dc ? dc->background : CLR_INVALID; }
-int GetBkMode(HDC dc) { return dc ? dc->mode : 0; }
+COLORREF GetTextColor(HDC dc) { return dlg::IsLiveDc(dc) ? dc->text : CLR_INVALID; }
+COLORREF GetBkColor(HDC dc) { return dlg::IsLiveDc(dc) ? dc->background : CLR_INVALID; }
+int GetBkMode(HDC dc) { return dlg::IsLiveDc(dc) ? dc->mode : 0; }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
   if (!dlg::IsDrawingDc(dc)) return FALSE;

@@ -70,6 +70,18 @@ bool IsPen(HPEN pen);
 bool IsFont(HFONT font);
 // The contexts made by GetDC, BeginPaint and CreateCompatibleDC.
 bool IsDrawingDc(HDC dc);
+// Those, and a context lent to a WM_CTLCOLOR handler while it is asked.
+bool IsLiveDc(HDC dc);
+class LentDc {
+ public:
+  explicit LentDc(HDC dc);
+  ~LentDc();
+  LentDc(const LentDc&) = delete;
+  LentDc& operator=(const LentDc&) = delete;
+
+ private:
+  HDC dc_;
+};
 // A window's context (BeginPaint's when painting), and its end.
 HDC MakeWindowDc(HWND hwnd, bool painting);
 void FreeWindowDc(HDC dc);

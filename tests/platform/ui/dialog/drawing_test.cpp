@@ -248,6 +248,9 @@ TEST(DrawingTest, SelectingGivesBackWhatWasSelectedAndStaleHandlesFail) {
   ASSERT_TRUE(DeleteDC(gone));
   EXPECT_FALSE(Rectangle(gone, 0, 0, 2, 2));
   EXPECT_FALSE(DeleteDC(gone));
+  EXPECT_EQ(SetTextColor(gone, kWhite), 0u) << "a deleted context takes no colour";
+  EXPECT_EQ(GetBkColor(gone), CLR_INVALID);
+  EXPECT_EQ(SetBkMode(page.dc, 7), 0) << "no such mode";
 }
 
 TEST(DrawingTest, TheFrameworksContextRestoresWhatItSelected) {
