@@ -3,7 +3,10 @@
 // run_on_xvfb.sh.
 #include <gtest/gtest.h>
 
+#include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/dc.h"
 #include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/frame.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/platform/base/scratch_folder.h"
@@ -39,6 +42,45 @@ TEST_F(DialogXvfbCheck, SampleFrameMapsWithItsMenusAndStatusBar) {
   ScratchDir folder("zt_frame_xvfb");
   ASSERT_TRUE(SaveWindowPng(frame.m_hWnd, folder.PathOf("frame.png")));
   EXPECT_GT(testing::DistinctColours(folder.PathOf("frame.png")), 4);
+  frame.DestroyWindow();
+}
+
+// A view that draws a black frame and a red block.
+class CBlockView : public CView {
+ public:
+  void OnDraw(CDC* dc) override {
+    RECT client;
+    GetClientRect(&client);
+    dc->Rectangle(0, 0, client.right, client.bottom);
+    RECT block{10, 10, 40, 40};
+    dc->FillSolidRect(&block, RGB(255, 0, 0));
+  }
+};
+
+TEST_F(DialogXvfbCheck, AViewDrawsOnARealDisplay) {
+  ASSERT_EQ(testing::PlatformName(), "xcb") << "run under run_on_xvfb.sh";
+  CWinApp app("Zentra");
+  CMDIFrameWnd frame;
+  app.m_pMainWnd = &frame;
+  ASSERT_TRUE(frame.LoadFrame(130, "Zentra"));
+  frame.MoveWindow(0, 0, 500, 400);
+  frame.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(testing::WaitUntilWindowMapped(frame.m_hWnd, 10000));
+  CMultiDocTemplate blocks{150, [] { return std::make_unique<CDocument>(); },
+                           [] { return std::make_unique<CMDIChildWnd>(); }, [] { return std::make_unique<CBlockView>(); }};
+  ASSERT_NE(blocks.OpenDocumentFile(nullptr), nullptr);
+  frame.RouteCommand(ID_WINDOW_TILE_VERT);
+  CView* view = frame.MDIGetActive()->GetActiveView();
+  view->Invalidate();
+  view->UpdateWindow();
+  {
+    CClientDC dc(view);
+    EXPECT_EQ(dc.GetPixel(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0));
+  }
+  ScratchDir folder("zt_view_xvfb");
+  ASSERT_TRUE(SaveWindowPng(frame.m_hWnd, folder.PathOf("view.png")));
+  EXPECT_GT(testing::DistinctColours(folder.PathOf("view.png")), 4);
   frame.DestroyWindow();
 }
 
