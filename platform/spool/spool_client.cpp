@@ -87,6 +87,11 @@ BOOL OpenPrinter(const char* name, HANDLE* printer, const PRINTER_DEFAULTSW* def
   handle->access = defaults ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
   handle->socket = zt_spool::Connect();
   if (handle->socket < 0) return FALSE;
+  // A printer the spooler does not have cannot be opened, as in its own
+  // process: a setup takes that as a printer already removed.
+  std::string reply;
+  Wire kind;
+  if (!zt_spool::Ask(handle->socket, Wire::kOpen, handle->printer, -1, &reply, &kind)) return FALSE;
   *printer = zt_spool::TheClients().Add(handle);
   return TRUE;
 }

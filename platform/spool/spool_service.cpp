@@ -204,6 +204,14 @@ void Serve(int connection) {
         if (fd >= 0) close(fd);
         Reply(connection, Wire::kList, PrintersEncode(PrintersDescribe()));
         break;
+      case Wire::kOpen: {
+        if (fd >= 0) close(fd);
+        bool known = false;
+        for (const PrinterDescription& printer : PrintersDescribe()) known = known || printer.record.name == body;
+        const DWORD error = known ? ERROR_SUCCESS : ERROR_INVALID_PRINTER_NAME;
+        WireSend(connection, known ? Wire::kOk : Wire::kError, WireWord(error));
+        break;
+      }
       case Wire::kProcessors:
         if (fd >= 0) close(fd);
         Reply(connection, Wire::kList, NamesEncode(ProcessorNames()));

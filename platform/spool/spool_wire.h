@@ -15,6 +15,7 @@ inline constexpr const char* kSpoolerSocket = "spooler";
 
 // The first byte of a message; the rest as noted.
 enum class Wire : char {
+  kOpen = 'H',   // printer: whether the spooler has it
   kStart = 'S',  // printer \0 document \0 datatype; the output file's descriptor, if any
   kData = 'D',   // bytes of the job
   kEnd = 'E',    // the job is complete: queue it

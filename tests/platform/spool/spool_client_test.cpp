@@ -274,7 +274,18 @@ TEST_F(SpoolerProgram, TakesAJobsUserFromTheConnectionNotFromThePrinter) {
 
 TEST_F(SpoolerProgram, RefusesAPrinterItDoesNotHave) {
   HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinter("NoSuchPrinter", &printer, nullptr));
+  EXPECT_FALSE(OpenPrinter("NoSuchPrinter", &printer, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  EXPECT_EQ(printer, nullptr);
+  EXPECT_EQ(DeleteAsking("NoSuchPrinter", PRINTER_ALL_ACCESS), ERROR_INVALID_PRINTER_NAME)
+      << "a setup takes a printer it cannot open as removed";
+
+  // One that goes away while a program holds it open.
+  HANDLE added = AddAsSetup("Going");
+  ASSERT_NE(added, nullptr) << GetLastError();
+  ASSERT_TRUE(OpenPrinter("Going", &printer, nullptr));
+  ASSERT_TRUE(DeletePrinter(added));
+  ClosePrinter(added);
   std::u16string name = u"lost";
   DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
   EXPECT_EQ(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info)), 0u);
