@@ -127,9 +127,16 @@ void FormWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && form_ && isActiveWindow()) NotifyFormActivated(form_);
 }
 
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (form_) form_->TakeWindowGeometry();
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (form_ && form_->Loaded()) form_->RaiseFormEvent([this] { form_->Form_Resize(); });
+  if (!form_) return;
+  form_->TakeWindowGeometry();
+  if (form_->Loaded()) form_->RaiseFormEvent([this] { form_->Form_Resize(); });
 }
 
 Form::Form(std::string name) : name_(std::move(name)), exists_(std::make_shared<bool>(true)) {}
@@ -371,11 +378,29 @@ void Form::BorderStyle(int style) {
   if (style == vbFixedDialog || style == vbFixedSingle) window_->setFixedSize(window_->size());
 }
 
+void Form::TakeWindowGeometry() {
+  if (!window_ || applying_geometry_) return;
+  // A user's drag (or the window system) changes the form's place and size;
+  // a Move's own twips stay while the window shows them, so nothing is lost
+  // to the pixel grid.
+  auto take = [](int& twips, int pixels) {
+    if (PixelsFromTwips(twips) != pixels) twips = TwipsFromPixels(pixels);
+  };
+  take(geometry_.left, window_->x());
+  take(geometry_.top, window_->y());
+  take(geometry_.width, window_->width());
+  take(geometry_.height, window_->height());
+}
+
 void Form::Move(int left, int top, int width, int height) {
   geometry_ = Twips{left, top, width, height};
   if (!window_) return;
+  // A Resize event raised in between may move the form again itself.
+  const bool outer = applying_geometry_;
+  applying_geometry_ = true;
   window_->move(PixelsFromTwips(left), PixelsFromTwips(top));
   window_->resize(PixelsFromTwips(width), PixelsFromTwips(height));
+  applying_geometry_ = outer;
 }
 
 Control* Form::ActiveControl() const {

@@ -140,6 +140,8 @@ class Form : public WindowTarget {
   void SetDefaultButton(CommandButton* button, bool on);
   void SetCancelButton(CommandButton* button, bool on);
   void RaiseFormEvent(const std::function<void()>& event);
+  // Takes the place and size the window system gave the window.
+  void TakeWindowGeometry();
   void EndModal();
 
   std::string name_;
@@ -153,6 +155,7 @@ class Form : public WindowTarget {
   std::string caption_;
   std::string icon_;
   Twips geometry_{0, 0, 4800, 3600};
+  bool applying_geometry_ = false;  // a Move is moving the window
   HWND hwnd_ = nullptr;
   FormWindow* window_ = nullptr;
   Form* owner_ = nullptr;

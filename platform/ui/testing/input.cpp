@@ -158,6 +158,16 @@ void CloseBox(Form& form) {
   Pump();
 }
 
+void DragWindowTo(Form& form, int left_px, int top_px) {
+  if (form.Window()) form.Window()->move(left_px, top_px);
+  Pump();
+}
+
+void DragWindowSize(Form& form, int width_px, int height_px) {
+  if (form.Window()) form.Window()->resize(width_px, height_px);
+  Pump();
+}
+
 void Tab(Form& form, bool backwards) {
   Control* focused = form.ActiveControl();
   QWidget* target = focused ? KeyTarget(*focused) : form.Window();

@@ -30,6 +30,10 @@ void DoubleClick(Control& control);
 void DoubleClickAt(Control& control, int x, int y);
 // The window's close box.
 void CloseBox(Form& form);
+// The user drags the window's title bar or frame: the window system moves or
+// sizes the window to these pixels.
+void DragWindowTo(Form& form, int left_px, int top_px);
+void DragWindowSize(Form& form, int width_px, int height_px);
 // Tab to the next control in the form's focus order.
 void Tab(Form& form, bool backwards = false);
 

@@ -201,6 +201,39 @@ TEST_F(FormEventsTest, AModalFormLeftOpenByItsScriptFailsAndIsClosed) {
   EXPECT_FALSE(dialog.Loaded());
 }
 
+// A form that notes the size each Resize event sees.
+class SizedForm : public Form {
+ public:
+  SizedForm() : Form("frmSized") {}
+  std::vector<std::pair<int, int>> resized;
+
+ protected:
+  void Design() override { Move(1000, 1000, 6000, 4500); }
+  void Form_Resize() override { resized.push_back({Width(), Height()}); }
+};
+
+TEST_F(FormEventsTest, AWindowTheUserMovesOrSizesHasItsNewPlaceAndSize) {
+  SizedForm form;
+  form.Show();
+  ProcessPendingMessages();
+  form.Move(1001, 1002, 6001, 4502);
+  ProcessPendingMessages();
+  EXPECT_EQ(form.Left(), 1001) << "a Move keeps its own twips";
+  EXPECT_EQ(form.Width(), 6001);
+  EXPECT_EQ(form.Height(), 4502);
+  testing::DragWindowTo(form, 200, 100);
+  EXPECT_EQ(form.Left(), TwipsFromPixels(200));
+  EXPECT_EQ(form.Top(), TwipsFromPixels(100));
+  EXPECT_EQ(form.Width(), 6001) << "moving keeps the size";
+  testing::DragWindowSize(form, 500, 320);
+  EXPECT_EQ(form.Width(), TwipsFromPixels(500));
+  EXPECT_EQ(form.Height(), TwipsFromPixels(320));
+  ASSERT_FALSE(form.resized.empty());
+  EXPECT_EQ(form.resized.back(), std::make_pair(TwipsFromPixels(500), TwipsFromPixels(320)))
+      << "Resize sees the new size";
+  EXPECT_EQ(form.Left(), TwipsFromPixels(200));
+}
+
 struct UnscriptedBoxCase {
   int style;
   int answer;

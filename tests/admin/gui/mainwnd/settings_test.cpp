@@ -69,6 +69,22 @@ TEST_F(SettingsTest, TheWindowComesBackAsItWasClosed) {
   EXPECT_EQ(ColumnWidthOf("RateView", "RateDays"), 4321);
 }
 
+TEST_F(SettingsTest, AWindowTheUserDraggedAndSizedLaysOutAndComesBackSo) {
+  frmMain& w = Open();
+  zt::ui::testing::DragWindowTo(w, 120, 80);
+  zt::ui::testing::DragWindowSize(w, 900, 520);
+  const int width = zt::ui::TwipsFromPixels(900);
+  ASSERT_EQ(w.Width(), width);
+  EXPECT_EQ(w.lvListView->Width(), width - (w.tvTreeView->Width() + 140)) << "the list takes the new width";
+  Restart();
+  EXPECT_EQ(Stored("MainForm", "Left"), std::to_string(zt::ui::TwipsFromPixels(120)));
+  frmMain& again = Open();
+  EXPECT_EQ(again.Left(), zt::ui::TwipsFromPixels(120));
+  EXPECT_EQ(again.Top(), zt::ui::TwipsFromPixels(80));
+  EXPECT_EQ(again.Width(), width);
+  EXPECT_EQ(again.Height(), zt::ui::TwipsFromPixels(520));
+}
+
 TEST_F(SettingsTest, AStoredServerTimeoutAppliesAtLoad) {
   Store("MainForm", "Server Timeout", "30");
   Open();
