@@ -45,7 +45,8 @@ BOOL ProcessorLoad(const char* name, const char* path, std::shared_ptr<Processor
   processor->name = name;
   processor->path = path;
   processor->library = DynamicLibraryOpen(path);
-  if (!processor->library) return Fail(ERROR_MOD_NOT_FOUND);
+  // Setups tell a missing library (or one it needs) by this code.
+  if (!processor->library) return Fail(ERROR_DLL_NOT_FOUND);
   auto symbol = [&](const char* entry) { return DynamicLibrarySymbol(processor->library, entry); };
   processor->datatypes_fn = reinterpret_cast<EnumPrintProcessorDatatypesWFn>(symbol("EnumPrintProcessorDatatypesW"));
   processor->open = reinterpret_cast<OpenPrintProcessorFn>(symbol("OpenPrintProcessor"));

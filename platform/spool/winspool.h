@@ -16,8 +16,9 @@
 
 // Registers the print processor name as the library at path, which must be
 // absolute; its datatypes are asked of it once. FALSE with the last error
-// (ERROR_INVALID_PARAMETER for a relative path, ERROR_MOD_NOT_FOUND (126)
-// when it cannot be loaded or lacks an entry).
+// (ERROR_INVALID_PARAMETER for a relative path, ERROR_DLL_NOT_FOUND (1157)
+// when it or a library it needs cannot be loaded, ERROR_MOD_NOT_FOUND (126)
+// when it lacks an entry).
 BOOL AddPrintProcessor(const char* name, const char* path);
 
 // Adds a printer served by a registered print processor with its datatype.

@@ -435,7 +435,7 @@ TEST_F(SpoolerSetups, RefuseALibraryNotGivenByAnAbsolutePathOrWithoutItsEntriesA
     DWORD error;
   } const cases[] = {
       {false, "Relative", "libzt_test_sample_processor.so", ERROR_INVALID_PARAMETER},
-      {false, "Missing", "/nonexistent/processor.so", ERROR_MOD_NOT_FOUND},
+      {false, "Missing", "/nonexistent/processor.so", ERROR_DLL_NOT_FOUND},
       {false, "A monitor", ZT_SAMPLE_MONITOR, ERROR_MOD_NOT_FOUND},
       {false, "Back\\slash", ZT_SAMPLE_PROCESSOR, ERROR_INVALID_PARAMETER},
       {false, "", ZT_SAMPLE_PROCESSOR, ERROR_INVALID_PARAMETER},

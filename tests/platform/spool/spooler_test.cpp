@@ -123,7 +123,7 @@ TEST_F(Spooler, LoadsProcessorsOnlyFromRegisteredAbsolutePaths) {
   EXPECT_FALSE(AddPrintProcessor("Relative", "libzt_test_sample_processor.so"));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_FALSE(AddPrintProcessor("Missing", "/nonexistent/processor.so"));
-  EXPECT_EQ(GetLastError(), 126u);
+  EXPECT_EQ(GetLastError(), 1157u) << "what setups take for a missing library";
   EXPECT_FALSE(SpoolerAddPrinter("Other", "drv", "FILE:", "NotRegistered", "RAW"));
   EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTPROCESSOR);
   EXPECT_FALSE(SpoolerAddPrinter("Other", "drv", "FILE:", "InternalPPR", "NT EMF 1.008"));
