@@ -10,6 +10,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
+#include "admin/gui/shell/text_helpers.h"
 #include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "platform/com/ansi.h"
@@ -287,12 +288,7 @@ void frmMain::RunOptions() {
 
 void frmMain::OnHelpOpened() {
   std::string logo;
-  if (!Trap([&] {
-        BSTR id = nullptr;
-        CheckHresult(gAdministrator->get_LogoID(&id));
-        logo = zt::com::BstrToAnsi(id);
-        SysFreeString(id);
-      })) {
+  if (!Trap([&] { logo = TextProperty(&Root(), &IAdministrator::get_LogoID); })) {
     Err().Clear();
     return;
   }
@@ -334,20 +330,16 @@ void frmMain::SetStartStopItems(Menu& start_item, Menu& stop_item) {
     Step([&] { CheckHresult(gAdministrator->get_Servers(servers.Put())); });
     ComPtr<IServer> server;
     Step([&] {
-      BSTR host = zt::com::AnsiToBstr(tag);
-      HRESULT hr = servers->get_Item(host, server.Put());
-      SysFreeString(host);
-      CheckHresult(hr);
+      OwnedBstr host(zt::com::AnsiToBstr(tag));
+      CheckHresult(servers->get_Item(host.b, server.Put()));
     });
     if (kind != "Device") return;
     ComPtr<IDevices> devices;
     Step([&] { CheckHresult(server->get_Devices(devices.Put())); });
     ComPtr<IDevice> device;
     Step([&] {
-      BSTR name = zt::com::AnsiToBstr(text);
-      HRESULT hr = devices->get_Item(name, device.Put());
-      SysFreeString(name);
-      CheckHresult(hr);
+      OwnedBstr name(zt::com::AnsiToBstr(text));
+      CheckHresult(devices->get_Item(name.b, device.Put()));
     });
   });
 }

@@ -47,19 +47,6 @@ bool CollectionAbsent(long number) {
 }
 
 template <class I>
-std::string TextOf(I* object, HRESULT (I::*get)(BSTR*)) {
-  BSTR text = nullptr;
-  HRESULT hr = (object->*get)(&text);
-  if (FAILED(hr)) {
-    SysFreeString(text);
-    CheckHresult(hr);
-  }
-  std::string result = Utf8FromBstr(text);
-  SysFreeString(text);
-  return result;
-}
-
-template <class I>
 bool FlagOf(I* object, HRESULT (I::*get)(LONG*)) {
   LONG value = 0;
   CheckHresult((object->*get)(&value));
@@ -157,14 +144,14 @@ void AddMembers(TreeView& tree, const std::string& host, const std::string& pare
   ComPtr<View> view = ObjectOf<View>(collection.Get(), &Collection::get_CreateView);
   ComPtr<Item> item = ObjectOf<Item>(view.Get(), &View::get_GetFirst);
   while (item) {
-    const std::string name = StepValue<std::string>([&] { return TextOf(item.Get(), name_of); });
+    const std::string name = StepValue<std::string>([&] { return TextProperty(item.Get(), name_of); });
     AddNode(tree, parent, parent + name, name, kind, host);
     item = ObjectOf<Item>(view.Get(), &View::get_GetNext);
   }
 }
 
 void AddServer(TreeView& tree, IServer* server) {
-  const std::string host = StepValue<std::string>([&] { return TextOf(server, &IServer::get_HostName); });
+  const std::string host = StepValue<std::string>([&] { return TextProperty(server, &IServer::get_HostName); });
   if (!AddNode(tree, "Servers", host, host, "Server", host)) return;
   if (StepValue<bool>([&] { return FlagOf(server, &IServer::get_IsUserServer); }))
     AddNode(tree, host, host + "Users", Label("Users"), "Users", host);

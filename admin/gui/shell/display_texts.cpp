@@ -15,16 +15,6 @@ namespace {
 
 using zt::ui::Trim;
 
-// A text property of an object.
-std::string Property(const std::function<HRESULT(BSTR*)>& get) {
-  BSTR text = nullptr;
-  const HRESULT hr = get(&text);
-  std::string utf8 = Utf8FromBstr(text);
-  SysFreeString(text);
-  zt::ui::CheckHresult(hr);
-  return utf8;
-}
-
 // Runs the routine under its own trap: the empty text after OK or Cancel.
 std::string Trapped(const std::function<std::string()>& make) {
   std::string text;
@@ -42,11 +32,11 @@ std::string UserPart(const std::string& text) {
 
 // "user@host", the host being the user's server's.
 std::string NameAtHost(IUser* user) {
-  const std::string name = Property([&](BSTR* b) { return user->get_UserName(b); });
+  const std::string name = TextProperty(user, &IUser::get_UserName);
   zt::com::ComPtr<IServer> server;
   zt::ui::CheckHresult(user->get_Server(server.Put()));
   if (!server) zt::ui::CheckHresult(E_POINTER);
-  return name + "@" + Property([&](BSTR* b) { return server->get_HostName(b); });
+  return name + "@" + TextProperty(server.Get(), &IServer::get_HostName);
 }
 
 bool IsNone(const std::string& text) { return text.empty() || text == Label("(None)"); }
@@ -56,7 +46,7 @@ bool IsNone(const std::string& text) { return text.empty() || text == Label("(No
 std::string UserDisplayText(IUser* user) {
   return Trapped([&] {
     if (!user) return Label("(None)");
-    return Property([&](BSTR* b) { return user->get_Comment(b); }) + " (" + NameAtHost(user) + ")";
+    return TextProperty(user, &IUser::get_Comment) + " (" + NameAtHost(user) + ")";
   });
 }
 
@@ -70,16 +60,16 @@ std::string UserAtHost(IUser* user) {
 std::string GroupDisplayText(IGroup* group) {
   return Trapped([&] {
     if (!group) return Label("(None)");
-    return Trim(Property([&](BSTR* b) { return group->get_Comment(b); })) + " (" +
-           Trim(Property([&](BSTR* b) { return group->get_GroupName(b); })) + ")";
+    return Trim(TextProperty(group, &IGroup::get_Comment)) + " (" +
+           Trim(TextProperty(group, &IGroup::get_GroupName)) + ")";
   });
 }
 
 std::string ServerNameWithComment(IServer* server) {
   return Trapped([&] {
     if (!server) return Label("(None)");
-    return Trim(Property([&](BSTR* b) { return server->get_HostName(b); })) + " (" +
-           Trim(Property([&](BSTR* b) { return server->get_Comment(b); })) + ")";
+    return Trim(TextProperty(server, &IServer::get_HostName)) + " (" +
+           Trim(TextProperty(server, &IServer::get_Comment)) + ")";
   });
 }
 

@@ -1,10 +1,17 @@
 #include "admin/gui/shell/globals.h"
 
+#include "platform/ui/err.h"
+
 namespace zt::admin::gui {
 
 zt::com::ComPtr<IAdministrator> gAdministrator;
 char gDecimalSeparator = '.';
 std::string gDecimalDigits = "0123456789.";
 std::vector<ParameterPair> gParameters;
+
+IAdministrator& Root() {
+  if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);
+  return *gAdministrator.Get();
+}
 
 }  // namespace zt::admin::gui

@@ -16,6 +16,9 @@ inline constexpr const char* kProgramName = "MORVELIN";
 // The one root object of the object model, made by the logon dialog and kept
 // for the life of the program.
 extern zt::com::ComPtr<IAdministrator> gAdministrator;
+// The root for a call on it; raises "Object variable not set" while there is
+// none.
+IAdministrator& Root();
 
 // The user's decimal separator and the digits allowed with it, read at
 // start-up from the regional settings.

@@ -12,11 +12,6 @@
 namespace zt::admin::gui {
 namespace {
 
-IAdministrator& Root() {
-  if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);
-  return *gAdministrator.Get();
-}
-
 template <size_t N>
 std::string TableLabel(const char* const (&keys)[N], long value) {
   return Label(value >= 0 && value < static_cast<long>(N) ? keys[value] : "<Unknown>");
@@ -86,9 +81,7 @@ std::string PositiveNumberText(std::int32_t number) {
 }
 
 std::string ProductTitle() {
-  OwnedBstr logo;
-  zt::ui::CheckHresult(Root().get_LogoID(&logo.b));
-  const std::string id = Utf8FromBstr(logo.b);
+  const std::string id = TextProperty(&Root(), &IAdministrator::get_LogoID);
   const std::string lower = zt::ui::LCase(id);
   if (lower == "zentra") return "MORVELIN Administrator";
   if (lower == "vendrin") return "Vendrin Administrator";

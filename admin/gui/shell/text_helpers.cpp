@@ -41,9 +41,8 @@ int ComboIndexOfItemData(const zt::ui::ListControl& list, std::int32_t value) {
 }
 
 bool HasDatabaseVersion5() {
-  if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);
   LONG version = 0;
-  zt::ui::CheckHresult(gAdministrator->get_Version(&version));
+  zt::ui::CheckHresult(Root().get_Version(&version));
   return version > 4;
 }
 

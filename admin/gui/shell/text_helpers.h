@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/com/bstr.h"
+#include "platform/ui/com_error.h"
 
 namespace zt::ui {
 class ListControl;
@@ -32,6 +33,15 @@ struct OwnedBstr {
   OwnedBstr& operator=(const OwnedBstr&) = delete;
   ~OwnedBstr();
 };
+
+// A text property of an object of the object model, as the forms hold it;
+// a failure raises as CheckHresult does, and the text is freed either way.
+template <class T, class I>
+std::string TextProperty(T* object, HRESULT (I::*get)(BSTR*)) {
+  OwnedBstr text;
+  zt::ui::CheckHresult((object->*get)(&text.b));
+  return Utf8FromBstr(text.b);
+}
 
 // The text up to, not including, its first NUL; the whole text without one.
 std::string TrimAtNull(const std::string& text);

@@ -43,11 +43,6 @@ void CreateRoot() {
   Err().Raise(kCannotCreateObject, App().Title, "The object Zentra.Administrator cannot be created");
 }
 
-IAdministrator& Root() {
-  if (!gAdministrator) RaiseError(vbErrObjectNotSet);
-  return *gAdministrator.Get();
-}
-
 }  // namespace
 
 void frmLogin::Design() {
@@ -117,11 +112,7 @@ void frmLogin::DoLogon() {
     logged_on_ = true;
     Hide();
     // What is remembered is the object's own host name, not the typed text.
-    Step([] {
-      OwnedBstr host;
-      CheckHresult(Root().get_HostName(&host.b));
-      SaveCompanySetting(kCompany, kLastAdminServer, Utf8FromBstr(host.b));
-    });
+    Step([] { SaveCompanySetting(kCompany, kLastAdminServer, TextProperty(&Root(), &IAdministrator::get_HostName)); });
   });
 }
 

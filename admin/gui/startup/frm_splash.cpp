@@ -48,10 +48,7 @@ void frmSplash::Form_Load() {
   // Every step that fails is skipped: the splash reports nothing.
   std::string logo;
   const bool have_logo = Trap([&] {
-    if (!gAdministrator) RaiseError(vbErrObjectNotSet);
-    OwnedBstr id;
-    CheckHresult(gAdministrator->get_LogoID(&id.b));
-    logo = Utf8FromBstr(id.b);
+    logo = TextProperty(&Root(), &IAdministrator::get_LogoID);
   });
   const std::string id = LCase(logo);
   // Without an identifier the title so far stays in front.
