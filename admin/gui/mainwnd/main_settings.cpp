@@ -19,8 +19,6 @@ namespace {
 
 using namespace zt::ui;
 
-constexpr const char* kSection = "MainForm";
-
 // Reads one stored value. A value its variable cannot hold is reported and
 // the variable keeps its default, so the values after it are still read
 // and nothing else is lost at the next save; Retry reads it again.
@@ -40,18 +38,18 @@ void frmMain::LoadSettings() {
       return GetRegSetting(kCompany, title, section, key, fallback);
     };
     float left = 1000, top = 1000, width = 10000, height = 5000, splitter = 2500;
-    ReadStored([&] { left = CSng(Val(stored(kSection, "Left", 1000))); });
-    ReadStored([&] { top = CSng(Val(stored(kSection, "Top", 1000))); });
-    ReadStored([&] { width = CSng(Val(stored(kSection, "Width", 10000))); });
-    ReadStored([&] { height = CSng(Val(stored(kSection, "Height", 5000))); });
+    ReadStored([&] { left = CSng(Val(stored(kMainFormSection, "Left", 1000))); });
+    ReadStored([&] { top = CSng(Val(stored(kMainFormSection, "Top", 1000))); });
+    ReadStored([&] { width = CSng(Val(stored(kMainFormSection, "Width", 10000))); });
+    ReadStored([&] { height = CSng(Val(stored(kMainFormSection, "Height", 5000))); });
     Step([&] { Move(CLng(left), CLng(top), CLng(width), CLng(height)); });
-    ReadStored([&] { splitter = CSng(Val(stored(kSection, "Splitter", 2500))); });
+    ReadStored([&] { splitter = CSng(Val(stored(kMainFormSection, "Splitter", 2500))); });
     Step([&] { imgSplitter->Left(CLng(splitter)); });
     Step([&] {
       SHORT current = 0;
       CheckHresult(gAdministrator->get_ServerTimeout(&current));
       std::int16_t timeout = current;
-      ReadStored([&] { timeout = CInt(Val(stored(kSection, "Server Timeout", static_cast<int>(current)))); });
+      ReadStored([&] { timeout = CInt(Val(stored(kMainFormSection, kServerTimeoutKey, static_cast<int>(current)))); });
       CheckHresult(gAdministrator->put_ServerTimeout(timeout));
     });
     for (ColumnWidth& column : ColumnWidths()) {
@@ -63,7 +61,7 @@ void frmMain::LoadSettings() {
 }
 
 std::int32_t frmMain::StoredListViewMode() {
-  return CLng(Val(GetRegSetting(kCompany, ProductTitle(), kSection, "ListView Mode", 3)));
+  return CLng(Val(GetRegSetting(kCompany, ProductTitle(), kMainFormSection, "ListView Mode", 3)));
 }
 
 void frmMain::SaveSettings() {
@@ -72,12 +70,12 @@ void frmMain::SaveSettings() {
     auto save = [&](const char* section, const char* key, const SettingValue& value) {
       Step([&] { SaveRegSetting(kCompany, title, section, key, value); });
     };
-    save(kSection, "Left", Left());
-    save(kSection, "Top", Top());
-    save(kSection, "Width", Width());
-    save(kSection, "Height", Height());
-    save(kSection, "ListView Mode", lvListView->View());
-    save(kSection, "Splitter", imgSplitter->Left());
+    save(kMainFormSection, "Left", Left());
+    save(kMainFormSection, "Top", Top());
+    save(kMainFormSection, "Width", Width());
+    save(kMainFormSection, "Height", Height());
+    save(kMainFormSection, "ListView Mode", lvListView->View());
+    save(kMainFormSection, "Splitter", imgSplitter->Left());
     Step([&] {
       if (zt::ui::Node* node = tvTreeView->SelectedItem()) ListViewSaveColumns(node->Image());
     });

@@ -17,6 +17,12 @@ namespace zt::admin::gui {
 // The company every caller names.
 inline constexpr const char* kCompany = "Velmora";
 
+// The main window's settings section, and the keys in it the options
+// dialog shares with the window.
+inline constexpr const char* kMainFormSection = "MainForm";
+inline constexpr const char* kServerTimeoutKey = "Server Timeout";
+inline constexpr const char* kSeverityKey = "Severity";
+
 // The characters a setting read may hold, its terminating NUL included: a
 // stored text of this length or longer does not fit.
 inline constexpr long kSettingBufferChars = 200;

@@ -4,16 +4,12 @@
 #ifndef ZT_ADMIN_GUI_STARTUP_FRM_OPTIONS_H
 #define ZT_ADMIN_GUI_STARTUP_FRM_OPTIONS_H
 
+#include "admin/gui/shell/registry_settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/up_down.h"
 
 namespace zt::admin::gui {
-
-// The main window's settings section and the two options' keys in it.
-inline constexpr const char* kMainFormSection = "MainForm";
-inline constexpr const char* kServerTimeoutKey = "Server Timeout";
-inline constexpr const char* kSeverityKey = "Severity";
 
 class frmOptions : public zt::ui::Form {
  public:
