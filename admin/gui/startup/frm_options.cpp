@@ -33,10 +33,9 @@ std::string MainFormSetting(const char* key, const SettingValue& fallback) {
   return Trim(GetRegSetting(kCompany, App().Title, kMainFormSection, key, fallback));
 }
 
-// "Field", the caption without its last character, "CannotBeEmpty".
+// "Field", the caption without its colon, "CannotBeEmpty".
 std::string EmptyFieldMessage(const zt::ui::Label& caption) {
-  const std::string& text = caption.Caption();
-  return Label("Field") + Left(text, Len(text) - 1) + Label("CannotBeEmpty");
+  return Label("Field") + WithoutTrailingColon(caption.Caption()) + Label("CannotBeEmpty");
 }
 
 }  // namespace
