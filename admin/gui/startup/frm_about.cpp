@@ -2,10 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <vector>
-
 #include "admin/gui/images/pictures.h"
 #include "admin/gui/shell/labels.h"
+#include "admin/gui/shell/registry_settings.h"
 #include "platform/base/process.h"
 #include "platform/ui/app.h"
 #include "platform/ui/err.h"
@@ -15,8 +14,6 @@ namespace zt::admin::gui {
 namespace {
 
 using namespace zt::ui;
-
-constexpr DWORD kValueBytes = 1024;
 
 bool IsFile(const std::string& path) {
   struct stat info {};
@@ -39,18 +36,11 @@ std::string SysInfoProgram() {
 
 bool GetKeyValue(HKEY root, const std::string& key_name, const std::string& value_name, std::string& text) {
   text.clear();
-  HKEY key = nullptr;
-  // Reading is all the box does, so it asks for no more.
-  if (RegOpenKeyEx(root, key_name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  std::vector<BYTE> buffer(kValueBytes);
-  DWORD type = 0;
-  DWORD size = kValueBytes;
-  const LONG rc = RegQueryValueEx(key, value_name.c_str(), nullptr, &type, buffer.data(), &size);
-  RegCloseKey(key);
-  if (rc != ERROR_SUCCESS || type != REG_SZ) return false;
-  std::string value(reinterpret_cast<const char*>(buffer.data()), size);
-  if (!value.empty() && value.back() == '\0') value.pop_back();
-  text = value;
+  RegValue value;
+  if (!RegQueryNamedValue(root, key_name, value_name, value)) return false;
+  const std::string* read = std::get_if<std::string>(&value);
+  if (!read) return false;
+  text = *read;
   return true;
 }
 
