@@ -67,8 +67,9 @@ class ScriptedResponder : public Responder {
   const std::vector<FileNameRequest>& FileDialogsShown() const { return file_dialogs_; }
 
  private:
+  enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog, FileName, Font };
   struct Expected {
-    enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog, FileName, Font } kind;
+    Kind kind = Kind::Box;
     std::string text;  // box text, input prompt or form name
     std::string title;  // popups: the item to pick
     int style = 0;
@@ -79,6 +80,15 @@ class ScriptedResponder : public Responder {
     int template_id = 0;  // dialogs: 0 when found by caption; file dialogs: the filter index
     FontChoice font;
   };
+  // Queues an expectation of the kind; the caller fills in the rest.
+  Expected& Add(Kind kind, const std::string& text, const std::string& title = {});
+  // Whether the next expectation is of the kind; and taking it.
+  bool NextIs(Kind kind) const;
+  Expected Take();
+  // " (expected next: ...)" for a failure, empty when nothing is expected.
+  std::string ExpectedNext() const;
+  static const char* NeverMet(Kind kind);
+
   std::vector<FileNameRequest> file_dialogs_;
   std::deque<Expected> expected_;
   std::vector<BoxRequest> shown_;
