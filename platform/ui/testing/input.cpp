@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,14 @@ int DistinctColours(const std::string& png_path) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
   return static_cast<int>(colours.size());
+}
+
+std::string WritePicture(const std::string& name, int size, unsigned int argb) {
+  const std::string path = ::testing::TempDir() + "picture_" + std::to_string(getpid()) + "_" + name + ".png";
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(argb);
+  image.save(Q(path));
+  return path;
 }
 
 }  // namespace zt::ui::testing

@@ -79,6 +79,9 @@ std::string PlatformName();
 bool WaitUntilMapped(Form& form, int timeout_ms);
 // The number of different colours in a PNG file; 0 when it cannot be read.
 int DistinctColours(const std::string& png_path);
+// A square PNG picture of one colour (0xAARRGGBB) in the test's temporary
+// folder, its file unique to the name and this process; its path.
+std::string WritePicture(const std::string& name, int size, unsigned int argb);
 
 }  // namespace zt::ui::testing
 

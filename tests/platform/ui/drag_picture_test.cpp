@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-#include <unistd.h>
 
 #include "platform/ui/image_list.h"
 #include "platform/ui/testing/forms_test.h"
@@ -16,14 +15,7 @@
 namespace zt::ui {
 namespace {
 
-// A picture file of one colour, unique to this process.
-std::string WritePicture(const std::string& name, QRgb colour) {
-  const std::string path = ::testing::TempDir() + "drag_" + std::to_string(getpid()) + "_" + name + ".png";
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(colour);
-  image.save(QString::fromStdString(path));
-  return path;
-}
+using testing::WritePicture;
 
 class DragPictureTest : public testing::FormsTest {
  protected:
@@ -40,8 +32,8 @@ class DragPictureTest : public testing::FormsTest {
   // the no-drop picture.
   void SetUp() override {
     testing::FormsTest::SetUp();
-    no_drop = WritePicture("nodrop", qRgb(255, 0, 0));
-    const std::string printer = WritePicture("printer", qRgb(0, 0, 255));
+    no_drop = WritePicture("nodrop", 16, qRgb(255, 0, 0));
+    const std::string printer = WritePicture("printer", 16, qRgb(0, 0, 255));
     form.design = [this, printer](LoggingForm& f) {
       images = f.Make<ImageList>("imlTreeIcons", {});
       images->Add("Printer", printer);

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QTreeWidget>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -19,13 +18,7 @@
 namespace zt::ui {
 namespace {
 
-std::string WritePicture(const std::string& name, int size, QRgb colour) {
-  const std::string path = ::testing::TempDir() + "icons_" + std::to_string(getpid()) + "_" + name + ".png";
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(colour);
-  image.save(QString::fromStdString(path));
-  return path;
-}
+using testing::WritePicture;
 
 struct Point {
   int x = -1;
