@@ -178,11 +178,7 @@ LRESULT ListView::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
     }
     case LVM_GETTOPINDEX: {
       if (!tree || tree->topLevelItemCount() == 0 || view_ == lvwIcon || view_ == lvwSmallIcon) return 0;
-      if (view_ == lvwList) {
-        QListView* icons = Grid(icons_);
-        const QModelIndex top = icons->indexAt(QPoint(2, 2));
-        return top.isValid() ? top.row() : 0;
-      }
+      if (view_ == lvwList) return TopFlowingRow();
       QTreeWidgetItem* top = tree->itemAt(0, 0);
       return top ? tree->indexOfTopLevelItem(top) : 0;
     }
@@ -411,12 +407,16 @@ void ListView::ApplySort() {
   syncing_ = false;
 }
 
+int ListView::TopFlowingRow() const {
+  const QModelIndex top = Grid(icons_)->indexAt(QPoint(2, 2));
+  return top.isValid() ? top.row() : 0;
+}
+
 int ListView::WholeItemsShown() const {
   QListView* icons = Grid(icons_);
   const QRect area = icons->viewport()->rect();
-  const QModelIndex top = icons->indexAt(QPoint(2, 2));
   int whole = 0;
-  for (int row = top.isValid() ? top.row() : 0; row < Count(); ++row) {
+  for (int row = TopFlowingRow(); row < Count(); ++row) {
     const QRect at = icons->visualRect(icons->model()->index(row, 0));
     if (at.left() > area.right()) break;  // the columns beyond the shown ones
     if (area.contains(at)) ++whole;

@@ -201,6 +201,9 @@ class ListView : public Control {
   void ApplyView();
   // Every view but the report flows its items through the grid.
   bool Flowing() const { return view_ != lvwReport; }
+  // The list view: the row of the top item it shows, and how many items it
+  // shows whole from there.
+  int TopFlowingRow() const;
   int WholeItemsShown() const;
   void WatchScrollBar(QWidget* bar);
   ListItem* ItemOfRow(void* row) const;
