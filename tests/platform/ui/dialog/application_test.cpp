@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ui/dialog/application.h"
-#include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/base/windows_folder.h"
 
 extern char** environ;
 
@@ -42,12 +42,8 @@ TEST(ApplicationProgram, ExitCodesComeFromTheQuitOrTheRefusedStart) {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("ZT_WINDIR", folder.path().c_str(), 1);
-    app.m_pszProfileName = "ZENTRA.INI";
-  }
-  void TearDown() override { unsetenv("ZT_WINDIR"); }
-  ScratchDir folder{"zt_profile"};
+  void SetUp() override { app.m_pszProfileName = "ZENTRA.INI"; }
+  zt::testing::WindowsFolder folder;
   CWinApp app{"Zentra"};
 };
 
@@ -60,12 +56,12 @@ TEST_F(ProfileTest, ProfileFunctionsReachTheFileOfTheProfileName) {
   EXPECT_EQ(app.GetProfileString("Zentra", "User", "keiner"), "keiner");
   EXPECT_EQ(app.GetProfileSections(), (std::vector<std::string>{"Zentra", "ATCLayout"}));
   EXPECT_EQ(app.GetProfileEntries("Zentra"), (std::vector<std::string>{"Host", "DialogSize"}));
-  EXPECT_EQ(ReadFileBytes(folder.PathOf("zentra.ini")).find("Host=alpha"), 9u) << "the file in the Windows directory";
+  EXPECT_EQ(folder.Read("zentra.ini").find("Host=alpha"), 9u) << "the file in the Windows directory";
 }
 
 TEST_F(ProfileTest, ControlCharactersInAnEntryOrValueAreRefusedAndTheFileStays) {
   ASSERT_TRUE(app.WriteProfileString("Zentra", "Host", "alpha"));
-  const std::string before = ReadFileBytes(folder.PathOf("zentra.ini"));
+  const std::string before = folder.Read("zentra.ini");
   struct Case {
     const char* section;
     const char* entry;
@@ -77,7 +73,7 @@ TEST_F(ProfileTest, ControlCharactersInAnEntryOrValueAreRefusedAndTheFileStays) 
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(app.WriteProfileString(c.section, c.entry, c.value)) << (c.value ? c.value : "");
-    EXPECT_EQ(ReadFileBytes(folder.PathOf("zentra.ini")), before);
+    EXPECT_EQ(folder.Read("zentra.ini"), before);
   }
   EXPECT_TRUE(app.WriteProfileString("Zentra", "Facename", "Times New Roman")) << "blanks are no control characters";
 }

@@ -3,7 +3,6 @@
 // failed open that leaves no child window, and a file opened twice.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,7 +15,7 @@
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "platform/ui/testing/scripted_responder.h"
-#include "tests/platform/base/scratch_folder.h"
+#include "tests/platform/base/windows_folder.h"
 #include "tests/platform/ui/dialog/mdi_frame_test.h"
 
 namespace zt::ui {
@@ -42,25 +41,19 @@ class CFaxDoc : public CDocument {
 class OpenDocumentTest : public testing::MdiFrameTest {
  protected:
   void SetUp() override {
-    setenv("ZT_WINDIR", folder.path().c_str(), 1);
     app.m_pszProfileName = "ZENTRA.INI";
     app.LoadStdProfileSettings(4);
     app.AddDocTemplate(&fax);
     app.AddDocTemplate(&list);
     testing::MdiFrameTest::SetUp();
   }
-  void TearDown() override {
-    testing::MdiFrameTest::TearDown();
-    unsetenv("ZT_WINDIR");
-  }
   std::string File(const std::string& name, const std::string& content) {
-    const std::string path = folder.PathOf(name);
-    std::ofstream(path) << content;
-    return path;
+    folder.Write(name, content);
+    return folder.File(name);
   }
   std::string ActiveTitle() { return frame.MDIGetActive() ? WindowText(frame.MDIGetActive()->m_hWnd) : ""; }
 
-  ScratchDir folder{"zt_open_document"};
+  zt::testing::WindowsFolder folder;
   CMultiDocTemplate fax{150, [] { return std::make_unique<CFaxDoc>(); }, [] { return std::make_unique<CMDIChildWnd>(); },
                         [] { return std::make_unique<CView>(); }};
   CMultiDocTemplate list{152, [] { return std::make_unique<CDocument>(); },
@@ -92,7 +85,7 @@ TEST_F(OpenDocumentTest, TheOpenCommandOpensTheChosenFileWithTheTemplateOfItsExt
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->content, "Seite 1") << "the document read its file";
   EXPECT_EQ(page->GetTitle(), "brief.fax");
-  EXPECT_EQ(app.RecentFiles(), (std::deque<std::string>{folder.PathOf("brief.fax"), customers}));
+  EXPECT_EQ(app.RecentFiles(), (std::deque<std::string>{folder.File("brief.fax"), customers}));
   EXPECT_EQ(frame.Children().size(), 2u);
 }
 
@@ -104,8 +97,8 @@ TEST_F(OpenDocumentTest, AFailedOpenReportsAndLeavesNoChildWindow) {
     int style;
   };
   const std::string not_a_page = File("notiz.fax", "Hallo\n");
-  const std::string missing = folder.PathOf("fehlt.lst");
-  const std::string directory = folder.PathOf("ordner.lst");
+  const std::string missing = folder.File("fehlt.lst");
+  const std::string directory = folder.File("ordner.lst");
   std::filesystem::create_directory(directory);
   const Case cases[] = {
       {"a document that refuses its file says why", not_a_page, "Keine Faxseite", MB_OK},
@@ -133,10 +126,10 @@ TEST_F(OpenDocumentTest, AFileOpenedAgainActivatesItsWindowAndAnUnknownKindTakes
   ASSERT_NE(first, nullptr);
   ASSERT_NE(app.OpenDocumentFile(File("b.fax", "FAX\n").c_str()), nullptr);
   EXPECT_EQ(ActiveTitle(), "b.fax");
-  EXPECT_EQ(app.OpenDocumentFile((folder.path().string() + "/./a.fax").c_str()), first) << "the same file";
+  EXPECT_EQ(app.OpenDocumentFile((folder.Path() + "/./a.fax").c_str()), first) << "the same file";
   EXPECT_EQ(frame.Children().size(), 2u);
   EXPECT_EQ(ActiveTitle(), "a.fax");
-  EXPECT_EQ(app.RecentFiles().front(), folder.PathOf("b.fax")) << "activating is no new open";
+  EXPECT_EQ(app.RecentFiles().front(), folder.File("b.fax")) << "activating is no new open";
 
   CDocument* other = app.OpenDocumentFile(File("seite.txt", "FAX\n").c_str());
   ASSERT_NE(other, nullptr);
