@@ -1,6 +1,6 @@
-// The main window's tests: the object model and the test server as the
-// shared routines' tests have them, the master's server, printer tables
-// seeded directly, and the window opened after a logon as the program does.
+// The main window's tests: a new user's start, the master's server and
+// printer tables seeded directly, and the window opened after a logon as the
+// program does.
 #ifndef ZT_TESTS_ADMIN_GUI_MAINWND_MAINWND_FIXTURE_H
 #define ZT_TESTS_ADMIN_GUI_MAINWND_MAINWND_FIXTURE_H
 
@@ -12,58 +12,35 @@
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/mainwnd/kept_views.h"
 #include "admin/gui/shell/registry_settings.h"
-#include "tests/admin/gui/loader_registration.h"
-#include "tests/admin/gui/shell/shell_model_fixture.h"
+#include "tests/admin/gui/new_user_fixture.h"
+#include "tests/admin/model/servers/servers_fixture.h"
 
 namespace zt::admin::gui::testing {
 
 using zt::ui::Node;
 
-struct Roles {
-  bool user = false;
-  bool device = false;
-  bool printer = false;
+using zt::admin::testing::Roles;
+
+// The object model's servers tests seed the master's role tables; the
+// window's tests take their seeding as it is.
+struct ServerRoleSeeds : zt::admin::testing::ServersTest {
+  using ServersTest::SeedRoles;
 };
 
-class MainWindowTest : public ShellModelTest {
+class MainWindowTest : public NewUserTest {
  protected:
-  static void SetUpTestSuite() {
-    ShellModelTest::SetUpTestSuite();
-    RegisterLoaderControl();
-  }
   void SetUp() override {
-    ShellModelTest::SetUp();
-    // The suite shares one registry folder: each test starts as a new user.
-    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Velmora");
+    NewUserTest::SetUp();
     ReleaseKeptViews();
     ResetColumnWidths();
   }
   void TearDown() override {
     window_.reset();
     ReleaseKeptViews();
-    ShellModelTest::TearDown();
+    NewUserTest::TearDown();
   }
 
-  static void SeedServer(const std::string& host, Roles roles) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      if (roles.user) {
-        ts_o_alpha r{};
-        zttest::SetText(r.host, host);
-        zttest::SetText(r.net_type, "rpc");
-        h.admin.master.user_servers[host] = r;
-      }
-      if (roles.device) {
-        ts_o_theta r{};
-        zttest::SetText(r.host, host);
-        h.admin.master.device_servers[host] = r;
-      }
-      if (roles.printer) {
-        ts_o_pi r{};
-        zttest::SetText(r.host, host);
-        h.admin.master.printer_servers[host] = r;
-      }
-    });
-  }
+  static void SeedServer(const std::string& host, Roles roles) { ServerRoleSeeds::SeedRoles(host, roles); }
   static void SeedPrinter(const std::string& name, const std::string& host) {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
       ts_o_printer p{};

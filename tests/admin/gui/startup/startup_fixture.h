@@ -1,6 +1,5 @@
-// The start-up's tests: the object model and the test server as the shared
-// routines' tests have them, an installation whose logo identifier is
-// ZENTRA, and Main run as the program runs it.
+// The start-up's tests: a new user's start, an installation whose logo
+// identifier is ZENTRA, and Main run as the program runs it.
 #ifndef ZT_TESTS_ADMIN_GUI_STARTUP_STARTUP_FIXTURE_H
 #define ZT_TESTS_ADMIN_GUI_STARTUP_STARTUP_FIXTURE_H
 
@@ -9,21 +8,14 @@
 #include "admin/gui/shell/registry_settings.h"
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/frm_main.h"
-#include "tests/admin/gui/loader_registration.h"
-#include "tests/admin/gui/shell/shell_model_fixture.h"
+#include "tests/admin/gui/new_user_fixture.h"
 
 namespace zt::admin::gui::testing {
 
-class StartupTest : public ShellModelTest {
+class StartupTest : public NewUserTest {
  protected:
-  static void SetUpTestSuite() {
-    ShellModelTest::SetUpTestSuite();
-    RegisterLoaderControl();
-  }
   void SetUp() override {
-    ShellModelTest::SetUp();
-    // The suite shares one registry folder: each test starts as a new user.
-    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Velmora");
+    NewUserTest::SetUp();
     RegDeleteTree(HKEY_CURRENT_USER, "Control Panel");
     zt::ui::App().Title = "MORVELIN";
     server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.config["LOGOID"] = "ZENTRA"; });
@@ -31,7 +23,7 @@ class StartupTest : public ShellModelTest {
   void TearDown() override {
     SetWindowShownHook({});
     gMainForm.reset();
-    ShellModelTest::TearDown();
+    NewUserTest::TearDown();
   }
 
   // The logon as a person makes it: the host typed over whatever is there,
