@@ -64,11 +64,7 @@ class AboutTest : public testing::StartupTest {
     }
     return false;
   }
-  void Open(std::function<void(frmAbout&)> script) {
-    Boxes().ExpectModal("frmAbout", [script](Form& form) { script(dynamic_cast<frmAbout&>(form)); });
-    frmAbout box;
-    box.Show(vbModal);
-  }
+  void Open(const std::function<void(frmAbout&)>& script) { OpenDialog(script); }
   std::string folder_;
 };
 

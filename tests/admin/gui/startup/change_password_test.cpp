@@ -15,6 +15,7 @@ namespace {
 using namespace zt::ui;
 using zt::ui::testing::Click;
 using zt::ui::testing::Type;
+using testing::IsPair;
 
 constexpr const char* kMismatch = "The confirmation does not match the new password.";
 
@@ -25,19 +26,12 @@ class ChangePasswordTest : public testing::StartupTest {
     gAdministrator = NewRoot();
     ASSERT_TRUE(gAdministrator);
   }
-  void Open(std::function<void(frmChangePassword&)> script) {
-    Boxes().ExpectModal("frmChangePassword",
-                        [script](Form& form) { script(dynamic_cast<frmChangePassword&>(form)); });
-    frmChangePassword dialog;
-    dialog.Show(vbModal);
-  }
+  void Open(const std::function<void(frmChangePassword&)>& script) { OpenDialog(script); }
   static void Enter(frmChangePassword& f, const std::string& first, const std::string& second) {
     Type(*f.edtEnterNewPassword, first);
     Type(*f.edtConfirmNewPassword, second);
   }
 };
-
-MATCHER_P2(IsPair, key, value, "") { return arg.Key == key && arg.Value == value; }
 
 struct AcceptedCase {
   const char* typed;

@@ -16,6 +16,7 @@ namespace {
 using namespace zt::ui;
 using zt::ui::testing::Click;
 using zt::ui::testing::Type;
+using testing::IsPair;
 
 constexpr int kBackspace = 8;
 
@@ -29,12 +30,7 @@ class OptionsTest : public testing::StartupTest {
     App().Title = "MORVELIN Administrator";
   }
 
-  // Opens the dialog; the script drives it and must close it.
-  void Open(std::function<void(frmOptions&)> script) {
-    Boxes().ExpectModal("frmOptions", [script](Form& form) { script(dynamic_cast<frmOptions&>(form)); });
-    frmOptions dialog;
-    dialog.Show(vbModal);
-  }
+  void Open(const std::function<void(frmOptions&)>& script) { OpenDialog(script); }
 
   static std::string Stored(const char* key) {
     return GetRegSetting(kCompany, "MORVELIN Administrator", kMainFormSection, key, "<none>");
@@ -51,8 +47,6 @@ class OptionsTest : public testing::StartupTest {
   }
   std::vector<ParameterPair> Reply() const { return gParameters; }
 };
-
-MATCHER_P2(IsPair, key, value, "") { return arg.Key == key && arg.Value == value; }
 
 TEST_F(OptionsTest, FirstUseShowsTheObjectModelsTimeOutAndNoSeverity) {
   Open([](frmOptions& f) {

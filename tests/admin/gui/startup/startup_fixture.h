@@ -3,7 +3,10 @@
 #ifndef ZT_TESTS_ADMIN_GUI_STARTUP_STARTUP_FIXTURE_H
 #define ZT_TESTS_ADMIN_GUI_STARTUP_STARTUP_FIXTURE_H
 
+#include <functional>
 #include <string>
+
+#include <gmock/gmock.h>
 
 #include "admin/gui/shell/registry_settings.h"
 #include "admin/gui/startup/frm_login.h"
@@ -37,8 +40,20 @@ class StartupTest : public NewUserTest {
     zt::ui::testing::Click(*login.cmdOK);
   }
 
+  // Opens the dialog modally, as its window opens it; the script drives it
+  // and must close it.
+  template <class Dialog>
+  void OpenDialog(const std::function<void(Dialog&)>& script) {
+    Dialog dialog;
+    Boxes().ExpectModal(dialog.Name(), [script](zt::ui::Form& form) { script(dynamic_cast<Dialog&>(form)); });
+    dialog.Show(zt::ui::vbModal);
+  }
+
   static std::string LastAdminServer() { return GetCompanySetting(kCompany, "LastAdminServer", "<none>"); }
 };
+
+// One pair of a dialog's reply in gParameters.
+MATCHER_P2(IsPair, key, value, "") { return arg.Key == key && arg.Value == value; }
 
 }  // namespace zt::admin::gui::testing
 
