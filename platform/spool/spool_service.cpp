@@ -118,6 +118,12 @@ void Serve(int connection) {
   int fd = -1;
   State& state = TheState();
   while (WireReceive(connection, &kind, &body, &fd)) {
+    // Only a job's start carries a descriptor; one riding on anything else
+    // is dropped here.
+    if (kind != Wire::kStart && fd >= 0) {
+      close(fd);
+      fd = -1;
+    }
     switch (kind) {
       case Wire::kStart: {
         const std::vector<std::string> fields = Fields(body);
@@ -140,14 +146,12 @@ void Serve(int connection) {
         break;
       }
       case Wire::kData:
-        if (fd >= 0) close(fd);
         // A failure is kept for the end, which this message has no reply for.
         if (job && !job->spool_error && !job->spool->Append(body.data(), body.size()))
           job->spool_error = GetLastError();
         break;
       case Wire::kEnd:
       case Wire::kAbort: {
-        if (fd >= 0) close(fd);
         if (!job) {
           WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
           break;
@@ -170,7 +174,6 @@ void Serve(int connection) {
         break;
       }
       case Wire::kGetJob: {
-        if (fd >= 0) close(fd);
         JobDescription described;
         if (body.size() < 4 || !JobDescribe(body.substr(4), WireWordAt(body, 0), &described))
           WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
@@ -179,7 +182,6 @@ void Serve(int connection) {
         break;
       }
       case Wire::kSetJob: {
-        if (fd >= 0) close(fd);
         const size_t split = body.size() >= 16 ? body.find('\0', 16) : std::string::npos;
         if (split == std::string::npos) {
           WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
@@ -201,11 +203,9 @@ void Serve(int connection) {
         break;
       }
       case Wire::kPrinters:
-        if (fd >= 0) close(fd);
         Reply(connection, Wire::kList, PrintersEncode(PrintersDescribe()));
         break;
       case Wire::kOpen: {
-        if (fd >= 0) close(fd);
         bool known = false;
         for (const PrinterDescription& printer : PrintersDescribe()) known = known || printer.record.name == body;
         const DWORD error = known ? ERROR_SUCCESS : ERROR_INVALID_PRINTER_NAME;
@@ -213,11 +213,9 @@ void Serve(int connection) {
         break;
       }
       case Wire::kProcessors:
-        if (fd >= 0) close(fd);
         Reply(connection, Wire::kList, NamesEncode(ProcessorNames()));
         break;
       case Wire::kPorts: {
-        if (fd >= 0) close(fd);
         std::vector<PortEntry> ports;
         const DWORD level = WireWordAt(body, 0);
         if (body.size() != 4 || (level != 1 && level != 2))
@@ -235,7 +233,6 @@ void Serve(int connection) {
       case Wire::kAddMonitor:
       case Wire::kDeleteProcessor:
       case Wire::kDeleteMonitor: {
-        if (fd >= 0) close(fd);
         // The spooler's configuration is its administrators' to change: a
         // library registered here is loaded into the spooler's own process.
         const DWORD error = Administers(peer.uid) ? Configure(kind, body) : ERROR_ACCESS_DENIED;
@@ -243,7 +240,6 @@ void Serve(int connection) {
         break;
       }
       case Wire::kWait: {
-        if (fd >= 0) close(fd);
         const JobState ended = SpoolerJobWait(WireWordAt(body, 0));
         std::string reply = WireWord(static_cast<std::uint32_t>(ended.end)) + WireWord(ended.error) +
                             WireWord(ended.status) + ended.user + '\0' + ended.document + '\0' + ended.status_text;
@@ -251,7 +247,6 @@ void Serve(int connection) {
         break;
       }
       default:
-        if (fd >= 0) close(fd);
         WireSend(connection, Wire::kError, WireWord(ERROR_INVALID_PARAMETER));
         break;
     }
