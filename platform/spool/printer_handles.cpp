@@ -1,7 +1,6 @@
 // Handles on printers and jobs: a program writes a job through a printer
 // handle, a print processor reads its job through a job handle and reports
 // through GetJob and SetJob.
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -32,14 +31,6 @@ HandleTable<PrinterHandle>& TheHandles() {
 }
 
 std::shared_ptr<PrinterHandle> Find(HANDLE handle) { return TheHandles().Find(handle); }
-
-std::string CallingUser() {
-  std::vector<char> buffer(16384);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
-  return std::to_string(geteuid());
-}
 
 // "<printer>, Job <id>": the printer's name and the id; false for any other name.
 bool JobName(const std::string& name, std::string* printer, DWORD* id) {
@@ -200,7 +191,7 @@ DWORD StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE doc_info) {
   const auto* info = reinterpret_cast<const DOC_INFO_1W*>(doc_info);
   // The job's user is who runs the program, never a text it passes.
   std::shared_ptr<Job> job =
-      zt_spool::JobCreate(handle->printer, zt_spool::CallingUser(), zt_spool::Narrow(info->pDocName),
+      zt_spool::JobCreate(handle->printer, zt_spool::UserName(geteuid()), zt_spool::Narrow(info->pDocName),
                           zt_spool::Narrow(info->pOutputFile), info->pDatatype ? zt_spool::Narrow(info->pDatatype) : "");
   if (!job) return 0;
   handle->writing = job;

@@ -21,6 +21,14 @@
 
 namespace zt_spool {
 
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+  return std::to_string(uid);
+}
+
 namespace {
 
 struct Service {
@@ -33,14 +41,6 @@ struct Service {
 Service& TheService() {
   static Service* service = new Service;
   return *service;
-}
-
-std::string UserName(uid_t uid) {
-  std::vector<char> buffer(16384);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
-  return std::to_string(uid);
 }
 
 // A reply with what the program asked for, or the error when it is longer

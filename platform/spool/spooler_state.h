@@ -3,6 +3,8 @@
 #ifndef ZT_PLATFORM_SPOOL_SPOOLER_STATE_H
 #define ZT_PLATFORM_SPOOL_SPOOLER_STATE_H
 
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -123,6 +125,9 @@ BOOL JobSet(const std::string& printer, DWORD job_id, const JobChange& change);
 // The job a print processor's thread is running (0 elsewhere): its printer
 // handles write to the port instead of making jobs.
 DWORD CurrentJobOfThread();
+
+// A job's user: the account name of uid, or the number when it has none.
+std::string UserName(uid_t uid);
 
 }  // namespace zt_spool
 
