@@ -43,22 +43,6 @@ DWORD PipeError(int error) {
   }
 }
 
-bool SocketAddress(const std::string& path, sockaddr_un* address) {
-  std::memset(address, 0, sizeof *address);
-  address->sun_family = AF_UNIX;
-  if (path.size() >= sizeof address->sun_path) return Fail(ERROR_FILENAME_EXCED_RANGE);
-  std::memcpy(address->sun_path, path.c_str(), path.size());
-  return true;
-}
-
-bool PeerUser(int fd, uid_t* uid) {
-  ucred credentials;
-  socklen_t length = sizeof credentials;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return Fail(WinErrorFromErrno(errno));
-  *uid = credentials.uid;
-  return true;
-}
-
 // One end of a connection: whole messages out, messages in, with the rest
 // of a message longer than a read kept for the next.
 class PipeEnd : public ByteStream {

@@ -4,7 +4,9 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -236,6 +238,28 @@ bool RuntimeGroupMember(uid_t uid) {
   for (int i = 0; i < count; ++i)
     if (groups[static_cast<size_t>(i)] == group) return true;
   return false;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  if (path.size() >= sizeof address->sun_path) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  std::memcpy(address->sun_path, path.c_str(), path.size());
+  return true;
+}
+
+bool PeerUser(int fd, uid_t* uid) {
+  ucred credentials;
+  socklen_t length = sizeof credentials;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    return false;
+  }
+  *uid = credentials.uid;
+  return true;
 }
 
 }  // namespace zt_kernel

@@ -6,6 +6,7 @@
 #define ZT_PLATFORM_BASE_OBJECT_FOLDER_H
 
 #include <sys/types.h>
+#include <sys/un.h>
 
 #include <memory>
 #include <string>
@@ -69,6 +70,14 @@ class FolderLock {
 
 // Whether the user uid may use objects shared through the runtime group.
 bool RuntimeGroupMember(uid_t uid);
+
+// The address of the socket file at path (a Folder's PathOf); false with
+// ERROR_FILENAME_EXCED_RANGE when it does not fit.
+bool SocketAddress(const std::string& path, sockaddr_un* address);
+
+// The user at the other end of a connected local socket; false with the
+// last error set.
+bool PeerUser(int fd, uid_t* uid);
 
 }  // namespace zt_kernel
 

@@ -46,10 +46,8 @@ std::shared_ptr<ClientHandle> Find(HANDLE handle) { return TheClients().Find(han
 int Connect() {
   std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
   if (!folder) return -1;
-  const std::string path = folder->PathOf(kSpoolerSocket);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path.c_str(), std::min(path.size(), sizeof address.sun_path - 1));
+  sockaddr_un address;
+  if (!zt_kernel::SocketAddress(folder->PathOf(kSpoolerSocket), &address)) return -1;
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
   SetLastError(errno == ENOENT || errno == ECONNREFUSED ? ERROR_FILE_NOT_FOUND : WinErrorFromErrno(errno));

@@ -105,13 +105,12 @@ DWORD Configure(Wire kind, const std::string& body) {
 
 // One program's connection: its jobs, one at a time.
 void Serve(int connection) {
-  ucred peer{};
-  socklen_t length = sizeof peer;
-  if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
+  uid_t peer = 0;
+  if (!zt_kernel::PeerUser(connection, &peer)) {
     close(connection);
     return;
   }
-  const std::string user = UserName(peer.uid);
+  const std::string user = UserName(peer);
   std::shared_ptr<Job> job;
   Wire kind;
   std::string body;
@@ -195,7 +194,7 @@ void Serve(int connection) {
         DWORD error = ERROR_SUCCESS;
         if (!JobDescribe(printer, id, &described))
           error = GetLastError();
-        else if (described.user != user && !Administers(peer.uid))
+        else if (described.user != user && !Administers(peer))
           error = ERROR_ACCESS_DENIED;
         else if (!JobSet(printer, id, change))
           error = GetLastError();
@@ -235,7 +234,7 @@ void Serve(int connection) {
       case Wire::kDeleteMonitor: {
         // The spooler's configuration is its administrators' to change: a
         // library registered here is loaded into the spooler's own process.
-        const DWORD error = Administers(peer.uid) ? Configure(kind, body) : ERROR_ACCESS_DENIED;
+        const DWORD error = Administers(peer) ? Configure(kind, body) : ERROR_ACCESS_DENIED;
         WireSend(connection, error ? Wire::kError : Wire::kOk, WireWord(error));
         break;
       }
@@ -270,11 +269,9 @@ bool SpoolerStartServing() {
   service.folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
   if (!service.folder) return false;
   zt_kernel::FolderLock lock(*service.folder);
-  const std::string path = service.folder->PathOf(zt_spool::kSpoolerSocket);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (!lock.held() || path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size());
+  sockaddr_un address;
+  if (!lock.held() || !zt_kernel::SocketAddress(service.folder->PathOf(zt_spool::kSpoolerSocket), &address))
+    return false;
   unlinkat(service.folder->fd(), zt_spool::kSpoolerSocket, 0);
   const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
