@@ -55,4 +55,37 @@ bool JobDescriptionDecode(const std::string& body, JobDescription* job) {
   return true;
 }
 
+bool JobChangeOf(DWORD level, LPBYTE job, DWORD command, JobChange* change) {
+  *change = JobChange{level, command, 0, {}};
+  if (level != 1) return true;
+  if (!job) return Fail(ERROR_INVALID_PARAMETER);
+  const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
+  change->status = info->Status;
+  change->status_text = Narrow(info->pStatus);
+  return true;
+}
+
+// end, error, status (4 bytes each), then user \0 document \0 status text.
+std::string JobStateEncode(const JobState& state) {
+  return WireWord(static_cast<std::uint32_t>(state.end)) + WireWord(state.error) + WireWord(state.status) +
+         state.user + '\0' + state.document + '\0' + state.status_text;
+}
+
+bool JobStateDecode(const std::string& body, JobState* state) {
+  size_t at = 0;
+  std::uint32_t end = 0, error = 0, status = 0;
+  if (!WireReadWord(body, &at, &end) || !WireReadWord(body, &at, &error) || !WireReadWord(body, &at, &status))
+    return false;
+  state->end = static_cast<JobEnd>(end);
+  state->error = error;
+  state->status = status;
+  std::string user, document;
+  if (WireReadText(body, &at, &user) && WireReadText(body, &at, &document)) {
+    state->user = user;
+    state->document = document;
+    state->status_text = body.substr(at);
+  }
+  return true;
+}
+
 }  // namespace zt_spool

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/spool/spool_types.h"
+#include "platform/spool/winspool.h"
 
 namespace zt_spool {
 
@@ -32,6 +33,16 @@ BOOL JobInfo1Pack(const JobDescription& job, LPBYTE buffer, DWORD size, DWORD* n
 std::string JobDescriptionEncode(const JobDescription& job);
 // False for a body that is not one.
 bool JobDescriptionDecode(const std::string& body, JobDescription* job);
+
+// SetJob's change from its level, record (a JOB_INFO_1W at level 1) and
+// command; false with ERROR_INVALID_PARAMETER for level 1 without a record.
+bool JobChangeOf(DWORD level, LPBYTE job, DWORD command, JobChange* change);
+
+// A job's end as SpoolerJobWait gives it, on the spooler's socket.
+std::string JobStateEncode(const JobState& state);
+// False, leaving *state as it was, for a body too short for its numbers;
+// its texts are filled only when all three are there.
+bool JobStateDecode(const std::string& body, JobState* state);
 
 }  // namespace zt_spool
 

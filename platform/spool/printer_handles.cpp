@@ -270,13 +270,8 @@ BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD siz
 BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD command) {
   std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
   if (!handle) return FALSE;
-  zt_spool::JobChange change{level, command, 0, {}};
-  if (level == 1) {
-    if (!job) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-    const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
-    change.status = info->Status;
-    change.status_text = zt_spool::Narrow(info->pStatus);
-  }
+  zt_spool::JobChange change;
+  if (!zt_spool::JobChangeOf(level, job, command, &change)) return FALSE;
   return zt_spool::JobSet(handle->printer, job_id, change);
 }
 

@@ -176,20 +176,8 @@ JobState SpoolerJobWait(DWORD job_id) {
   if (socket < 0) return state;
   std::string reply;
   Wire kind;
-  if (zt_spool::Ask(socket, Wire::kWait, zt_spool::WireWord(job_id), -1, &reply, &kind) && kind == Wire::kState &&
-      reply.size() >= 12) {
-    state.end = static_cast<JobEnd>(zt_spool::WireWordAt(reply, 0));
-    state.error = zt_spool::WireWordAt(reply, 4);
-    state.status = zt_spool::WireWordAt(reply, 8);
-    const std::string rest = reply.substr(12);
-    const size_t first = rest.find('\0');
-    const size_t second = first == std::string::npos ? std::string::npos : rest.find('\0', first + 1);
-    if (second != std::string::npos) {
-      state.user = rest.substr(0, first);
-      state.document = rest.substr(first + 1, second - first - 1);
-      state.status_text = rest.substr(second + 1);
-    }
-  }
+  if (zt_spool::Ask(socket, Wire::kWait, zt_spool::WireWord(job_id), -1, &reply, &kind) && kind == Wire::kState)
+    zt_spool::JobStateDecode(reply, &state);
   close(socket);
   return state;
 }
@@ -212,16 +200,11 @@ BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD comman
   std::shared_ptr<ClientHandle> handle = zt_spool::Find(printer);
   if (!handle) return FALSE;
   if (level > 1) return zt_spool::Fail(ERROR_INVALID_LEVEL);
-  DWORD status = 0;
-  std::string text;
-  if (level == 1) {
-    if (!job) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-    const auto* info = reinterpret_cast<const JOB_INFO_1W*>(job);
-    status = info->Status;
-    text = zt_spool::Narrow(info->pStatus);
-  }
-  const std::string body = zt_spool::WireWord(job_id) + zt_spool::WireWord(level) + zt_spool::WireWord(command) +
-                           zt_spool::WireWord(status) + handle->printer + '\0' + text;
+  zt_spool::JobChange change;
+  if (!zt_spool::JobChangeOf(level, job, command, &change)) return FALSE;
+  const std::string body = zt_spool::WireWord(job_id) + zt_spool::WireWord(change.level) +
+                           zt_spool::WireWord(change.command) + zt_spool::WireWord(change.status) + handle->printer +
+                           '\0' + change.status_text;
   if (body.size() >= zt_spool::kWireMessage) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
   std::string reply;
   Wire kind;

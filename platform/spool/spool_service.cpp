@@ -240,9 +240,7 @@ void Serve(int connection) {
       }
       case Wire::kWait: {
         const JobState ended = SpoolerJobWait(WireWordAt(body, 0));
-        std::string reply = WireWord(static_cast<std::uint32_t>(ended.end)) + WireWord(ended.error) +
-                            WireWord(ended.status) + ended.user + '\0' + ended.document + '\0' + ended.status_text;
-        Reply(connection, Wire::kState, reply);
+        Reply(connection, Wire::kState, JobStateEncode(ended));
         break;
       }
       default:
