@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -26,16 +27,29 @@ struct Recipient {
   const char* address;
 };
 
-
-
 size_t CountLines(const std::string& log, const std::string& part) {
   size_t count = 0;
   for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++count;
   return count;
 }
-
 void Release(std::vector<LPMESSAGE> messages) {
   for (LPMESSAGE m : messages) m->Release();
+}
+
+// A non-delivery report's recipients: each one's display name and report text.
+void ExpectReportRows(LPMESSAGE report, const std::vector<std::pair<const char*, const char*>>& expected) {
+  LPMAPITABLE table = nullptr;
+  ASSERT_EQ(report->GetRecipientTable(0, &table), S_OK);
+  SizedSPropTagArray(2, cols) = {2, {PR_DISPLAY_NAME, PR_REPORT_TEXT}};
+  LPSRowSet rows = nullptr;
+  ASSERT_EQ(HrQueryAllRows(table, reinterpret_cast<LPSPropTagArray>(&cols), nullptr, nullptr, 0, &rows), S_OK);
+  ASSERT_EQ(rows->cRows, expected.size());
+  for (ULONG i = 0; i < rows->cRows; ++i) {
+    EXPECT_STREQ(rows->aRow[i].lpProps[0].Value.lpszA, expected[i].first);
+    EXPECT_STREQ(rows->aRow[i].lpProps[1].Value.lpszA, expected[i].second);
+  }
+  FreeProws(rows);
+  table->Release();
 }
 
 class Harness : public ::testing::Test {
@@ -179,18 +193,7 @@ TEST_F(Harness, StatusRecipsLeavesANonDeliveryReportWithEachReportText) {
   ASSERT_EQ(HrGetOneProp(inbox[0], PR_ORIGINAL_SUBMIT_TIME, &when), S_OK);
   EXPECT_EQ(when->Value.ft.dwLowDateTime, 0x12345678u);
   MAPIFreeBuffer(when);
-  LPMAPITABLE table = nullptr;
-  ASSERT_EQ(inbox[0]->GetRecipientTable(0, &table), S_OK);
-  SizedSPropTagArray(2, cols) = {2, {PR_DISPLAY_NAME, PR_REPORT_TEXT}};
-  LPSRowSet rows = nullptr;
-  ASSERT_EQ(HrQueryAllRows(table, reinterpret_cast<LPSPropTagArray>(&cols), nullptr, nullptr, 0, &rows), S_OK);
-  ASSERT_EQ(rows->cRows, 2u);
-  for (ULONG i = 0; i < 2; ++i) {
-    EXPECT_STREQ(rows->aRow[i].lpProps[0].Value.lpszA, names[i]);
-    EXPECT_STREQ(rows->aRow[i].lpProps[1].Value.lpszA, texts[i]);
-  }
-  FreeProws(rows);
-  table->Release();
+  ASSERT_NO_FATAL_FAILURE(ExpectReportRows(inbox[0], {{names[0], texts[0]}, {names[1], texts[1]}}));
   Release(inbox);
 }
 
@@ -213,16 +216,7 @@ TEST_F(Harness, ARefusedMessageIsReportedUndeliverableNotSent) {
   std::vector<LPMESSAGE> inbox = zt::mapi::FolderMessages(session_, Folder::Inbox);
   ASSERT_EQ(inbox.size(), 1u);
   EXPECT_EQ(TextOf(inbox[0], PR_SUBJECT), "Undeliverable: denied");
-  LPMAPITABLE table = nullptr;
-  ASSERT_EQ(inbox[0]->GetRecipientTable(0, &table), S_OK);
-  SizedSPropTagArray(2, cols) = {2, {PR_DISPLAY_NAME, PR_REPORT_TEXT}};
-  LPSRowSet rows = nullptr;
-  ASSERT_EQ(HrQueryAllRows(table, reinterpret_cast<LPSPropTagArray>(&cols), nullptr, nullptr, 0, &rows), S_OK);
-  ASSERT_EQ(rows->cRows, 1u);
-  EXPECT_STREQ(rows->aRow[0].lpProps[0].Value.lpszA, "Bob");
-  EXPECT_STREQ(rows->aRow[0].lpProps[1].Value.lpszA, "The transport refused the message.");
-  FreeProws(rows);
-  table->Release();
+  ASSERT_NO_FATAL_FAILURE(ExpectReportRows(inbox[0], {{"Bob", "The transport refused the message."}}));
   Release(inbox);
   EXPECT_EQ(Count(Folder::SentItems), 1u);  // Ann's share went out
 }
