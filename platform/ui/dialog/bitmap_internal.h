@@ -23,6 +23,8 @@ struct HBITMAP__ {
 
 namespace dlg {
 
+// The bytes of one row of a bitmap's bits: whole 16-bit words.
+inline int BitmapStride(int width) { return (width + 15) / 16 * 2; }
 // Whether the handle names a live bitmap.
 bool IsBitmap(HBITMAP bitmap);
 // The 1-bit picture of the rows.

@@ -18,6 +18,7 @@
 namespace zt::ui {
 
 using dlg::BitmapOfImage;
+using dlg::BitmapStride;
 using dlg::ImageOfBitmap;
 
 struct HGLOBAL__ {
@@ -36,7 +37,6 @@ std::unordered_set<HBITMAP>& Bitmaps() {
   return *bitmaps;
 }
 
-int BitmapStride(int width) { return (width + 15) / 16 * 2; }
 int DibStride(int width) { return (width + 31) / 32 * 4; }
 
 // What the program put on the clipboard, by format; while it is empty the

@@ -20,14 +20,12 @@ namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF;
 
-int Stride(int width) { return (width + 15) / 16 * 2; }
-
 bool BitAt(const HBITMAP__& b, int x, int y) {
-  return (b.bits[static_cast<size_t>(y * Stride(b.width) + x / 8)] & (0x80 >> (x % 8))) != 0;
+  return (b.bits[static_cast<size_t>(y * BitmapStride(b.width) + x / 8)] & (0x80 >> (x % 8))) != 0;
 }
 
 void SetBit(HBITMAP__& b, int x, int y, bool white) {
-  unsigned char& byte = b.bits[static_cast<size_t>(y * Stride(b.width) + x / 8)];
+  unsigned char& byte = b.bits[static_cast<size_t>(y * BitmapStride(b.width) + x / 8)];
   const unsigned char mask = static_cast<unsigned char>(0x80 >> (x % 8));
   byte = white ? static_cast<unsigned char>(byte | mask) : static_cast<unsigned char>(byte & ~mask);
 }
