@@ -71,6 +71,16 @@ bool UsesSource(unsigned table) { return ((table & 0xCC) >> 2) != (table & 0x33)
 
 QColor ColourOf(COLORREF c) { return QColor::fromRgb(RgbOf(c)); }
 
+// A colour as the context's pixels hold it: a 1-bit one takes the nearer of
+// black and white.
+unsigned PixelOf(HDC dc, COLORREF c) { return IsMono(dc) ? MonoOf(RgbOf(c)) : RgbOf(c); }
+
+// The brush's pixel that blits combine as their pattern; black for none.
+unsigned PatternOf(HDC dc) {
+  HBRUSH brush = BrushOf(dc);
+  return brush->hollow ? 0 : PixelOf(dc, brush->colour);
+}
+
 // Where the context may draw: its area, within BeginPaint's region.
 QRect Reach(HDC dc) {
   QRect area = AreaOf(dc);
@@ -133,6 +143,12 @@ int PenReach(HDC dc) { return PenOf(dc)->style == PS_NULL ? 0 : PenOf(dc)->width
 // A coordinate within what a context takes, so no box overflows.
 int Near(LONG v) { return static_cast<int>(std::clamp<LONG>(v, -kFarthest, kFarthest)); }
 QPoint Near(LONG x, LONG y) { return QPoint(Near(x), Near(y)); }
+
+QPolygon PolygonOf(const POINT* points, int count) {
+  QPolygon polygon;
+  for (int i = 0; i < count; ++i) polygon << Near(points[i].x, points[i].y);
+  return polygon;
+}
 
 // The box of right and bottom excluded as the toolkit's rectangle.
 QRect ShapeBox(int left, int top, int right, int bottom) {
@@ -244,8 +260,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!dlg::IsDrawingDc(dc) || !points || count < 2) return FALSE;
-  QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << dlg::Near(points[i].x, points[i].y);
+  const QPolygon polygon = dlg::PolygonOf(points, count);
   const int grow = dlg::PenReach(dc);
   const QPen pen = dlg::PenFor(dc);
   const QPoint last = polygon.last();
@@ -274,8 +289,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_widt
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!dlg::IsDrawingDc(dc) || !points || count < 2) return FALSE;
-  QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << dlg::Near(points[i].x, points[i].y);
+  const QPolygon polygon = dlg::PolygonOf(points, count);
   const int grow = dlg::PenReach(dc);
   const QPen pen = dlg::PenFor(dc);
   const QBrush brush = dlg::BrushFor(dc);
@@ -309,9 +323,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   const QRect r = QRect(QPoint(std::min(x, x + width), std::min(y, y + height)), QSize(std::abs(width), std::abs(height))) &
                   dlg::Reach(dc);
   if (r.isEmpty()) return TRUE;
-  HBRUSH brush = dlg::BrushOf(dc);
-  unsigned pattern = brush->hollow ? 0 : dlg::RgbOf(brush->colour);
-  if (dlg::IsMono(dc)) pattern = dlg::MonoOf(pattern);
+  const unsigned pattern = dlg::PatternOf(dc);
   QImage pixels = dlg::ReadPixels(dc, r);
   for (int row = 0; row < r.height(); ++row) {
     auto* to = reinterpret_cast<QRgb*>(pixels.scanLine(row));
@@ -348,8 +360,7 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   if (!dlg::IsDrawingDc(dc) || !dlg::Reach(dc).contains(x, y)) return CLR_INVALID;
-  unsigned rgb = dlg::RgbOf(colour);
-  if (dlg::IsMono(dc)) rgb = dlg::MonoOf(rgb);
+  const unsigned rgb = dlg::PixelOf(dc, colour);
   const QRect r(x, y, 1, 1);
   QImage pixel(1, 1, QImage::Format_RGB32);
   pixel.setPixel(0, 0, 0xFF000000u | rgb);
@@ -367,13 +378,10 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF colour, UINT kind) {
   const QRect area = dlg::Reach(dc);
   if (!area.contains(x, y)) return FALSE;
   QImage pixels = dlg::ReadPixels(dc, area);
-  const bool mono = dlg::IsMono(dc);
-  unsigned key = dlg::RgbOf(colour);
-  if (mono) key = dlg::MonoOf(key);
+  const unsigned key = dlg::PixelOf(dc, colour);
   HBRUSH brush = dlg::BrushOf(dc);
   if (brush->hollow) return FALSE;
-  unsigned fill = dlg::RgbOf(brush->colour);
-  if (mono) fill = dlg::MonoOf(fill);
+  const unsigned fill = dlg::PixelOf(dc, brush->colour);
   const QRegion allowed = dc->clipped ? dc->clip : QRegion(area);
   const int w = area.width(), h = area.height();
   std::vector<unsigned char> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -464,9 +472,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const bool source_mono = uses_source && dlg::IsMono(source), dest_mono = dlg::IsMono(dest);
   const unsigned source_paper = uses_source ? dlg::RgbOf(source->background) : 0;
   const unsigned ink = dlg::RgbOf(dest->text), paper = dlg::RgbOf(dest->background);
-  HBRUSH brush = dlg::BrushOf(dest);
-  unsigned pattern = brush->hollow ? 0 : dlg::RgbOf(brush->colour);
-  if (dest_mono) pattern = dlg::MonoOf(pattern);
+  const unsigned pattern = dlg::PatternOf(dest);
   const int mode = dest->stretch;
   // A colour source meets a 1-bit destination pixel by pixel; a 1-bit
   // source takes the destination's colours once combined.
