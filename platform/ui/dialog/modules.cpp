@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/base/module_path.h"
+#include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/resources/resource_file.h"
 
 namespace zt::ui {
@@ -141,10 +142,7 @@ int LoadString(HINSTANCE module, UINT id, char* buffer, int size) {
   if (!m) return 0;
   auto it = m->resources->strings.find(static_cast<int>(id));
   if (it == m->resources->strings.end()) return 0;
-  const size_t length = std::min(it->second.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buffer, it->second.data(), length);
-  buffer[length] = '\0';
-  return static_cast<int>(length);
+  return dlg::CopyText(it->second, buffer, size);
 }
 
 std::string LoadResourceString(UINT id) {
