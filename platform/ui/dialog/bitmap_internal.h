@@ -1,6 +1,7 @@
 // The bitmap behind a handle, for the dialect's own files: the 1-bit rows
 // the clipboard, GetBitmapBits and the drawing contexts speak, and for a
-// bitmap loaded from the resources its full picture, which a control draws.
+// bitmap loaded from the resources its full picture, which a control draws;
+// and the clipboard's blocks of memory, which controls fill too.
 #ifndef ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
 #define ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
 
@@ -31,6 +32,9 @@ bool IsBitmap(HBITMAP bitmap);
 QImage ImageOfBitmap(HBITMAP bitmap);
 // A new 1-bit bitmap of any picture, light pixels white; null for none.
 HBITMAP BitmapOfImage(const QImage& image);
+// A new block of global memory holding a copy of the bytes; null when no
+// block of that size can be had.
+HGLOBAL MemoryOf(const void* bytes, std::size_t size);
 
 }  // namespace dlg
 }  // namespace zt::ui

@@ -20,6 +20,7 @@ namespace zt::ui {
 using dlg::BitmapOfImage;
 using dlg::BitmapStride;
 using dlg::ImageOfBitmap;
+using dlg::MemoryOf;
 
 struct HGLOBAL__ {
   std::vector<unsigned char> bytes;
@@ -79,12 +80,6 @@ void WatchSystem() {
     TheBoard().ours = false;
     if (!TheBoard().open) Forget();
   });
-}
-
-HGLOBAL MemoryOf(const void* bytes, std::size_t size) {
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  if (memory) std::memcpy(GlobalLock(memory), bytes, size), GlobalUnlock(memory);
-  return memory;
 }
 
 // A 1-bit DIB (header, two colours, rows bottom up) of the image.
@@ -179,6 +174,12 @@ std::vector<UINT> Formats() {
 }  // namespace
 
 namespace dlg {
+
+HGLOBAL MemoryOf(const void* bytes, std::size_t size) {
+  HGLOBAL memory = GlobalAlloc(GHND, size);
+  if (memory) std::memcpy(GlobalLock(memory), bytes, size), GlobalUnlock(memory);
+  return memory;
+}
 
 bool IsBitmap(HBITMAP bitmap) { return Bitmaps().count(bitmap) != 0; }
 

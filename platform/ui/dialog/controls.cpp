@@ -349,11 +349,8 @@ class Edit : public Wnd {
         if (OpenClipboard(hwnd())) {
           EmptyClipboard();
           const std::string text = Selected();
-          if (HGLOBAL memory = GlobalAlloc(GHND, text.size() + 1)) {
-            std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-            GlobalUnlock(memory);
+          if (HGLOBAL memory = MemoryOf(text.c_str(), text.size() + 1))
             if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
-          }
           CloseClipboard();
         }
         if (msg == WM_CUT && !read_only_) ReplaceSelection({});
