@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "platform/ui/dialog/clipboard.h"
@@ -28,6 +29,35 @@ namespace {
 bool Printable(WPARAM ch) { return ch >= 0x20 && ch != 0x7F; }
 
 std::string Lower(const std::string& text) { return S(Q(text).toLower()); }
+
+// The items of a list box or a combo box's list, by index.
+using ItemTextOf = std::function<QString(int)>;
+
+// The string an item message's lparam points to; empty for none.
+std::string ItemString(LPARAM lparam) {
+  return lparam ? std::string(reinterpret_cast<const char*>(lparam)) : std::string();
+}
+
+// Where a sorted list takes the text: after each item not above it, without
+// regard to case.
+int SortedPlace(int count, const ItemTextOf& item, const std::string& text) {
+  int at = 0;
+  while (at < count && Lower(S(item(at))) <= Lower(text)) ++at;
+  return at;
+}
+
+// From the item after start (-1: the first), round to the start: by prefix
+// or the whole text, without regard to case; -1 when none matches.
+int FindItem(int count, const ItemTextOf& item, int start, const std::string& what, bool exact) {
+  const QString wanted = Q(what);
+  const int first = start < 0 || start >= count ? 0 : start + 1;
+  for (int n = 0; n < count; ++n) {
+    const int i = (first + n) % count;
+    const QString text = item(i);
+    if (exact ? text.compare(wanted, Qt::CaseInsensitive) == 0 : text.startsWith(wanted, Qt::CaseInsensitive)) return i;
+  }
+  return -1;
+}
 
 // Push, default, check and radio buttons and group boxes.
 class Button : public Wnd {
@@ -459,13 +489,11 @@ class ComboBox : public Wnd {
     if (!combo) return false;
     const int index = static_cast<int>(static_cast<LPARAM>(wparam));
     const int count = combo->count();
-    const auto text = [lparam] { return lparam ? std::string(reinterpret_cast<const char*>(lparam)) : std::string(); };
+    const auto text = [lparam] { return ItemString(lparam); };
+    const ItemTextOf item = [combo](int i) { return combo->itemText(i); };
     switch (msg) {
       case CB_ADDSTRING: {
-        int at = count;
-        if (sorted_)
-          for (at = 0; at < count && Lower(S(combo->itemText(at))) <= Lower(text()); ++at) {
-          }
+        const int at = sorted_ ? SortedPlace(count, item, text()) : count;
         Insert(combo, at, text());
         result = at;
         return true;
@@ -519,9 +547,11 @@ class ComboBox : public Wnd {
         return true;
       }
       case CB_FINDSTRING:
-      case CB_FINDSTRINGEXACT:
-        result = Find(combo, index, text(), msg == CB_FINDSTRINGEXACT);
+      case CB_FINDSTRINGEXACT: {
+        const int found = FindItem(count, item, index, text(), msg == CB_FINDSTRINGEXACT);
+        result = found < 0 ? CB_ERR : found;
         return true;
+      }
       case CB_SETITEMDATA:
         if (index < 0 || index >= count) {
           result = CB_ERR;
@@ -557,22 +587,6 @@ class ComboBox : public Wnd {
     auto* combo = qobject_cast<QComboBox*>(widget_.data());
     return combo && combo->view() && combo->view()->isVisible();
   }
-  // From the item after start (-1: the first), round to the start: by
-  // prefix or the whole text, without regard to case.
-  static LRESULT Find(QComboBox* combo, int start, const std::string& what, bool exact) {
-    const int count = combo->count();
-    if (count == 0) return CB_ERR;
-    const QString wanted = Q(what);
-    const int first = start < 0 || start >= count ? 0 : start + 1;
-    for (int n = 0; n < count; ++n) {
-      const int i = (first + n) % count;
-      const QString item = combo->itemText(i);
-      if (exact ? item.compare(wanted, Qt::CaseInsensitive) == 0 : item.startsWith(wanted, Qt::CaseInsensitive))
-        return i;
-    }
-    return CB_ERR;
-  }
-
   bool sorted_ = false;
 };
 
@@ -601,13 +615,11 @@ class ListBox : public Wnd {
     if (!list) return false;
     const int index = static_cast<int>(static_cast<LPARAM>(wparam));
     const int count = list->count();
-    const auto text = [lparam] { return lparam ? std::string(reinterpret_cast<const char*>(lparam)) : std::string(); };
+    const auto text = [lparam] { return ItemString(lparam); };
+    const ItemTextOf item = [list](int i) { return list->item(i)->text(); };
     switch (msg) {
       case LB_ADDSTRING: {
-        int at = count;
-        if (sorted_)
-          for (at = 0; at < count && Lower(S(list->item(at)->text())) <= Lower(text()); ++at) {
-          }
+        const int at = sorted_ ? SortedPlace(count, item, text()) : count;
         list->insertItem(at, Q(text()));
         result = at;
         return true;
@@ -660,18 +672,8 @@ class ListBox : public Wnd {
       }
       case LB_FINDSTRING:
       case LB_FINDSTRINGEXACT: {
-        result = LB_ERR;
-        const QString wanted = Q(text());
-        const int first = index < 0 || index >= count ? 0 : index + 1;
-        for (int n = 0; n < count; ++n) {
-          const int i = (first + n) % count;
-          const QString item = list->item(i)->text();
-          if (msg == LB_FINDSTRINGEXACT ? item.compare(wanted, Qt::CaseInsensitive) == 0
-                                        : item.startsWith(wanted, Qt::CaseInsensitive)) {
-            result = i;
-            break;
-          }
-        }
+        const int found = FindItem(count, item, index, text(), msg == LB_FINDSTRINGEXACT);
+        result = found < 0 ? LB_ERR : found;
         return true;
       }
       case LB_SETITEMDATA:
