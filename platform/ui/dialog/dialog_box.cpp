@@ -410,7 +410,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   // A window that paints itself repaints the area; a dialog asks again for
   // its controls' colours.
   if (dlg::Surface* surface = dlg::SurfaceOf(hwnd)) {
-    const QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : surface->rect();
+    const QRect area = rect ? dlg::RectOf(*rect) : surface->rect();
     if (!area.isEmpty()) surface->Invalidate(QRegion(area & surface->rect()), erase != FALSE);
     return TRUE;
   }

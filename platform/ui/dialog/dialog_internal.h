@@ -103,6 +103,10 @@ void AskToClose(QWidget* widget, QCloseEvent* event);
 // Makes the top-level widget the active window (offscreen too).
 void ActivateTopLevel(QWidget* widget);
 
+// Rectangles between the dialect (right and bottom outside) and the toolkit.
+inline QRect RectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
 // Copies text into a caller's buffer within its size, terminated; the count
 // copied without the terminator.
 int CopyText(const std::string& text, char* buffer, int size);

@@ -311,8 +311,7 @@ void CMDIFrameWnd::Activated(CMDIChildWnd* child) {
 RECT CMDIFrameWnd::ChildRect(const CMDIChildWnd* child) const {
   QMdiSubWindow* sub = SubOf(child);
   if (!sub) return {};
-  const QRect r = sub->geometry();
-  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return dlg::RectOf(sub->geometry());
 }
 
 void CMDIFrameWnd::MDITile(bool side_by_side) {

@@ -305,7 +305,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dlg::IsDrawingDc(dc) || !rect || !dlg::IsBrush(brush)) return 0;
   if (brush->hollow) return 1;
-  const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+  const QRect box = dlg::RectOf(*rect);
   if (box.isEmpty()) return 1;
   const QColor colour = dlg::ColourOf(brush->colour);
   return dlg::Layered(dc, box, R2_COPYPEN, [&](QPainter& p) { p.fillRect(box, colour); });

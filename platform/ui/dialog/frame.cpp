@@ -362,8 +362,7 @@ void CFrameWnd::RecalcLayout() {
 RECT CFrameWnd::ClientRect() const {
   FrameWnd* wnd = FrameOf(m_hWnd);
   if (!wnd || !wnd->Main()->Host()->client) return {};
-  const QRect r = wnd->Main()->Host()->client->geometry();
-  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return dlg::RectOf(wnd->Main()->Host()->client->geometry());
 }
 
 void CFrameWnd::OnIdleUpdate() {

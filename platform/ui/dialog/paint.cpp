@@ -15,9 +15,6 @@ namespace {
 // comes after what was queued before it, as a paint does.
 constexpr QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::User + 0x0F);
 
-QRect RectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
 }  // namespace
 
 Surface::Surface(QWidget* parent, HBRUSH background) : QWidget(parent), background_(background) {

@@ -330,8 +330,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   Wnd* w = WndOf(hwnd);
   if (!w || !w->Widget() || !rect) return FALSE;
-  const QRect r = w->TopLevel() ? QRect(w->Widget()->pos(), w->Widget()->size()) : w->Widget()->geometry();
-  *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  *rect = dlg::RectOf(w->TopLevel() ? QRect(w->Widget()->pos(), w->Widget()->size()) : w->Widget()->geometry());
   return TRUE;
 }
 
