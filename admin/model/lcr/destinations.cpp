@@ -1,7 +1,6 @@
 #include "admin/model/lcr/destinations.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
@@ -22,16 +21,6 @@ HRESULT Destination::get_Index(INT* pVal) {
 HRESULT Destination::put_Index(INT newVal) {
   index_ = newVal;
   return S_OK;
-}
-
-template <size_t N>
-HRESULT Destination::GetText(const char (&field)[N], BSTR* out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  HRESULT hr = Check();
-  if (FAILED(hr)) return hr;
-  *out = zt::com::AnsiToBstr(std::string_view(field, strnlen(field, N)));
-  return *out ? S_OK : FailOutOfMemory();
 }
 
 template <size_t N>

@@ -30,8 +30,6 @@ class Destination final : public LcrRecordItem<Destination, IDestination, LcrDes
   HRESULT put_External(LONG newVal) override;
 
  private:
-  template <size_t N>
-  HRESULT GetText(const char (&field)[N], BSTR* out);
   // Stores the value cut to the field; one holding `separator` (which
   // would split the stored value elsewhere) is refused.
   template <size_t N>

@@ -14,6 +14,7 @@
 #include "admin/model/lcr/lcr_pattern.h"
 #include "admin/model/lcr/lcr_table.h"
 #include "admin/model/pattern/hand_over.h"
+#include "admin/model/pattern/item_base.h"
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/pattern/parent_forwarding.h"
 #include "platform/com/com_object.h"
@@ -57,6 +58,11 @@ class LcrRecordItem : public zt::com::ComObject<Derived, zt::com::DispatchImpl<I
  protected:
   static const CoClassInfo& Class() { return CoClassOf(Derived::kClassId); }
   HRESULT Check() { return CheckLcrHandOver(Class(), index_ != -99); }
+
+  template <size_t N>
+  HRESULT GetText(const char (&field)[N], BSTR* pVal) {
+    return GetFieldText(field, N, pVal, [this] { return Check(); });
+  }
 
   // The handle of the object's own record, registered on first use.
   HRESULT RecordHandle(LONG* out) {

@@ -22,6 +22,18 @@
 
 namespace zt::admin {
 
+// The text getter of every record-backed object: the out-pointer, then the
+// object's own check, then a new BSTR of the field read within its width.
+template <class CheckFn>
+HRESULT GetFieldText(const char* field, size_t width, BSTR* pVal, CheckFn check) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  HRESULT hr = check();
+  if (FAILED(hr)) return hr;
+  *pVal = zt::com::AnsiToBstr(std::string_view(field, strnlen(field, width)));
+  return *pVal ? S_OK : FailOutOfMemory();
+}
+
 // Derived names its class (static constexpr CoClassId kClassId); Extra are
 // private interfaces of the library it implements besides IItem.
 template <class Derived, class IItem, class... Extra>
@@ -59,12 +71,10 @@ class ItemBase : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IItem>
   // A new BSTR of a record's text field (read within its width).
   template <size_t N>
   HRESULT GetText(const char (&field)[N], BSTR* pVal) {
-    if (!pVal) return E_POINTER;
-    *pVal = nullptr;
-    HRESULT hr = Check();
-    if (FAILED(hr)) return hr;
-    *pVal = zt::com::AnsiToBstr(std::string_view(field, strnlen(field, N)));
-    return *pVal ? S_OK : FailOutOfMemory();
+    return GetText(field, N, pVal);
+  }
+  HRESULT GetText(const char* field, size_t width, BSTR* pVal) {
+    return GetFieldText(field, width, pVal, [this] { return Check(); });
   }
 
   // Stores the value in the field, cut to N - 1 characters; null stores "".

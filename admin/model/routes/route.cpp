@@ -1,7 +1,6 @@
 #include "admin/model/routes/route.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "admin/model/errors/labels.h"
 #include "admin/model/pattern/member_trace.h"
@@ -64,11 +63,7 @@ LONG& Route::PollDocumentValue() {
 HRESULT Route::GetField(const char* member, RouteText field, BSTR* pVal) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE(member, hr);
-  if (!pVal) return hr = E_POINTER;
-  *pVal = nullptr;
-  if (FAILED(hr = Check())) return hr;
-  *pVal = zt::com::AnsiToBstr(std::string_view(Field(field), strnlen(Field(field), Size(field))));
-  return hr = *pVal ? S_OK : FailOutOfMemory();
+  return hr = GetText(Field(field), Size(field), pVal);
 }
 
 HRESULT Route::PutField(const char* member, RouteText field, BSTR newVal) {
