@@ -6,16 +6,10 @@
 #define ZT_ADMIN_MODEL_LCR_LCR_PATTERN_H
 
 #include <cstdint>
-#include <optional>
 
 #include "admin/model/interfaces/coclass_table.h"
-#include "admin/model/pattern/member_trace.h"
-#include "admin/model/pattern/report.h"
-#include "admin/model/pattern/view_cursor.h"
-#include "admin/model/pattern/view_enum.h"
-#include "platform/com/com_object.h"
-#include "platform/com/com_ptr.h"
-#include "platform/com/dispatch.h"
+#include "admin/model/pattern/cursor_view.h"
+#include "platform/com/hresult.h"
 
 // Objects of the model are never seen by name outside the library.
 #pragma GCC visibility push(hidden)
@@ -29,62 +23,33 @@ HRESULT CheckLcrHandOver(const CoClassInfo& cls, bool handed_over);
 // Item with i; every move reads the collection's Count first, so entries
 // added meanwhile become reachable.
 template <class Derived, class IView, class IItem, class ICollection>
-class LcrIndexView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IView>,
-                                               zt::com::SupportErrorInfoImpl<IView>> {
+class LcrIndexView : public CursorView<Derived, IView, IItem, ICollection> {
+  using Base = CursorView<Derived, IView, IItem, ICollection>;
+  friend Base;
+
  public:
   HRESULT Create(ICollection* collection) override {
-    collection_ = collection;
-    cursor_ = ViewCursor{};
+    this->collection_ = collection;
+    this->cursor_ = ViewCursor{};
     return S_OK;
-  }
-  HRESULT get_GetFirst(IItem** pVal) override { return Move("GetFirst", &ViewCursor::First, pVal); }
-  HRESULT get_GetLast(IItem** pVal) override { return Move("GetLast", &ViewCursor::Last, pVal); }
-  HRESULT get_GetNext(IItem** pVal) override { return Move("GetNext", &ViewCursor::Next, pVal); }
-  HRESULT get_GetPrevious(IItem** pVal) override {
-    return Move("GetPrevious", &ViewCursor::Previous, pVal);
-  }
-  HRESULT Clone(IView** ppNew) override {
-    HRESULT hr = S_OK;
-    ZT_ADMIN_TRACE("Clone", hr);
-    if (!ppNew) return hr = E_POINTER;
-    *ppNew = nullptr;
-    Derived* copy = Derived::New();
-    if (!copy) return hr = FailOutOfMemory();
-    copy->collection_ = collection_;
-    copy->cursor_ = cursor_;
-    *ppNew = copy;
-    return hr;
-  }
-  HRESULT get__NewEnum(IUnknown** pVal) override {
-    HRESULT hr = S_OK;
-    ZT_ADMIN_TRACE("_NewEnum", hr);
-    if (!pVal) return hr = E_POINTER;
-    *pVal = nullptr;
-    if (FAILED(hr = Check())) return hr;
-    return hr = NewViewEnum<IView, IItem>(this, pVal);
   }
 
  protected:
-  static const CoClassInfo& Class() { return CoClassOf(Derived::kClassId); }
-  HRESULT Check() { return CheckLcrHandOver(Class(), collection_.Get() != nullptr); }
-
-  zt::com::ComPtr<ICollection> collection_;
-  ViewCursor cursor_;
+  HRESULT Check() { return CheckLcrHandOver(Base::Class(), this->collection_.Get() != nullptr); }
 
  private:
-  HRESULT Move(const char* name, std::optional<uint32_t> (ViewCursor::*move)(), IItem** out) {
-    HRESULT hr = S_OK;
-    ZT_ADMIN_TRACE(name, hr);
-    if (!out) return hr = E_POINTER;
-    *out = nullptr;
-    if (FAILED(hr = Check())) return hr;
+  HRESULT CountEntries(CursorMove) {
     INT count = 0;
-    if (FAILED(hr = collection_->get_Count(&count))) return hr;
-    cursor_.count = count > 0 ? static_cast<uint32_t>(count) : 0;
-    if (std::optional<uint32_t> entry = (cursor_.*move)())
-      hr = collection_->get_Item(static_cast<INT>(*entry), out);
+    HRESULT hr = this->collection_->get_Count(&count);
+    if (FAILED(hr)) return hr;
+    this->cursor_.count = count > 0 ? static_cast<uint32_t>(count) : 0;
     return hr;
   }
+  HRESULT ItemAt(uint32_t entry, IItem** item) {
+    return this->collection_->get_Item(static_cast<INT>(entry), item);
+  }
+  // A clone asks the same collection; there is nothing else to share.
+  HRESULT ShareEntries(Derived*) { return S_OK; }
 };
 
 }  // namespace zt::admin

@@ -28,6 +28,8 @@ namespace zt::admin {
 //   HRESULT CountEntries(CursorMove move);            // sets cursor_.count before a move
 //   HRESULT ItemAt(uint32_t entry, IItem** item);     // the item for entry, or none
 //   HRESULT ShareEntries(Derived* copy);              // what a clone shares beyond the cursor
+// A kind whose data is not the server's may declare its own
+//   HRESULT Check();                                  // its hand-over check
 template <class Derived, class IView, class IItem, class ICollection>
 class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IView>,
                                              zt::com::SupportErrorInfoImpl<IView>> {
@@ -69,7 +71,7 @@ class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IVie
     ZT_ADMIN_TRACE("_NewEnum", hr);
     if (!pVal) return hr = E_POINTER;
     *pVal = nullptr;
-    if (FAILED(hr = Check())) return hr;
+    if (FAILED(hr = Self()->Check())) return hr;
     return hr = NewViewEnum<IView, IItem>(this, pVal);
   }
 
@@ -102,7 +104,7 @@ class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IVie
     ZT_ADMIN_TRACE(name, hr);
     if (!out) return hr = E_POINTER;
     *out = nullptr;
-    if (FAILED(hr = Check())) return hr;
+    if (FAILED(hr = Self()->Check())) return hr;
     if (FAILED(hr = Self()->CountEntries(kind))) return hr;
     if (std::optional<uint32_t> entry = (cursor_.*move)()) hr = Self()->ItemAt(*entry, out);
     return hr;
