@@ -246,11 +246,6 @@ unsigned int DeviceVersionOfHost(const HostState& h) { return h.compat_highest >
 void PutOldDevice(CallContext& c, ts_o_faxl& in, ts_bool_value& out) {
   PutKeyed(c, Master(c).devices, Text(in.line_id), FromOld(in), "put_faxl", out);
 }
-void GetOldDevice(CallContext& c, ts_userid_value& in, ts_o_faxl& out) {
-  if (c.Refusing()) return;
-  const auto it = Master(c).devices.find(Text(in.value));
-  if (it != Master(c).devices.end()) out = ToOld(it->second);
-}
 void GetOldDevices(CallContext& c, ts_int_value&, ts_a_get_faxl_ll_o& out) {
   if (c.Refusing()) return;
   out.count = FillList(Master(c).devices, &out.list,
@@ -268,16 +263,6 @@ void PutDevice(CallContext& c, ts_a_faxl_new& in, ts_short_value& out) {
   const ts_a_faxl_v1 v = FromNew(in);
   Master(c).devices[Text(v.line_id)] = v;
   Log(c, "put_faxl_new", Text(v.line_id));
-}
-
-void GetDevice(CallContext& c, ts_a_get_faxl_new_i& in, ts_a_get_faxl_new_o& out) {
-  if (c.Refusing()) {
-    out.status = static_cast<short>(*c.refusal);
-    return;
-  }
-  const std::string key = in.vers == 0 ? Text(in.ts_a_get_faxl_new_i_u.v0) : Text(in.ts_a_get_faxl_new_i_u.v1.line_id);
-  const auto it = Master(c).devices.find(key);
-  ToNew(it != Master(c).devices.end() ? it->second : ts_a_faxl_v1{}, in.vers, out.device);
 }
 
 void GetDevices(CallContext& c, ts_a_get_faxl_new_ll_i&, ts_a_get_faxl_new_ll_o& out) {
@@ -514,17 +499,7 @@ void GetRoute(CallContext& c, ts_a_get_route_new_i& in, ts_a_get_route_new_o& ou
 }
 void GetRoutes(CallContext& c, ts_a_get_route_new_ll_i& in, ts_a_get_route_new_ll_o& out) {
   NoteRouteRequest(c, "list", in.vers, in.vers == 1 ? &in.ts_a_get_route_new_ll_i_u.v1.number : nullptr);
-  if (c.Refusing()) {
-    out.status = static_cast<short>(*c.refusal);
-    return;
-  }
-  const std::string start = in.vers == 0 ? Text(in.ts_a_get_route_new_ll_i_u.v0.start) : Text(in.ts_a_get_route_new_ll_i_u.v1.start);
-  const int count = in.vers == 0 ? in.ts_a_get_route_new_ll_i_u.v0.count : in.ts_a_get_route_new_ll_i_u.v1.count;
-  ListBuilder<ts_a_route_new_node> list(&out.list);
-  for (const ts_a_route_v1* r : Block(Master(c).routes, start, count)) {
-    RouteToNew(*r, in.vers, list.Append()->route);
-    ++out.count;
-  }
+  GetRouteBlock(c, in, out);
 }
 void DeleteRoute(CallContext& c, ts_a_del_route_new_i& in, ts_short_value& out) {
   NoteRouteRequest(c, "del", in.vers);
@@ -828,9 +803,35 @@ const Procedure kVovorProcedures[] = {
 const Program kVovorProgram{"vovor", 16011931, 1, true, kVovorProcedures};
 
 ts_o_faxl OldDeviceRecord(const ts_a_faxl_v1& device) { return ToOld(device); }
-void NewDeviceRecord(const ts_a_faxl_v1& device, unsigned int version, ts_a_faxl_new& out) {
-  ToNew(device, version, out);
+
+void GetOldDevice(CallContext& c, ts_userid_value& in, ts_o_faxl& out) {
+  if (c.Refusing()) return;
+  const auto it = Master(c).devices.find(Text(in.value));
+  if (it != Master(c).devices.end()) out = ToOld(it->second);
 }
-void NewRouteRecord(const ts_a_route_v1& route, int kind, ts_a_route_new& out) { RouteToNew(route, kind, out); }
+
+void GetDevice(CallContext& c, ts_a_get_faxl_new_i& in, ts_a_get_faxl_new_o& out) {
+  if (c.Refusing()) {
+    out.status = static_cast<short>(*c.refusal);
+    return;
+  }
+  const std::string key = in.vers == 0 ? Text(in.ts_a_get_faxl_new_i_u.v0) : Text(in.ts_a_get_faxl_new_i_u.v1.line_id);
+  const auto it = Master(c).devices.find(key);
+  ToNew(it != Master(c).devices.end() ? it->second : ts_a_faxl_v1{}, in.vers, out.device);
+}
+
+void GetRouteBlock(CallContext& c, ts_a_get_route_new_ll_i& in, ts_a_get_route_new_ll_o& out) {
+  if (c.Refusing()) {
+    out.status = static_cast<short>(*c.refusal);
+    return;
+  }
+  const std::string start = in.vers == 0 ? Text(in.ts_a_get_route_new_ll_i_u.v0.start) : Text(in.ts_a_get_route_new_ll_i_u.v1.start);
+  const int count = in.vers == 0 ? in.ts_a_get_route_new_ll_i_u.v0.count : in.ts_a_get_route_new_ll_i_u.v1.count;
+  ListBuilder<ts_a_route_new_node> list(&out.list);
+  for (const ts_a_route_v1* r : Block(Master(c).routes, start, count)) {
+    RouteToNew(*r, in.vers, list.Append()->route);
+    ++out.count;
+  }
+}
 
 }  // namespace zttest
