@@ -5,62 +5,45 @@
 #include <gtest/gtest.h>
 #include <rpc/rpc.h>
 
-#include <functional>
-#include <string>
-
 #include "common/xdr/install_records.h"
 #include "installation.h"
 #include "tests/common/xdr/record_pair.h"
 
 namespace {
 
+using xdrtest::CaseName;
 using xdrtest::ExpectSameWire;
-using xdrtest::Version;
+using xdrtest::RecordCase;
 using xdrtest::Set;
+using xdrtest::U;
+using xdrtest::Version;
 
-// The arms of a versioned record, ours and rpcgen's.
-template <typename R>
-auto& Arms(R& r) {
-  if constexpr (requires { r.u; }) {
-    return r.u;
-  } else if constexpr (requires { r.ts_o_config_ll_i_u; }) {
-    return r.ts_o_config_ll_i_u;
-  } else if constexpr (requires { r.ts_a_proc117_i_u; }) {
-    return r.ts_a_proc117_i_u;
-  } else if constexpr (requires { r.ts_a_proc117_o_u; }) {
-    return r.ts_a_proc117_o_u;
-  } else {
-    return r.ts_a_proc128_i_u;
-  }
-}
+// The rpcgen records whose arms the cases reach.
+XDRTEST_RPCGEN_ARMS(ts_o_config_ll_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc117_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc117_o)
+XDRTEST_RPCGEN_ARMS(ts_a_proc128_i)
 
-struct NamedCase {
-  const char* name;
-  std::function<void()> check;
-};
-
-void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
-
-class NamedFields : public ::testing::TestWithParam<NamedCase> {};
+class NamedFields : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(NamedFields, EveryFieldTravelsInItsOwnPlace) { GetParam().check(); }
 
-const NamedCase kCases[] = {
+const RecordCase kCases[] = {
     {"o_config_ll_i_v0", [] {
        ExpectSameWire(xdr_o_config_ll_i, xdr_ts_o_config_ll_i, [](auto& r) {
          Version(r) = 0;
-         Set(Arms(r).v0.name, "TCPBLKSIZE");
-         Arms(r).v0.short1 = 11;
-         Arms(r).v0.short2 = -22;
-         Arms(r).v0.flag = TRUE;
+         Set(U(r).v0.name, "TCPBLKSIZE");
+         U(r).v0.short1 = 11;
+         U(r).v0.short2 = -22;
+         U(r).v0.flag = TRUE;
        });
      }},
     {"o_config_ll_i_v1", [] {
        ExpectSameWire(xdr_o_config_ll_i, xdr_ts_o_config_ll_i, [](auto& r) {
          Version(r) = 1;
-         Set(Arms(r).v1.name, "UDPBLKSIZE");
-         Arms(r).v1.short1 = 33;
-         Arms(r).v1.flag = TRUE;
+         Set(U(r).v1.name, "UDPBLKSIZE");
+         U(r).v1.short1 = 33;
+         U(r).v1.flag = TRUE;
        });
      }},
     {"o_config_ll_o", [] {
@@ -72,33 +55,32 @@ const NamedCase kCases[] = {
     {"a_proc117_i_v1", [] {
        ExpectSameWire(xdr_a_proc117_i, xdr_ts_a_proc117_i, [](auto& r) {
          Version(r) = 1;
-         Set(Arms(r).v1.text1, "first");
-         Set(Arms(r).v1.text2, "second");
+         Set(U(r).v1.text1, "first");
+         Set(U(r).v1.text2, "second");
        });
      }},
     {"a_proc117_o_v0", [] {
        ExpectSameWire(xdr_a_proc117_o, xdr_ts_a_proc117_o, [](auto& r) {
          Version(r) = 0;
-         Set(Arms(r).v0.host1, "one.example.org");
-         Set(Arms(r).v0.id1, "ID1");
-         Set(Arms(r).v0.id2, "ID2");
-         Set(Arms(r).v0.host2, "two.example.org");
-         Arms(r).v0.value = 70000;
-         Arms(r).v0.short1 = 7;
+         Set(U(r).v0.host1, "one.example.org");
+         Set(U(r).v0.id1, "ID1");
+         Set(U(r).v0.id2, "ID2");
+         Set(U(r).v0.host2, "two.example.org");
+         U(r).v0.value = 70000;
+         U(r).v0.short1 = 7;
        });
      }},
     {"a_proc128_i_v1", [] {
        ExpectSameWire(xdr_a_proc128_i, xdr_ts_a_proc128_i, [](auto& r) {
          Version(r) = 1;
-         Arms(r).v1.short1 = 1;
-         Arms(r).v1.value1 = 100;
-         Set(Arms(r).v1.text, "when");
-         Arms(r).v1.value2 = -200;
+         U(r).v1.short1 = 1;
+         U(r).v1.value1 = 100;
+         Set(U(r).v1.text, "when");
+         U(r).v1.value2 = -200;
        });
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, NamedFields, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, NamedFields, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

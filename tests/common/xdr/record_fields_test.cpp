@@ -7,7 +7,6 @@
 #include <rpc/rpc.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "common/xdr/device_records.h"
@@ -27,67 +26,51 @@
 namespace {
 
 using xdrtest::Append;
+using xdrtest::CaseName;
 using xdrtest::ExpectSameWire;
+using xdrtest::RecordCase;
 using xdrtest::Set;
+using xdrtest::U;
+using xdrtest::Version;
 
-// The discriminant of a versioned record, whatever each side calls it.
-template <typename R>
-auto& Version(R& r) {
-  if constexpr (requires { r.vers; }) {
-    return r.vers;
-  } else if constexpr (requires { r.kind; }) {
-    return r.kind;
-  } else {
-    return r.version;
-  }
-}
-
-// The arms of a versioned record: ours are `u`, rpcgen's are named after it.
-template <typename R>
-  requires requires(R r) { r.u; }
-auto& U(R& r) {
-  return r.u;
-}
-#define RPCGEN_UNION(type) \
-  auto& U(type& r) { return r.type##_u; }
-RPCGEN_UNION(ts_a_bif_new_i)
-RPCGEN_UNION(ts_a_bif_new_o)
-RPCGEN_UNION(ts_a_cha_s_rec_new_i)
-RPCGEN_UNION(ts_a_del_faxl_new_i)
-RPCGEN_UNION(ts_a_del_gwuser_i)
-RPCGEN_UNION(ts_a_del_route_new_i)
-RPCGEN_UNION(ts_a_e_rec_new)
-RPCGEN_UNION(ts_a_event)
-RPCGEN_UNION(ts_a_event_filter)
-RPCGEN_UNION(ts_a_faxl_new)
-RPCGEN_UNION(ts_a_get_faxl_new_i)
-RPCGEN_UNION(ts_a_get_faxl_new_ll_i)
-RPCGEN_UNION(ts_a_get_gwuser_i)
-RPCGEN_UNION(ts_a_get_gwuser_ll_i)
-RPCGEN_UNION(ts_a_get_reply_addr_i)
-RPCGEN_UNION(ts_a_get_route_new_i)
-RPCGEN_UNION(ts_a_get_route_new_ll_i)
-RPCGEN_UNION(ts_a_get_s_rec_new_ll_i)
-RPCGEN_UNION(ts_a_get_sdoc_new_i)
-RPCGEN_UNION(ts_a_proc1009_entry)
-RPCGEN_UNION(ts_a_proc1009_i)
-RPCGEN_UNION(ts_a_proc1010_i)
-RPCGEN_UNION(ts_a_proc1011_i)
-RPCGEN_UNION(ts_a_proc117_i)
-RPCGEN_UNION(ts_a_proc117_o)
-RPCGEN_UNION(ts_a_proc126_i)
-RPCGEN_UNION(ts_a_proc127_i)
-RPCGEN_UNION(ts_a_proc128_entry)
-RPCGEN_UNION(ts_a_proc128_i)
-RPCGEN_UNION(ts_a_proc136_i)
-RPCGEN_UNION(ts_a_put_gwuser_i)
-RPCGEN_UNION(ts_a_reply_addr)
-RPCGEN_UNION(ts_a_route_new)
-RPCGEN_UNION(ts_a_s_rec_new)
-RPCGEN_UNION(ts_a_send_new_i)
-RPCGEN_UNION(ts_a_send_new_o)
-RPCGEN_UNION(ts_o_config_ll_i)
-#undef RPCGEN_UNION
+// The rpcgen records whose arms the cases reach.
+XDRTEST_RPCGEN_ARMS(ts_a_bif_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_bif_new_o)
+XDRTEST_RPCGEN_ARMS(ts_a_cha_s_rec_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_del_faxl_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_del_gwuser_i)
+XDRTEST_RPCGEN_ARMS(ts_a_del_route_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_e_rec_new)
+XDRTEST_RPCGEN_ARMS(ts_a_event)
+XDRTEST_RPCGEN_ARMS(ts_a_event_filter)
+XDRTEST_RPCGEN_ARMS(ts_a_faxl_new)
+XDRTEST_RPCGEN_ARMS(ts_a_get_faxl_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_faxl_new_ll_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_gwuser_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_gwuser_ll_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_reply_addr_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_route_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_route_new_ll_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_s_rec_new_ll_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_sdoc_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc1009_entry)
+XDRTEST_RPCGEN_ARMS(ts_a_proc1009_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc1010_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc1011_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc117_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc117_o)
+XDRTEST_RPCGEN_ARMS(ts_a_proc126_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc127_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc128_entry)
+XDRTEST_RPCGEN_ARMS(ts_a_proc128_i)
+XDRTEST_RPCGEN_ARMS(ts_a_proc136_i)
+XDRTEST_RPCGEN_ARMS(ts_a_put_gwuser_i)
+XDRTEST_RPCGEN_ARMS(ts_a_reply_addr)
+XDRTEST_RPCGEN_ARMS(ts_a_route_new)
+XDRTEST_RPCGEN_ARMS(ts_a_s_rec_new)
+XDRTEST_RPCGEN_ARMS(ts_a_send_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_send_new_o)
+XDRTEST_RPCGEN_ARMS(ts_o_config_ll_i)
 
 // A counted byte string of `length` bytes from `first` on, for either side's
 // variable-length field; freed with the record.
@@ -118,18 +101,11 @@ ByteRun Bytes(int first, u_int length) {
     }                                                       \
   }(record, run)
 
-struct FieldCase {
-  const char* name;
-  void (*check)();
-};
-
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
-
-class EveryFieldByName : public ::testing::TestWithParam<FieldCase> {};
+class EveryFieldByName : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(EveryFieldByName, TravelsInItsOwnPlace) { GetParam().check(); }
 
-const FieldCase kCases[] = {
+const RecordCase kCases[] = {
     {"a_e_rec", [] {
        ExpectSameWire(xdr_a_e_rec, xdr_ts_a_e_rec, [](auto& r) {
          r.faxid = 1001;
@@ -2644,7 +2620,6 @@ const FieldCase kCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, EveryFieldByName, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, EveryFieldByName, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

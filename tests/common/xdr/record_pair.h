@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "common/xdr/fixed_fields.h"
@@ -23,15 +25,39 @@ void Set(char (&field)[N], const char* text) {
   ztxdr::SetFieldText(field, text);
 }
 
-// The version of a versioned record, ours (version) and rpcgen's (vers).
+// The discriminant of a versioned record, whatever each side calls it: ours
+// `version` (`kind` in the event records), rpcgen's `vers`.
 template <typename R>
-int32_t& Version(R& r) {
+auto& Version(R& r) {
   if constexpr (requires { r.vers; }) {
     return r.vers;
+  } else if constexpr (requires { r.kind; }) {
+    return r.kind;
   } else {
     return r.version;
   }
 }
+
+// The arms of a versioned record: ours are `u`; rpcgen names them after the
+// record, so each test file declares the rpcgen records it reaches with
+// XDRTEST_RPCGEN_ARMS(type).
+template <typename R>
+  requires requires(R r) { r.u; }
+auto& U(R& r) {
+  return r.u;
+}
+#define XDRTEST_RPCGEN_ARMS(type) \
+  [[maybe_unused]] auto& U(type& r) { return r.type##_u; }
+
+// One row of a table of record checks, named for the test's name.
+struct RecordCase {
+  const char* name;
+  void (*check)();
+};
+
+inline void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string CaseName(const ::testing::TestParamInfo<RecordCase>& info) { return info.param.name; }
 
 // Appends a zeroed node to a list held by its head pointer.
 template <typename Node>

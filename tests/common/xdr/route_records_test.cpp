@@ -4,31 +4,23 @@
 #include <gtest/gtest.h>
 #include <rpc/rpc.h>
 
-#include <functional>
-#include <string>
-
 #include "common/xdr/route_records.h"
 #include "routes.h"
 #include "tests/common/xdr/record_pair.h"
 
 namespace {
 
+using xdrtest::CaseName;
 using xdrtest::ExpectSameWire;
+using xdrtest::RecordCase;
 using xdrtest::Set;
+using xdrtest::U;
 using xdrtest::Version;
 
-template <typename R>
-auto& Arms(R& r) {
-  if constexpr (requires { r.u; }) {
-    return r.u;
-  } else if constexpr (requires { r.ts_a_route_new_u; }) {
-    return r.ts_a_route_new_u;
-  } else if constexpr (requires { r.ts_a_get_route_new_i_u; }) {
-    return r.ts_a_get_route_new_i_u;
-  } else {
-    return r.ts_a_get_route_new_ll_i_u;
-  }
-}
+// The rpcgen records whose arms the cases reach.
+XDRTEST_RPCGEN_ARMS(ts_a_route_new)
+XDRTEST_RPCGEN_ARMS(ts_a_get_route_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_route_new_ll_i)
 
 template <typename Fields>
 void FillRoute(Fields& f, const char* extension) {
@@ -41,60 +33,52 @@ void FillRoute(Fields& f, const char* extension) {
   Set(f.group_name, "SALES");
 }
 
-struct NamedCase {
-  const char* name;
-  std::function<void()> check;
-};
-
-void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
-
-class RouteFields : public ::testing::TestWithParam<NamedCase> {};
+class RouteFields : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RouteFields, EveryFieldTravelsInItsOwnPlace) { GetParam().check(); }
 
-const NamedCase kCases[] = {
+const RecordCase kCases[] = {
     {"o_route", [] { ExpectSameWire(xdr_o_route, xdr_ts_o_route, [](auto& r) { FillRoute(r, "4711"); }); }},
     {"a_route_new_kind0", [] {
        ExpectSameWire(xdr_a_route_new, xdr_ts_a_route_new, [](auto& r) {
          Version(r) = 0;
-         FillRoute(Arms(r).v0, "0123456789");
-         Set(Arms(r).v0.poll_server, "poll.example.org");
-         Arms(r).v0.poll_document = 987654;
+         FillRoute(U(r).v0, "0123456789");
+         Set(U(r).v0.poll_server, "poll.example.org");
+         U(r).v0.poll_document = 987654;
        });
      }},
     {"a_route_new_kind1", [] {
        ExpectSameWire(xdr_a_route_new, xdr_ts_a_route_new, [](auto& r) {
          Version(r) = 1;
-         FillRoute(Arms(r).v1, "01234567890123456789");
-         Set(Arms(r).v1.poll_server, "poll.example.org");
-         Arms(r).v1.poll_document = -5;
+         FillRoute(U(r).v1, "01234567890123456789");
+         Set(U(r).v1.poll_server, "poll.example.org");
+         U(r).v1.poll_document = -5;
        });
      }},
     {"a_get_route_new_o", [] {
        ExpectSameWire(xdr_a_get_route_new_o, xdr_ts_a_get_route_new_o, [](auto& r) {
          Version(r.route) = 1;
-         FillRoute(Arms(r.route).v1, "77");
+         FillRoute(U(r.route).v1, "77");
          r.status = -3;
        });
      }},
     {"a_get_route_new_i_kind1", [] {
        ExpectSameWire(xdr_a_get_route_new_i, xdr_ts_a_get_route_new_i, [](auto& r) {
          Version(r) = 1;
-         Set(Arms(r).v1.route_name, "ROUTE1");
-         Arms(r).v1.number = 1;
+         Set(U(r).v1.route_name, "ROUTE1");
+         U(r).v1.number = 1;
        });
      }},
     {"a_get_route_new_ll_i_kind1", [] {
        ExpectSameWire(xdr_a_get_route_new_ll_i, xdr_ts_a_get_route_new_ll_i, [](auto& r) {
          Version(r) = 1;
-         Set(Arms(r).v1.start, "FROM");
-         Arms(r).v1.count = 0x7FFFFFFF;
-         Arms(r).v1.number = 9;
+         Set(U(r).v1.start, "FROM");
+         U(r).v1.count = 0x7FFFFFFF;
+         U(r).v1.number = 9;
        });
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, RouteFields, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, RouteFields, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

@@ -18,43 +18,28 @@
 namespace {
 
 using xdrtest::Append;
+using xdrtest::CaseName;
 using xdrtest::Decode;
 using xdrtest::Encode;
 using xdrtest::EncodeWith;
 using xdrtest::ExpectSameWire;
 using xdrtest::FreeWith;
+using xdrtest::RecordCase;
 using xdrtest::Set;
+using xdrtest::U;
 using xdrtest::Units;
+using xdrtest::Version;
 
-// The union of a versioned record: ours is `u`, rpcgen's is named after it.
-template <typename R>
-  requires requires(R r) { r.u; }
-auto& U(R& r) {
-  return r.u;
-}
-#define RPCGEN_UNION(type) \
-  auto& U(type& r) { return r.type##_u; }
-RPCGEN_UNION(ts_a_send_new_i)
-RPCGEN_UNION(ts_a_e_rec_new)
-RPCGEN_UNION(ts_a_event)
-RPCGEN_UNION(ts_a_event_filter)
-RPCGEN_UNION(ts_a_put_gwuser_i)
-RPCGEN_UNION(ts_a_get_gwuser_ll_i)
-RPCGEN_UNION(ts_a_reply_addr)
-RPCGEN_UNION(ts_a_proc1009_entry)
-RPCGEN_UNION(ts_a_proc128_i)
-#undef RPCGEN_UNION
-
-template <typename R>
-int32_t& Version(R& r) {
-  if constexpr (requires { r.vers; }) {
-    return r.vers;
-  } else if constexpr (requires { r.kind; }) {
-    return r.kind;
-  } else {
-    return r.version;
-  }
-}
+// The rpcgen records whose arms the cases reach.
+XDRTEST_RPCGEN_ARMS(ts_a_send_new_i)
+XDRTEST_RPCGEN_ARMS(ts_a_e_rec_new)
+XDRTEST_RPCGEN_ARMS(ts_a_event)
+XDRTEST_RPCGEN_ARMS(ts_a_event_filter)
+XDRTEST_RPCGEN_ARMS(ts_a_put_gwuser_i)
+XDRTEST_RPCGEN_ARMS(ts_a_get_gwuser_ll_i)
+XDRTEST_RPCGEN_ARMS(ts_a_reply_addr)
+XDRTEST_RPCGEN_ARMS(ts_a_proc1009_entry)
+XDRTEST_RPCGEN_ARMS(ts_a_proc128_i)
 
 void FillSendJob(auto& j) {
   j.faxid = 4711;
@@ -117,13 +102,6 @@ void FillEntry(auto& e, const char* entry) {
   e.flag = TRUE;
   e.net_type = 1;
 }
-
-struct RecordCase {
-  const char* name;
-  void (*check)();
-};
-
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class NamedFieldsAgainstRpcgen : public ::testing::TestWithParam<RecordCase> {};
 
@@ -336,8 +314,7 @@ const RecordCase kCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, NamedFieldsAgainstRpcgen, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, NamedFieldsAgainstRpcgen, ::testing::ValuesIn(kCases), CaseName);
 
 // ------------------------------------------------------------ wire layouts
 

@@ -12,9 +12,11 @@
 namespace {
 
 using xdrtest::Append;
+using xdrtest::CaseName;
 using xdrtest::ExpectSameWire;
-using xdrtest::Version;
+using xdrtest::RecordCase;
 using xdrtest::Set;
+using xdrtest::Version;
 
 // The body of a versioned record, ours and rpcgen's.
 template <typename R>
@@ -87,13 +89,6 @@ void FillUsrconfBlock(auto& r) {
     Set(Body(node->value).value, "v");
   }
 }
-
-struct RecordCase {
-  const char* name;
-  void (*check)();
-};
-
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordAgainstRpcgen : public ::testing::TestWithParam<RecordCase> {};
 
@@ -252,8 +247,7 @@ const RecordCase kRecords[] = {
      [] { ExpectSameWire(xdr_a_get_usrconf_llb_o, xdr_ts_a_get_usrconf_llb_o, [](auto& r) { FillUsrconfBlock(r); }); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordAgainstRpcgen, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, RecordAgainstRpcgen, ::testing::ValuesIn(kRecords), CaseName);
 
 // The fixed string types on their own: n units each, NUL and tail included.
 TEST(StringTypes, TakeFourBytesPerByteOfTheirArray) {
