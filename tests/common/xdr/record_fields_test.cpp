@@ -101,6 +101,217 @@ ByteRun Bytes(int first, u_int length) {
     }                                                       \
   }(record, run)
 
+// The numbering of the cases, for the records that recur inside others: each
+// field takes the next number, a 32-bit one as 1000 + it, a shorter one as
+// it, a text as "t<number>", a flag as its parity, the three permission
+// bytes of a telebook or group as three bytes from it on.
+class Numbers {
+ public:
+  explicit Numbers(int first) : next_(first) {}
+  int32_t Int() { return 1000 + next_++; }
+  short Short() { return static_cast<short>(next_++); }
+  std::string Text() { return "t" + std::to_string(next_++); }
+  bool_t Flag() { return next_++ % 2 != 0 ? TRUE : FALSE; }
+  template <std::size_t N>
+  void Permissions(char (&bytes)[N]) {
+    const int first = next_++;
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<char>(first + static_cast<int>(i));
+  }
+
+ private:
+  int next_;
+};
+
+// Each filler below returns the numbering after its record's fields.
+Numbers FillReceived(auto& r, Numbers n) {
+  r.faxid = n.Int();
+  Set(r.user, n.Text().c_str());
+  r.status = n.Int();
+  r.short1 = n.Short();
+  r.pages = n.Short();
+  Set(r.comment, n.Text().c_str());
+  Set(r.ident, n.Text().c_str());
+  r.received = n.Int();
+  r.short2 = n.Short();
+  Set(r.extension, n.Text().c_str());
+  Set(r.sender, n.Text().c_str());
+  return n;
+}
+
+Numbers FillPrinted(auto& r, Numbers n) {
+  r.faxid = n.Int();
+  Set(r.user, n.Text().c_str());
+  r.flag = n.Flag();
+  r.time = n.Int();
+  r.short1 = n.Short();
+  Set(r.comment, n.Text().c_str());
+  r.value1 = n.Int();
+  return n;
+}
+
+Numbers FillSendJob(auto& j, Numbers n) {
+  j.faxid = n.Int();
+  Set(j.user, n.Text().c_str());
+  j.priority = n.Short();
+  j.status = n.Int();
+  j.pages = n.Short();
+  Set(j.comment, n.Text().c_str());
+  j.value1 = n.Int();
+  j.send_time = n.Int();
+  j.night_tariff = n.Flag();
+  j.delivery_time = n.Int();
+  j.short1 = n.Short();
+  j.short2 = n.Short();
+  j.value2 = n.Int();
+  j.error_status = n.Short();
+  j.max_repeats = n.Short();
+  j.repeats_done = n.Short();
+  Set(j.tsi, n.Text().c_str());
+  Set(j.number, n.Text().c_str());
+  j.net_type = n.Short();
+  j.resolution = n.Int();
+  return n;
+}
+
+// The send job with the fields the second version adds.
+Numbers FillSendJobV1(auto& r, Numbers n) {
+  n = FillSendJob(r.job, n);
+  r.value3 = n.Int();
+  r.flag1 = n.Flag();
+  Set(r.id1, n.Text().c_str());
+  r.value4 = n.Int();
+  Set(r.id2, n.Text().c_str());
+  Set(r.text1, n.Text().c_str());
+  Set(r.id3, n.Text().c_str());
+  Set(r.text2, n.Text().c_str());
+  Set(r.host1, n.Text().c_str());
+  Set(r.id4, n.Text().c_str());
+  Set(r.id5, n.Text().c_str());
+  Set(r.host2, n.Text().c_str());
+  Set(r.id6, n.Text().c_str());
+  return n;
+}
+
+Numbers FillTelebook(auto& t, Numbers n) {
+  Set(t.tebu, n.Text().c_str());
+  Set(t.name, n.Text().c_str());
+  Set(t.host, n.Text().c_str());
+  Set(t.owner_user, n.Text().c_str());
+  Set(t.owner_group, n.Text().c_str());
+  n.Permissions(t.permissions);
+  t.short1 = n.Short();
+  for (auto& text : t.texts) Set(text, n.Text().c_str());
+  Set(t.text1, n.Text().c_str());
+  Set(t.text2, n.Text().c_str());
+  return n;
+}
+
+Numbers FillTelebookEntry(auto& e, Numbers n) {
+  Set(e.tebu, n.Text().c_str());
+  Set(e.entry, n.Text().c_str());
+  Set(e.name, n.Text().c_str());
+  Set(e.number, n.Text().c_str());
+  Set(e.text, n.Text().c_str());
+  e.flag = n.Flag();
+  e.net_type = n.Short();
+  return n;
+}
+
+Numbers FillTelebookGroup(auto& g, Numbers n) {
+  Set(g.group, n.Text().c_str());
+  Set(g.name, n.Text().c_str());
+  Set(g.host, n.Text().c_str());
+  Set(g.owner_user, n.Text().c_str());
+  Set(g.owner_group, n.Text().c_str());
+  n.Permissions(g.permissions);
+  return n;
+}
+
+Numbers FillOldDevice(auto& d, Numbers n) {
+  Set(d.line_id, n.Text().c_str());
+  Set(d.theta_id, n.Text().c_str());
+  Set(d.alpha_id, n.Text().c_str());
+  Set(d.typ_id, n.Text().c_str());
+  d.line_number = n.Short();
+  Set(d.box_id, n.Text().c_str());
+  Set(d.tsi, n.Text().c_str());
+  d.line_conf = n.Int();
+  Set(d.get_external_line, n.Text().c_str());
+  d.device_conf = n.Int();
+  d.scanner_resolution = n.Int();
+  Set(d.comment, n.Text().c_str());
+  Set(d.scanner_user_host, n.Text().c_str());
+  Set(d.scanner_user_name, n.Text().c_str());
+  d.scanner_timeout = n.Short();
+  Set(d.physical_device, n.Text().c_str());
+  d.scanner_page_wait = n.Short();
+  Set(d.headline, n.Text().c_str());
+  return n;
+}
+
+Numbers FillDeviceV0(auto& d, Numbers n) {
+  Set(d.line_id, n.Text().c_str());
+  Set(d.theta_id, n.Text().c_str());
+  Set(d.alpha_id, n.Text().c_str());
+  Set(d.typ_id, n.Text().c_str());
+  d.line_number = n.Short();
+  Set(d.box_id, n.Text().c_str());
+  Set(d.tsi, n.Text().c_str());
+  d.line_conf = n.Int();
+  Set(d.get_external_line, n.Text().c_str());
+  Set(d.get_internal_line, n.Text().c_str());
+  d.device_conf = n.Int();
+  Set(d.comment, n.Text().c_str());
+  Set(d.physical_device, n.Text().c_str());
+  Set(d.headline, n.Text().c_str());
+  d.min_digits = n.Short();
+  d.max_digits = n.Short();
+  d.wait_digit_timeout = n.Short();
+  d.skip_digits = n.Short();
+  Set(d.number_prefix, n.Text().c_str());
+  d.account_factor = n.Int();
+  Set(d.account_unit, n.Text().c_str());
+  Set(d.extra_parameters, n.Text().c_str());
+  Set(d.scanner_user_host, n.Text().c_str());
+  Set(d.scanner_user_name, n.Text().c_str());
+  d.scanner_timeout = n.Short();
+  d.scanner_page_wait = n.Short();
+  d.scanner_resolution = n.Int();
+  Set(d.calling_party_number, n.Text().c_str());
+  Set(d.calling_party_subaddress, n.Text().c_str());
+  Set(d.called_party_number, n.Text().c_str());
+  Set(d.called_party_subaddress, n.Text().c_str());
+  d.max_record_time = n.Int();
+  d.silence_timeout = n.Int();
+  return n;
+}
+
+// The first version's device with the field the second adds.
+Numbers FillDeviceV1(auto& d, Numbers n) {
+  n = FillDeviceV0(d, n);
+  Set(d.csi_prefix, n.Text().c_str());
+  return n;
+}
+
+Numbers FillRoute(auto& r, Numbers n) {
+  Set(r.route_name, n.Text().c_str());
+  Set(r.comment, n.Text().c_str());
+  Set(r.extension, n.Text().c_str());
+  Set(r.tsi, n.Text().c_str());
+  Set(r.user_host, n.Text().c_str());
+  Set(r.user_name, n.Text().c_str());
+  Set(r.group_name, n.Text().c_str());
+  return n;
+}
+
+// A route of either kind of the versioned record.
+Numbers FillVersionedRoute(auto& r, Numbers n) {
+  n = FillRoute(r, n);
+  Set(r.poll_server, n.Text().c_str());
+  r.poll_document = n.Int();
+  return n;
+}
+
 class EveryFieldByName : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(EveryFieldByName, TravelsInItsOwnPlace) { GetParam().check(); }
@@ -108,104 +319,27 @@ TEST_P(EveryFieldByName, TravelsInItsOwnPlace) { GetParam().check(); }
 const RecordCase kCases[] = {
     {"a_e_rec", [] {
        ExpectSameWire(xdr_a_e_rec, xdr_ts_a_e_rec, [](auto& r) {
-         r.faxid = 1001;
-         Set(r.user, "t2");
-         r.status = 1003;
-         r.short1 = 4;
-         r.pages = 5;
-         Set(r.comment, "t6");
-         Set(r.ident, "t7");
-         r.received = 1008;
-         r.short2 = 9;
-         Set(r.extension, "t10");
-         Set(r.sender, "t11");
+         FillReceived(r, Numbers{1});
        });
      }},
     {"a_e_rec_v1", [] {
        ExpectSameWire(xdr_a_e_rec_v1, xdr_ts_a_e_rec_v1, [](auto& r) {
-         r.faxid = 1012;
-         Set(r.user, "t13");
-         r.status = 1014;
-         r.short1 = 15;
-         r.pages = 16;
-         Set(r.comment, "t17");
-         Set(r.ident, "t18");
-         r.received = 1019;
-         r.short2 = 20;
-         Set(r.extension, "t21");
-         Set(r.sender, "t22");
+         FillReceived(r, Numbers{12});
        });
      }},
     {"a_p_rec", [] {
        ExpectSameWire(xdr_a_p_rec, xdr_ts_a_p_rec, [](auto& r) {
-         r.faxid = 1023;
-         Set(r.user, "t24");
-         r.flag = TRUE;
-         r.time = 1026;
-         r.short1 = 27;
-         Set(r.comment, "t28");
-         r.value1 = 1029;
+         FillPrinted(r, Numbers{23});
        });
      }},
     {"a_s_rec", [] {
        ExpectSameWire(xdr_a_s_rec, xdr_ts_a_s_rec, [](auto& r) {
-         r.faxid = 1030;
-         Set(r.user, "t31");
-         r.priority = 32;
-         r.status = 1033;
-         r.pages = 34;
-         Set(r.comment, "t35");
-         r.value1 = 1036;
-         r.send_time = 1037;
-         r.night_tariff = FALSE;
-         r.delivery_time = 1039;
-         r.short1 = 40;
-         r.short2 = 41;
-         r.value2 = 1042;
-         r.error_status = 43;
-         r.max_repeats = 44;
-         r.repeats_done = 45;
-         Set(r.tsi, "t46");
-         Set(r.number, "t47");
-         r.net_type = 48;
-         r.resolution = 1049;
+         FillSendJob(r, Numbers{30});
        });
      }},
     {"a_s_rec_v1", [] {
        ExpectSameWire(xdr_a_s_rec_v1, xdr_ts_a_s_rec_v1, [](auto& r) {
-         r.job.faxid = 1050;
-         Set(r.job.user, "t51");
-         r.job.priority = 52;
-         r.job.status = 1053;
-         r.job.pages = 54;
-         Set(r.job.comment, "t55");
-         r.job.value1 = 1056;
-         r.job.send_time = 1057;
-         r.job.night_tariff = FALSE;
-         r.job.delivery_time = 1059;
-         r.job.short1 = 60;
-         r.job.short2 = 61;
-         r.job.value2 = 1062;
-         r.job.error_status = 63;
-         r.job.max_repeats = 64;
-         r.job.repeats_done = 65;
-         Set(r.job.tsi, "t66");
-         Set(r.job.number, "t67");
-         r.job.net_type = 68;
-         r.job.resolution = 1069;
-         r.value3 = 1070;
-         r.flag1 = TRUE;
-         Set(r.id1, "t72");
-         r.value4 = 1073;
-         Set(r.id2, "t74");
-         Set(r.text1, "t75");
-         Set(r.id3, "t76");
-         Set(r.text2, "t77");
-         Set(r.host1, "t78");
-         Set(r.id4, "t79");
-         Set(r.id5, "t80");
-         Set(r.host2, "t81");
-         Set(r.id6, "t82");
+         FillSendJobV1(r, Numbers{50});
        });
      }},
     {"a_get_e_o", [] {
@@ -213,17 +347,7 @@ const RecordCase kCases[] = {
          r.count = 1083;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           node->rec.faxid = 1084;
-           Set(node->rec.user, "t85");
-           node->rec.status = 1086;
-           node->rec.short1 = 87;
-           node->rec.pages = 88;
-           Set(node->rec.comment, "t89");
-           Set(node->rec.ident, "t90");
-           node->rec.received = 1091;
-           node->rec.short2 = 92;
-           Set(node->rec.extension, "t93");
-           Set(node->rec.sender, "t94");
+           FillReceived(node->rec, Numbers{84});
          }
        });
      }},
@@ -232,13 +356,7 @@ const RecordCase kCases[] = {
          r.count = 1095;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           node->rec.faxid = 1096;
-           Set(node->rec.user, "t97");
-           node->rec.flag = FALSE;
-           node->rec.time = 1099;
-           node->rec.short1 = 100;
-           Set(node->rec.comment, "t101");
-           node->rec.value1 = 1102;
+           FillPrinted(node->rec, Numbers{96});
          }
        });
      }},
@@ -247,106 +365,26 @@ const RecordCase kCases[] = {
          r.count = 1103;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           node->rec.faxid = 1104;
-           Set(node->rec.user, "t105");
-           node->rec.priority = 106;
-           node->rec.status = 1107;
-           node->rec.pages = 108;
-           Set(node->rec.comment, "t109");
-           node->rec.value1 = 1110;
-           node->rec.send_time = 1111;
-           node->rec.night_tariff = FALSE;
-           node->rec.delivery_time = 1113;
-           node->rec.short1 = 114;
-           node->rec.short2 = 115;
-           node->rec.value2 = 1116;
-           node->rec.error_status = 117;
-           node->rec.max_repeats = 118;
-           node->rec.repeats_done = 119;
-           Set(node->rec.tsi, "t120");
-           Set(node->rec.number, "t121");
-           node->rec.net_type = 122;
-           node->rec.resolution = 1123;
+           FillSendJob(node->rec, Numbers{104});
          }
        });
      }},
     {"a_e_rec_new_1", [] {
        ExpectSameWire(xdr_a_e_rec_new, xdr_ts_a_e_rec_new, [](auto& r) {
          Version(r) = 1;
-         U(r).v1.faxid = 1124;
-         Set(U(r).v1.user, "t125");
-         U(r).v1.status = 1126;
-         U(r).v1.short1 = 127;
-         U(r).v1.pages = 128;
-         Set(U(r).v1.comment, "t129");
-         Set(U(r).v1.ident, "t130");
-         U(r).v1.received = 1131;
-         U(r).v1.short2 = 132;
-         Set(U(r).v1.extension, "t133");
-         Set(U(r).v1.sender, "t134");
+         FillReceived(U(r).v1, Numbers{124});
        });
      }},
     {"a_s_rec_new_0", [] {
        ExpectSameWire(xdr_a_s_rec_new, xdr_ts_a_s_rec_new, [](auto& r) {
          Version(r) = 0;
-         U(r).v0.faxid = 1135;
-         Set(U(r).v0.user, "t136");
-         U(r).v0.priority = 137;
-         U(r).v0.status = 1138;
-         U(r).v0.pages = 139;
-         Set(U(r).v0.comment, "t140");
-         U(r).v0.value1 = 1141;
-         U(r).v0.send_time = 1142;
-         U(r).v0.night_tariff = TRUE;
-         U(r).v0.delivery_time = 1144;
-         U(r).v0.short1 = 145;
-         U(r).v0.short2 = 146;
-         U(r).v0.value2 = 1147;
-         U(r).v0.error_status = 148;
-         U(r).v0.max_repeats = 149;
-         U(r).v0.repeats_done = 150;
-         Set(U(r).v0.tsi, "t151");
-         Set(U(r).v0.number, "t152");
-         U(r).v0.net_type = 153;
-         U(r).v0.resolution = 1154;
+         FillSendJob(U(r).v0, Numbers{135});
        });
      }},
     {"a_s_rec_new_1", [] {
        ExpectSameWire(xdr_a_s_rec_new, xdr_ts_a_s_rec_new, [](auto& r) {
          Version(r) = 1;
-         U(r).v1.job.faxid = 1155;
-         Set(U(r).v1.job.user, "t156");
-         U(r).v1.job.priority = 157;
-         U(r).v1.job.status = 1158;
-         U(r).v1.job.pages = 159;
-         Set(U(r).v1.job.comment, "t160");
-         U(r).v1.job.value1 = 1161;
-         U(r).v1.job.send_time = 1162;
-         U(r).v1.job.night_tariff = TRUE;
-         U(r).v1.job.delivery_time = 1164;
-         U(r).v1.job.short1 = 165;
-         U(r).v1.job.short2 = 166;
-         U(r).v1.job.value2 = 1167;
-         U(r).v1.job.error_status = 168;
-         U(r).v1.job.max_repeats = 169;
-         U(r).v1.job.repeats_done = 170;
-         Set(U(r).v1.job.tsi, "t171");
-         Set(U(r).v1.job.number, "t172");
-         U(r).v1.job.net_type = 173;
-         U(r).v1.job.resolution = 1174;
-         U(r).v1.value3 = 1175;
-         U(r).v1.flag1 = FALSE;
-         Set(U(r).v1.id1, "t177");
-         U(r).v1.value4 = 1178;
-         Set(U(r).v1.id2, "t179");
-         Set(U(r).v1.text1, "t180");
-         Set(U(r).v1.id3, "t181");
-         Set(U(r).v1.text2, "t182");
-         Set(U(r).v1.host1, "t183");
-         Set(U(r).v1.id4, "t184");
-         Set(U(r).v1.id5, "t185");
-         Set(U(r).v1.host2, "t186");
-         Set(U(r).v1.id6, "t187");
+         FillSendJobV1(U(r).v1, Numbers{155});
        });
      }},
     {"a_get_e_rec_new_ll_o", [] {
@@ -356,17 +394,7 @@ const RecordCase kCases[] = {
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
            Version(node->rec) = 1;
-           U(node->rec).v1.faxid = 1190;
-           Set(U(node->rec).v1.user, "t191");
-           U(node->rec).v1.status = 1192;
-           U(node->rec).v1.short1 = 193;
-           U(node->rec).v1.pages = 194;
-           Set(U(node->rec).v1.comment, "t195");
-           Set(U(node->rec).v1.ident, "t196");
-           U(node->rec).v1.received = 1197;
-           U(node->rec).v1.short2 = 198;
-           Set(U(node->rec).v1.extension, "t199");
-           Set(U(node->rec).v1.sender, "t200");
+           FillReceived(U(node->rec).v1, Numbers{190});
          }
        });
      }},
@@ -374,56 +402,14 @@ const RecordCase kCases[] = {
        ExpectSameWire(xdr_a_get_edoc_new_o, xdr_ts_a_get_edoc_new_o, [](auto& r) {
          r.status = 201;
          Version(r.rec) = 1;
-         U(r.rec).v1.faxid = 1202;
-         Set(U(r.rec).v1.user, "t203");
-         U(r.rec).v1.status = 1204;
-         U(r.rec).v1.short1 = 205;
-         U(r.rec).v1.pages = 206;
-         Set(U(r.rec).v1.comment, "t207");
-         Set(U(r.rec).v1.ident, "t208");
-         U(r.rec).v1.received = 1209;
-         U(r.rec).v1.short2 = 210;
-         Set(U(r.rec).v1.extension, "t211");
-         Set(U(r.rec).v1.sender, "t212");
+         FillReceived(U(r.rec).v1, Numbers{202});
        });
      }},
     {"a_get_sdoc_new_o", [] {
        ExpectSameWire(xdr_a_get_sdoc_new_o, xdr_ts_a_get_sdoc_new_o, [](auto& r) {
          r.status = 213;
          Version(r.rec) = 1;
-         U(r.rec).v1.job.faxid = 1214;
-         Set(U(r.rec).v1.job.user, "t215");
-         U(r.rec).v1.job.priority = 216;
-         U(r.rec).v1.job.status = 1217;
-         U(r.rec).v1.job.pages = 218;
-         Set(U(r.rec).v1.job.comment, "t219");
-         U(r.rec).v1.job.value1 = 1220;
-         U(r.rec).v1.job.send_time = 1221;
-         U(r.rec).v1.job.night_tariff = FALSE;
-         U(r.rec).v1.job.delivery_time = 1223;
-         U(r.rec).v1.job.short1 = 224;
-         U(r.rec).v1.job.short2 = 225;
-         U(r.rec).v1.job.value2 = 1226;
-         U(r.rec).v1.job.error_status = 227;
-         U(r.rec).v1.job.max_repeats = 228;
-         U(r.rec).v1.job.repeats_done = 229;
-         Set(U(r.rec).v1.job.tsi, "t230");
-         Set(U(r.rec).v1.job.number, "t231");
-         U(r.rec).v1.job.net_type = 232;
-         U(r.rec).v1.job.resolution = 1233;
-         U(r.rec).v1.value3 = 1234;
-         U(r.rec).v1.flag1 = TRUE;
-         Set(U(r.rec).v1.id1, "t236");
-         U(r.rec).v1.value4 = 1237;
-         Set(U(r.rec).v1.id2, "t238");
-         Set(U(r.rec).v1.text1, "t239");
-         Set(U(r.rec).v1.id3, "t240");
-         Set(U(r.rec).v1.text2, "t241");
-         Set(U(r.rec).v1.host1, "t242");
-         Set(U(r.rec).v1.id4, "t243");
-         Set(U(r.rec).v1.id5, "t244");
-         Set(U(r.rec).v1.host2, "t245");
-         Set(U(r.rec).v1.id6, "t246");
+         FillSendJobV1(U(r.rec).v1, Numbers{214});
        });
      }},
     {"a_get_s_rec_new_ll_o", [] {
@@ -433,39 +419,7 @@ const RecordCase kCases[] = {
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
            Version(node->rec) = 1;
-           U(node->rec).v1.job.faxid = 1249;
-           Set(U(node->rec).v1.job.user, "t250");
-           U(node->rec).v1.job.priority = 251;
-           U(node->rec).v1.job.status = 1252;
-           U(node->rec).v1.job.pages = 253;
-           Set(U(node->rec).v1.job.comment, "t254");
-           U(node->rec).v1.job.value1 = 1255;
-           U(node->rec).v1.job.send_time = 1256;
-           U(node->rec).v1.job.night_tariff = TRUE;
-           U(node->rec).v1.job.delivery_time = 1258;
-           U(node->rec).v1.job.short1 = 259;
-           U(node->rec).v1.job.short2 = 260;
-           U(node->rec).v1.job.value2 = 1261;
-           U(node->rec).v1.job.error_status = 262;
-           U(node->rec).v1.job.max_repeats = 263;
-           U(node->rec).v1.job.repeats_done = 264;
-           Set(U(node->rec).v1.job.tsi, "t265");
-           Set(U(node->rec).v1.job.number, "t266");
-           U(node->rec).v1.job.net_type = 267;
-           U(node->rec).v1.job.resolution = 1268;
-           U(node->rec).v1.value3 = 1269;
-           U(node->rec).v1.flag1 = FALSE;
-           Set(U(node->rec).v1.id1, "t271");
-           U(node->rec).v1.value4 = 1272;
-           Set(U(node->rec).v1.id2, "t273");
-           Set(U(node->rec).v1.text1, "t274");
-           Set(U(node->rec).v1.id3, "t275");
-           Set(U(node->rec).v1.text2, "t276");
-           Set(U(node->rec).v1.host1, "t277");
-           Set(U(node->rec).v1.id4, "t278");
-           Set(U(node->rec).v1.id5, "t279");
-           Set(U(node->rec).v1.host2, "t280");
-           Set(U(node->rec).v1.id6, "t281");
+           FillSendJobV1(U(node->rec).v1, Numbers{249});
          }
        });
      }},
@@ -710,26 +664,7 @@ const RecordCase kCases[] = {
        ExpectSameWire(xdr_a_sende_i, xdr_ts_a_sende_i, [](auto& r) {
          Set(r.user, "t387");
          r.faxid = 1388;
-         r.job.faxid = 1389;
-         Set(r.job.user, "t390");
-         r.job.priority = 391;
-         r.job.status = 1392;
-         r.job.pages = 393;
-         Set(r.job.comment, "t394");
-         r.job.value1 = 1395;
-         r.job.send_time = 1396;
-         r.job.night_tariff = TRUE;
-         r.job.delivery_time = 1398;
-         r.job.short1 = 399;
-         r.job.short2 = 400;
-         r.job.value2 = 1401;
-         r.job.error_status = 402;
-         r.job.max_repeats = 403;
-         r.job.repeats_done = 404;
-         Set(r.job.tsi, "t405");
-         Set(r.job.number, "t406");
-         r.job.net_type = 407;
-         r.job.resolution = 1408;
+         FillSendJob(r.job, Numbers{389});
        });
      }},
     {"a_send_new_i_0", [] {
@@ -737,26 +672,7 @@ const RecordCase kCases[] = {
          Version(r) = 0;
          Set(U(r).v0.user, "t409");
          U(r).v0.faxid = 1410;
-         U(r).v0.job.faxid = 1411;
-         Set(U(r).v0.job.user, "t412");
-         U(r).v0.job.priority = 413;
-         U(r).v0.job.status = 1414;
-         U(r).v0.job.pages = 415;
-         Set(U(r).v0.job.comment, "t416");
-         U(r).v0.job.value1 = 1417;
-         U(r).v0.job.send_time = 1418;
-         U(r).v0.job.night_tariff = TRUE;
-         U(r).v0.job.delivery_time = 1420;
-         U(r).v0.job.short1 = 421;
-         U(r).v0.job.short2 = 422;
-         U(r).v0.job.value2 = 1423;
-         U(r).v0.job.error_status = 424;
-         U(r).v0.job.max_repeats = 425;
-         U(r).v0.job.repeats_done = 426;
-         Set(U(r).v0.job.tsi, "t427");
-         Set(U(r).v0.job.number, "t428");
-         U(r).v0.job.net_type = 429;
-         U(r).v0.job.resolution = 1430;
+         FillSendJob(U(r).v0.job, Numbers{411});
          Set(U(r).v0.text, "t431");
          Set(U(r).v0.name, "t432");
          Set(U(r).v0.text2, "t433");
@@ -768,39 +684,7 @@ const RecordCase kCases[] = {
          Version(r) = 1;
          Set(U(r).v1.user, "t435");
          U(r).v1.faxid = 1436;
-         U(r).v1.job.job.faxid = 1437;
-         Set(U(r).v1.job.job.user, "t438");
-         U(r).v1.job.job.priority = 439;
-         U(r).v1.job.job.status = 1440;
-         U(r).v1.job.job.pages = 441;
-         Set(U(r).v1.job.job.comment, "t442");
-         U(r).v1.job.job.value1 = 1443;
-         U(r).v1.job.job.send_time = 1444;
-         U(r).v1.job.job.night_tariff = TRUE;
-         U(r).v1.job.job.delivery_time = 1446;
-         U(r).v1.job.job.short1 = 447;
-         U(r).v1.job.job.short2 = 448;
-         U(r).v1.job.job.value2 = 1449;
-         U(r).v1.job.job.error_status = 450;
-         U(r).v1.job.job.max_repeats = 451;
-         U(r).v1.job.job.repeats_done = 452;
-         Set(U(r).v1.job.job.tsi, "t453");
-         Set(U(r).v1.job.job.number, "t454");
-         U(r).v1.job.job.net_type = 455;
-         U(r).v1.job.job.resolution = 1456;
-         U(r).v1.job.value3 = 1457;
-         U(r).v1.job.flag1 = FALSE;
-         Set(U(r).v1.job.id1, "t459");
-         U(r).v1.job.value4 = 1460;
-         Set(U(r).v1.job.id2, "t461");
-         Set(U(r).v1.job.text1, "t462");
-         Set(U(r).v1.job.id3, "t463");
-         Set(U(r).v1.job.text2, "t464");
-         Set(U(r).v1.job.host1, "t465");
-         Set(U(r).v1.job.id4, "t466");
-         Set(U(r).v1.job.id5, "t467");
-         Set(U(r).v1.job.host2, "t468");
-         Set(U(r).v1.job.id6, "t469");
+         FillSendJobV1(U(r).v1.job, Numbers{437});
          Set(U(r).v1.text, "t470");
          Set(U(r).v1.name, "t471");
          Set(U(r).v1.text2, "t472");
@@ -1010,26 +894,7 @@ const RecordCase kCases[] = {
     {"a_proc1009_entry_0", [] {
        ExpectSameWire(xdr_a_proc1009_entry, xdr_ts_a_proc1009_entry, [](auto& r) {
          Version(r) = 0;
-         U(r).v0.job.faxid = 1572;
-         Set(U(r).v0.job.user, "t573");
-         U(r).v0.job.priority = 574;
-         U(r).v0.job.status = 1575;
-         U(r).v0.job.pages = 576;
-         Set(U(r).v0.job.comment, "t577");
-         U(r).v0.job.value1 = 1578;
-         U(r).v0.job.send_time = 1579;
-         U(r).v0.job.night_tariff = FALSE;
-         U(r).v0.job.delivery_time = 1581;
-         U(r).v0.job.short1 = 582;
-         U(r).v0.job.short2 = 583;
-         U(r).v0.job.value2 = 1584;
-         U(r).v0.job.error_status = 585;
-         U(r).v0.job.max_repeats = 586;
-         U(r).v0.job.repeats_done = 587;
-         Set(U(r).v0.job.tsi, "t588");
-         Set(U(r).v0.job.number, "t589");
-         U(r).v0.job.net_type = 590;
-         U(r).v0.job.resolution = 1591;
+         FillSendJob(U(r).v0.job, Numbers{572});
          Set(U(r).v0.host, "t592");
          Set(U(r).v0.text1, "t593");
          Set(U(r).v0.text2, "t594");
@@ -1056,46 +921,17 @@ const RecordCase kCases[] = {
      }},
     {"o_tebu", [] {
        ExpectSameWire(xdr_o_tebu, xdr_ts_o_tebu, [](auto& r) {
-         Set(r.tebu, "t601");
-         Set(r.name, "t602");
-         Set(r.host, "t603");
-         Set(r.owner_user, "t604");
-         Set(r.owner_group, "t605");
-         for (int i = 0; i < 3; ++i) r.permissions[i] = static_cast<char>(606 + i);
-         r.short1 = 607;
-         Set(r.texts[0], "t608");
-         Set(r.texts[1], "t609");
-         Set(r.texts[2], "t610");
-         Set(r.texts[3], "t611");
-         Set(r.texts[4], "t612");
-         Set(r.texts[5], "t613");
-         Set(r.texts[6], "t614");
-         Set(r.texts[7], "t615");
-         Set(r.texts[8], "t616");
-         Set(r.texts[9], "t617");
-         Set(r.text1, "t618");
-         Set(r.text2, "t619");
+         FillTelebook(r, Numbers{601});
        });
      }},
     {"o_tebul", [] {
        ExpectSameWire(xdr_o_tebul, xdr_ts_o_tebul, [](auto& r) {
-         Set(r.tebu, "t620");
-         Set(r.entry, "t621");
-         Set(r.name, "t622");
-         Set(r.number, "t623");
-         Set(r.text, "t624");
-         r.flag = TRUE;
-         r.net_type = 626;
+         FillTelebookEntry(r, Numbers{620});
        });
      }},
     {"o_tgroup", [] {
        ExpectSameWire(xdr_o_tgroup, xdr_ts_o_tgroup, [](auto& r) {
-         Set(r.group, "t627");
-         Set(r.name, "t628");
-         Set(r.host, "t629");
-         Set(r.owner_user, "t630");
-         Set(r.owner_group, "t631");
-         for (int i = 0; i < 3; ++i) r.permissions[i] = static_cast<char>(632 + i);
+         FillTelebookGroup(r, Numbers{627});
        });
      }},
     {"a_tgroup_member", [] {
@@ -1119,25 +955,7 @@ const RecordCase kCases[] = {
          r.count = 1641;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->tebu.tebu, "t642");
-           Set(node->tebu.name, "t643");
-           Set(node->tebu.host, "t644");
-           Set(node->tebu.owner_user, "t645");
-           Set(node->tebu.owner_group, "t646");
-           for (int i = 0; i < 3; ++i) node->tebu.permissions[i] = static_cast<char>(647 + i);
-           node->tebu.short1 = 648;
-           Set(node->tebu.texts[0], "t649");
-           Set(node->tebu.texts[1], "t650");
-           Set(node->tebu.texts[2], "t651");
-           Set(node->tebu.texts[3], "t652");
-           Set(node->tebu.texts[4], "t653");
-           Set(node->tebu.texts[5], "t654");
-           Set(node->tebu.texts[6], "t655");
-           Set(node->tebu.texts[7], "t656");
-           Set(node->tebu.texts[8], "t657");
-           Set(node->tebu.texts[9], "t658");
-           Set(node->tebu.text1, "t659");
-           Set(node->tebu.text2, "t660");
+           FillTelebook(node->tebu, Numbers{642});
          }
        });
      }},
@@ -1146,25 +964,7 @@ const RecordCase kCases[] = {
          r.count = 1661;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->tebu.tebu, "t662");
-           Set(node->tebu.name, "t663");
-           Set(node->tebu.host, "t664");
-           Set(node->tebu.owner_user, "t665");
-           Set(node->tebu.owner_group, "t666");
-           for (int i = 0; i < 3; ++i) node->tebu.permissions[i] = static_cast<char>(667 + i);
-           node->tebu.short1 = 668;
-           Set(node->tebu.texts[0], "t669");
-           Set(node->tebu.texts[1], "t670");
-           Set(node->tebu.texts[2], "t671");
-           Set(node->tebu.texts[3], "t672");
-           Set(node->tebu.texts[4], "t673");
-           Set(node->tebu.texts[5], "t674");
-           Set(node->tebu.texts[6], "t675");
-           Set(node->tebu.texts[7], "t676");
-           Set(node->tebu.texts[8], "t677");
-           Set(node->tebu.texts[9], "t678");
-           Set(node->tebu.text1, "t679");
-           Set(node->tebu.text2, "t680");
+           FillTelebook(node->tebu, Numbers{662});
          }
        });
      }},
@@ -1173,13 +973,7 @@ const RecordCase kCases[] = {
          r.count = 1681;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->entry.tebu, "t682");
-           Set(node->entry.entry, "t683");
-           Set(node->entry.name, "t684");
-           Set(node->entry.number, "t685");
-           Set(node->entry.text, "t686");
-           node->entry.flag = TRUE;
-           node->entry.net_type = 688;
+           FillTelebookEntry(node->entry, Numbers{682});
          }
        });
      }},
@@ -1188,12 +982,7 @@ const RecordCase kCases[] = {
          r.count = 1689;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->group.group, "t690");
-           Set(node->group.name, "t691");
-           Set(node->group.host, "t692");
-           Set(node->group.owner_user, "t693");
-           Set(node->group.owner_group, "t694");
-           for (int i = 0; i < 3; ++i) node->group.permissions[i] = static_cast<char>(695 + i);
+           FillTelebookGroup(node->group, Numbers{690});
          }
        });
      }},
@@ -1202,12 +991,7 @@ const RecordCase kCases[] = {
          r.count = 1696;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->group.group, "t697");
-           Set(node->group.name, "t698");
-           Set(node->group.host, "t699");
-           Set(node->group.owner_user, "t700");
-           Set(node->group.owner_group, "t701");
-           for (int i = 0; i < 3; ++i) node->group.permissions[i] = static_cast<char>(702 + i);
+           FillTelebookGroup(node->group, Numbers{697});
          }
        });
      }},
@@ -1265,25 +1049,7 @@ const RecordCase kCases[] = {
        ExpectSameWire(xdr_a_put_tebu_i, xdr_ts_a_put_tebu_i, [](auto& r) {
          Set(r.host, "t723");
          Set(r.user, "t724");
-         Set(r.tebu.tebu, "t725");
-         Set(r.tebu.name, "t726");
-         Set(r.tebu.host, "t727");
-         Set(r.tebu.owner_user, "t728");
-         Set(r.tebu.owner_group, "t729");
-         for (int i = 0; i < 3; ++i) r.tebu.permissions[i] = static_cast<char>(730 + i);
-         r.tebu.short1 = 731;
-         Set(r.tebu.texts[0], "t732");
-         Set(r.tebu.texts[1], "t733");
-         Set(r.tebu.texts[2], "t734");
-         Set(r.tebu.texts[3], "t735");
-         Set(r.tebu.texts[4], "t736");
-         Set(r.tebu.texts[5], "t737");
-         Set(r.tebu.texts[6], "t738");
-         Set(r.tebu.texts[7], "t739");
-         Set(r.tebu.texts[8], "t740");
-         Set(r.tebu.texts[9], "t741");
-         Set(r.tebu.text1, "t742");
-         Set(r.tebu.text2, "t743");
+         FillTelebook(r.tebu, Numbers{725});
        });
      }},
     {"a_get_tebul_i", [] {
@@ -1309,13 +1075,7 @@ const RecordCase kCases[] = {
        ExpectSameWire(xdr_a_put_tebul_i, xdr_ts_a_put_tebul_i, [](auto& r) {
          Set(r.host, "t755");
          Set(r.user, "t756");
-         Set(r.entry.tebu, "t757");
-         Set(r.entry.entry, "t758");
-         Set(r.entry.name, "t759");
-         Set(r.entry.number, "t760");
-         Set(r.entry.text, "t761");
-         r.entry.flag = FALSE;
-         r.entry.net_type = 763;
+         FillTelebookEntry(r.entry, Numbers{757});
        });
      }},
     {"a_del_tebul_i", [] {
@@ -1358,12 +1118,7 @@ const RecordCase kCases[] = {
        ExpectSameWire(xdr_a_put_tgroup_i, xdr_ts_a_put_tgroup_i, [](auto& r) {
          Set(r.host, "t780");
          Set(r.user, "t781");
-         Set(r.group.group, "t782");
-         Set(r.group.name, "t783");
-         Set(r.group.host, "t784");
-         Set(r.group.owner_user, "t785");
-         Set(r.group.owner_group, "t786");
-         for (int i = 0; i < 3; ++i) r.group.permissions[i] = static_cast<char>(787 + i);
+         FillTelebookGroup(r.group, Numbers{782});
        });
      }},
     {"a_get_tgroupl_ll_i", [] {
@@ -1437,13 +1192,7 @@ const RecordCase kCases[] = {
      }},
     {"a_proc111_o", [] {
        ExpectSameWire(xdr_a_proc111_o, xdr_ts_a_proc111_o, [](auto& r) {
-         Set(r.entry.tebu, "t826");
-         Set(r.entry.entry, "t827");
-         Set(r.entry.name, "t828");
-         Set(r.entry.number, "t829");
-         Set(r.entry.text, "t830");
-         r.entry.flag = TRUE;
-         r.entry.net_type = 832;
+         FillTelebookEntry(r.entry, Numbers{826});
          r.status = 833;
        });
      }},
@@ -2156,24 +1905,7 @@ const RecordCase kCases[] = {
      }},
     {"o_faxl", [] {
        ExpectSameWire(xdr_o_faxl, xdr_ts_o_faxl, [](auto& r) {
-         Set(r.line_id, "t1143");
-         Set(r.theta_id, "t1144");
-         Set(r.alpha_id, "t1145");
-         Set(r.typ_id, "t1146");
-         r.line_number = 1147;
-         Set(r.box_id, "t1148");
-         Set(r.tsi, "t1149");
-         r.line_conf = 2150;
-         Set(r.get_external_line, "t1151");
-         r.device_conf = 2152;
-         r.scanner_resolution = 2153;
-         Set(r.comment, "t1154");
-         Set(r.scanner_user_host, "t1155");
-         Set(r.scanner_user_name, "t1156");
-         r.scanner_timeout = 1157;
-         Set(r.physical_device, "t1158");
-         r.scanner_page_wait = 1159;
-         Set(r.headline, "t1160");
+         FillOldDevice(r, Numbers{1143});
        });
      }},
     {"a_get_faxl_ll_o", [] {
@@ -2181,24 +1913,7 @@ const RecordCase kCases[] = {
          r.count = 2161;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->device.line_id, "t1162");
-           Set(node->device.theta_id, "t1163");
-           Set(node->device.alpha_id, "t1164");
-           Set(node->device.typ_id, "t1165");
-           node->device.line_number = 1166;
-           Set(node->device.box_id, "t1167");
-           Set(node->device.tsi, "t1168");
-           node->device.line_conf = 2169;
-           Set(node->device.get_external_line, "t1170");
-           node->device.device_conf = 2171;
-           node->device.scanner_resolution = 2172;
-           Set(node->device.comment, "t1173");
-           Set(node->device.scanner_user_host, "t1174");
-           Set(node->device.scanner_user_name, "t1175");
-           node->device.scanner_timeout = 1176;
-           Set(node->device.physical_device, "t1177");
-           node->device.scanner_page_wait = 1178;
-           Set(node->device.headline, "t1179");
+           FillOldDevice(node->device, Numbers{1162});
          }
        });
      }},
@@ -2207,177 +1922,30 @@ const RecordCase kCases[] = {
          r.count = 2180;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->device.line_id, "t1181");
-           Set(node->device.theta_id, "t1182");
-           Set(node->device.alpha_id, "t1183");
-           Set(node->device.typ_id, "t1184");
-           node->device.line_number = 1185;
-           Set(node->device.box_id, "t1186");
-           Set(node->device.tsi, "t1187");
-           node->device.line_conf = 2188;
-           Set(node->device.get_external_line, "t1189");
-           node->device.device_conf = 2190;
-           node->device.scanner_resolution = 2191;
-           Set(node->device.comment, "t1192");
-           Set(node->device.scanner_user_host, "t1193");
-           Set(node->device.scanner_user_name, "t1194");
-           node->device.scanner_timeout = 1195;
-           Set(node->device.physical_device, "t1196");
-           node->device.scanner_page_wait = 1197;
-           Set(node->device.headline, "t1198");
+           FillOldDevice(node->device, Numbers{1181});
          }
        });
      }},
     {"a_faxl_v0", [] {
        ExpectSameWire(xdr_a_faxl_v0, xdr_ts_a_faxl_v0, [](auto& r) {
-         Set(r.line_id, "t1199");
-         Set(r.theta_id, "t1200");
-         Set(r.alpha_id, "t1201");
-         Set(r.typ_id, "t1202");
-         r.line_number = 1203;
-         Set(r.box_id, "t1204");
-         Set(r.tsi, "t1205");
-         r.line_conf = 2206;
-         Set(r.get_external_line, "t1207");
-         Set(r.get_internal_line, "t1208");
-         r.device_conf = 2209;
-         Set(r.comment, "t1210");
-         Set(r.physical_device, "t1211");
-         Set(r.headline, "t1212");
-         r.min_digits = 1213;
-         r.max_digits = 1214;
-         r.wait_digit_timeout = 1215;
-         r.skip_digits = 1216;
-         Set(r.number_prefix, "t1217");
-         r.account_factor = 2218;
-         Set(r.account_unit, "t1219");
-         Set(r.extra_parameters, "t1220");
-         Set(r.scanner_user_host, "t1221");
-         Set(r.scanner_user_name, "t1222");
-         r.scanner_timeout = 1223;
-         r.scanner_page_wait = 1224;
-         r.scanner_resolution = 2225;
-         Set(r.calling_party_number, "t1226");
-         Set(r.calling_party_subaddress, "t1227");
-         Set(r.called_party_number, "t1228");
-         Set(r.called_party_subaddress, "t1229");
-         r.max_record_time = 2230;
-         r.silence_timeout = 2231;
+         FillDeviceV0(r, Numbers{1199});
        });
      }},
     {"a_faxl_v1", [] {
        ExpectSameWire(xdr_a_faxl_v1, xdr_ts_a_faxl_v1, [](auto& r) {
-         Set(r.line_id, "t1232");
-         Set(r.theta_id, "t1233");
-         Set(r.alpha_id, "t1234");
-         Set(r.typ_id, "t1235");
-         r.line_number = 1236;
-         Set(r.box_id, "t1237");
-         Set(r.tsi, "t1238");
-         r.line_conf = 2239;
-         Set(r.get_external_line, "t1240");
-         Set(r.get_internal_line, "t1241");
-         r.device_conf = 2242;
-         Set(r.comment, "t1243");
-         Set(r.physical_device, "t1244");
-         Set(r.headline, "t1245");
-         r.min_digits = 1246;
-         r.max_digits = 1247;
-         r.wait_digit_timeout = 1248;
-         r.skip_digits = 1249;
-         Set(r.number_prefix, "t1250");
-         r.account_factor = 2251;
-         Set(r.account_unit, "t1252");
-         Set(r.extra_parameters, "t1253");
-         Set(r.scanner_user_host, "t1254");
-         Set(r.scanner_user_name, "t1255");
-         r.scanner_timeout = 1256;
-         r.scanner_page_wait = 1257;
-         r.scanner_resolution = 2258;
-         Set(r.calling_party_number, "t1259");
-         Set(r.calling_party_subaddress, "t1260");
-         Set(r.called_party_number, "t1261");
-         Set(r.called_party_subaddress, "t1262");
-         r.max_record_time = 2263;
-         r.silence_timeout = 2264;
-         Set(r.csi_prefix, "t1265");
+         FillDeviceV1(r, Numbers{1232});
        });
      }},
     {"a_faxl_new_0", [] {
        ExpectSameWire(xdr_a_faxl_new, xdr_ts_a_faxl_new, [](auto& r) {
          Version(r) = 0;
-         Set(U(r).v0.line_id, "t1266");
-         Set(U(r).v0.theta_id, "t1267");
-         Set(U(r).v0.alpha_id, "t1268");
-         Set(U(r).v0.typ_id, "t1269");
-         U(r).v0.line_number = 1270;
-         Set(U(r).v0.box_id, "t1271");
-         Set(U(r).v0.tsi, "t1272");
-         U(r).v0.line_conf = 2273;
-         Set(U(r).v0.get_external_line, "t1274");
-         Set(U(r).v0.get_internal_line, "t1275");
-         U(r).v0.device_conf = 2276;
-         Set(U(r).v0.comment, "t1277");
-         Set(U(r).v0.physical_device, "t1278");
-         Set(U(r).v0.headline, "t1279");
-         U(r).v0.min_digits = 1280;
-         U(r).v0.max_digits = 1281;
-         U(r).v0.wait_digit_timeout = 1282;
-         U(r).v0.skip_digits = 1283;
-         Set(U(r).v0.number_prefix, "t1284");
-         U(r).v0.account_factor = 2285;
-         Set(U(r).v0.account_unit, "t1286");
-         Set(U(r).v0.extra_parameters, "t1287");
-         Set(U(r).v0.scanner_user_host, "t1288");
-         Set(U(r).v0.scanner_user_name, "t1289");
-         U(r).v0.scanner_timeout = 1290;
-         U(r).v0.scanner_page_wait = 1291;
-         U(r).v0.scanner_resolution = 2292;
-         Set(U(r).v0.calling_party_number, "t1293");
-         Set(U(r).v0.calling_party_subaddress, "t1294");
-         Set(U(r).v0.called_party_number, "t1295");
-         Set(U(r).v0.called_party_subaddress, "t1296");
-         U(r).v0.max_record_time = 2297;
-         U(r).v0.silence_timeout = 2298;
+         FillDeviceV0(U(r).v0, Numbers{1266});
        });
      }},
     {"a_faxl_new_1", [] {
        ExpectSameWire(xdr_a_faxl_new, xdr_ts_a_faxl_new, [](auto& r) {
          Version(r) = 1;
-         Set(U(r).v1.line_id, "t1299");
-         Set(U(r).v1.theta_id, "t1300");
-         Set(U(r).v1.alpha_id, "t1301");
-         Set(U(r).v1.typ_id, "t1302");
-         U(r).v1.line_number = 1303;
-         Set(U(r).v1.box_id, "t1304");
-         Set(U(r).v1.tsi, "t1305");
-         U(r).v1.line_conf = 2306;
-         Set(U(r).v1.get_external_line, "t1307");
-         Set(U(r).v1.get_internal_line, "t1308");
-         U(r).v1.device_conf = 2309;
-         Set(U(r).v1.comment, "t1310");
-         Set(U(r).v1.physical_device, "t1311");
-         Set(U(r).v1.headline, "t1312");
-         U(r).v1.min_digits = 1313;
-         U(r).v1.max_digits = 1314;
-         U(r).v1.wait_digit_timeout = 1315;
-         U(r).v1.skip_digits = 1316;
-         Set(U(r).v1.number_prefix, "t1317");
-         U(r).v1.account_factor = 2318;
-         Set(U(r).v1.account_unit, "t1319");
-         Set(U(r).v1.extra_parameters, "t1320");
-         Set(U(r).v1.scanner_user_host, "t1321");
-         Set(U(r).v1.scanner_user_name, "t1322");
-         U(r).v1.scanner_timeout = 1323;
-         U(r).v1.scanner_page_wait = 1324;
-         U(r).v1.scanner_resolution = 2325;
-         Set(U(r).v1.calling_party_number, "t1326");
-         Set(U(r).v1.calling_party_subaddress, "t1327");
-         Set(U(r).v1.called_party_number, "t1328");
-         Set(U(r).v1.called_party_subaddress, "t1329");
-         U(r).v1.max_record_time = 2330;
-         U(r).v1.silence_timeout = 2331;
-         Set(U(r).v1.csi_prefix, "t1332");
+         FillDeviceV1(U(r).v1, Numbers{1299});
        });
      }},
     {"a_get_faxl_new_i_0", [] {
@@ -2396,40 +1964,7 @@ const RecordCase kCases[] = {
     {"a_get_faxl_new_o", [] {
        ExpectSameWire(xdr_a_get_faxl_new_o, xdr_ts_a_get_faxl_new_o, [](auto& r) {
          Version(r.device) = 1;
-         Set(U(r.device).v1.line_id, "t1336");
-         Set(U(r.device).v1.theta_id, "t1337");
-         Set(U(r.device).v1.alpha_id, "t1338");
-         Set(U(r.device).v1.typ_id, "t1339");
-         U(r.device).v1.line_number = 1340;
-         Set(U(r.device).v1.box_id, "t1341");
-         Set(U(r.device).v1.tsi, "t1342");
-         U(r.device).v1.line_conf = 2343;
-         Set(U(r.device).v1.get_external_line, "t1344");
-         Set(U(r.device).v1.get_internal_line, "t1345");
-         U(r.device).v1.device_conf = 2346;
-         Set(U(r.device).v1.comment, "t1347");
-         Set(U(r.device).v1.physical_device, "t1348");
-         Set(U(r.device).v1.headline, "t1349");
-         U(r.device).v1.min_digits = 1350;
-         U(r.device).v1.max_digits = 1351;
-         U(r.device).v1.wait_digit_timeout = 1352;
-         U(r.device).v1.skip_digits = 1353;
-         Set(U(r.device).v1.number_prefix, "t1354");
-         U(r.device).v1.account_factor = 2355;
-         Set(U(r.device).v1.account_unit, "t1356");
-         Set(U(r.device).v1.extra_parameters, "t1357");
-         Set(U(r.device).v1.scanner_user_host, "t1358");
-         Set(U(r.device).v1.scanner_user_name, "t1359");
-         U(r.device).v1.scanner_timeout = 1360;
-         U(r.device).v1.scanner_page_wait = 1361;
-         U(r.device).v1.scanner_resolution = 2362;
-         Set(U(r.device).v1.calling_party_number, "t1363");
-         Set(U(r.device).v1.calling_party_subaddress, "t1364");
-         Set(U(r.device).v1.called_party_number, "t1365");
-         Set(U(r.device).v1.called_party_subaddress, "t1366");
-         U(r.device).v1.max_record_time = 2367;
-         U(r.device).v1.silence_timeout = 2368;
-         Set(U(r.device).v1.csi_prefix, "t1369");
+         FillDeviceV1(U(r.device).v1, Numbers{1336});
          r.status = 1370;
        });
      }},
@@ -2458,53 +1993,14 @@ const RecordCase kCases[] = {
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
            Version(node->device) = 1;
-           Set(U(node->device).v1.line_id, "t1376");
-           Set(U(node->device).v1.theta_id, "t1377");
-           Set(U(node->device).v1.alpha_id, "t1378");
-           Set(U(node->device).v1.typ_id, "t1379");
-           U(node->device).v1.line_number = 1380;
-           Set(U(node->device).v1.box_id, "t1381");
-           Set(U(node->device).v1.tsi, "t1382");
-           U(node->device).v1.line_conf = 2383;
-           Set(U(node->device).v1.get_external_line, "t1384");
-           Set(U(node->device).v1.get_internal_line, "t1385");
-           U(node->device).v1.device_conf = 2386;
-           Set(U(node->device).v1.comment, "t1387");
-           Set(U(node->device).v1.physical_device, "t1388");
-           Set(U(node->device).v1.headline, "t1389");
-           U(node->device).v1.min_digits = 1390;
-           U(node->device).v1.max_digits = 1391;
-           U(node->device).v1.wait_digit_timeout = 1392;
-           U(node->device).v1.skip_digits = 1393;
-           Set(U(node->device).v1.number_prefix, "t1394");
-           U(node->device).v1.account_factor = 2395;
-           Set(U(node->device).v1.account_unit, "t1396");
-           Set(U(node->device).v1.extra_parameters, "t1397");
-           Set(U(node->device).v1.scanner_user_host, "t1398");
-           Set(U(node->device).v1.scanner_user_name, "t1399");
-           U(node->device).v1.scanner_timeout = 1400;
-           U(node->device).v1.scanner_page_wait = 1401;
-           U(node->device).v1.scanner_resolution = 2402;
-           Set(U(node->device).v1.calling_party_number, "t1403");
-           Set(U(node->device).v1.calling_party_subaddress, "t1404");
-           Set(U(node->device).v1.called_party_number, "t1405");
-           Set(U(node->device).v1.called_party_subaddress, "t1406");
-           U(node->device).v1.max_record_time = 2407;
-           U(node->device).v1.silence_timeout = 2408;
-           Set(U(node->device).v1.csi_prefix, "t1409");
+           FillDeviceV1(U(node->device).v1, Numbers{1376});
          }
          r.status = 1410;
        });
      }},
     {"o_route", [] {
        ExpectSameWire(xdr_o_route, xdr_ts_o_route, [](auto& r) {
-         Set(r.route_name, "t1411");
-         Set(r.comment, "t1412");
-         Set(r.extension, "t1413");
-         Set(r.tsi, "t1414");
-         Set(r.user_host, "t1415");
-         Set(r.user_name, "t1416");
-         Set(r.group_name, "t1417");
+         FillRoute(r, Numbers{1411});
        });
      }},
     {"o_get_route_ll_o", [] {
@@ -2512,42 +2008,20 @@ const RecordCase kCases[] = {
          r.count = 2418;
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
-           Set(node->route.route_name, "t1419");
-           Set(node->route.comment, "t1420");
-           Set(node->route.extension, "t1421");
-           Set(node->route.tsi, "t1422");
-           Set(node->route.user_host, "t1423");
-           Set(node->route.user_name, "t1424");
-           Set(node->route.group_name, "t1425");
+           FillRoute(node->route, Numbers{1419});
          }
        });
      }},
     {"a_route_new_0", [] {
        ExpectSameWire(xdr_a_route_new, xdr_ts_a_route_new, [](auto& r) {
          Version(r) = 0;
-         Set(U(r).v0.route_name, "t1426");
-         Set(U(r).v0.comment, "t1427");
-         Set(U(r).v0.extension, "t1428");
-         Set(U(r).v0.tsi, "t1429");
-         Set(U(r).v0.user_host, "t1430");
-         Set(U(r).v0.user_name, "t1431");
-         Set(U(r).v0.group_name, "t1432");
-         Set(U(r).v0.poll_server, "t1433");
-         U(r).v0.poll_document = 2434;
+         FillVersionedRoute(U(r).v0, Numbers{1426});
        });
      }},
     {"a_route_new_1", [] {
        ExpectSameWire(xdr_a_route_new, xdr_ts_a_route_new, [](auto& r) {
          Version(r) = 1;
-         Set(U(r).v1.route_name, "t1435");
-         Set(U(r).v1.comment, "t1436");
-         Set(U(r).v1.extension, "t1437");
-         Set(U(r).v1.tsi, "t1438");
-         Set(U(r).v1.user_host, "t1439");
-         Set(U(r).v1.user_name, "t1440");
-         Set(U(r).v1.group_name, "t1441");
-         Set(U(r).v1.poll_server, "t1442");
-         U(r).v1.poll_document = 2443;
+         FillVersionedRoute(U(r).v1, Numbers{1435});
        });
      }},
     {"a_get_route_new_i_0", [] {
@@ -2566,15 +2040,7 @@ const RecordCase kCases[] = {
     {"a_get_route_new_o", [] {
        ExpectSameWire(xdr_a_get_route_new_o, xdr_ts_a_get_route_new_o, [](auto& r) {
          Version(r.route) = 1;
-         Set(U(r.route).v1.route_name, "t1447");
-         Set(U(r.route).v1.comment, "t1448");
-         Set(U(r.route).v1.extension, "t1449");
-         Set(U(r.route).v1.tsi, "t1450");
-         Set(U(r.route).v1.user_host, "t1451");
-         Set(U(r.route).v1.user_name, "t1452");
-         Set(U(r.route).v1.group_name, "t1453");
-         Set(U(r.route).v1.poll_server, "t1454");
-         U(r.route).v1.poll_document = 2455;
+         FillVersionedRoute(U(r.route).v1, Numbers{1447});
          r.status = 1456;
        });
      }},
@@ -2605,15 +2071,7 @@ const RecordCase kCases[] = {
          for (int i = 0; i < 2; ++i) {
            auto* node = Append(&r.list);
            Version(node->route) = 1;
-           Set(U(node->route).v1.route_name, "t1464");
-           Set(U(node->route).v1.comment, "t1465");
-           Set(U(node->route).v1.extension, "t1466");
-           Set(U(node->route).v1.tsi, "t1467");
-           Set(U(node->route).v1.user_host, "t1468");
-           Set(U(node->route).v1.user_name, "t1469");
-           Set(U(node->route).v1.group_name, "t1470");
-           Set(U(node->route).v1.poll_server, "t1471");
-           U(node->route).v1.poll_document = 2472;
+           FillVersionedRoute(U(node->route).v1, Numbers{1464});
          }
          r.status = 1473;
        });
