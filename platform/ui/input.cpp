@@ -304,15 +304,17 @@ InputInFlight* CurrentInput(HWND hwnd, UINT msg) {
 InputScope::InputScope(InputInFlight* input) { InFlight().push_back(input); }
 InputScope::~InputScope() { InFlight().pop_back(); }
 
-void SetKeyRouter(KeyRouter router) {
-  auto& routers = Routers();
-  if (router && std::find(routers.begin(), routers.end(), router) == routers.end()) routers.push_back(router);
+namespace {
+// Each dialect's hook is asked once however often it is added.
+template <typename Hook>
+void AddOnce(std::vector<Hook>& hooks, Hook hook) {
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
+}  // namespace
 
-void AddInputPreview(InputPreview preview) {
-  auto& previews = Previews();
-  if (preview && std::find(previews.begin(), previews.end(), preview) == previews.end()) previews.push_back(preview);
-}
+void SetKeyRouter(KeyRouter router) { AddOnce(Routers(), router); }
+
+void AddInputPreview(InputPreview preview) { AddOnce(Previews(), preview); }
 
 DispatchScope::DispatchScope() { ++g_depth; }
 
