@@ -151,7 +151,7 @@ class Dialogs : public Responder {
 
 }  // namespace
 
-Responder& DialogResponder() {
+Responder& ProgramDialogs() {
   static Dialogs dialogs;
   return dialogs;
 }

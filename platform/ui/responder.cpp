@@ -6,8 +6,6 @@
 
 namespace zt::ui {
 
-Responder& DialogResponder();  // dialog_responder.cpp
-
 namespace {
 Responder* g_responder = nullptr;
 }
@@ -18,7 +16,13 @@ Responder* SetResponder(Responder* responder) {
   return previous;
 }
 
-Responder& CurrentResponder() { return g_responder ? *g_responder : DialogResponder(); }
+Responder& CurrentResponder() { return g_responder ? *g_responder : ProgramDialogs(); }
+
+ChainedResponder::ChainedResponder() : previous_(SetResponder(this)) {}
+
+ChainedResponder::~ChainedResponder() { SetResponder(previous_); }
+
+Responder& ChainedResponder::Next() const { return previous_ ? *previous_ : ProgramDialogs(); }
 
 int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
   BoxRequest request;

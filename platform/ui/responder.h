@@ -120,6 +120,37 @@ class Responder {
 // it replaces.
 Responder* SetResponder(Responder* responder);
 Responder& CurrentResponder();
+// The program's own dialogs: what a null responder stands for.
+Responder& ProgramDialogs();
+
+// A responder that answers some requests itself and hands every other one
+// on to the responder it replaced, or to the program's own dialogs when it
+// replaced none. It installs itself for its lifetime.
+class ChainedResponder : public Responder {
+ public:
+  ChainedResponder();
+  ~ChainedResponder() override;
+  ChainedResponder(const ChainedResponder&) = delete;
+  ChainedResponder& operator=(const ChainedResponder&) = delete;
+
+  BoxAnswer Answer(const BoxRequest& request) override { return Next().Answer(request); }
+  void ModalShown(Form& form) override { Next().ModalShown(form); }
+  void DialogShown(const DialogRequest& request) override { Next().DialogShown(request); }
+  Menu* ChoosePopup(Menu& menu) override { return Next().ChoosePopup(menu); }
+  bool ChooseSaveFile(const FileRequest& request, std::string& path) override {
+    return Next().ChooseSaveFile(request, path);
+  }
+  bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) override {
+    return Next().ChooseFileName(request, answer);
+  }
+  bool ChooseFont(FontChoice& font) override { return Next().ChooseFont(font); }
+
+  // Where the requests this one leaves go; never null.
+  Responder& Next() const;
+
+ private:
+  Responder* previous_;
+};
 
 // The button sets, icons and default buttons of the style; the result of the
 // button pressed. An empty title shows App.Title.

@@ -19,9 +19,8 @@ namespace zt::admin::gui {
 
 using namespace zt::ui;
 
-struct UnattendedRun::Impl : Responder {
+struct UnattendedRun::Impl : ChainedResponder {
   RunOptions options;
-  Responder* previous = nullptr;
   std::string password;
   int pictures_failed = 0;
 
@@ -41,7 +40,7 @@ struct UnattendedRun::Impl : Responder {
   }
 
   BoxAnswer Answer(const BoxRequest& request) override {
-    if (options.snapshots.empty()) return previous->Answer(request);
+    if (options.snapshots.empty()) return ChainedResponder::Answer(request);
     // Nobody is there to answer: the box is told and its default taken.
     std::fprintf(stderr, "morvelin: %s: %s\n", request.title.c_str(), request.prompt.c_str());
     return BoxAnswer{DefaultResult(request.style), request.default_text};
@@ -65,12 +64,7 @@ struct UnattendedRun::Impl : Responder {
       form.Unload();
       return;
     }
-    previous->ModalShown(form);
-  }
-
-  Menu* ChoosePopup(Menu& menu) override { return previous->ChoosePopup(menu); }
-  bool ChooseSaveFile(const FileRequest& request, std::string& path) override {
-    return previous->ChooseSaveFile(request, path);
+    ChainedResponder::ModalShown(form);
   }
 };
 
@@ -101,13 +95,9 @@ UnattendedRun::UnattendedRun(const RunOptions& options) : impl_(std::make_unique
       impl_->Snapshot(form);
     });
   }
-  impl_->previous = SetResponder(impl_.get());
 }
 
-UnattendedRun::~UnattendedRun() {
-  SetWindowShownHook({});
-  SetResponder(impl_->previous);
-}
+UnattendedRun::~UnattendedRun() { SetWindowShownHook({}); }
 
 int UnattendedRun::FinishSnapshots() {
   // The main window's dialogs, opened over it as its menus open them; the

@@ -6,6 +6,7 @@
 // password read from standard input; --snapshots writes a PNG of each window as it opens
 // into DIR, prints its path and ends once the main window has shown.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "admin/gui/program/demo_run.h"
@@ -35,11 +36,13 @@ int main(int argc, char** argv) {
   // missing; the program still starts.
   if (!RegisterInstalledServers(zt::ui::App().Path, error)) std::fprintf(stderr, "morvelin: %s", error.c_str());
 
-  UnattendedRun run(options);
+  // Attended, the program's own dialogs answer every box, popup and dialog.
+  std::optional<UnattendedRun> run;
+  if (options.password_stdin || !options.snapshots.empty()) run.emplace(options);
   int code = 0;
   const bool ok = zt::ui::Trap([&] {
     if (!Main()) code = options.password_stdin ? 1 : 0;
-    else if (!options.snapshots.empty()) code = run.FinishSnapshots();
+    else if (!options.snapshots.empty()) code = run->FinishSnapshots();
     else code = zt::ui::RunMessageLoop();
   });
   if (!ok) {
