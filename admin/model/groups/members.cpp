@@ -44,8 +44,10 @@ HRESULT Members::Record(IUser* user, o_groupl* record) {
   return S_OK;
 }
 
-// The master's answer counts: a member it did not add or had not to remove
-// is reported, not passed over.
+// The master's boolean answer says only whether the member list changed: a
+// re-added member (the master may refuse a duplicate) and the removal of a
+// user who is no member leave the group as the caller asked, so only a call
+// that gets no answer fails.
 HRESULT Members::Add(IUser* User) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Add", hr);
@@ -53,11 +55,7 @@ HRESULT Members::Add(IUser* User) {
   if (FAILED(hr = Record(User, &record))) return hr;
   RpcClient* client;
   if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  bool_t* done = o_put_groupl_1(&record, client);
-  if (!done) return hr = FailRpcCall(Class(), client, "o_put_groupl_1");
-  if (!*done)
-    return hr = FailLabel(Class(), E_FAIL, "MemberNotAdded", "The master refused to add %s to the group %s",
-                          record.user, record.group);
+  if (!o_put_groupl_1(&record, client)) return hr = FailRpcCall(Class(), client, "o_put_groupl_1");
   return hr;
 }
 
@@ -68,11 +66,7 @@ HRESULT Members::Remove(IUser* User) {
   if (FAILED(hr = Record(User, &record))) return hr;
   RpcClient* client;
   if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  bool_t* done = o_del_groupl_1(&record, client);
-  if (!done) return hr = FailRpcCall(Class(), client, "o_del_groupl_1");
-  if (!*done)
-    return hr = FailLabel(Class(), E_FAIL, "MemberNotRemoved", "%s is no member of the group %s", record.user,
-                          record.group);
+  if (!o_del_groupl_1(&record, client)) return hr = FailRpcCall(Class(), client, "o_del_groupl_1");
   return hr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/stubs/vovor_stubs.h"
+#include "common/trace/trace.h"
 #include "platform/com/ansi.h"
 
 namespace zt::admin {
@@ -263,9 +264,11 @@ HRESULT Server::DeleteRoleRecord(Role role, RpcClient* master, StepLog* log) {
                                      : o_del_pi_1(&key, master);
   const RoleTable& words = kRoleTable[role];
   if (!answer) return log->Ended(FailRpcCall(Class(), master, words.del));
+  // FALSE: the master held no such record (another administrator removed
+  // it); the role is gone either way, so the next step follows.
   if (!*answer)
-    return log->Ended(FailLabel(Class(), E_FAIL, "ServRoleRefused", "The master refused %s for the host %s",
-                                words.del, host_));
+    TracePrintf(__FILE__, __LINE__, TRACE_WARNING, "%s: the master held no %s record for %s\n", words.del,
+                words.name, host_);
   log->Done(std::string("the ") + words.name + " role was deleted");
   return S_OK;
 }
@@ -310,9 +313,11 @@ HRESULT Server::Save(IAdministrator* pAdm, IServers* pServs) {
     for (Role role : {kUser, kDevice, kPrinter})
       if (role_[role] && !saved_[role]) ControlRole(role, true, &children, &log);
   }
+  // The roles are on the master: what the process control met is in the
+  // trace, and the object is saved.
   std::memcpy(saved_, role_, sizeof saved_);
   is_new_ = FALSE;
-  return hr = log.Finished();
+  return hr;
 }
 
 // ------------------------------------------------------------------ Delete
@@ -342,7 +347,7 @@ HRESULT Server::Delete(IAdministrator* pAdm, IServers* pServs) {
   }
   saved_[kUser] = saved_[kDevice] = saved_[kPrinter] = FALSE;
   is_new_ = TRUE;
-  return hr = log.Finished();
+  return hr;
 }
 
 }  // namespace zt::admin

@@ -109,7 +109,9 @@ void Server::ControlRole(Role role, bool start, RoleChildren* children, StepLog*
 
 // ---------------------------------------------------------- start and stop
 
-// l_start_1 or l_stop_1: they need no logon check, only the hand-over.
+// l_start_1 or l_stop_1: they need no logon check, only the hand-over. Once
+// the host's lambda is reached the request is sent; an answer that does not
+// come (a stopping lambda may end before it replies) is traced, not failed.
 HRESULT Server::StartOrStop(const char* member, bool start) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE(member, hr);
@@ -117,8 +119,8 @@ HRESULT Server::StartOrStop(const char* member, bool start) {
   RpcClient* lambda;
   if (FAILED(hr = LambdaClient(&lambda))) return hr;
   if (!(start ? l_start_1(nullptr, lambda) : l_stop_1(nullptr, lambda))) {
-    hr = FailRpcCall(Class(), lambda, start ? "l_start_1" : "l_stop_1");
-    DropLambdaClient();
+    RpcTraceCallFailure(lambda, start ? "l_start_1" : "l_stop_1");
+    DropLambdaClient();  // the next call connects afresh
   }
   return hr;
 }
@@ -144,7 +146,8 @@ HRESULT Server::UserServerClient(RpcClient** client) {
 }
 
 // A user server that cannot be reached reloads its routing when it comes
-// up, so only a reachable one that fails the call is a failure.
+// up; the reload's answer says nothing either, so only the check and the
+// remote test can fail.
 HRESULT Server::ReloadRouting() {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("ReloadRouting", hr);
@@ -155,7 +158,7 @@ HRESULT Server::ReloadRouting() {
     SetErrorInfo(0, nullptr);
     return hr;
   }
-  if (!a_reload_routing_1(nullptr, alpha)) hr = FailRpcCall(Class(), alpha, "a_reload_routing_1");
+  if (!a_reload_routing_1(nullptr, alpha)) RpcTraceCallFailure(alpha, "a_reload_routing_1");
   RpcClntDestroy(alpha);
   return hr;
 }

@@ -96,9 +96,11 @@ HRESULT Server::WriteSettings(StepLog* log) {
   if (SUCCEEDED(hr))
     hr = step("SERIAL_OFF", serialize_same_number_ ? DeleteUserConfig(alpha, kSettingsUser, "SERIAL_OFF")
                                                    : PutUserConfig(alpha, kSettingsUser, "SERIAL_OFF", kSendAll));
-  // Servers from version 5 on read their values again when told to.
+  // Servers from version 5 on read their values again when told to; the
+  // values are written, so a reload that gets no answer fails nothing (the
+  // server reads them when it next starts).
   if (SUCCEEDED(hr) && version >= 5 && !a_reload_config_1(nullptr, alpha))
-    hr = FailRpcCall(Class(), alpha, "a_reload_config_1");
+    RpcTraceCallFailure(alpha, "a_reload_config_1");
   RpcClntDestroy(alpha);
   return hr;
 }

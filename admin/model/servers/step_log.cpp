@@ -1,6 +1,7 @@
 #include "admin/model/servers/step_log.h"
 
 #include "admin/model/errors/report_com_error.h"
+#include "common/trace/trace.h"
 #include "platform/com/ansi.h"
 #include "platform/com/error_info.h"
 
@@ -33,28 +34,23 @@ TakenReport TakeReport() {
 
 }  // namespace
 
-void StepLog::Passed(HRESULT hr) { passed_.push_back(Failure{hr, TakeReport().text}); }
+void StepLog::Passed(HRESULT hr) {
+  Failure failure{hr, TakeReport().text};
+  TracePrintf(__FILE__, __LINE__, TRACE_WARNING, "gone on past: %s (hResult = %lx)\n", failure.text.c_str(),
+              static_cast<unsigned long>(static_cast<ULONG>(hr)));
+  passed_.push_back(std::move(failure));
+}
 
 HRESULT StepLog::Ended(HRESULT hr) const {
   TakenReport report = TakeReport();
-  return Report(hr, report.text, report.source, report.guid, 0);
-}
-
-HRESULT StepLog::Finished() const {
-  if (passed_.empty()) return S_OK;
-  return Report(passed_.front().hr, passed_.front().text, u"Server", CoClassOf(CoClassId::Server).iid, 1);
-}
-
-HRESULT StepLog::Report(HRESULT hr, const std::string& text, const std::u16string& source, const GUID& guid,
-                        size_t first_passed) const {
-  std::string message = text;
-  for (size_t i = first_passed; i < passed_.size(); ++i) message += "\r\n" + passed_[i].text;
+  std::string message = report.text;
+  for (const Failure& passed : passed_) message += "\r\n" + passed.text;
   if (!done_.empty()) {
     message += "\r\nDone before this: ";
     for (size_t i = 0; i < done_.size(); ++i) message += (i ? "; " : "") + done_[i];
     message += '.';
   }
-  ReportComError(source.empty() ? nullptr : source.c_str(), guid, hr, "%s", message.c_str());
+  ReportComError(report.source.empty() ? nullptr : report.source.c_str(), report.guid, hr, "%s", message.c_str());
   return hr;
 }
 

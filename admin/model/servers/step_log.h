@@ -1,6 +1,8 @@
 // What a Save or Delete of a server has changed so far, so that a failure
 // part-way says which steps already reached the master, and the failures
-// of process control that the operation went on past.
+// of process control that the operation went on past. Those never fail the
+// operation: once the roles are on the master the object is saved, and a
+// program that did not start or stop is written to the trace.
 #ifndef ZT_ADMIN_MODEL_SERVERS_STEP_LOG_H
 #define ZT_ADMIN_MODEL_SERVERS_STEP_LOG_H
 
@@ -17,25 +19,18 @@ class StepLog {
   // A step that changed the server ("the printer server role was written").
   void Done(std::string step) { done_.push_back(std::move(step)); }
   // A failure the operation goes on past; its report is taken from the
-  // thread's error information and kept.
+  // thread's error information, written to the trace and kept.
   void Passed(HRESULT hr);
 
   // The result of a failure that ends the operation: hr, its report
   // extended by the steps already done and the failures passed.
   HRESULT Ended(HRESULT hr) const;
-  // The result of an operation that ran to its end: S_OK, or the first
-  // failure passed, reported with all of them and the steps done.
-  HRESULT Finished() const;
 
  private:
   struct Failure {
     HRESULT hr;
     std::string text;
   };
-  // hr reported with text, the failures passed from first_passed on and
-  // the steps done.
-  HRESULT Report(HRESULT hr, const std::string& text, const std::u16string& source, const GUID& guid,
-                 size_t first_passed) const;
 
   std::vector<std::string> done_;
   std::vector<Failure> passed_;

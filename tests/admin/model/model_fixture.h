@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +144,28 @@ class ModelTest : public zttest::ServerTest {
  private:
   static inline zt::testing::RegistryFolder* registry_ = nullptr;
   static inline void* library_ = nullptr;
+};
+
+// A suite whose process traces to a file of its own: ZT_DEBUGFILE names it
+// before the library is loaded (the trace file opens with the first line).
+template <class Base>
+class WithTraceFile : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    trace_path_ = ::testing::TempDir() + "zt-model-trace-" + std::to_string(getpid()) + ".log";
+    std::remove(trace_path_.c_str());
+    setenv("ZT_DEBUGFILE", trace_path_.c_str(), 1);
+    Base::SetUpTestSuite();
+  }
+  static std::string TraceText() {
+    std::ifstream in(trace_path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  static inline std::string trace_path_;
 };
 
 // IDispatch::Invoke with the arguments in reading order.

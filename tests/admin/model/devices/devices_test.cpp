@@ -517,6 +517,170 @@ TEST_F(DevicesTest, ClearingTheDeviceRoleTerminatesAndDeletesEveryDeviceFirst) {
                                       "vovor put_alpha 127.0.0.2"}));
 }
 
+// The master's refusal of a record, in the form of each level, with its text;
+// the device stays new and nothing is stored.
+TEST_F(DevicesTest, ARefusedRecordFailsTheSaveWithTheMastersReason) {
+  const struct {
+    int level;
+    uint32_t procedure;
+    int32_t answer;
+    std::string text;
+  } cases[] = {
+      {4, 11, 0, "Can not store the device.\r\nMaybe there are too many lines already configured"},
+      {7, 102, 17, std::string("Can not store the device.\r\n") + "EC_17"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) { h.compat_highest = c.level; });
+    root_ = LoggedOnRoot();
+    ASSERT_EQ(root_->get_Servers(servers_.Put()), S_OK);
+    ComPtr<IDevices> devices = DevicesOf();
+    ComPtr<IDevice> device = Device(devices.Get(), "fax-refused");
+    ASSERT_EQ(device->putref_DeviceType(Type("fax1").Get()), S_OK);
+    server().SetFault("vovor", c.procedure, zttest::Fault::Refuse(c.answer).Times(1));
+    EXPECT_EQ(devices->Add(device.Get()), E_FAIL);
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, c.text);
+    EXPECT_EQ(error.source, "Device");
+    LONG is_new = -1;
+    EXPECT_EQ(device->get_IsNew(&is_new), S_OK);
+    EXPECT_EQ(is_new, TRUE);
+    EXPECT_FALSE(Stored("fax-refused"));
+    EXPECT_EQ(Log(kDeviceHost), std::vector<std::string>{}) << "no restart after a refusal";
+  }
+}
+
+// AutoRestart applies after the record is stored: an existing device is
+// terminated and started, a new one only started. A driver missing from the
+// process list counts as ended after one pause.
+TEST_F(DevicesTest, AutoRestartOnSaveTerminatesAnExistingDeviceThenStartsIt) {
+  SeedDevice("fax-old", "fax-old", 1, "fax1");
+  const struct {
+    const char* name;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"fax-old", {"theta put_trstat fax-old=0", "lambda start_dev fax-old"}},
+      {"fax-new", {"lambda start_dev fax-new"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().WithHost(kDeviceHost, [](zttest::HostState& h) { h.admin.log.clear(); });
+    const int polls = Calls("lambda", 6, kDeviceHost);
+    ComPtr<IDevices> devices = DevicesOf();
+    ComPtr<IDevice> device = Device(devices.Get(), c.name);
+    ASSERT_EQ(device->putref_DeviceType(Type("fax1").Get()), S_OK);
+    ASSERT_EQ(device->put_AutoRestart(TRUE), S_OK);
+    ASSERT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+    EXPECT_TRUE(Stored(c.name));
+    EXPECT_EQ(Log(kDeviceHost), c.log);
+    EXPECT_EQ(Calls("lambda", 6, kDeviceHost) - polls, c.log.size() == 2 ? 1 : 0) << "one poll of the process list";
+  }
+}
+
+TEST_F(DevicesTest, DeletingANewDeviceSendsNothingAndAPrimaryTakesItsLinesWithIt) {
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> fresh = Device(devices.Get(), "fax-fresh");
+  EXPECT_EQ(devices->Remove(fresh.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(Log(zttest::kHost, "vovor"), std::vector<std::string>{});
+  EXPECT_EQ(Log(kDeviceHost), std::vector<std::string>{});
+
+  SeedDevice("box", "box", 3, "box4");
+  SeedDevice("box-l2", "box", 2, "box4");
+  SeedDevice("box-l3", "box", 3, "box4");
+  ComPtr<IDevice> box = Device(devices.Get(), "box");
+  ASSERT_EQ(devices->Remove(box.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(Log(kDeviceHost), std::vector<std::string>{"lambda stop_dev box"}) << "only the primary is stopped";
+  EXPECT_EQ(Log(zttest::kHost, "vovor"), (std::vector<std::string>{"vovor del_faxl_new box", "vovor del_faxl_new box-l2",
+                                                                    "vovor del_faxl_new box-l3"}));
+  for (const char* name : {"box", "box-l2", "box-l3"}) EXPECT_FALSE(Stored(name)) << name;
+  LONG is_new = -1;
+  EXPECT_EQ(box->get_IsNew(&is_new), S_OK);
+  EXPECT_EQ(is_new, TRUE);
+}
+
+// A server with every role and a child of each: Remove takes the children,
+// stops the programs printer, device, user (the user role only for the exact
+// "rpc"), deletes the roles and leaves an object that can be added again.
+TEST_F(DevicesTest, RemovingASavedServerWithEveryRoleTakesItsChildrenAndStopsItsPrograms) {
+  const struct {
+    const char* net_type;
+    std::vector<std::string> stops;
+  } cases[] = {
+      {"rpc", {"lambda stop_proc pi", "lambda stop_proc theta", "lambda stop_proc alpha", "lambda stop_proc sigma"}},
+      {"RPC", {"lambda stop_proc pi", "lambda stop_proc theta"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.net_type);
+    SeedRoles(kDeviceHost, Roles{true, true, true}, "every role", c.net_type);
+    SeedDevice("d1", "d1", 1, "fax1");
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+      ts_o_printer p{};
+      zttest::SetText(p.name, "lp1");
+      zttest::SetText(p.host, kDeviceHost);
+      h.admin.master.printers["lp1"] = p;
+      ts_o_user_rec u{};
+      zttest::SetText(u.HostName, kDeviceHost);
+      zttest::SetText(u.UserName, "anna");
+      h.admin.master.users[{kDeviceHost, "anna"}] = u;
+      h.admin.log.clear();
+    });
+    server().WithHost(kDeviceHost, [](zttest::HostState& h) {
+      h.AddUser("anna", "pw-anna");
+      h.admin.log.clear();
+    });
+    ComPtr<IServer> item = Item(kDeviceHost);
+    ASSERT_EQ(servers_->Remove(item.Get()), S_OK) << TakeError().description;
+    EXPECT_EQ(StoredRoles(kDeviceHost), Roles{});
+    EXPECT_FALSE(Stored("d1"));
+    const bool user_left = server().ReadHost<bool>(
+        zttest::kHost, [](zttest::HostState& h) { return h.admin.master.users.count({kDeviceHost, "anna"}) > 0; });
+    EXPECT_FALSE(user_left);
+    const bool printer_left =
+        server().ReadHost<bool>(zttest::kHost, [](zttest::HostState& h) { return h.admin.master.printers.count("lp1") > 0; });
+    EXPECT_FALSE(printer_left);
+    std::vector<std::string> lambda = {"lambda stop_dev d1"};
+    lambda.insert(lambda.end(), c.stops.begin(), c.stops.end());
+    EXPECT_EQ(Log(kDeviceHost, "lambda"), lambda);
+    const std::vector<std::string> deletes = {"vovor del_pi 127.0.0.2", "vovor del_theta 127.0.0.2",
+                                              "vovor del_alpha 127.0.0.2"};
+    std::vector<std::string> master = Log(zttest::kHost, "vovor");
+    ASSERT_GE(master.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(master.end() - 3, master.end()), deletes) << "the roles go last";
+    EXPECT_EQ(Flag(item.Get(), &IServer::get_IsNew), TRUE);
+    EXPECT_EQ(RolesOf(item.Get()), (Roles{true, true, true})) << "the object keeps its roles";
+
+    // Added again, every role is new: written and started, no device yet.
+    server().WithHost(kDeviceHost, [](zttest::HostState& h) { h.admin.log.clear(); });
+    ASSERT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+    EXPECT_EQ(StoredRoles(kDeviceHost), (Roles{true, true, true}));
+    const std::vector<std::string> starts =
+        std::string(c.net_type) == "rpc"
+            ? std::vector<std::string>{"lambda start_proc alpha", "lambda start_proc sigma", "lambda start_proc theta",
+                                       "lambda start_proc pi"}
+            : std::vector<std::string>{};
+    EXPECT_EQ(Log(kDeviceHost, "lambda"), starts) << "a remote user server starts nothing here";
+  }
+}
+
+// Another administrator removed a role already: its delete answers FALSE,
+// the role is gone all the same, and the removal goes on with the others.
+TEST_F(DevicesTest, RemovingAServerWhoseRoleWasRemovedElsewhereRemovesTheOthers) {
+  SeedRoles(kDeviceHost, Roles{true, true, true});
+  ComPtr<IServer> item = Item(kDeviceHost);
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    h.admin.master.printer_servers.erase(kDeviceHost);
+    h.admin.master.device_servers.erase(kDeviceHost);
+  });
+  ASSERT_EQ(servers_->Remove(item.Get()), S_OK) << TakeError().description;
+  EXPECT_FALSE(TakeError().present);
+  EXPECT_EQ(StoredRoles(kDeviceHost), Roles{});
+  EXPECT_EQ(Log(zttest::kHost, "vovor"), (std::vector<std::string>{"vovor del_pi 127.0.0.2", "vovor del_theta 127.0.0.2",
+                                                                    "vovor del_alpha 127.0.0.2"}));
+  EXPECT_EQ(Flag(item.Get(), &IServer::get_IsNew), TRUE);
+  // A retry removes nothing more and succeeds: the object is new.
+  EXPECT_EQ(servers_->Remove(item.Get()), S_OK);
+}
+
 TEST_F(DevicesTest, AClientOfTheCollectionKeepsItsServerAndReleasingAllFreesAll) {
   {
     ComPtr<IDevices> devices = DevicesOf();

@@ -57,8 +57,28 @@ TEST_F(MembersTest, UsersOfSeveralServersAreAddedListedAndRemoved) {
   ComPtr<IUser> anna = UserOf(zttest::kSecondHost, "anna");
   ASSERT_EQ(members_->Remove(anna.Get()), S_OK) << TakeError().description;
   EXPECT_EQ(Stored(), (std::vector<std::string>{"sales/127.0.0.1/carl"}));
-  EXPECT_EQ(members_->Remove(anna.Get()), E_FAIL) << "the master's answer counts";
-  EXPECT_EQ(TakeError().description, "anna is no member of the group sales");
+}
+
+// The master's answer is not looked at: removing a user who is no member
+// sends the request all the same, and a master that refuses a member it
+// already holds does not fail a re-add.
+TEST_F(MembersTest, TheMastersAnswerToAddAndRemoveIsNotExamined) {
+  ComPtr<IUser> anna = UserOf(zttest::kSecondHost, "anna");
+  ASSERT_EQ(members_->Add(anna.Get()), S_OK) << TakeError().description;
+  server().SetFault("vovor", 35, zttest::Fault::Refuse(0).Times(1));
+  EXPECT_EQ(members_->Add(anna.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(Stored(), std::vector<std::string>{"sales/127.0.0.2/anna"});
+  ASSERT_EQ(members_->Remove(anna.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(members_->Remove(anna.Get()), S_OK) << TakeError().description;
+  EXPECT_FALSE(TakeError().present);
+  EXPECT_EQ(Stored(), std::vector<std::string>{});
+  EXPECT_EQ(Calls("vovor", 35), 2);
+  EXPECT_EQ(Calls("vovor", 37), 2) << "the second Remove was sent as well";
+  // Only a call that gets no answer fails.
+  server().SetFault("vovor", 37, zttest::Fault::SystemError().Times(1));
+  const HRESULT hr = members_->Remove(anna.Get());
+  EXPECT_EQ(hr & static_cast<HRESULT>(0x81000000u), static_cast<HRESULT>(0x81000000u)) << std::hex << hr;
+  EXPECT_EQ(TakeError().description.rfind("The RPC call failed.\r\no_del_groupl_1", 0), 0u);
 }
 
 TEST_F(MembersTest, MembersWhoseServerOrUserIsGoneAreLeftOut) {

@@ -23,7 +23,9 @@ TEST_F(ServersTest, StartStopAndReloadRoutingReachTheServersOwnHost) {
   EXPECT_EQ(Log(zttest::kHost), std::vector<std::string>{});
 }
 
-TEST_F(ServersTest, AControlCallWithoutAnAnswerFails) {
+// Once the host's lambda is reached, Start and Stop have done their part: an
+// answer that does not come is traced, not failed.
+TEST_F(ServersTest, AControlCallWithoutAnAnswerSucceedsAndTheNextConnectsAfresh) {
   SeedRoles(zttest::kSecondHost, Roles{false, true, false});
   ComPtr<IServer> item = Item(zttest::kSecondHost);
   const struct {
@@ -34,9 +36,8 @@ TEST_F(ServersTest, AControlCallWithoutAnAnswerFails) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stub);
     server().SetFault("lambda", c.procedure, zttest::Fault::Drop().Times(1));
-    const HRESULT hr = (item.Get()->*c.call)();
-    EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
-    EXPECT_EQ(TakeError().description.rfind(std::string("The RPC call failed.\r\n") + c.stub, 0), 0u);
+    EXPECT_EQ((item.Get()->*c.call)(), S_OK) << TakeError().description;
+    EXPECT_FALSE(TakeError().present);
     // The broken connection is not kept: the next call connects afresh.
     EXPECT_EQ((item.Get()->*c.call)(), S_OK) << TakeError().description;
   }
@@ -67,38 +68,49 @@ TEST_F(ServersTest, ReloadRoutingCallsNothingWithoutALocalReachableUserServer) {
   EXPECT_EQ(Calls("alpha", 94, zttest::kHost), 0);
 }
 
-TEST_F(ServersTest, AReloadWithoutAnAnswerFails) {
+TEST_F(ServersTest, AReloadWithoutAnAnswerSucceeds) {
   SeedRoles(zttest::kSecondHost, Roles{true, false, false});
   ComPtr<IServer> item = Item(zttest::kSecondHost);
-  server().SetFault("alpha", 94, zttest::Fault::Drop());
-  const HRESULT hr = item->ReloadRouting();
-  EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
-  EXPECT_EQ(TakeError().description.rfind("The RPC call failed.\r\na_reload_routing_1", 0), 0u);
+  server().SetFault("alpha", 94, zttest::Fault::SystemError());
+  EXPECT_EQ(item->ReloadRouting(), S_OK) << TakeError().description;
+  EXPECT_FALSE(TakeError().present);
+  EXPECT_EQ(Calls("alpha", 94, zttest::kSecondHost), 1);
 }
 
-// The role stays written (the master holds it), but the caller learns that
-// its program did not start.
-TEST_F(ServersTest, ARefusedProgramStartFailsTheSaveAfterTheRoleIsWritten) {
+// Once its roles are on the master the server is saved: a program that did
+// not start is written to the trace, and a retried Add is no different.
+using ServersTraceTest = WithTraceFile<ServersTest>;
+
+TEST_F(ServersTraceTest, AProgramThatDidNotStartLeavesTheServerSavedAndIsTraced) {
   ComPtr<IServer> item = Item(zttest::kSecondHost);
   ASSERT_EQ(item->put_IsPrinterServer(TRUE), S_OK);
   server().SetFault("lambda", 9, zttest::Fault::Refuse(0));
-  EXPECT_EQ(servers_->Add(item.Get()), E_FAIL);
-  ErrorReport error = TakeError();
-  EXPECT_EQ(error.description,
-            "The host 127.0.0.2 refused to start pi\r\nDone before this: the printer server role was written.");
-  EXPECT_EQ(error.source, "Server");
+  EXPECT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+  EXPECT_FALSE(TakeError().present);
   EXPECT_EQ(StoredRoles(zttest::kSecondHost), (Roles{false, false, true}));
   EXPECT_EQ(Flag(item.Get(), &IServer::get_IsNew), FALSE);
+  EXPECT_NE(TraceText().find("The host 127.0.0.2 refused to start pi"), std::string::npos) << TraceText();
+  // A retry writes the role again and starts nothing: the role is saved.
+  EXPECT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(Calls("lambda", 9, zttest::kSecondHost), 1);
+
+  // A host whose lambda cannot be reached: the same.
+  ComPtr<IServer> offline = Item(zttest::kOfflineHost);
+  ASSERT_EQ(offline->put_IsPrinterServer(TRUE), S_OK);
+  EXPECT_EQ(servers_->Add(offline.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(StoredRoles(zttest::kOfflineHost), (Roles{false, false, true}));
+  EXPECT_NE(TraceText().find("The server can not be contacted"), std::string::npos);
 }
 
-TEST_F(ServersTest, AProgramThatCannotBeStartedOnAnOfflineHostFailsTheSave) {
-  ComPtr<IServer> item = Item(zttest::kOfflineHost);
-  ASSERT_EQ(item->put_IsPrinterServer(TRUE), S_OK);
-  const HRESULT hr = servers_->Add(item.Get());
-  EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
-  EXPECT_EQ(TakeError().description,
-            "The server can not be contacted\r\nDone before this: the printer server role was written.");
-  EXPECT_EQ(StoredRoles(zttest::kOfflineHost), (Roles{false, false, true}));
+TEST_F(ServersTraceTest, AReloadOfTheSettingsWithoutAnAnswerFailsNothing) {
+  SeedRoles(zttest::kSecondHost, Roles{true, false, false});
+  ComPtr<IServer> item = Item(zttest::kSecondHost);
+  ASSERT_EQ(item->put_DispatchCount(7), S_OK) << TakeError().description;
+  server().SetFault("alpha", 129, zttest::Fault::SystemError());
+  EXPECT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(Value(zttest::kSecondHost, "DISPATCH"), "7");
+  EXPECT_EQ(Calls("alpha", 129, zttest::kSecondHost), 1);
+  EXPECT_NE(TraceText().find("a_reload_config_1"), std::string::npos);
 }
 
 }  // namespace

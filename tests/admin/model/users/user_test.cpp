@@ -317,22 +317,7 @@ TEST_F(UserTest, ThePrinterIsFoundAndClearedOnlyWhenTheMasterForgotIt) {
 
 // ------------------------------------------------------------------- PIN
 
-class UserPinTest : public UserTest {
- protected:
-  static void SetUpTestSuite() {
-    trace_path_ = ::testing::TempDir() + "zt-user-pin-trace-" + std::to_string(getpid()) + ".log";
-    std::remove(trace_path_.c_str());
-    setenv("ZT_DEBUGFILE", trace_path_.c_str(), 1);
-    UserTest::SetUpTestSuite();
-  }
-  static std::string TraceText() {
-    std::ifstream in(trace_path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static inline std::string trace_path_;
-};
+using UserPinTest = WithTraceFile<UserTest>;
 
 TEST_F(UserPinTest, ThePinIsWrittenCarriedOverAndNeverShown) {
   const std::string pin = "Pq93-51x";
