@@ -91,12 +91,15 @@ void ZoneEntry::Clear() {
 
 LcrTable* LcrTable::Create() { return new (std::nothrow) LcrTable; }
 
+// A table is never without its two special zones, not even before its
+// first load.
 LcrTable::LcrTable() {
   handle_ = HandleTable<LcrTable>::Register(this);
   for (ZoneEntry& entry : entries_) {
     entry.table = this;
     entry.handle = HandleTable<ZoneEntry>::Register(&entry);
   }
+  NameSpecialZones(entries_);
 }
 
 LcrTable::~LcrTable() {
@@ -127,12 +130,35 @@ int LcrTable::DestinationCount() const {
   return static_cast<int>(count);
 }
 
-void LcrTable::ClearAll() {
-  for (ZoneEntry& entry : entries_) entry.Clear();
+void ZoneEntry::TakeContent(ZoneEntry&& from) {
+  in_use = from.in_use;
+  std::memcpy(comment, from.comment, sizeof comment);
+  std::memcpy(primary, from.primary, sizeof primary);
+  std::memcpy(secondary, from.secondary, sizeof secondary);
+  std::memcpy(daemon, from.daemon, sizeof daemon);
+  destinations = std::move(from.destinations);
+  rates = std::move(from.rates);
 }
 
+void LcrTable::NameSpecialZones(ZoneEntry* entries) {
+  ZoneEntry& illegal = entries[kZoneIllegal - kFirstZone];
+  illegal.in_use = TRUE;
+  SetField(illegal.comment, "Illegal");
+  ZoneEntry& reject = entries[kZoneReject - kFirstZone];
+  reject.in_use = TRUE;
+  SetField(reject.comment, "Reject");
+}
+
+// The values are read into entries of their own; the table takes them only
+// when every read succeeded, so a failed load leaves it as it was.
 HRESULT LcrTable::Load(RpcClient* master) {
-  ClearAll();
+  std::vector<ZoneEntry> fresh;
+  try {
+    fresh.resize(kZoneEntries);
+  } catch (const std::bad_alloc&) {
+    return E_FAIL;
+  }
+  auto entry_of = [&](int zone) -> ZoneEntry& { return fresh[zone - kFirstZone]; };
   HRESULT hr = S_OK;
   std::string value;
   for (int d = 0; d < kMaxDestinations; ++d) {
@@ -143,12 +169,12 @@ HRESULT LcrTable::Load(RpcClient* master) {
     if (FAILED(hr = Read(master, Key("DESTC%d", d), &value))) return hr;
     SetField(dest.comment, value.empty() ? Key("Dest%d", d) : value);
     dest.serial = NewRecordSerial();
-    ZoneEntry& entry = Entry(dest.zone);
+    ZoneEntry& entry = entry_of(dest.zone);
     entry.in_use = TRUE;
     if (FAILED(hr = Append(entry.destinations, dest))) return hr;
   }
   for (int z = 0; z <= kLastZone; ++z) {
-    ZoneEntry& entry = Entry(z);
+    ZoneEntry& entry = entry_of(z);
     if (!entry.in_use) {
       if (FAILED(hr = Read(master, Key("ROUTEC%d", z), &value))) return hr;
       SetField(entry.comment, value);
@@ -173,20 +199,19 @@ HRESULT LcrTable::Load(RpcClient* master) {
       if (FAILED(hr = Append(entry.rates, rate))) return hr;
     }
   }
-  Entry(kZoneIllegal).in_use = TRUE;
-  SetField(Entry(kZoneIllegal).comment, "Illegal");
-  Entry(kZoneReject).in_use = TRUE;
-  SetField(Entry(kZoneReject).comment, "Reject");
-  needs_reload_ = false;
+  NameSpecialZones(fresh.data());
+  for (int i = 0; i < kZoneEntries; ++i) entries_[i].TakeContent(std::move(fresh[i]));
+  loaded_ = true;
   OutputDebugStringA(Listing().c_str());
   return S_OK;
 }
 
+// A failed save changes nothing in memory: every edit stays, so that a
+// retry writes the whole table again (Save writes every value each time).
 HRESULT LcrTable::Save(const CoClassInfo& cls, RpcClient* master) {
-  if (needs_reload_)
-    return Fail(cls, E_FAIL,
-                "The least-cost routing table was saved only in part and must be loaded again "
-                "before it is saved");
+  // A table never read would replace the master's with an empty one.
+  if (!loaded_)
+    return Fail(cls, E_FAIL, "The least-cost routing table was never read from the server; load it before saving");
   // Refuse what the store could not take back before anything is written.
   if (DestinationCount() > kMaxDestinations)
     return Fail(cls, E_INVALIDARG, "The table holds more than %d destinations", kMaxDestinations);
@@ -195,17 +220,7 @@ HRESULT LcrTable::Save(const CoClassInfo& cls, RpcClient* master) {
     if (entry.in_use && static_cast<int>(entry.rates.size()) > MaxRates(z))
       return Fail(cls, E_INVALIDARG, "Zone %d holds more than %d rates", z, MaxRates(z));
   }
-  HRESULT hr = SaveAll(master);
-  if (FAILED(hr)) {
-    // The store now holds part of the edits: read back what it holds, so
-    // that no later save writes the rest unasked; keep the save's report.
-    IErrorInfo* report = nullptr;
-    GetErrorInfo(0, &report);
-    if (FAILED(Load(master))) needs_reload_ = true;
-    SetErrorInfo(0, report);
-    if (report) report->Release();
-  }
-  return hr;
+  return SaveAll(master);
 }
 
 HRESULT LcrTable::SaveAll(RpcClient* m) {

@@ -70,6 +70,8 @@ struct ZoneEntry {
 
   // All zero again (the table link and handle stay).
   void Clear();
+  // The zone's content taken from another entry (the links stay).
+  void TakeContent(ZoneEntry&& from);
 };
 
 // Counted; the first reference belongs to its creator.
@@ -91,26 +93,26 @@ class LcrTable {
   }
   int DestinationCount() const;
 
-  // Fills the table from the master's values (see lcr_table.cpp).
+  // Fills the table from the master's values (see lcr_table.cpp); a load
+  // that fails leaves the table as it was.
   HRESULT Load(RpcClient* master);
-  // Writes the whole table; refuses a table that could not all be written
-  // back or read again, and one whose last Save failed part-way until it has
-  // been loaded again.
+  // Writes the whole table; refuses a table never loaded and one that could
+  // not all be written back or read again. The table in memory stays as it is, also when the
+  // save fails part-way.
   HRESULT Save(const CoClassInfo& cls, RpcClient* master);
-  // Whether the last Save failed and the table could not be loaded again.
-  bool needs_reload() const { return needs_reload_; }
   // The readable listing written to the debugger output after loading.
   std::string Listing() const;
 
  private:
   LcrTable();
   ~LcrTable();
-  void ClearAll();
+  // Marks zones -4 and -3 in use with their names.
+  static void NameSpecialZones(ZoneEntry* entries);
   HRESULT SaveAll(RpcClient* master);
 
   long refs_ = 1;
   int32_t handle_ = 0;
-  bool needs_reload_ = false;
+  bool loaded_ = false;  // a load succeeded once
   ZoneEntry entries_[kZoneEntries];
 };
 

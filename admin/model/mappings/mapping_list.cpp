@@ -20,22 +20,12 @@ RuleFault CheckRule(std::string_view match, std::string_view replace) {
   return RuleFault::kNone;
 }
 
-MappingList MappingList::FromStored(const std::vector<std::string>& stored) {
+MappingList MappingList::FromStored(const std::vector<std::string>& stored, std::vector<int>* repeated) {
   MappingList list;
-  bool ended = false;
-  for (const std::string& value : stored) {
-    if (value.empty()) {
-      ended = true;
-      continue;
-    }
-    if (ended) {
-      list.kept_.push_back(value);
-      continue;
-    }
-    NumberRule rule = SplitRule(value);
-    if (const NumberRule* first = list.Find(rule.match)) {
-      // The same rule twice says nothing more; another replacement is kept.
-      if (first->replace != rule.replace) list.kept_.push_back(value);
+  for (size_t i = 0; i < stored.size() && !stored[i].empty(); ++i) {
+    NumberRule rule = SplitRule(stored[i]);
+    if (list.Find(rule.match)) {
+      if (repeated) repeated->push_back(static_cast<int>(i) + 1);
       continue;
     }
     list.rules_.push_back(std::move(rule));
@@ -72,14 +62,9 @@ void MappingList::Sort() {
   std::sort(rules_.begin(), rules_.end(), [](const NumberRule& a, const NumberRule& b) { return a.match > b.match; });
 }
 
-std::optional<std::vector<std::string>> MappingList::StoredForm() const {
-  const size_t used = rules_.size() + (kept_.empty() ? 0 : 1 + kept_.size());
-  if (used > static_cast<size_t>(kMaxMappings)) return std::nullopt;
+std::vector<std::string> MappingList::StoredForm() const {
   std::vector<std::string> values(kMaxMappings);
-  size_t n = 0;
-  for (const NumberRule& rule : rules_) values[n++] = RuleText(rule);
-  if (!kept_.empty()) ++n;  // the empty number that ends the list
-  for (const std::string& value : kept_) values[n++] = value;
+  for (size_t n = 0; n < rules_.size() && n < values.size(); ++n) values[n] = RuleText(rules_[n]);
   return values;
 }
 

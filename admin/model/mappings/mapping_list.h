@@ -1,13 +1,13 @@
 // The installation's number mappings as the master keeps them: the numbered
 // configuration values "SPECDIAL1" to "SPECDIAL99", each "match=replace",
-// the list ending at the first empty number. Stored values the list cannot
-// hold (a second value of a match, values after the end) are kept beside it
-// and written back after an empty number, so a Save never drops them.
+// the list ending at the first empty number. The list is what is stored: a
+// Save writes it and deletes every number after it, so a value the list
+// does not hold (a second value of a match, a value after the end) is not
+// written back.
 #ifndef ZT_ADMIN_MODEL_MAPPINGS_MAPPING_LIST_H
 #define ZT_ADMIN_MODEL_MAPPINGS_MAPPING_LIST_H
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +38,12 @@ RuleFault CheckRule(std::string_view match, std::string_view replace);
 
 class MappingList {
  public:
-  // From the stored values of the numbers 1 to 99 (index n - 1; "" when
-  // empty). The first value of a match wins; a later one with another
-  // replacement is kept, and so is every value after the first empty number.
-  static MappingList FromStored(const std::vector<std::string>& stored);
+  // From the stored values of the numbers 1 up to the first empty one
+  // (index n - 1). The first value of a match wins; the numbers of the later
+  // ones go to `repeated` when it is given.
+  static MappingList FromStored(const std::vector<std::string>& stored, std::vector<int>* repeated = nullptr);
 
   const std::vector<NumberRule>& rules() const { return rules_; }
-  // Stored values outside the list, in their stored order.
-  const std::vector<std::string>& kept() const { return kept_; }
 
   const NumberRule* Find(std::string_view match) const;
   // Updates the rule of that match in place or appends it; false (nothing
@@ -57,13 +55,11 @@ class MappingList {
   // begins with comes after it ("0049", "004", "0").
   void Sort();
   // What a Save leaves under the numbers 1 to 99 (index n - 1; "" is a
-  // delete): the rules in their order, then, when values are kept, an empty
-  // number and the kept values. Nothing when that does not fit.
-  std::optional<std::vector<std::string>> StoredForm() const;
+  // delete): the rules in their order, then deletes up to 99.
+  std::vector<std::string> StoredForm() const;
 
  private:
   std::vector<NumberRule> rules_;
-  std::vector<std::string> kept_;
 };
 
 }  // namespace zt::admin

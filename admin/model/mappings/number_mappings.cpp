@@ -1,7 +1,6 @@
 #include "admin/model/mappings/number_mappings.h"
 
 #include <new>
-#include <optional>
 
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/support/config_values.h"
@@ -40,36 +39,30 @@ HRESULT NumberMappings::Create(IAdministrator* pAdm) {
   return hr = Load(master);
 }
 
+// The list ends at the first empty number; it replaces the one in memory
+// only when every read succeeded, so a failed load leaves it as it was.
 HRESULT NumberMappings::Load(RpcClient* master) {
-  loaded_ = false;
+  std::vector<int> repeated;
   try {
-    std::vector<std::string> stored(kMaxMappings);
+    std::vector<std::string> stored;
     for (int n = 1; n <= kMaxMappings; ++n) {
       BSTR value = nullptr;
       HRESULT hr = GetConfig(master, MappingKey(n).c_str(), &value);
       if (FAILED(hr)) return hr;
-      stored[n - 1] = zt::com::BstrToAnsi(value);
+      stored.push_back(zt::com::BstrToAnsi(value));
       SysFreeString(value);
+      if (stored.back().empty()) break;
     }
-    list_ = MappingList::FromStored(stored);
+    list_ = MappingList::FromStored(stored, &repeated);
   } catch (const std::bad_alloc&) {
     return FailOutOfMemory();
   }
-  if (!list_.kept().empty())
+  for (int n : repeated)
     TracePrintf(__FILE__, __LINE__, TRACE_WARNING,
-                "%zu stored number mapping values are not part of the list; Save keeps them after it\n",
-                list_.kept().size());
+                "%s repeats an earlier match; the first value counts and Save does not write this one\n",
+                MappingKey(n).c_str());
   loaded_ = true;
   return S_OK;
-}
-
-void NumberMappings::ReloadAfterFailure(RpcClient* master) {
-  IErrorInfo* failure = nullptr;
-  GetErrorInfo(0, &failure);
-  if (FAILED(Load(master)))
-    TracePrintf(__FILE__, __LINE__, TRACE_WARNING, "the number mappings could not be loaded again\n");
-  SetErrorInfo(0, failure);
-  if (failure) failure->Release();
 }
 
 HRESULT NumberMappings::get__Count(LONG* pVal) {
@@ -156,6 +149,10 @@ HRESULT NumberMappings::Remove(INumberMapping* Mapping) {
          });
 }
 
+// The list is written sorted and every number after it deleted. A failed
+// Save leaves the list in memory as it was before the call, edits included,
+// so that a retry writes them all; only a Save that succeeds keeps the
+// sorted order.
 HRESULT NumberMappings::Save() {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Save", hr);
@@ -165,28 +162,22 @@ HRESULT NumberMappings::Save() {
   if (!loaded_)
     return hr = Fail(Class(), E_FAIL,
                      "The number mappings could not be read from the server; load them again before saving");
-  std::optional<std::vector<std::string>> stored;
+  MappingList sorted;
+  std::vector<std::string> stored;
   try {
-    list_.Sort();
-    stored = list_.StoredForm();
+    sorted = list_;
+    sorted.Sort();
+    stored = sorted.StoredForm();
   } catch (const std::bad_alloc&) {
     return hr = FailOutOfMemory();
   }
-  if (!stored)
-    return hr = Fail(Class(), E_FAIL,
-                     "The %zu number mappings and the %zu stored values kept after them do not fit in %d values",
-                     list_.rules().size(), list_.kept().size(), kMaxMappings);
   for (int n = 1; n <= kMaxMappings; ++n) {
-    const std::string& value = (*stored)[n - 1];
+    const std::string& value = stored[n - 1];
     const std::string key = MappingKey(n);
     hr = value.empty() ? DeleteConfig(master, key.c_str()) : PutConfig(master, key.c_str(), value.c_str());
-    if (FAILED(hr)) {
-      // What was written stays written; edits not on the master must not
-      // ride along with a later Save.
-      ReloadAfterFailure(master);
-      return hr;
-    }
+    if (FAILED(hr)) return hr;  // what was written stays written
   }
+  list_ = std::move(sorted);
   return hr;
 }
 

@@ -56,19 +56,18 @@ class NumberMappings final : public CollectionBase<NumberMappings, INumberMappin
   HRESULT Save() override;
 
  private:
-  // Reads every number; the list is replaced only when all were read.
+  // Reads the numbers up to the first empty one; the list is replaced only
+  // when all were read.
   HRESULT Load(RpcClient* master);
-  // After a failed Save: what the master now holds, keeping the report of
-  // the failure.
-  void ReloadAfterFailure(RpcClient* master);
   HRESULT NewMapping(BSTR match, const NumberRule* rule, INumberMapping** out);
   // Add and Remove: the check, then step(mapping, its rule).
   template <class Step>
   HRESULT WithRule(INumberMapping* mapping, const char* what, Step step);
 
   MappingList list_;
-  // False until a load succeeds and after a load fails: Save is refused, as
-  // it would write a list the master never held.
+  // False until a load succeeds: Save is refused, as it would replace the
+  // master's list with one it never held. A later load that fails keeps the
+  // list (and this flag) as they were.
   bool loaded_ = false;
 };
 

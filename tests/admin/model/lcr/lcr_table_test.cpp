@@ -113,45 +113,93 @@ TEST_F(LcrTest, AFailedReadMakesNoLcrObject) {
   EXPECT_TRUE(Lcr());  // asked again, the root loads anew
 }
 
-TEST_F(LcrTest, ASaveThatFailsHalfWayReadsBackWhatTheStoreHolds) {
+// An object whose table was never read has the two special zones and
+// refuses to save: it would replace the master's table with an empty one.
+TEST_F(LcrTest, ATableNeverReadHasItsSpecialZonesAndRefusesToSave) {
   Seed(kExampleStore);
-  ComPtr<ILCR> lcr = Lcr();
+  ComPtr<ILCR> lcr;
+  ASSERT_EQ(CoCreateInstance(CLSID_LCR, nullptr, CLSCTX_INPROC_SERVER, IID_ILCR, lcr.PutVoid()), S_OK);
+  server().SetFault("vovor", 49, zttest::Fault::SystemError().After(3));
+  EXPECT_NE(lcr->Create(root_.Get()), S_OK);
+  TakeError();
+  server().ClearFaults();
   ComPtr<IZones> zones = ZonesOf(lcr.Get());
-  ComPtr<IZone> local = ZoneOf(zones.Get(), 0);
-  ASSERT_EQ(local->put_Comment(Bstr("Home")), S_OK);
-  ComPtr<IZone> branch = ZoneOf(zones.Get(), 2);
-  ASSERT_EQ(branch->put_Comment(Bstr("Office")), S_OK);
-  // The sixth put fails: ROUTEC0 is written, ROUTEC2 is not.
-  server().SetFault("vovor", 48, zttest::Fault::SystemError().After(5).Times(1));
-  EXPECT_NE(lcr->Save(), S_OK);
-  EXPECT_NE(TakeError().description, "");
-  EXPECT_EQ(StoredValue("ROUTEC0"), "Home");
+  EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), -4).Get()), "Illegal");
+  EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), -3).Get()), "Reject");
+  EXPECT_EQ(lcr->Save(), E_FAIL);
+  EXPECT_EQ(TakeError().description,
+            "The least-cost routing table was never read from the server; load it before saving");
   EXPECT_EQ(StoredValue("ROUTEC2"), "Branch");
-  // The unsaved rest of the edit is gone from memory: the next save writes
-  // what the store holds, not the dropped "Office".
-  EXPECT_EQ(CommentOf(branch.Get()), "Branch");
-  EXPECT_EQ(CommentOf(local.Get()), "Home");
-  ASSERT_EQ(lcr->Save(), S_OK);
-  EXPECT_EQ(StoredValue("ROUTEC2"), "Branch");
+  ASSERT_EQ(lcr->Create(root_.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(lcr->Save(), S_OK) << TakeError().description;
 }
 
-TEST_F(LcrTest, ATableThatCouldNotBeReadBackRefusesToSaveUntilLoadedAgain) {
+// A failed save leaves the table in memory exactly as it was, edits
+// included, so that Retry writes them all: whether it failed half-way or
+// with the master gone (every call failing, reads as well).
+TEST_F(LcrTest, AFailedSaveKeepsEveryEditAndRetryWritesThemAll) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<uint32_t, zttest::Fault>> faults;
+  } cases[] = {
+      {"the sixth put fails", {{48, zttest::Fault::SystemError().After(5).Times(1)}}},
+      {"the master is gone",
+       {{48, zttest::Fault::SystemError()}, {49, zttest::Fault::SystemError()}, {50, zttest::Fault::SystemError()}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.config.clear(); });
+    Seed(kExampleStore);
+    ComPtr<IAdministrator> root = LoggedOnRoot();  // a table of its own
+    ComPtr<ILCR> lcr = Lcr(root.Get());
+    ComPtr<IZones> zones = ZonesOf(lcr.Get());
+    ComPtr<IZone> local = ZoneOf(zones.Get(), 0);
+    ASSERT_EQ(local->put_Comment(Bstr("Home")), S_OK);
+    ComPtr<IZone> branch = ZoneOf(zones.Get(), 2);
+    ASSERT_EQ(branch->put_Comment(Bstr("Office")), S_OK);
+    ComPtr<IZone> added = ZoneOf(zones.Get(), 4);
+    ASSERT_EQ(added->put_Comment(Bstr("Night")), S_OK);
+    ASSERT_EQ(zones->Add(added.Get()), S_OK) << TakeError().description;
+    for (const auto& [procedure, fault] : c.faults) server().SetFault("vovor", procedure, fault);
+    EXPECT_NE(lcr->Save(), S_OK);
+    EXPECT_NE(TakeError().description, "");
+    EXPECT_EQ(StoredValue("ROUTEC2"), "Branch") << "not written";
+    // Nothing in memory changed: the edits, the special zones, the rates.
+    EXPECT_EQ(CommentOf(local.Get()), "Home");
+    EXPECT_EQ(CommentOf(branch.Get()), "Office");
+    EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), 4).Get()), "Night");
+    EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), -4).Get()), "Illegal");
+    EXPECT_EQ(DestinationTexts(ZoneOf(zones.Get(), -3).Get()), std::vector<std::string>{"SMS:A0190 (premium)"});
+    EXPECT_EQ(RateTexts(branch.Get()), (std::vector<std::string>{"12345,1800-2400", "67,0000-2400"}));
+
+    server().ClearFaults();
+    ASSERT_EQ(lcr->Save(), S_OK) << TakeError().description;
+    EXPECT_EQ(StoredValue("ROUTEC0"), "Home");
+    EXPECT_EQ(StoredValue("ROUTEC2"), "Office");
+    EXPECT_EQ(StoredValue("ROUTEC4"), "Night");
+    EXPECT_EQ(StoredValue("RATE2a1"), "67,0000-2400");
+    EXPECT_EQ(StoredValue("DEST0"), "PAGER:A0190,-3");
+  }
+}
+
+// Loading again is how unsaved edits are dropped; a load that fails leaves
+// the table as it was, and the next load works.
+TEST_F(LcrTest, AFailedLoadLeavesTheTableAndLoadingAgainWorks) {
   Seed(kExampleStore);
   ComPtr<ILCR> lcr = Lcr();
   ComPtr<IZone> branch = ZoneOf(ZonesOf(lcr.Get()).Get(), 2);
   ASSERT_EQ(branch->put_Comment(Bstr("Office")), S_OK);
-  server().SetFault("vovor", 48, zttest::Fault::SystemError().After(5).Times(1));
-  server().SetFault("vovor", 49, zttest::Fault::SystemError().Times(1));  // the read-back fails too
-  EXPECT_NE(lcr->Save(), S_OK);
-  server().ClearFaults();
-  EXPECT_EQ(lcr->Save(), E_FAIL);
-  EXPECT_EQ(TakeError().description,
-            "The least-cost routing table was saved only in part and must be loaded again before it is saved");
-  EXPECT_EQ(StoredValue("ROUTEC2"), "Branch");
-  // Loading again (the hidden Create) drops the edits and allows saving.
-  ASSERT_EQ(lcr->Create(root_.Get()), S_OK);
+  server().SetFault("vovor", 49, zttest::Fault::SystemError().After(3).Times(1));
+  EXPECT_NE(lcr->Create(root_.Get()), S_OK);
+  TakeError();
+  ComPtr<IZones> zones = ZonesOf(lcr.Get());
+  EXPECT_EQ(CommentOf(branch.Get()), "Office");
+  EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), 0).Get()), "Local");
+  EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), -3).Get()), "Reject");
+  ASSERT_EQ(lcr->Create(root_.Get()), S_OK) << TakeError().description;
   EXPECT_EQ(CommentOf(branch.Get()), "Branch");
-  EXPECT_EQ(lcr->Save(), S_OK);
+  EXPECT_EQ(lcr->Save(), S_OK) << TakeError().description;
+  EXPECT_EQ(StoredValue("ROUTEC2"), "Branch");
 }
 
 TEST_F(LcrTest, LoadingAgainDropsUnsavedEdits) {

@@ -1,7 +1,7 @@
 // NumberMappings, NumberMapping and NumberMappingsView over real RPC: the
 // list read from the master's numbered values, edited in memory, written
-// sorted by Save, the stored values it cannot hold kept, and a Save that
-// fails half-way leaving nothing behind for the next one.
+// sorted by Save with every number after it deleted, and a Save that fails
+// leaving the list as it was for the retry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,9 +108,9 @@ TEST_F(NumberMappingsTest, TheListLoadsInStoredOrderAndSaveWritesItSortedDescend
       << "the collection keeps the sorted order";
 }
 
-// How stored values read, and what a Save of the list leaves of them: a
-// value the list cannot hold is written back after an empty number.
-TEST_F(NumberMappingsTest, StoredValuesReadAsTheirRulesAndThoseOutsideTheListSurviveASave) {
+// How stored values read, and what a Save of the list leaves of them: the
+// list is what is stored, so a value it does not hold is deleted.
+TEST_F(NumberMappingsTest, StoredValuesReadAsTheirRulesAndThoseOutsideTheListAreNotWrittenBack) {
   const struct Case {
     const char* name;
     Stored stored;
@@ -121,12 +121,12 @@ TEST_F(NumberMappingsTest, StoredValuesReadAsTheirRulesAndThoseOutsideTheListSur
       {"equals sign in the replacement", {{1, "1=2=3"}}, {{"1", "2=3"}}, {{1, "1=2=3"}}},
       {"an empty match", {{1, "=9"}}, {{"", "9"}}, {{1, "=9"}}},
       {"the same rule twice", {{1, "01=1"}, {2, "01=1"}}, {{"01", "1"}}, {{1, "01=1"}}},
-      {"a match twice", {{1, "01=1"}, {2, "01=2"}}, {{"01", "1"}}, {{1, "01=1"}, {3, "01=2"}}},
+      {"a match twice", {{1, "01=1"}, {2, "01=2"}}, {{"01", "1"}}, {{1, "01=1"}}},
       {"a value after an empty number",
        {{1, "5=55"}, {2, "6=66"}, {4, "7=77"}, {9, "8=88"}},
        {{"5", "55"}, {"6", "66"}},
-       {{1, "6=66"}, {2, "5=55"}, {4, "7=77"}, {5, "8=88"}}},
-      {"nothing but values after an empty number", {{2, "7=77"}}, {}, {{2, "7=77"}}},
+       {{1, "6=66"}, {2, "5=55"}}},
+      {"nothing but values after an empty number", {{2, "7=77"}}, {}, {}},
       {"the longest value", {{1, std::string(40, '1') + "=" + std::string(39, '2')}},
        {{std::string(40, '1'), std::string(39, '2')}}, {{1, std::string(40, '1') + "=" + std::string(39, '2')}}},
   };
@@ -269,51 +269,105 @@ TEST_F(NumberMappingsTest, ARuleThatDoesNotFitAValueIsRefusedNotCut) {
   EXPECT_EQ(direct->get_Match(match.Out()), E_ACCESSDENIED) << "a refused Create hands nothing over";
 }
 
-// The edits of a Save that failed are not written by a later Save that was
-// asked for something else.
-TEST_F(NumberMappingsTest, AFailedSaveReloadsWhatTheMasterHolds) {
-  Store({{1, "5=55"}});
-  ComPtr<INumberMappings> mappings = Mappings();
-  ASSERT_TRUE(mappings);
-  ASSERT_EQ(Put(mappings.Get(), "6", "66"), S_OK);
-  server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-  EXPECT_TRUE(FAILED(mappings->Save()));
-  ErrorReport error = TakeError();
-  EXPECT_EQ(error.description.rfind("The RPC call failed.\r\no_put_config_1", 0), 0u) << error.description;
-  EXPECT_EQ(error.source, "utils") << "the failure's own report, not the reload's";
-  EXPECT_EQ(List(mappings.Get()), (Rules{{"5", "55"}}));
+// A failed Save leaves the list in memory as it was before the call, edits
+// included and unsorted, so that a retry writes every edit: whether it
+// failed half-way or with the master gone.
+TEST_F(NumberMappingsTest, AFailedSaveKeepsTheListAsItWasAndRetryWritesEveryEdit) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<uint32_t, zttest::Fault>> faults;
+    Stored after_failure;
+  } cases[] = {
+      {"the second put fails", {{kPutConfig, zttest::Fault::SystemError().After(1).Times(1)}}, {{1, "6=66"}}},
+      {"the master is gone",
+       {{kPutConfig, zttest::Fault::SystemError()},
+        {kGetConfig, zttest::Fault::SystemError()},
+        {kDeleteConfig, zttest::Fault::SystemError()}},
+       {{1, "5=55"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store({{1, "5=55"}});
+    ComPtr<IAdministrator> root = LoggedOnRoot();  // a collection of its own
+    ComPtr<INumberMappings> mappings;
+    ASSERT_EQ(root->get_NumberMappings(mappings.Put()), S_OK) << TakeError().description;
+    ASSERT_EQ(Put(mappings.Get(), "0", "000"), S_OK);
+    ASSERT_EQ(Put(mappings.Get(), "6", "66"), S_OK);
+    ASSERT_EQ(mappings->Remove(Item(mappings.Get(), "5").Get()), S_OK);
+    for (const auto& [procedure, fault] : c.faults) server().SetFault("vovor", procedure, fault);
+    EXPECT_TRUE(FAILED(mappings->Save()));
+    ErrorReport error = TakeError();
+    EXPECT_EQ(error.description.rfind("The RPC call failed.\r\no_put_config_1", 0), 0u) << error.description;
+    EXPECT_EQ(OnMaster(), c.after_failure) << "what was written stays written";
+    EXPECT_EQ(List(mappings.Get()), (Rules{{"0", "000"}, {"6", "66"}})) << "as before the call";
 
-  ASSERT_EQ(Put(mappings.Get(), "7", "77"), S_OK);
-  ASSERT_EQ(mappings->Save(), S_OK) << TakeError().description;
-  EXPECT_EQ(OnMaster(), (Stored{{1, "7=77"}, {2, "5=55"}}));
-
-  // Half-way: the first value is written, the second fails.
-  ASSERT_EQ(Put(mappings.Get(), "0", "000"), S_OK);
-  server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().After(1).Times(1));
-  EXPECT_TRUE(FAILED(mappings->Save()));
-  TakeError();
-  EXPECT_EQ(OnMaster(), (Stored{{1, "7=77"}, {2, "5=55"}}));
-  EXPECT_EQ(List(mappings.Get()), (Rules{{"7", "77"}, {"5", "55"}}));
+    server().ClearFaults();
+    ASSERT_EQ(mappings->Save(), S_OK) << TakeError().description;
+    EXPECT_EQ(OnMaster(), (Stored{{1, "6=66"}, {2, "0=000"}}));
+    EXPECT_EQ(List(mappings.Get()), (Rules{{"6", "66"}, {"0", "000"}}));
+  }
 }
 
-TEST_F(NumberMappingsTest, ACollectionThatCouldNotReloadRefusesToSaveUntilItIsLoadedAgain) {
-  Store({{1, "5=55"}});
+// Loading again drops unsaved edits at any time; a load that fails leaves
+// the list as it was. A collection never loaded refuses to save: it would
+// delete the master's list.
+TEST_F(NumberMappingsTest, AFailedLoadKeepsTheListAndOnlyANeverLoadedOneRefusesToSave) {
+  Store({{1, "5=55"}, {2, "6=66"}});
   ComPtr<INumberMappings> mappings = Mappings();
   ASSERT_TRUE(mappings);
-  ASSERT_EQ(Put(mappings.Get(), "6", "66"), S_OK);
-  server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+  ASSERT_EQ(Put(mappings.Get(), "9", "99"), S_OK);
+  server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError().After(1).Times(1));
+  EXPECT_TRUE(FAILED(mappings->Create(root_.Get())));
+  TakeError();
+  EXPECT_EQ(List(mappings.Get()), (Rules{{"5", "55"}, {"6", "66"}, {"9", "99"}}));
+  ASSERT_EQ(mappings->Create(root_.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(List(mappings.Get()), (Rules{{"5", "55"}, {"6", "66"}}));
+
+  ComPtr<INumberMappings> direct;
+  ASSERT_EQ(CoCreateInstance(CLSID_NumberMappings, nullptr, CLSCTX_INPROC_SERVER, IID_INumberMappings,
+                             direct.PutVoid()),
+            S_OK);
   server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError().Times(1));
-  EXPECT_TRUE(FAILED(mappings->Save()));
-  EXPECT_EQ(TakeError().description.rfind("The RPC call failed.\r\no_put_config_1", 0), 0u);
-  EXPECT_EQ(mappings->Save(), E_FAIL);
+  EXPECT_TRUE(FAILED(direct->Create(root_.Get())));
+  TakeError();
+  EXPECT_EQ(direct->Save(), E_FAIL);
   EXPECT_EQ(TakeError().description,
             "The number mappings could not be read from the server; load them again before saving");
-  EXPECT_EQ(OnMaster(), (Stored{{1, "5=55"}}));
+  EXPECT_EQ(OnMaster(), (Stored{{1, "5=55"}, {2, "6=66"}}));
+  ASSERT_EQ(direct->Create(root_.Get()), S_OK) << TakeError().description;
+  ASSERT_EQ(direct->Save(), S_OK) << TakeError().description;
+  EXPECT_EQ(OnMaster(), (Stored{{1, "6=66"}, {2, "5=55"}}));
+}
 
-  ASSERT_EQ(mappings->Create(root_.Get()), S_OK) << TakeError().description;
-  EXPECT_EQ(List(mappings.Get()), (Rules{{"5", "55"}}));
-  ASSERT_EQ(mappings->Save(), S_OK) << TakeError().description;
-  EXPECT_EQ(OnMaster(), (Stored{{1, "5=55"}}));
+// A stored value the list does not hold takes no slot: a legal list of 98
+// rules saves, and the stray value is deleted with the numbers after it.
+TEST_F(NumberMappingsTest, ALegalListSavesWhateverStrayValueTheStoreHeld) {
+  Stored rules;
+  for (int n = 1; n <= 97; ++n) rules[n] = std::to_string(100 + n) + "=" + std::to_string(n);
+  const struct {
+    const char* name;
+    int number;
+    const char* stray;
+  } cases[] = {{"a second value of a match", 98, "101=x"}, {"a value after an empty number", 99, "7=77"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stored stored = rules;
+    stored[c.number] = c.stray;
+    Store(stored);
+    ComPtr<IAdministrator> root = LoggedOnRoot();
+    ComPtr<INumberMappings> mappings;
+    ASSERT_EQ(root->get_NumberMappings(mappings.Put()), S_OK) << TakeError().description;
+    LONG count = 0;
+    ASSERT_EQ(mappings->get__Count(&count), S_OK);
+    EXPECT_EQ(count, 97);
+    ASSERT_EQ(Put(mappings.Get(), "0", "000"), S_OK);
+    ASSERT_EQ(mappings->Save(), S_OK) << TakeError().description;
+    Stored saved = OnMaster();
+    EXPECT_EQ(saved.size(), 98u);
+    EXPECT_EQ(saved.count(99), 0u);
+    EXPECT_EQ(saved[98], "0=000");
+    for (const auto& [n, value] : saved) EXPECT_NE(value, c.stray) << n;
+  }
 }
 
 TEST_F(NumberMappingsTest, LoadingAgainDropsUnsavedEdits) {
@@ -330,7 +384,7 @@ TEST_F(NumberMappingsTest, LoadingAgainDropsUnsavedEdits) {
 
 TEST_F(NumberMappingsTest, TheRootLoadsItsCollectionOnceAndCachesOnlyALoadedOne) {
   Store({{1, "5=55"}});
-  server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError().After(3).Times(1));
+  server().SetFault("vovor", kGetConfig, zttest::Fault::SystemError().After(1).Times(1));
   ComPtr<INumberMappings> mappings;
   EXPECT_TRUE(FAILED(root_->get_NumberMappings(mappings.Put())));
   EXPECT_FALSE(mappings);
