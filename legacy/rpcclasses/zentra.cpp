@@ -148,8 +148,10 @@ long ZENTRA::clsGetTelebookBlockSize() { return BlockSize("PHONEBOOKB", &TheSess
 
 long ZENTRA::login(const char* user, const char* password, const char* server) {
   ZT_TRACE_METHOD("ZENTRA::login");
+  // A host that is down or a name that does not resolve: the server cannot
+  // be reached.
   CLIENT* client = GetClientAddr(server);
-  if (client == nullptr) return kNoConnection;
+  if (client == nullptr) return kCallFailed;
   a_login_i request{};
   SetFieldText(request.user, user);
   SetFieldText(request.password, password);

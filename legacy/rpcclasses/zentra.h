@@ -33,9 +33,9 @@ class ZENTRA {
   ZENTRA(const ZENTRA&) = delete;
   ZENTRA& operator=(const ZENTRA&) = delete;
 
-  // 0 logged in; 4 logged in elsewhere; 6 unknown user; 8 the call failed;
-  // 9 wrong password; 10, 11 refused for another reason; 12 no client could
-  // be made for the server.
+  // 0 logged in; 4 logged in elsewhere; 6 unknown user; 8 the server cannot
+  // be reached (no client could be made: host down, name unknown) or the
+  // call failed; 9 wrong password; 10, 11 refused for another reason.
   long login(const char* user, const char* password, const char* server);
   // 0, 8, 12; the connection ends on every path but 12.
   long logout();

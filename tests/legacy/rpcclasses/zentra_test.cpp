@@ -38,8 +38,9 @@ TEST_F(ZentraTest, LoginAnswersEachResult) {
       {"wrong password", [](HostState&) {}, "falsch", kHost, false, 9},
       {"master unreachable", [](HostState& h) { h.master_reachable = false; }, kPassword, kHost, false, 10},
       {"no logon free", [](HostState& h) { h.max_logons = 0; }, kPassword, kHost, false, 11},
-      {"offline host", [](HostState&) {}, kPassword, zttest::kOfflineHost, false, 12},
-      {"no host", [](HostState&) {}, kPassword, "", false, 12},
+      {"offline host", [](HostState&) {}, kPassword, zttest::kOfflineHost, false, 8},
+      {"no host name", [](HostState&) {}, kPassword, "", false, 8},
+      {"a name that is no address", [](HostState&) {}, kPassword, "127.0.0.999", false, 8},
   };
   for (const Case& c : cases) {
     SetUp();
