@@ -1,11 +1,27 @@
 #include "common/xdr/xdr_conventions.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace ztxdr {
 
 bool_t FixedString(XDR* x, char* s, u_int n) {
+  // Each byte travels as a four-byte unit: where the stream holds the whole
+  // field in its buffer, the units are read or written there directly.
+  if (n > 0 && n <= (~0u >> 2) && (x->x_op == XDR_DECODE || x->x_op == XDR_ENCODE)) {
+    if (int32_t* units = XDR_INLINE(x, n * 4)) {
+      if (x->x_op == XDR_ENCODE) {
+        for (u_int i = 0; i < n; ++i)
+          units[i] = static_cast<int32_t>(htonl(static_cast<uint32_t>(static_cast<signed char>(s[i]))));
+      } else {
+        for (u_int i = 0; i < n; ++i) s[i] = static_cast<char>(ntohl(static_cast<uint32_t>(units[i])) & 0xFF);
+        s[n - 1] = '\0';
+      }
+      return TRUE;
+    }
+  }
   for (u_int i = 0; i < n; ++i) {
     // The unit is the byte as a signed value, whatever the sign of char.
     int32_t unit = static_cast<signed char>(s[i]);

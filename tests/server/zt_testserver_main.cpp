@@ -4,9 +4,11 @@
 //   zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]
 //                 [--user NAME:PASSWORD]... [--config NAME=VALUE]...
 //                 [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]
+//                 [--hosts N [--devices N] [--printers N] [--users N]]
 //
 // --demo seeds a demo installation across the hosts (the first is the master,
-// administrator password "demo").
+// administrator password "demo"). --hosts serves 127.0.0.1 to 127.0.0.N and
+// seeds an installation of that size across them (the same password).
 #include <signal.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "tests/server/demo_seed.h"
+#include "tests/server/sized_seed.h"
 #include "tests/server/test_server.h"
 
 namespace {
@@ -28,6 +31,7 @@ struct Seed {
   bool demo = false;
   int32_t compat_lowest = 0;
   int32_t compat_highest = 0;
+  zttest::InstallationSize size;  // hosts 0: none
 };
 
 bool Split(std::string text, char separator, std::string* left, std::string* right) {
@@ -42,7 +46,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]\n"
                "                     [--user NAME:PASSWORD]... [--config NAME=VALUE]...\n"
-               "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]\n");
+               "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]\n"
+               "                     [--hosts N [--devices N] [--printers N] [--users N]]\n");
   return 2;
 }
 
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
   options.hosts.clear();
   options.offset = zttest::ProcessOffset();
   Seed seed;
+  seed.size.hosts = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--demo") {
@@ -68,6 +74,14 @@ int main(int argc, char** argv) {
       options.offset = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
     } else if (flag == "--port") {
       options.port = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (flag == "--hosts" || flag == "--devices" || flag == "--printers" || flag == "--users") {
+      const long count = std::strtol(value.c_str(), nullptr, 10);
+      if (count < 0 || count > (flag == "--hosts" ? 254 : 1000000)) return Usage();
+      int& field = flag == "--hosts"     ? seed.size.hosts
+                   : flag == "--devices" ? seed.size.devices
+                   : flag == "--printers" ? seed.size.printers
+                                          : seed.size.users;
+      field = static_cast<int>(count);
     } else if (flag == "--user" && Split(value, ':', &a, &b)) {
       seed.users.emplace_back(a, b);
     } else if (flag == "--config" && Split(value, '=', &a, &b)) {
@@ -82,6 +96,8 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  if ((seed.size.devices || seed.size.printers || seed.size.users) && seed.size.hosts == 0) return Usage();
+  for (const std::string& host : zttest::SizedHosts(seed.size.hosts)) options.hosts.push_back(host);
   if (options.hosts.empty()) options.hosts.push_back("127.0.0.1");
 
   // Block the stop signals before any thread starts, then wait for them.
@@ -109,6 +125,7 @@ int main(int argc, char** argv) {
     });
   }
   if (seed.demo) zttest::SeedDemoInstallation(*server, options.hosts);
+  if (seed.size.hosts > 0) zttest::SeedSizedInstallation(*server, seed.size);
   std::string hosts;
   for (const std::string& host : options.hosts) hosts += (hosts.empty() ? "" : ",") + host;
   std::printf("zt-testserver: serving alpha and nue on %s port %u, offset %d\n", hosts.c_str(),

@@ -77,6 +77,26 @@ class Device final : public ItemBase<Device, IDevice> {
 // the newest form.
 HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices);
 
+// A device list just fetched, handed to the loads that run on this thread
+// while it is held (a view's devices load their lines from it instead of
+// fetching the whole list again for each device).
+class DeviceListInHand {
+ public:
+  DeviceListInHand(IAdministrator* adm, LONG level, const std::vector<a_faxl_v1>& devices);
+  ~DeviceListInHand();
+  DeviceListInHand(const DeviceListInHand&) = delete;
+  DeviceListInHand& operator=(const DeviceListInHand&) = delete;
+
+  // The list held for that root and level, or null.
+  static const std::vector<a_faxl_v1>* Find(IAdministrator* adm, LONG level);
+
+ private:
+  IAdministrator* adm_;
+  LONG level_;
+  const std::vector<a_faxl_v1>& devices_;
+  const DeviceListInHand* outer_;
+};
+
 }  // namespace zt::admin
 
 #pragma GCC visibility pop

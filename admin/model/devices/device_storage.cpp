@@ -53,6 +53,23 @@ HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level
   return DeviceList(cls, master, level, devices);
 }
 
+namespace {
+thread_local const DeviceListInHand* held_list = nullptr;
+}  // namespace
+
+DeviceListInHand::DeviceListInHand(IAdministrator* adm, LONG level, const std::vector<a_faxl_v1>& devices)
+    : adm_(adm), level_(level), devices_(devices), outer_(held_list) {
+  held_list = this;
+}
+
+DeviceListInHand::~DeviceListInHand() { held_list = outer_; }
+
+const std::vector<a_faxl_v1>* DeviceListInHand::Find(IAdministrator* adm, LONG level) {
+  for (const DeviceListInHand* in = held_list; in; in = in->outer_)
+    if (in->adm_ == adm && in->level_ == level) return &in->devices_;
+  return nullptr;
+}
+
 Device::~Device() {
   ReleaseLines();
   for (RpcClient* client : {lambda_, theta_})
@@ -168,9 +185,13 @@ HRESULT Device::LoadLines() {
   all_lines_ = all ? TRUE : FALSE;
   if (all_lines_ || max_lines_ < 2) return S_OK;
   lines_.assign(static_cast<size_t>(max_lines_ - 1), nullptr);
-  std::vector<a_faxl_v1> devices;
-  if (FAILED(hr = MasterDeviceList(Class(), adm_.Get(), level_, &devices))) return hr;
-  for (a_faxl_v1& entry : devices) {
+  std::vector<a_faxl_v1> fetched;
+  const std::vector<a_faxl_v1>* devices = DeviceListInHand::Find(adm_.Get(), level_);
+  if (!devices) {
+    if (FAILED(hr = MasterDeviceList(Class(), adm_.Get(), level_, &fetched))) return hr;
+    devices = &fetched;
+  }
+  for (const a_faxl_v1& entry : *devices) {
     if (std::strcmp(entry.box_id, record_.line_id) != 0 || std::strcmp(entry.line_id, record_.line_id) == 0)
       continue;
     if (entry.line_number < 2 || entry.line_number > max_lines_ || lines_[entry.line_number - 2]) {
@@ -178,9 +199,11 @@ HRESULT Device::LoadLines() {
                   record_.line_id, static_cast<int>(entry.line_number), entry.line_id);
       continue;
     }
+    a_userid line_id;
+    std::memcpy(line_id, entry.line_id, sizeof line_id);
     zt::com::ComPtr<IDevice> line;
     if (FAILED(hr = CreateObject(CoClassOf(CoClassId::Device), &line))) return hr;
-    if (FAILED(hr = line->Load2(adm_.Get(), record_.typ_id, entry.line_id, record_.line_id, record_.theta_id,
+    if (FAILED(hr = line->Load2(adm_.Get(), record_.typ_id, line_id, record_.line_id, record_.theta_id,
                                 record_.alpha_id, entry.line_number)))
       return hr;
     lines_[entry.line_number - 2] = line.Detach();

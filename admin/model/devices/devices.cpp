@@ -108,6 +108,7 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   LONG level = 0;
   std::vector<a_faxl_v1> devices;
   if (SUCCEEDED(hr = pAdm->get_Version(&level))) hr = MasterDeviceList(Class(), pAdm, level, &devices);
+  const DeviceListInHand in_hand(pAdm, level, devices);
   for (const a_faxl_v1& entry : devices) {
     if (FAILED(hr)) break;
     if (strcasecmp(entry.theta_id, name.c_str()) != 0 || strcasecmp(entry.line_id, entry.box_id) != 0) continue;

@@ -63,6 +63,7 @@ HRESULT Server::UserRoleGuard() {
 HRESULT Server::OnlineGuard() {
   HRESULT hr = UserRoleGuard();
   if (FAILED(hr)) return hr;
+  ReadPendingSettings();
   if (is_offline_) return Fail(Class(), E_ACCESSDENIED, "Sorry, the server is offline");
   if (Remote()) return Fail(Class(), E_ACCESSDENIED, "Property not valid for a remote user (alpha) server");
   return S_OK;
@@ -174,6 +175,7 @@ HRESULT Server::Load(BSTR Key, IAdministrator* pAdm, IServers* pServs) {
   std::memset(net_type_, 0, sizeof net_type_);
   std::strcpy(net_type_, "rpc");
   is_offline_ = FALSE;
+  settings_pending_ = false;
   if (!pAdm) return hr = FailNotConnected(Class());
   RpcClient* client;
   if (FAILED(hr = MasterClient(Class(), pAdm, &client))) return hr;
@@ -219,7 +221,7 @@ HRESULT Server::Load(BSTR Key, IAdministrator* pAdm, IServers* pServs) {
   dispatch_off_ = FALSE;
   dispatch_count_ = 50;
   debug_level_ = 1;
-  if (saved_[kUser] && !Remote()) ReadSettings();
+  settings_pending_ = saved_[kUser] && !Remote();
   return hr;
 }
 
@@ -297,6 +299,7 @@ HRESULT Server::Save(IAdministrator* pAdm, IServers* pServs) {
   RpcClient* master;
   if (FAILED(hr = MasterClient(Class(), adm_.Get(), &master))) return hr;
 
+  ReadPendingSettings();  // unread settings would be written as their defaults
   StepLog log;
   bool remote = false;
   for (Role role : {kPrinter, kDevice, kUser}) {

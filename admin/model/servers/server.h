@@ -106,8 +106,10 @@ class Server final : public ItemBase<Server, IServer> {
   // Removes every child of the role through its collection's Remove.
   HRESULT RemoveChildren(Role role, RoleChildren* children, StepLog* log);
 
-  // Settings (server_settings.cpp).
+  // Settings (server_settings.cpp). A loaded user server's settings are
+  // read when first needed, so that loading many servers waits on none.
   void ReadSettings();
+  void ReadPendingSettings();
   HRESULT WriteSettings(StepLog* log);
 
   // Process control (server_control.cpp).
@@ -132,6 +134,7 @@ class Server final : public ItemBase<Server, IServer> {
   o_theta theta_{};
   o_pi pi_{};
   BOOL is_offline_ = FALSE;
+  bool settings_pending_ = false;
   RpcClient* lambda_ = nullptr;
 
   SHORT debug_level_ = 1;

@@ -67,6 +67,12 @@ void Server::ReadSettings() {
   RpcClntDestroy(alpha);
 }
 
+void Server::ReadPendingSettings() {
+  if (!settings_pending_) return;
+  settings_pending_ = false;
+  ReadSettings();
+}
+
 // A user server that cannot be reached fails the save: the settings the
 // caller changed would be lost otherwise.
 HRESULT Server::WriteSettings(StepLog* log) {
@@ -160,6 +166,7 @@ HRESULT Server::get_IsOffline(LONG* pVal) {
   ZT_ADMIN_TRACE("get_IsOffline", hr);
   if (!pVal) return hr = E_POINTER;
   if (FAILED(hr = Check())) return hr;
+  ReadPendingSettings();
   *pVal = is_offline_;
   return hr;
 }

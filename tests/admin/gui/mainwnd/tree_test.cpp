@@ -13,6 +13,7 @@
 #include "platform/ui/messages.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
 #include "tests/server/demo_seed.h"
+#include "tests/server/sized_seed.h"
 
 namespace zt::admin::gui::testing {
 namespace {
@@ -70,6 +71,22 @@ TEST_F(TreeTest, EveryServerShowsTheNodesOfItsRoles) {
   // The first activation shows the root's list.
   EXPECT_EQ(w.ShownKey(), "Administrator");
   EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+}
+
+// The installation the benchmarks of scale build, at its smallest: the
+// primary devices of a device server show, their second lines do not.
+TEST_F(TreeTest, ASizedInstallationShowsEveryServerWithItsPrintersAndPrimaryDevices) {
+  zttest::SeedSizedInstallation(server(), {2, 6, 3, 4});
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin_password = kPassword; });
+  Open();
+  EXPECT_EQ(ChildTexts("Servers"), (std::vector<std::string>{zttest::kHost, zttest::kSecondHost}));
+  const std::string first = zttest::kHost, second = zttest::kSecondHost;
+  EXPECT_EQ(ChildTexts(first), (std::vector<std::string>{Label("Users"), Label("Printers"), Label("Devices"),
+                                                          Label("Processes"), Label("Events")}));
+  EXPECT_EQ(ChildTexts(first + "Printers"), (std::vector<std::string>{"lp00000", "lp00001", "lp00002"}));
+  EXPECT_EQ(ChildTexts(first + "Devices"),
+            (std::vector<std::string>{"dev00000", "dev00001", "dev00002", "dev00004", "dev00005"}));
+  EXPECT_EQ(ChildTexts(second), (std::vector<std::string>{Label("Users"), Label("Processes"), Label("Events")}));
 }
 
 TEST_F(TreeTest, ServersShowInNameOrderWhateverTheViewGives) {

@@ -470,6 +470,41 @@ TEST_F(DevicesTest, TheViewHoldsThePrimaryDevicesOfItsServerOnly) {
   EXPECT_EQ(NameOf(server.Get()), kDeviceHost);
 }
 
+// The view hands the device list it fetched to its devices' line loads.
+TEST_F(DevicesTest, AViewFetchesTheDeviceListOnceAndItsDevicesKeepTheirLines) {
+  SeedDevice("p1", "p1", 3, "box4");
+  SeedDevice("p1-2", "p1", 2, "box4");
+  SeedDevice("p1-3", "p1", 3, "box4");
+  SeedDevice("p2", "p2", 2, "box4");
+  SeedDevice("p2-4", "p2", 4, "box4");
+  SeedDevice("p3", "p3", 1, "box4");
+  ComPtr<IDevices> devices = DevicesOf();
+  const int before = Calls("vovor", 104);
+  ComPtr<IDevicesView> view;
+  ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
+  EXPECT_EQ(Calls("vovor", 104) - before, 1);
+  std::vector<std::string> rows;
+  ComPtr<IDevice> device;
+  ASSERT_EQ(view->get_GetFirst(device.Put()), S_OK);
+  while (device) {
+    std::string row = Text(device.Get(), &IDevice::get_DeviceName) + ":";
+    for (SHORT n = 2; n <= 4; ++n) {
+      ComPtr<IDevice> line;
+      ASSERT_EQ(device->get_Devices(n, line.Put()), S_OK) << TakeError().description;
+      SHORT number = 0;
+      ASSERT_EQ(line->get_LineNumber(&number), S_OK);
+      EXPECT_EQ(number, n);
+      LONG is_new = FALSE;
+      ASSERT_EQ(line->get_IsNew(&is_new), S_OK);
+      if (!is_new) row += " " + Text(line.Get(), &IDevice::get_DeviceName);
+    }
+    rows.push_back(row);
+    ASSERT_EQ(view->get_GetNext(device.Put()), S_OK);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"p1: p1-2 p1-3", "p2: p2-4", "p3:"}));
+  EXPECT_EQ(Calls("vovor", 104) - before, 1);
+}
+
 TEST_F(DevicesTest, TerminateEndsTheDriverAndStartStopReachTheDeviceServersLambda) {
   SeedDevice("fax-run", "fax-run", 1, "fax1");
   SeedDriver("fax-run", 4711);

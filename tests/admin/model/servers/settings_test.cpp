@@ -132,6 +132,22 @@ TEST_F(SettingsTest, AnOfflineUserServerRefusesItsSettings) {
   EXPECT_EQ(zttest::Text(StoredUserServer(zttest::kOfflineHost).comment), "down");
 }
 
+// Loading many servers (a view of them all) waits on no user server: each
+// is asked once, when a setting or the offline state is first needed.
+TEST_F(SettingsTest, AUserServerIsAskedForItsSettingsOnlyWhenOneIsFirstNeeded) {
+  server().WithHost(zttest::kSecondHost, [](zttest::HostState& h) { h.user_config["FAXADM"]["DEBUGLEVEL"] = "3"; });
+  ComPtr<IServer> item = Item(zttest::kSecondHost);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(Calls("alpha", 75, zttest::kSecondHost), 0) << "nothing read at the load";
+  SHORT level = 0;
+  ASSERT_EQ(item->get_DebugLevel(&level), S_OK) << TakeError().description;
+  EXPECT_EQ(level, 3);
+  EXPECT_EQ(Flag(item.Get(), &IServer::get_IsOffline), FALSE);
+  LONG count = 0;
+  ASSERT_EQ(item->get_DispatchCount(&count), S_OK);
+  EXPECT_EQ(Calls("alpha", 75, zttest::kSecondHost), 1) << "read once";
+}
+
 TEST_F(SettingsTest, BelowDatabaseVersionFiveNoReloadFollowsTheWrite) {
   server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.compat_highest = 4; });
   ComPtr<IAdministrator> old_root = LoggedOnRoot();
