@@ -3,7 +3,7 @@
 #include <array>
 
 #include "admin/loadctl/list_view_hook.h"
-#include "platform/mapi/stream.h"
+#include "platform/mapi/storage.h"
 
 namespace zt::loadctl {
 namespace {
@@ -89,11 +89,12 @@ HRESULT DynamicLoad::get_ItemsLoadCount(LONG* pVal) {
   return S_OK;
 }
 
+// The container redraws the control (at design time it shows it); no
+// property-change notification goes out, the control has no sink for one.
 HRESULT DynamicLoad::put_ItemsLoadCount(LONG newVal) {
-  // Invisible at run time and without a client site here, so there is
-  // nothing to redraw.
   items_load_count_ = newVal;
   dirty_ = true;
+  ViewChanged();
   return S_OK;
 }
 
@@ -207,5 +208,33 @@ HRESULT DynamicLoad::Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL) {
   if (fClearDirty) dirty_ = false;
   return S_OK;
 }
+
+// ---------------------------------------------------------------- storage
+
+HRESULT DynamicLoad::InitNew(IStorage* pStg) {
+  if (!pStg) return E_POINTER;
+  return InitNew();
+}
+
+HRESULT DynamicLoad::Load(IStorage* pStg) {
+  if (!pStg) return E_POINTER;
+  zt::com::ComPtr<IStream> stream;
+  HRESULT hr = pStg->OpenStream(kContentsStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Put());
+  if (FAILED(hr)) return hr;
+  return Load(stream.Get());
+}
+
+HRESULT DynamicLoad::Save(IStorage* pStgSave, BOOL) {
+  if (!pStgSave) return E_POINTER;
+  zt::com::ComPtr<IStream> stream;
+  HRESULT hr = pStgSave->CreateStream(kContentsStream, STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE, 0, 0,
+                                      stream.Put());
+  if (FAILED(hr)) return hr;
+  return Save(stream.Get(), TRUE);
+}
+
+// The state lives in the object, not in the storage: nothing to hand back.
+HRESULT DynamicLoad::SaveCompleted(IStorage*) { return S_OK; }
+HRESULT DynamicLoad::HandsOffStorage() { return S_OK; }
 
 }  // namespace zt::loadctl

@@ -154,15 +154,39 @@ IID IidOf(const char* text) {
   return iid;
 }
 
-TEST_F(PersistenceTest, AnswersWhatAContainerHereNeedsAndRefusesTheRest) {
-  const char* answered[] = {"{00000000-0000-0000-C000-000000000046}", "{F8C2344D-44AD-11D2-BD12-008048EEF097}",
-                            "{00020400-0000-0000-C000-000000000046}", "{0000010C-0000-0000-C000-000000000046}",
-                            "{7FD52380-4E07-101B-AE2D-08002B2EC713}", "{37D84F60-42CB-11CE-8135-00AA004BB851}",
-                            "{DF0B3D60-548F-101B-8E65-08002B2BD119}"};
-  const char* refused[] = {"{0000010D-0000-0000-C000-000000000046}", "{00000112-0000-0000-C000-000000000046}",
-                           "{00000113-0000-0000-C000-000000000046}", "{0000010E-0000-0000-C000-000000000046}",
-                           "{0000010A-0000-0000-C000-000000000046}", "{B196B288-BAB4-101A-B69C-00AA00341D07}",
-                           "{B196B284-BAB4-101A-B69C-00AA00341D07}", "{B196B283-BAB4-101A-B69C-00AA00341D07}"};
+// Every interface of the control's table, in its order, and none beyond it.
+TEST_F(PersistenceTest, AnswersEveryInterfaceOfItsTableAndNoOther) {
+  const char* answered[] = {
+      "{00000000-0000-0000-C000-000000000046}",  // IUnknown
+      "{37D84F60-42CB-11CE-8135-00AA004BB851}",  // IPersistPropertyBag
+      "{F8C2344D-44AD-11D2-BD12-008048EEF097}",  // IDynamicLoad
+      "{00020400-0000-0000-C000-000000000046}",  // IDispatch
+      "{3AF24292-0C96-11CE-A0CF-00AA00600AB8}",  // IViewObjectEx
+      "{00000127-0000-0000-C000-000000000046}",  // IViewObject2
+      "{0000010D-0000-0000-C000-000000000046}",  // IViewObject
+      "{1C2056CC-5EF4-101B-8BC8-00AA003E3B29}",  // IOleInPlaceObjectWindowless
+      "{00000113-0000-0000-C000-000000000046}",  // IOleInPlaceObject
+      "{00000114-0000-0000-C000-000000000046}",  // IOleWindow
+      "{00000117-0000-0000-C000-000000000046}",  // IOleInPlaceActiveObject
+      "{B196B288-BAB4-101A-B69C-00AA00341D07}",  // IOleControl
+      "{00000112-0000-0000-C000-000000000046}",  // IOleObject
+      "{CF51ED10-62FE-11CF-BF86-00A0C9034836}",  // IQuickActivate
+      "{0000010A-0000-0000-C000-000000000046}",  // IPersistStorage
+      "{7FD52380-4E07-101B-AE2D-08002B2EC713}",  // IPersistStreamInit
+      "{B196B284-BAB4-101A-B69C-00AA00341D07}",  // IConnectionPointContainer
+      "{0000010E-0000-0000-C000-000000000046}",  // IDataObject
+      "{B196B283-BAB4-101A-B69C-00AA00341D07}",  // IProvideClassInfo
+      "{A6BC3AC0-DBAA-11CE-9DE3-00AA004BB851}",  // IProvideClassInfo2
+      "{DF0B3D60-548F-101B-8E65-08002B2BD119}",  // ISupportErrorInfo
+      "{0000010C-0000-0000-C000-000000000046}",  // IPersist, the base of the three
+  };
+  const char* refused[] = {
+      "{0000010B-0000-0000-C000-000000000046}",  // IPersistFile
+      "{00000119-0000-0000-C000-000000000046}",  // IOleInPlaceSite
+      "{0000011E-0000-0000-C000-000000000046}",  // IOleCache
+      "{B196B286-BAB4-101A-B69C-00AA00341D07}",  // IConnectionPoint
+      "{0000000B-0000-0000-C000-000000000046}",  // IStorage
+  };
   for (const char* text : answered) {
     void* p = nullptr;
     EXPECT_EQ(loader->QueryInterface(IidOf(text), &p), S_OK) << text;
