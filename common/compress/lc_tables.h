@@ -17,11 +17,12 @@ constexpr size_t kOutputChunk = 64 * 1024;
 // so probe runs stay short even with a full dictionary.
 constexpr int kHashBits = 17;
 constexpr size_t kHashSize = size_t{1} << kHashBits;
-constexpr uint32_t kHashEmpty = 0xFFFFFFFFu;
+constexpr uint64_t kHashEmpty = ~uint64_t{0};
 
 struct EncoderTables {
-  uint32_t keys[kHashSize];  // (byte << 16) | prefix code, or kHashEmpty
-  uint16_t codes[kHashSize];
+  // ((byte << 16 | prefix code) << 16) | code, or kHashEmpty: a probe reads
+  // the key and its code at once.
+  uint64_t slots[kHashSize];
   uint16_t zeroRun[kMaxMaxCode + 1];  // code of k zero bytes, by k
   // By code: (child << 8) | byte of its last extension, 0 for none.
   uint32_t lastChild[kMaxMaxCode];
@@ -35,7 +36,11 @@ struct BlockDecoderTables {
   uint32_t offset[kMaxMaxCode];
   uint32_t length[kMaxMaxCode];
 };
+// Decoding into a stream keeps a window of recent output: a code's string is
+// copied from there while it is in the window, else spelled from the chain.
 struct ChainDecoderTables {
+  uint64_t start[kMaxMaxCode];  // stream position of the code's string
+  uint32_t length[kMaxMaxCode];
   uint16_t prefix[kMaxMaxCode];
   unsigned char suffix[kMaxMaxCode];
   unsigned char stack[kMaxMaxCode];  // longer than any string

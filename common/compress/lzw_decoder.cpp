@@ -1,7 +1,8 @@
 // The decompressing run: header check, then the code loop over one of two
 // string stores. Into a block (memory and bitmap sinks) a code's string is
-// copied from where it was written before; into a stream it is spelled out
-// from the prefix chain.
+// copied from where it was written before; into a stream it is copied from a
+// window of recent output, or spelled out from the prefix chain once it has
+// left the window.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -152,46 +153,99 @@ class BlockStore {
   bool failed_ = false;
 };
 
-// Strings of the stream store: spelled backwards from the prefix chain onto
-// a stack, then buffered out.
+// Strings of the stream store: copied from a window of the output written
+// last (which grows up to kMaxWindow, then keeps its later half when it
+// fills), or, when a string has left the window, spelled backwards from the
+// prefix chain. The window is written out in steps as it fills.
 class StreamStore {
  public:
   StreamStore(LcRun& run, ChainDecoderTables& t, unsigned char* buffer, size_t size)
-      : run_(run), t_(t), buffer_(buffer), size_(size) {}
+      : run_(run), t_(t), window_(buffer), capacity_(size - kCopySlack), fixed_(buffer) {}
+  ~StreamStore() {
+    if (window_ != fixed_) free(window_);
+  }
+  StreamStore(const StreamStore&) = delete;
+  StreamStore& operator=(const StreamStore&) = delete;
 
   bool Literal(uint32_t c) {
     cur_ = c;
-    finChar_ = static_cast<unsigned char>(c);
-    return Put(&finChar_, 1);
+    if (!Room(1)) return false;
+    window_[used_] = static_cast<unsigned char>(c);
+    return Wrote(1);
   }
 
   bool Known(uint32_t code) {
     cur_ = code;
-    return Spell(code, t_.stack + sizeof t_.stack);
+    const uint32_t length = t_.length[code];
+    if (!Room(length)) return false;
+    const uint64_t start = t_.start[code];
+    if (start < base_) return Spell(code, t_.stack + sizeof t_.stack);
+    Copy(window_ + (start - base_), length);
+    return Wrote(length);
   }
 
   // The code being defined: the previous string plus its own first byte.
   bool Repeat(uint32_t code) {
     cur_ = code;
-    unsigned char* top = t_.stack + sizeof t_.stack;
-    *--top = finChar_;
-    return Spell(prev_, top);
+    if (!Room(prevLength_ + 1)) return false;
+    if (prevStart_ < base_) {
+      unsigned char* top = t_.stack + sizeof t_.stack;
+      *--top = finChar_;
+      return Spell(prev_, top);
+    }
+    const unsigned char* src = window_ + (prevStart_ - base_);
+    Copy(src, prevLength_);  // the source ends where the copy starts
+    window_[used_ + prevLength_] = src[0];
+    return Wrote(prevLength_ + 1);
   }
 
-  // Entry = previous code + first byte of the current string.
+  // Entry = previous string + first byte of the current string, which
+  // follows it in the stream.
   void Add(uint32_t entry) {
     t_.prefix[entry] = static_cast<uint16_t>(prev_);
     t_.suffix[entry] = finChar_;
+    t_.start[entry] = prevStart_;
+    t_.length[entry] = prevLength_ + 1;
   }
 
-  void Advance() { prev_ = cur_; }
+  void Advance() {
+    prev_ = cur_;
+    prevStart_ = curStart_;
+    prevLength_ = curLength_;
+  }
 
   bool Full() const { return false; }
   bool Failed() const { return failed_; }
 
-  bool Finish() { return Flush(); }
+  bool Finish() { return WriteOut(); }
 
  private:
+  // Past the window's end, so short strings move as one 16-byte block.
+  static constexpr size_t kCopySlack = 16;
+  static constexpr size_t kMaxWindow = size_t{1} << 20;
+  static constexpr size_t kWriteStep = 64 * 1024;
+
+  void Copy(const unsigned char* src, uint32_t length) {
+    unsigned char* dst = window_ + used_;
+    if (length <= 16) {
+      unsigned char tmp[16];
+      memcpy(tmp, src, 16);
+      memcpy(dst, tmp, 16);
+    } else {
+      memcpy(dst, src, length);
+    }
+  }
+
+  // The string just put at the window's end: it becomes the current one.
+  bool Wrote(uint32_t length) {
+    finChar_ = window_[used_];
+    curStart_ = base_ + used_;
+    curLength_ = length;
+    used_ += length;
+    if (used_ - written_ >= kWriteStep) return WriteOut();
+    return true;
+  }
+
   bool Spell(uint32_t code, unsigned char* top) {
     unsigned char* sp = top;
     while (code >= 256) {
@@ -203,24 +257,41 @@ class StreamStore {
     }
     if (sp == t_.stack) return Corrupt();
     *--sp = static_cast<unsigned char>(code);
-    finChar_ = *sp;
-    return Put(sp, static_cast<size_t>(t_.stack + sizeof t_.stack - sp));
+    const size_t n = static_cast<size_t>(t_.stack + sizeof t_.stack - sp);
+    memcpy(window_ + used_, sp, n);
+    return Wrote(static_cast<uint32_t>(n));
   }
 
-  bool Put(const unsigned char* data, size_t n) {
-    if (used_ + n > size_) {
-      if (!Flush()) return false;
-      if (n > size_) return WriteStream(run_, data, n) ? true : Failure();
+  // Room for n more bytes at the window's end: the window grows, or writes
+  // out what it holds and keeps its later half.
+  bool Room(size_t n) {
+    if (used_ + n <= capacity_) return true;
+    if (!WriteOut()) return false;
+    size_t wanted = capacity_ * 2;
+    while (wanted < used_ + n) wanted *= 2;
+    if (wanted <= kMaxWindow) {
+      if (auto* grown = static_cast<unsigned char*>(malloc(wanted + kCopySlack))) {
+        memcpy(grown, window_, used_);
+        if (window_ != fixed_) free(window_);
+        window_ = grown;
+        capacity_ = wanted;
+        return true;
+      }
     }
-    memcpy(buffer_ + used_, data, n);
-    used_ += n;
+    size_t keep = used_ / 2;
+    if (keep + n > capacity_) keep = capacity_ > n ? capacity_ - n : 0;
+    memmove(window_, window_ + used_ - keep, keep);
+    base_ += used_ - keep;
+    used_ = written_ = keep;
     return true;
   }
 
-  bool Flush() {
-    size_t n = used_;
-    used_ = 0;
-    return WriteStream(run_, buffer_, n) ? true : Failure();
+  bool WriteOut() {
+    const size_t n = used_ - written_;
+    if (n == 0) return true;
+    const unsigned char* from = window_ + written_;
+    written_ = used_;
+    return WriteStream(run_, from, n) ? true : Failure();
   }
 
   bool Failure() {
@@ -234,11 +305,16 @@ class StreamStore {
 
   LcRun& run_;
   ChainDecoderTables& t_;
-  unsigned char* buffer_;
-  size_t size_;
+  unsigned char* window_;
+  size_t capacity_;
+  unsigned char* const fixed_;  // the run's own buffer, used until the window grows
+  uint64_t base_ = 0;           // stream position of window_[0]
   size_t used_ = 0;
+  size_t written_ = 0;  // of used_, the bytes already written out
   unsigned char finChar_ = 0;
   uint32_t prev_ = 0, cur_ = 0;
+  uint64_t prevStart_ = 0, curStart_ = 0;
+  uint32_t prevLength_ = 0, curLength_ = 0;
   bool failed_ = false;
 };
 

@@ -43,7 +43,7 @@ class Encoder {
   int Run();
 
  private:
-  void ClearTable(size_t slots) { memset(t_.keys, 0xFF, slots * sizeof(uint32_t)); }
+  void ClearTable(size_t slots) { memset(t_.slots, 0xFF, slots * sizeof t_.slots[0]); }
   bool Output(uint32_t code);
   void FlushGroup();
   bool FlushOutput();
@@ -231,21 +231,20 @@ int Encoder::Run() {
       uint32_t key = (c << 16) | ent;
       size_t h = (key * 0x9E3779B1u) >> hashShift_;
       for (;;) {
-        uint32_t k = t_.keys[h];
-        if (k == key) {
-          uint32_t child = t_.codes[h];
+        uint64_t slot = t_.slots[h];
+        if ((slot >> 16) == key) {
+          uint32_t child = static_cast<uint32_t>(slot & 0xFFFF);
           t_.lastChild[ent] = (child << 8) | c;
           ent = child;
           entRun = 0;
           goto next;
         }
-        if (k == kHashEmpty) break;
+        if (slot == kHashEmpty) break;
         h = (h + 1) & hashMask_;
       }
       if (!Output(ent)) return 1;
       if (freeEnt_ < kMaxMaxCode) {
-        t_.keys[h] = key;
-        t_.codes[h] = static_cast<uint16_t>(freeEnt_);
+        t_.slots[h] = (uint64_t{key} << 16) | freeEnt_;
         t_.lastChild[ent] = (freeEnt_ << 8) | c;
         t_.lastChild[freeEnt_] = 0;
         if (c == 0 && entRun > 0) t_.zeroRun[++longestZeroRun_] = static_cast<uint16_t>(freeEnt_);

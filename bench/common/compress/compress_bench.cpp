@@ -1,6 +1,6 @@
 // Throughput of the page compressor on the fax page corpus, per page kind;
 // and the memory sink's growth, which must stay linear in the output size.
-// With --versus-compress, times the compress program on the same pages
+// With --versus-compress, compares whole processes with the compress program
 // instead (see versus_compress.cpp).
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ BENCHMARK(BM_MemorySinkGrowth)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--versus-compress") == 0) return RunVersusCompress();
+  if (argc > 1 && std::strcmp(argv[1], "--versus-compress") == 0) return RunVersusCompress(ZT_LZW_STREAM_PATH);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

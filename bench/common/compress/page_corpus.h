@@ -26,8 +26,8 @@ inline const std::vector<CorpusPage>& Corpus() {
   return pages;
 }
 
-// Runs the comparison with the compress program; 0 when every stream that
-// must match does.
-int RunVersusCompress();
+// Runs the comparison with the compress program, ours being the path of our
+// compressor's program; 0 when every stream that must match does.
+int RunVersusCompress(const char* ours);
 
 #endif

@@ -1,168 +1,235 @@
-// Our compressor against the compress program on the same pages, in one
-// run: both directions, time per page taken as the best of a few rounds, the
-// program timed as a process per page (as a caller would run it) and also
-// with its start-up cost taken off. Checks the streams while at it.
+// Our compressor against the compress program as whole processes on the same
+// files: each side started with its input and output redirected to files,
+// in interleaved pairs, the order swapped every round; the median ratio of each pair's times is
+// printed with its spread, in wall time and in processor time. Ours is the
+// program bench_lzw_stream, as small as the compress program. The files are
+// the fax pages, a few pages a file, and a mixed corpus of 32 MiB taken from
+// the machine's headers and libraries. Checks the streams while at it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/common/compress/page_corpus.h"
 #include "common/compress/lc_run.h"
 #include "common/compress/lib_comp.h"
-#include "tests/platform/base/run_tool.h"
+
+extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
-using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+constexpr int kRounds = 7;
+constexpr int kPagesPerFile = 12;
+constexpr size_t kMixedSize = size_t{32} << 20;
 
-// Runs args with input as standard input; its standard output in out, and
-// whether it ran.
-bool RunCompress(const std::vector<std::string>& args, const std::string& input, Bytes& out) {
-  const ToolResult run = RunTool(args, ProcessErrors::kInherit, input);
-  out.assign(run.output.begin(), run.output.end());
-  // compress exits with 2 when the stream is not smaller than its input.
-  return run.status == 0 || run.status == 2;
+void Write(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void Write(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+Bytes Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-struct PageRun {
-  Bytes stream;
-  int64_t fullAt = -1;
-  double ours[2] = {1e9, 1e9};  // compress, decompress
-  double tool[2] = {1e9, 1e9};
-  bool identical = false;  // up to the dictionary's filling where it fills
-  bool toolReadsOurs = false, weReadTools = false;
+struct Timing {
+  double wall = 0, cpu = 0;
+  int status = -1;
 };
+
+// Runs args with standard input from in and standard output into out.
+Timing Run(const std::vector<std::string>& args, const fs::path& in, const fs::path& out) {
+  Timing t;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return t;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return t;
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return t;
+}
+
+// compress exits with 2 when the stream is not smaller than its input.
+bool Ran(const Timing& t) { return t.status == 0 || t.status == 2; }
+
+struct Stats {
+  double median, low, high;
+};
+Stats Of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.front(), v.back()};
+}
+
+// The mixed corpus: headers (text) and libraries (code and data) of this
+// machine, taken in turn in name order until the size is reached.
+Bytes MixedCorpus() {
+  std::vector<fs::path> texts, binaries;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator("/usr/include", ec); !ec && it != fs::end(it); it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".h") texts.push_back(it->path());
+  for (auto it = fs::directory_iterator("/usr/lib/x86_64-linux-gnu", ec); !ec && it != fs::end(it); it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().filename().string().find(".so") != std::string::npos)
+      binaries.push_back(it->path());
+  std::sort(texts.begin(), texts.end());
+  std::sort(binaries.begin(), binaries.end());
+  Bytes out;
+  size_t t = 0, b = 0;
+  while (out.size() < kMixedSize && (t < texts.size() || b < binaries.size())) {
+    // About as many bytes of text as of code: many headers to a library.
+    for (size_t textBytes = 0; t < texts.size() && textBytes < 256 * 1024; ++t) {
+      Bytes file = Read(texts[t]);
+      textBytes += file.size();
+      out.insert(out.end(), file.begin(), file.end());
+    }
+    if (b < binaries.size()) {
+      Bytes file = Read(binaries[b++]);
+      out.insert(out.end(), file.begin(), file.begin() + static_cast<long>(std::min<size_t>(file.size(), 256 * 1024)));
+    }
+  }
+  if (out.size() > kMixedSize) out.resize(kMixedSize);
+  return out;
+}
+
+struct FileSet {
+  std::string name;
+  std::vector<fs::path> files;
+  double bytes = 0;
+};
+
+// One direction on one corpus: pairs over its files, both orders in turn.
+void Compare(const std::string& ours, const FileSet& corpus, bool decompress, const fs::path& dir, int* failures) {
+  std::vector<double> wall, cpu, oursWall, toolWall;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const fs::path& file : corpus.files) {
+      const fs::path in = decompress ? fs::path(file.string() + ".Z") : file;
+      const std::vector<std::string> ourArgs = {ours, decompress ? "-dc" : "-c"};
+      const std::vector<std::string> toolArgs = {"compress", decompress ? "-dc" : "-c"};
+      Timing a, b;
+      if (round % 2 == 0) {
+        a = Run(ourArgs, in, dir / "ours.out");
+        b = Run(toolArgs, in, dir / "tool.out");
+      } else {
+        b = Run(toolArgs, in, dir / "tool.out");
+        a = Run(ourArgs, in, dir / "ours.out");
+      }
+      if (!Ran(a) || !Ran(b)) {
+        ++*failures;
+        continue;
+      }
+      if (round == 0 && decompress && Read(dir / "ours.out") != Read(file)) ++*failures;
+      wall.push_back(b.wall / a.wall);
+      cpu.push_back(b.cpu / std::max(a.cpu, 1e-4));
+      oursWall.push_back(a.wall);
+      toolWall.push_back(b.wall);
+    }
+  }
+  if (wall.empty()) return;
+  const Stats w = Of(wall), c = Of(cpu), o = Of(oursWall), t = Of(toolWall);
+  const double perFile = corpus.bytes / static_cast<double>(corpus.files.size());
+  std::printf("%-10s %-10s %9.1f %9.1f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f\n", decompress ? "decompress" : "compress",
+              corpus.name.c_str(), perFile / o.median / 1e6, perFile / t.median / 1e6, w.median, w.low, w.high,
+              c.median, c.low, c.high);
+}
 
 }  // namespace
 
-int RunVersusCompress() {
-  const std::vector<CorpusPage>& corpus = Corpus();
+int RunVersusCompress(const char* ours) {
   char pattern[] = "/tmp/zt_versus_XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 2;
-  const std::filesystem::path dir = pattern;
-  std::vector<PageRun> runs(corpus.size());
+  const fs::path dir = pattern;
+  int failures = 0;
 
-  for (size_t i = 0; i < corpus.size(); ++i) {
+  // The pages: our streams must equal the program's up to where the
+  // dictionary first fills, and each decoder must read the other's.
+  const std::vector<CorpusPage>& pages = Corpus();
+  int identical = 0, readable = 0;
+  FileSet fax{"fax pages", {}, 0};
+  std::vector<Bytes> fileBytes((pages.size() + kPagesPerFile - 1) / kPagesPerFile);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const Bytes& page = pages[i].block;
     LcRun run;
     lc_Enter(&run, LcMode::kCompress);
-    lc_SetMemIo(&run, corpus[i].block.data(), corpus[i].block.size());
+    lc_SetMemIo(&run, page.data(), page.size());
     lc_Run(&run);
     size_t length = 0;
     unsigned char* block = lc_TakeBlock(&run, &length);
-    runs[i].stream.assign(block, block + length);
-    runs[i].fullAt = run.dictionaryFullAt;
+    const Bytes ours(block, block + length);
+    const int64_t fullAt = run.dictionaryFullAt;
     free(block);
     lc_Leave(&run);
-    Write((dir / ("page" + std::to_string(i))).string(), corpus[i].block);
-    Write((dir / ("page" + std::to_string(i) + ".Z")).string(), runs[i].stream);
+    Write(dir / "page", page);
+    Write(dir / "page.Z", ours);
+    const bool ran = Ran(Run({"compress", "-c"}, dir / "page", dir / "tool.Z"));
+    const Bytes tool = Read(dir / "tool.Z");
+    auto diff = std::mismatch(ours.begin(), ours.end(), tool.begin(), tool.end());
+    identical += ran && (fullAt < 0 ? ours == tool : diff.first - ours.begin() >= fullAt);
+    unsigned char* decoded = nullptr;
+    int32_t decodedLength = 0;
+    const bool weRead = lc_DecompressMem(tool.data(), static_cast<int32_t>(tool.size()), &decoded, &decodedLength) == 0 &&
+                        Bytes(decoded, decoded + decodedLength) == page;
+    free(decoded);
+    const bool toolReads = Ran(Run({"compress", "-dc"}, dir / "page.Z", dir / "tool.out")) && Read(dir / "tool.out") == page;
+    readable += weRead && toolReads;
+    // Pages of every kind in each file.
+    Bytes& file = fileBytes[i % fileBytes.size()];
+    file.insert(file.end(), page.begin(), page.end());
   }
-  const std::string empty = (dir / "empty").string();
-  Write(empty, {});
+  for (size_t f = 0; f < fileBytes.size(); ++f) {
+    const fs::path path = dir / ("fax" + std::to_string(f));
+    Write(path, fileBytes[f]);
+    fax.files.push_back(path);
+    fax.bytes += static_cast<double>(fileBytes[f].size());
+  }
+  FileSet mixed{"mixed", {dir / "mixed"}, 0};
+  const Bytes mixedBytes = MixedCorpus();
+  Write(mixed.files[0], mixedBytes);
+  mixed.bytes = static_cast<double>(mixedBytes.size());
+  for (const FileSet* corpus : {&fax, &mixed})
+    for (const fs::path& file : corpus->files)
+      if (!Ran(Run({"compress", "-c"}, file, file.string() + ".Z"))) ++failures;
 
-  for (int round = 0; round < 5; ++round) {
-    for (size_t i = 0; i < corpus.size(); ++i) {
-      PageRun& r = runs[i];
-      const Bytes& page = corpus[i].block;
-      unsigned char* block = nullptr;
-      int32_t length = 0;
-      auto t0 = Clock::now();
-      lc_CompressMem(page.data(), static_cast<int32_t>(page.size()), &block, &length);
-      auto t1 = Clock::now();
-      free(block);
-      auto t2 = Clock::now();
-      lc_DecompressMem(r.stream.data(), static_cast<int32_t>(r.stream.size()), &block, &length);
-      auto t3 = Clock::now();
-      if (round == 0) r.weReadTools = true;  // checked below on the program's stream
-      free(block);
-      r.ours[0] = std::min(r.ours[0], Seconds(t0, t1));
-      r.ours[1] = std::min(r.ours[1], Seconds(t2, t3));
-    }
-  }
-  for (int round = 0; round < 3; ++round) {
-    for (size_t i = 0; i < corpus.size(); ++i) {
-      PageRun& r = runs[i];
-      const std::string pagePath = (dir / ("page" + std::to_string(i))).string();
-      Bytes out;
-      auto t0 = Clock::now();
-      bool ran = RunCompress({"compress", "-c"}, pagePath, out);
-      auto t1 = Clock::now();
-      if (round == 0) {
-        auto diff = std::mismatch(r.stream.begin(), r.stream.end(), out.begin(), out.end());
-        r.identical = ran && (r.fullAt < 0 ? out == r.stream : diff.first - r.stream.begin() >= r.fullAt);
-        unsigned char* block = nullptr;
-        int32_t length = 0;
-        r.weReadTools = lc_DecompressMem(out.data(), static_cast<int32_t>(out.size()), &block, &length) == 0 &&
-                        Bytes(block, block + length) == corpus[i].block;
-        free(block);
-      }
-      auto t2 = Clock::now();
-      ran = RunCompress({"compress", "-d", "-c"}, pagePath + ".Z", out);
-      auto t3 = Clock::now();
-      if (round == 0) r.toolReadsOurs = ran && out == corpus[i].block;
-      r.tool[0] = std::min(r.tool[0], Seconds(t0, t1));
-      r.tool[1] = std::min(r.tool[1], Seconds(t2, t3));
-    }
-  }
-  double startup = 1e9;
-  for (int i = 0; i < 20; ++i) {
-    Bytes out;
-    auto t0 = Clock::now();
-    RunCompress({"compress", "-c"}, empty, out);
-    startup = std::min(startup, Seconds(t0, Clock::now()));
-  }
-  std::filesystem::remove_all(dir);
+  std::printf("whole processes, output to files; %d rounds, pairs interleaved; %zu fax files of %d pages (%.1f MB),\n"
+              "a mixed corpus of %.1f MB; ratio = compress's time / ours (above 1: ours is faster)\n\n",
+              kRounds, fax.files.size(), kPagesPerFile, fax.bytes / 1e6, mixed.bytes / 1e6);
+  std::printf("%-10s %-10s %9s %9s %9s %13s %9s %13s\n", "direction", "corpus", "ours MB/s", "tool MB/s", "wall",
+              "wall spread", "cpu", "cpu spread");
+  for (bool decompress : {false, true})
+    for (const FileSet* corpus : {&fax, &mixed}) Compare(ours, *corpus, decompress, dir, &failures);
+  fs::remove_all(dir);
 
-  struct Sum {
-    int pages = 0, filled = 0, identical = 0, readable = 0;
-    double bytes = 0, ours[2] = {0, 0}, tool[2] = {0, 0};
-  };
-  std::map<std::string, Sum> byKind;
-  Sum all;
-  for (size_t i = 0; i < corpus.size(); ++i) {
-    for (Sum* s : {&byKind[FaxPageKindName(corpus[i].kind)], &all}) {
-      const PageRun& r = runs[i];
-      ++s->pages;
-      s->filled += r.fullAt >= 0;
-      s->identical += r.identical;
-      s->readable += r.toolReadsOurs && r.weReadTools;
-      s->bytes += static_cast<double>(corpus[i].block.size());
-      for (int d = 0; d < 2; ++d) {
-        s->ours[d] += r.ours[d];
-        s->tool[d] += r.tool[d];
-      }
-    }
-  }
-  auto mbps = [](double bytes, double seconds) { return bytes / seconds / 1e6; };
-  std::printf("compress program start-up (a run on empty input): %.2f ms\n", startup * 1e3);
-  const char* directions[2] = {"compress", "decompress"};
-  for (int d = 0; d < 2; ++d) {
-    std::printf("\n%-11s %5s %10s %10s %7s %10s\n", directions[d], "pages", "ours MB/s", "tool MB/s", "ratio",
-                "ratio w/o start-up");
-    auto line = [&](const std::string& name, const Sum& s) {
-      double toolNet = s.tool[d] - startup * s.pages;
-      std::printf("%-11s %5d %10.1f %10.1f %6.2fx %9.2fx\n", name.c_str(), s.pages, mbps(s.bytes, s.ours[d]),
-                  mbps(s.bytes, s.tool[d]), s.tool[d] / s.ours[d], toolNet / s.ours[d]);
-    };
-    for (const auto& [name, s] : byKind) line(name, s);
-    line("all", all);
-  }
-  std::printf("\nstreams identical to compress -c: %d of %d pages (%d fill the dictionary: compared up to that\n"
-              "point, after which the two test the ratio at slightly different moments)\n",
-              all.identical, all.pages, all.filled);
-  std::printf("each decoder reads the other's streams: %d of %d pages\n", all.readable, all.pages);
-  return all.identical == all.pages && all.readable == all.pages ? 0 : 1;
+  std::printf("\nstreams identical to compress -c: %d of %zu pages (compared up to where the dictionary first\n"
+              "fills, after which the two test the ratio at slightly different moments)\n",
+              identical, pages.size());
+  std::printf("each decoder reads the other's streams: %d of %zu pages; failed runs: %d\n", readable, pages.size(),
+              failures);
+  return identical == static_cast<int>(pages.size()) && readable == static_cast<int>(pages.size()) && failures == 0
+             ? 0
+             : 1;
 }

@@ -152,3 +152,21 @@ TEST(StreamErrors, ReadErrorEndsTheRunWithOne) {
 }
 
 }  // namespace
+
+TEST(StreamSource, StringsThatLeftTheOutputWindowAreSpelledAlike) {
+  // Several pages in one stream, more output than the stream sink keeps of
+  // its recent output: codes of the early pages still name strings that
+  // were written long before, across window moves, between CLEAR codes.
+  Bytes pages;
+  for (FaxPageKind kind : {FaxPageKind::kTypedText, FaxPageKind::kHalftone, FaxPageKind::kWhite,
+                           FaxPageKind::kTextAndPhoto, FaxPageKind::kNoise, FaxPageKind::kTypedText})
+    for (uint32_t seed = 0; seed < 2; ++seed) {
+      const Bytes page = MakeFaxPageBlock(kind, seed);
+      pages.insert(pages.end(), page.begin(), page.end());
+    }
+  ASSERT_GT(pages.size(), 4u << 20);
+  const Bytes stream = CompressBytes(pages).bytes;
+  CodecResult viaStream = RunRoute(Route::kMemToFile, false, stream);
+  ASSERT_EQ(viaStream.result, 0);
+  EXPECT_TRUE(viaStream.bytes == pages) << "decoded " << viaStream.bytes.size() << " of " << pages.size() << " bytes";
+}
