@@ -39,6 +39,25 @@ TEST_F(ServersTest, TheViewListsEveryHostOnceUserServersFirst) {
   }
 }
 
+// A host the master holds as user server and, in another letter case, as
+// device server is one server, named as the user-server list names it.
+TEST_F(ServersTest, AUserServerAndItsDeviceServerInAnotherCaseAreOneServerNamedByTheUserList) {
+  const struct {
+    const char* user;
+    const char* device;
+  } cases[] = {{"Mixed-Host", "mixed-host"}, {"upper-lower", "UPPER-LOWER"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin = {}; });
+    SeedRoles(c.user, Roles{true, false, false});
+    SeedRoles(c.device, Roles{false, true, false});
+    std::vector<ComPtr<IServer>> items = ViewItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(HostOf(items[0].Get()), c.user);
+    EXPECT_EQ(Flag(items[0].Get(), &IServer::get_IsUserServer), TRUE);
+  }
+}
+
 TEST_F(ServersTest, AnEmptyInstallationGivesAnEmptyView) {
   EXPECT_TRUE(ViewItems().empty());
   ComPtr<IUnknown> unknown;
