@@ -517,6 +517,17 @@ TEST_F(DevicesTest, TerminateEndsTheDriverAndStartStopReachTheDeviceServersLambd
                                                          "lambda stop_dev fax-run"}));
 }
 
+// A driver the process list does not show has ended: one poll, then S_OK.
+TEST_F(DevicesTest, TerminateOfADriverNotInTheProcessListEndsAfterOnePoll) {
+  SeedDevice("fax-idle", "fax-idle", 1, "fax1");
+  SeedDriver("other", 4713);
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "fax-idle");
+  EXPECT_EQ(device->Terminate(), S_OK) << TakeError().description;
+  EXPECT_EQ(Calls("lambda", 6, kDeviceHost), 1);
+  EXPECT_EQ(Log(kDeviceHost), std::vector<std::string>{"theta put_trstat fax-idle=0"});
+}
+
 TEST_F(DevicesTest, ADriverThatNeverEndsGivesTheTimeOut) {
   SeedDevice("fax-hung", "fax-hung", 1, "fax1");
   SeedDriver("fax-hung", 4712);
