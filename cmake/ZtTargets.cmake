@@ -16,12 +16,22 @@ function(zt_add_subdirs)
   endforeach()
 endfunction()
 
-# zt_library(<target> SOURCES ... [DEPS ...] [GROUP <group>])
+# zt_library(<target> [SHARED] SOURCES ... [DEPS ...] [GROUP <group>])
 # A static library of one folder. GROUP (e.g. "common") collects it into the
 # interface target of that subsystem, zt_<group>.
+# SHARED makes a platform library: one shared library per process, installed
+# beside the deliverables, exporting only what its headers declare (see
+# platform/export.h) and linking every library it calls.
 function(zt_library target)
-  cmake_parse_arguments(A "" "GROUP" "SOURCES;DEPS" ${ARGN})
-  add_library(${target} STATIC ${A_SOURCES})
+  cmake_parse_arguments(A "SHARED" "GROUP" "SOURCES;DEPS" ${ARGN})
+  if(A_SHARED)
+    add_library(${target} SHARED ${A_SOURCES})
+    set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    install(TARGETS ${target} LIBRARY DESTINATION ${ZT_INSTALL_LIBDIR})
+  else()
+    add_library(${target} STATIC ${A_SOURCES})
+  endif()
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   if(A_GROUP)
     set_property(GLOBAL APPEND PROPERTY ZT_GROUP_${A_GROUP} ${target})

@@ -1,31 +1,14 @@
 // What a container shows of the loader control where it shows it (at
 // design time; at run time it is invisible): its bounds filled white with
-// "Dynamic ListView" on one line, centred both ways. It draws with the
-// host program's drawing functions, as it subclasses the host's windows; a
-// host without them has nothing to draw into, and Draw says so.
+// "Dynamic ListView" on one line, centred both ways.
 #include "admin/loadctl/dynamic_load.h"
 #include "platform/ui/dialog/gdi.h"
-
-// Bound only where the host program has them.
-namespace zt::ui {
-HGDIOBJ GetStockObject(int index) __attribute__((weak));
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) __attribute__((weak));
-int SetBkMode(HDC dc, int mode) __attribute__((weak));
-COLORREF SetTextColor(HDC dc, COLORREF colour) __attribute__((weak));
-BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) __attribute__((weak));
-BOOL TextOut(HDC dc, int x, int y, const char* text, int length) __attribute__((weak));
-}  // namespace zt::ui
 
 namespace zt::loadctl {
 namespace {
 
 constexpr const char kCaption[] = "Dynamic ListView";
 constexpr int kCaptionLength = sizeof kCaption - 1;
-
-bool HostDraws() {
-  using namespace zt::ui;
-  return &GetStockObject && &FillRect && &SetBkMode && &SetTextColor && &GetTextExtentPoint32 && &TextOut;
-}
 
 bool Inside(const RECTL& r, LONG x, LONG y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -36,7 +19,6 @@ HRESULT DynamicLoad::Draw(DWORD dwDrawAspect, LONG lindex, void*, DVTARGETDEVICE
   if (dwDrawAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (lindex != -1) return DV_E_LINDEX;
   if (!hdcDraw || !lprcBounds) return E_INVALIDARG;
-  if (!HostDraws()) return E_NOTIMPL;
   const zt::ui::RECT bounds{lprcBounds->left, lprcBounds->top, lprcBounds->right, lprcBounds->bottom};
   zt::ui::FillRect(hdcDraw, &bounds, static_cast<zt::ui::HBRUSH>(zt::ui::GetStockObject(zt::ui::WHITE_BRUSH)));
   zt::ui::SIZE text{};

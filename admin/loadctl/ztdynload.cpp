@@ -1,6 +1,4 @@
-// The exports of the loader control's library. The window functions it
-// calls are the host program's own (one table of windows per process), so
-// the library takes them from the program that loads it.
+// The exports of the loader control's library.
 #include "admin/loadctl/dynamic_load.h"
 #include "admin/loadctl/list_view_hook.h"
 #include "admin/loadctl/registration.h"

@@ -4,6 +4,7 @@
  * never changes the thread's last error. */
 #ifndef ZT_COMMON_TRACE_TRACE_H
 #define ZT_COMMON_TRACE_TRACE_H
+#pragma GCC visibility push(default)
 
 #include <stdint.h>
 
@@ -148,4 +149,5 @@ class CTraceDtor {
 
 #endif /* __cplusplus */
 
+#pragma GCC visibility pop
 #endif

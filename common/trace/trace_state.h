@@ -1,6 +1,7 @@
 // The trace channel's process-wide state, shared by its sources.
 #ifndef ZT_COMMON_TRACE_TRACE_STATE_H
 #define ZT_COMMON_TRACE_TRACE_STATE_H
+#pragma GCC visibility push(default)
 
 #include <atomic>
 #include <cstdio>
@@ -19,4 +20,5 @@ TraceState& TheTraceState();
 // environment variables unread (tests).
 void TraceResetState();
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // The clock everything that prints or stamps a time reads. Tests fix it.
 #ifndef ZT_PLATFORM_BASE_CLOCK_H
 #define ZT_PLATFORM_BASE_CLOCK_H
+#pragma GCC visibility push(default)
 
 #include <chrono>
 
@@ -37,4 +38,5 @@ void ClockRelease();
 // be moved on by whoever fixed it).
 bool ClockIsFixed();
 
+#pragma GCC visibility pop
 #endif

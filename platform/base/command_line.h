@@ -2,6 +2,7 @@
 // original platform read their command line, without any shell.
 #ifndef ZT_PLATFORM_BASE_COMMAND_LINE_H
 #define ZT_PLATFORM_BASE_COMMAND_LINE_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -12,4 +13,5 @@
 // quote; other backslashes are literal. A null text gives no arguments.
 std::vector<std::string> CommandLineSplit(const char* line);
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // Where a per-user settings folder lies when no variable names it.
 #ifndef ZT_PLATFORM_BASE_CONFIG_FOLDER_H
 #define ZT_PLATFORM_BASE_CONFIG_FOLDER_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -8,4 +9,5 @@
 // else $HOME/.config/zentra/<leaf> (./.config/... without a home).
 std::string ConfigFolder(const char* variable, const char* leaf);
 
+#pragma GCC visibility pop
 #endif

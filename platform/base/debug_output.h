@@ -2,6 +2,7 @@
 // It goes to stderr unless a capture is active.
 #ifndef ZT_PLATFORM_BASE_DEBUG_OUTPUT_H
 #define ZT_PLATFORM_BASE_DEBUG_OUTPUT_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -19,4 +20,5 @@ std::string DebugOutputTakeCaptured();
 // Ends the capture; later output goes to stderr again.
 void DebugOutputStopCapture();
 
+#pragma GCC visibility pop
 #endif

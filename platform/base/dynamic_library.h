@@ -1,6 +1,7 @@
 // Dynamic loading of shared libraries.
 #ifndef ZT_PLATFORM_BASE_DYNAMIC_LIBRARY_H
 #define ZT_PLATFORM_BASE_DYNAMIC_LIBRARY_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -18,4 +19,5 @@ bool DynamicLibraryClose(void* handle);
 // The loader's text for the calling thread's last failure, empty when none.
 std::string DynamicLibraryError();
 
+#pragma GCC visibility pop
 #endif

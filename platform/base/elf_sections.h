@@ -3,6 +3,7 @@
 // file gives "not found" and nothing worse.
 #ifndef ZT_PLATFORM_BASE_ELF_SECTIONS_H
 #define ZT_PLATFORM_BASE_ELF_SECTIONS_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <cstdint>
@@ -25,4 +26,5 @@ bool ElfFindSection(const ElfReader& read, uint64_t file_size, const char* name,
 // The same over a file held in memory.
 bool ElfFindSectionInMemory(const void* data, size_t size, const char* name, ElfSection* out);
 
+#pragma GCC visibility pop
 #endif

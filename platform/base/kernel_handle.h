@@ -3,6 +3,7 @@
 // waits sleep on. Internal to the kernel objects.
 #ifndef ZT_PLATFORM_BASE_KERNEL_HANDLE_H
 #define ZT_PLATFORM_BASE_KERNEL_HANDLE_H
+#pragma GCC visibility push(default)
 
 #include <sys/types.h>
 #include <time.h>
@@ -155,4 +156,5 @@ std::shared_ptr<T> HandleGetAs(HANDLE handle) {
 
 }  // namespace zt_kernel
 
+#pragma GCC visibility pop
 #endif

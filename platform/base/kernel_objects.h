@@ -16,6 +16,7 @@
 // close (or the death of the last holder) removes it.
 #ifndef ZT_PLATFORM_BASE_KERNEL_OBJECTS_H
 #define ZT_PLATFORM_BASE_KERNEL_OBJECTS_H
+#pragma GCC visibility push(default)
 
 #include <sys/types.h>
 
@@ -246,4 +247,5 @@ BOOL TerminateProcess(HANDLE process, UINT code);
 // The process id behind a process handle; 0 for any other handle.
 DWORD GetProcessId(HANDLE process);
 
+#pragma GCC visibility pop
 #endif

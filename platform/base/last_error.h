@@ -1,6 +1,7 @@
 // The thread's last error: the system error number of the calling thread.
 #ifndef ZT_PLATFORM_BASE_LAST_ERROR_H
 #define ZT_PLATFORM_BASE_LAST_ERROR_H
+#pragma GCC visibility push(default)
 
 #include <cerrno>
 
@@ -22,4 +23,5 @@ class LastErrorSaver {
   int saved_;
 };
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // to stderr and it is answered at once, so no caller ever blocks on it.
 #ifndef ZT_PLATFORM_BASE_MESSAGE_BOX_H
 #define ZT_PLATFORM_BASE_MESSAGE_BOX_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -68,4 +69,5 @@ void MessageBoxScriptAnswers(const std::vector<int>& answers);
 // them and any answers still queued.
 std::vector<MessageBoxRecord> MessageBoxTakeRecords();
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // Where the running program and its shared libraries live on disk.
 #ifndef ZT_PLATFORM_BASE_MODULE_PATH_H
 #define ZT_PLATFORM_BASE_MODULE_PATH_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -15,4 +16,5 @@ std::string ModulePathOfAddress(const void* address);
 // names the program. Empty when the handle names no file.
 std::string ModulePathOfHandle(void* handle);
 
+#pragma GCC visibility pop
 #endif

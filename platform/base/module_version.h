@@ -1,6 +1,7 @@
 // The version record a module carries in its file (see version_record.h).
 #ifndef ZT_PLATFORM_BASE_MODULE_VERSION_H
 #define ZT_PLATFORM_BASE_MODULE_VERSION_H
+#pragma GCC visibility push(default)
 
 #include "platform/base/version_record.h"
 
@@ -9,4 +10,5 @@
 // ELF file or carries no valid record.
 bool ModuleVersionRead(const char* path, struct zt_version_record* out);
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // opening and removal across processes. Internal to the kernel objects.
 #ifndef ZT_PLATFORM_BASE_OBJECT_FOLDER_H
 #define ZT_PLATFORM_BASE_OBJECT_FOLDER_H
+#pragma GCC visibility push(default)
 
 #include <sys/types.h>
 #include <sys/un.h>
@@ -81,4 +82,5 @@ bool PeerUser(int fd, uid_t* uid);
 
 }  // namespace zt_kernel
 
+#pragma GCC visibility pop
 #endif

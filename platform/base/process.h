@@ -2,6 +2,7 @@
 // reads a command text, so blanks, quotes or ';' in an argument stay in it.
 #ifndef ZT_PLATFORM_BASE_PROCESS_H
 #define ZT_PLATFORM_BASE_PROCESS_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -41,4 +42,5 @@ bool ProcessStartReading(const std::vector<std::string>& argv, const std::string
 // did not exit normally or cannot be waited for.
 int ProcessWait(int pid);
 
+#pragma GCC visibility pop
 #endif

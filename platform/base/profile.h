@@ -17,6 +17,7 @@
 // case; values are bytes as they stand (the 8-bit code page).
 #ifndef ZT_PLATFORM_BASE_PROFILE_H
 #define ZT_PLATFORM_BASE_PROFILE_H
+#pragma GCC visibility push(default)
 
 #include <optional>
 #include <string>
@@ -101,4 +102,5 @@ class ApplicationProfile {
   std::string name_;
 };
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // (comments, blank lines, stray text) are kept as they stand.
 #ifndef ZT_PLATFORM_BASE_PROFILE_TEXT_H
 #define ZT_PLATFORM_BASE_PROFILE_TEXT_H
+#pragma GCC visibility push(default)
 
 #include <optional>
 #include <string>
@@ -62,4 +63,5 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 
 }  // namespace zt::profile
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
  * facility. C, so the generated record compiles in any target. */
 #ifndef ZT_PLATFORM_BASE_VERSION_RECORD_H
 #define ZT_PLATFORM_BASE_VERSION_RECORD_H
+#pragma GCC visibility push(default)
 
 #include <stdint.h>
 
@@ -14,4 +15,5 @@ struct zt_version_record {
   uint16_t major, minor, build, revision;
 };
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // underneath keep changing.
 #ifndef ZT_PLATFORM_BASE_WIN_ERROR_H
 #define ZT_PLATFORM_BASE_WIN_ERROR_H
+#pragma GCC visibility push(default)
 
 #include "platform/base/win_types.h"
 
@@ -50,4 +51,5 @@ void SetLastError(DWORD code);
 // EACCES, ...); codes without a counterpart give ERROR_INVALID_PARAMETER.
 DWORD WinErrorFromErrno(int error);
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // of a kernel object.
 #ifndef ZT_PLATFORM_BASE_WIN_TYPES_H
 #define ZT_PLATFORM_BASE_WIN_TYPES_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -30,4 +31,5 @@ using BOOL = std::int32_t;
 // A kernel object of this process: a key into its table of live objects.
 using HANDLE = void*;
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // exist; apartments and marshalling do not.
 #ifndef ZT_PLATFORM_COM_ACTIVATION_H
 #define ZT_PLATFORM_COM_ACTIVATION_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 
@@ -54,4 +55,5 @@ void CoFreeUnusedLibraries();
 void* CoTaskMemAlloc(std::size_t bytes);
 void CoTaskMemFree(void* block);
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // survives a round trip; a UTF-16 character the code page lacks becomes '?'.
 #ifndef ZT_PLATFORM_COM_ANSI_H
 #define ZT_PLATFORM_COM_ANSI_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <string>
@@ -49,4 +50,5 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCOLESTR text, int length, char* out,
                         int outBytes, const char* defaultChar, BOOL* usedDefault);
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // another allocated.
 #ifndef ZT_PLATFORM_COM_BSTR_H
 #define ZT_PLATFORM_COM_BSTR_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/hresult.h"
 #include "platform/com/types.h"
@@ -26,4 +27,5 @@ void SysFreeString(BSTR bstr);
 UINT SysStringLen(BSTR bstr);
 UINT SysStringByteLen(BSTR bstr);
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // DllRegisterServer and DllUnregisterServer are one line each.
 #ifndef ZT_PLATFORM_COM_CLASS_SERVER_H
 #define ZT_PLATFORM_COM_CLASS_SERVER_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <string>
@@ -10,10 +11,11 @@
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/interfaces.h"
+#include "platform/export.h"
 
 // Marks the exports of a server library (DllGetClassObject and friends); a
 // server builds with hidden visibility so that nothing else leaves it.
-#define ZT_COM_EXPORT extern "C" __attribute__((visibility("default")))
+#define ZT_COM_EXPORT extern "C" ZT_EXPORT
 
 namespace zt::com {
 
@@ -125,4 +127,5 @@ inline HRESULT ServerCanUnloadNow() { return ThisModule().CanUnload() ? S_OK : S
 
 #pragma GCC visibility pop
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // ComPtr: holds one counted reference to an interface and releases it.
 #ifndef ZT_PLATFORM_COM_COM_PTR_H
 #define ZT_PLATFORM_COM_COM_PTR_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <utility>
@@ -67,4 +68,5 @@ class ComPtr {
 
 }  // namespace zt::com
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // 1899-12-29 06:00).
 #ifndef ZT_PLATFORM_COM_DATE_H
 #define ZT_PLATFORM_COM_DATE_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/types.h"
 
@@ -25,4 +26,5 @@ INT SystemTimeToVariantTime(const SYSTEMTIME* st, DATE* date);
 // of the years 100 to 9999; FALSE otherwise.
 INT VariantTimeToSystemTime(DATE date, SYSTEMTIME* st);
 
+#pragma GCC visibility pop
 #endif

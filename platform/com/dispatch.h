@@ -20,6 +20,7 @@
 // trailing out-parameter of a property get or method back as the result.
 #ifndef ZT_PLATFORM_COM_DISPATCH_H
 #define ZT_PLATFORM_COM_DISPATCH_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <cstdint>
@@ -435,4 +436,5 @@ struct zt::com::InterfaceTraits<zt::com::DispatchImpl<I>> {
   inline constexpr ::zt::com::EnumInfo k##Name##Info{                               \
       #Name, helpText, k##Name##Values, sizeof k##Name##Values / sizeof k##Name##Values[0]};
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // taken by its caller, as automation clients expect.
 #ifndef ZT_PLATFORM_COM_ERROR_INFO_H
 #define ZT_PLATFORM_COM_ERROR_INFO_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/interfaces.h"
 
@@ -15,4 +16,5 @@ HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* perrinfo);
 // with the object, or S_FALSE and null when there is none.
 HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** pperrinfo);
 
+#pragma GCC visibility pop
 #endif

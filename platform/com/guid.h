@@ -2,6 +2,7 @@
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 #ifndef ZT_PLATFORM_COM_GUID_H
 #define ZT_PLATFORM_COM_GUID_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <string_view>
@@ -54,4 +55,5 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 HRESULT IIDFromString(LPCOLESTR text, IID* iid);
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int cchMax);
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // values, so traced numbers read the same as on the original platform.
 #ifndef ZT_PLATFORM_COM_HRESULT_H
 #define ZT_PLATFORM_COM_HRESULT_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/types.h"
 
@@ -96,4 +97,5 @@ inline constexpr HRESULT STG_E_INVALIDPARAMETER = zt_com_detail::Hr(0x80030057u)
 inline constexpr HRESULT STG_E_MEDIUMFULL = zt_com_detail::Hr(0x80030070u);
 inline constexpr HRESULT STG_E_INVALIDFLAG = zt_com_detail::Hr(0x800300FFu);
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // ZT_COM_INTERFACE_TRAITS at global scope.
 #ifndef ZT_PLATFORM_COM_INTERFACE_TRAITS_H
 #define ZT_PLATFORM_COM_INTERFACE_TRAITS_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/guid.h"
 
@@ -34,4 +35,5 @@ constexpr const IID& IidOf() {
     using Base = BaseIface;                                    \
   };
 
+#pragma GCC visibility pop
 #endif

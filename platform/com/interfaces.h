@@ -2,6 +2,7 @@
 // the slot order of their Windows declarations.
 #ifndef ZT_PLATFORM_COM_INTERFACES_H
 #define ZT_PLATFORM_COM_INTERFACES_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/bstr.h"
 #include "platform/com/guid.h"
@@ -127,4 +128,5 @@ ZT_COM_INTERFACE_TRAITS(ISupportErrorInfo, IID_ISupportErrorInfo, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IErrorInfo, IID_IErrorInfo, IUnknown)
 ZT_COM_INTERFACE_TRAITS(ICreateErrorInfo, IID_ICreateErrorInfo, IUnknown)
 
+#pragma GCC visibility pop
 #endif

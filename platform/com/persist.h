@@ -5,6 +5,7 @@
 // declarations.
 #ifndef ZT_PLATFORM_COM_PERSIST_H
 #define ZT_PLATFORM_COM_PERSIST_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/interfaces.h"
 
@@ -96,4 +97,5 @@ ZT_COM_INTERFACE_TRAITS(IErrorLog, IID_IErrorLog, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IPropertyBag, IID_IPropertyBag, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IPersistPropertyBag, IID_IPersistPropertyBag, IPersist)
 
+#pragma GCC visibility pop
 #endif

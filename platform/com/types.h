@@ -2,6 +2,7 @@
 // against; the plain Windows scalars come from the base layer.
 #ifndef ZT_PLATFORM_COM_TYPES_H
 #define ZT_PLATFORM_COM_TYPES_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -49,4 +50,5 @@ struct FILETIME {
   DWORD dwHighDateTime;
 };
 
+#pragma GCC visibility pop
 #endif

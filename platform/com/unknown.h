@@ -3,6 +3,7 @@
 // Release, so the destructor is never called through an interface.
 #ifndef ZT_PLATFORM_COM_UNKNOWN_H
 #define ZT_PLATFORM_COM_UNKNOWN_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/guid.h"
 #include "platform/com/hresult.h"
@@ -25,4 +26,5 @@ struct IUnknown {
 };
 using LPUNKNOWN = IUnknown*;
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // DISP_E_BADVARTYPE.
 #ifndef ZT_PLATFORM_COM_VARIANT_H
 #define ZT_PLATFORM_COM_VARIANT_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
@@ -115,4 +116,5 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src);
 // dest is unchanged.
 HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHORT flags, VARTYPE vt);
 
+#pragma GCC visibility pop
 #endif

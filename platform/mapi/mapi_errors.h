@@ -3,6 +3,7 @@
 // COM values under their MAPI names.
 #ifndef ZT_PLATFORM_MAPI_MAPI_ERRORS_H
 #define ZT_PLATFORM_MAPI_MAPI_ERRORS_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/hresult.h"
 
@@ -86,4 +87,5 @@ ZT_MAPI_CODE(MAPI_W_PARTIAL_COMPLETION, 0x00040680u)
 ZT_MAPI_CODE(MAPI_E_AMBIGUOUS_RECIP, 0x80040700u)
 #undef ZT_MAPI_CODE
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // values (all of the form {000203xx-0000-0000-C000-000000000046}).
 #ifndef ZT_PLATFORM_MAPI_MAPI_GUIDS_H
 #define ZT_PLATFORM_MAPI_MAPI_GUIDS_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/guid.h"
 
@@ -50,4 +51,5 @@ inline constexpr IID IID_IProviderAdmin = zt_mapi_detail::OleGuid(0x00020325);
 inline constexpr IID PS_MAPI = zt_mapi_detail::OleGuid(0x00020328);
 inline constexpr IID PS_PUBLIC_STRINGS = zt_mapi_detail::OleGuid(0x00020329);
 
+#pragma GCC visibility pop
 #endif

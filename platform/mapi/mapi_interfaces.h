@@ -3,6 +3,7 @@
 // messages and attachments, and display-table controls.
 #ifndef ZT_PLATFORM_MAPI_MAPI_INTERFACES_H
 #define ZT_PLATFORM_MAPI_MAPI_INTERFACES_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/interfaces.h"
 #include "platform/mapi/mapi_guids.h"
@@ -234,4 +235,5 @@ HRESULT HrQueryAllRows(LPMAPITABLE lpTable, LPSPropTagArray lpPropTags,
                        LPSRestriction lpRestriction, LPSSortOrderSet lpSortOrderSet,
                        LONG crowsMax, LPSRowSet* lppRows);
 
+#pragma GCC visibility pop
 #endif

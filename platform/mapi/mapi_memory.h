@@ -4,6 +4,7 @@
 // around by pointer, so they keep their published signatures.
 #ifndef ZT_PLATFORM_MAPI_MAPI_MEMORY_H
 #define ZT_PLATFORM_MAPI_MAPI_MEMORY_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/property.h"
 
@@ -35,4 +36,5 @@ void FreeProws(LPSRowSet lpRows);
 // Frees each entry's values, then the list; null is allowed.
 void FreePadrlist(LPADRLIST lpAdrList);
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // service library exports.
 #ifndef ZT_PLATFORM_MAPI_MAPI_SPI_H
 #define ZT_PLATFORM_MAPI_MAPI_SPI_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/mapi_errors.h"
 #include "platform/mapi/mapi_interfaces.h"
@@ -394,4 +395,5 @@ using OPTIONCALLBACK = HRESULT(HINSTANCE hInstance, LPMALLOC lpMalloc, ULONG ulF
                                LPMAPIPROP lpDataSource, LPMAPIPROP* lppWrappedSource,
                                LPMAPIERROR* lppMAPIError);
 
+#pragma GCC visibility pop
 #endif

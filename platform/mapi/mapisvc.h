@@ -7,6 +7,7 @@
 // PR_RESOURCE_FLAGS take their symbolic values.
 #ifndef ZT_PLATFORM_MAPI_MAPISVC_H
 #define ZT_PLATFORM_MAPI_MAPISVC_H
+#pragma GCC visibility push(default)
 
 #include <memory>
 #include <string>
@@ -95,4 +96,5 @@ bool ParsePropertyLine(const std::string& key, const std::string& value, SPropVa
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

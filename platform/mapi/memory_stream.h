@@ -1,6 +1,7 @@
 // A stream on a block of memory that grows as it is written.
 #ifndef ZT_PLATFORM_MAPI_MEMORY_STREAM_H
 #define ZT_PLATFORM_MAPI_MEMORY_STREAM_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/stream.h"
 
@@ -14,4 +15,5 @@ HRESULT CreateMemoryStream(const void* data, ULONG size, IStream** stream);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

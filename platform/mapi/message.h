@@ -3,6 +3,7 @@
 // body and binary properties opened as streams.
 #ifndef ZT_PLATFORM_MAPI_MESSAGE_H
 #define ZT_PLATFORM_MAPI_MESSAGE_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 
@@ -26,4 +27,5 @@ bool MessageWasSaved(LPMESSAGE message);
 inline constexpr ULONG CLEAR_READ_FLAG = 0x00000004;
 inline constexpr ULONG SUPPRESS_RECEIPT = 0x00000001;
 
+#pragma GCC visibility pop
 #endif

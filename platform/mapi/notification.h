@@ -2,6 +2,7 @@
 // notification record, with the published layouts.
 #ifndef ZT_PLATFORM_MAPI_NOTIFICATION_H
 #define ZT_PLATFORM_MAPI_NOTIFICATION_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/unknown.h"
 #include "platform/mapi/property.h"
@@ -101,4 +102,5 @@ struct IMAPIAdviseSink : IUnknown {
 };
 using LPMAPIADVISESINK = IMAPIAdviseSink*;
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // order raised. The support objects of a session share one hub.
 #ifndef ZT_PLATFORM_MAPI_NOTIFICATION_HUB_H
 #define ZT_PLATFORM_MAPI_NOTIFICATION_HUB_H
+#pragma GCC visibility push(default)
 
 #include <condition_variable>
 #include <deque>
@@ -78,4 +79,5 @@ class NotificationHub {
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // NUL-terminated, 8-bit or UTF-16), and the mail user a one-off opens as.
 #ifndef ZT_PLATFORM_MAPI_ONE_OFF_H
 #define ZT_PLATFORM_MAPI_ONE_OFF_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -52,4 +53,5 @@ HRESULT OpenOneOffMailUser(ULONG cbEntryID, const ENTRYID* entryID, LPMAPIPROP* 
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

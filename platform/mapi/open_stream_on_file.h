@@ -1,6 +1,7 @@
 // MAPI's stream on a file.
 #ifndef ZT_PLATFORM_MAPI_OPEN_STREAM_ON_FILE_H
 #define ZT_PLATFORM_MAPI_OPEN_STREAM_ON_FILE_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/mapi_memory.h"
 #include "platform/mapi/stream.h"
@@ -18,4 +19,5 @@
 HRESULT OpenStreamOnFile(LPALLOCATEBUFFER lpAllocateBuffer, LPFREEBUFFER lpFreeBuffer, ULONG ulFlags,
                          const char* lpszFileName, const char* lpszPrefix, LPSTREAM* lppStream);
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // the method's set. One table names each checked method with its flags.
 #ifndef ZT_PLATFORM_MAPI_PARAM_CHECK_H
 #define ZT_PLATFORM_MAPI_PARAM_CHECK_H
+#pragma GCC visibility push(default)
 
 #include <initializer_list>
 
@@ -66,4 +67,5 @@ HRESULT CheckCall(Method method, ULONG flags, Pointers... required) {
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // one service's providers.
 #ifndef ZT_PLATFORM_MAPI_PROFILE_ADMIN_H
 #define ZT_PLATFORM_MAPI_PROFILE_ADMIN_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -32,4 +33,5 @@ HRESULT MakeSnapshotTable(ULONG indexTag, const std::vector<ULONG>& columns,
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

@@ -6,6 +6,7 @@
 // is built in.
 #ifndef ZT_PLATFORM_MAPI_PROFILE_SECRET_H
 #define ZT_PLATFORM_MAPI_PROFILE_SECRET_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -34,4 +35,5 @@ HRESULT OpenSecret(const BYTE* sealed, size_t size, std::vector<BYTE>* plain);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

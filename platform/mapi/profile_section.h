@@ -6,6 +6,7 @@
 // out.
 #ifndef ZT_PLATFORM_MAPI_PROFILE_SECTION_H
 #define ZT_PLATFORM_MAPI_PROFILE_SECTION_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -21,4 +22,5 @@ HRESULT OpenStoredSection(const std::string& profile, const MAPIUID& uid, ULONG 
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // the service's entry point with the matching context.
 #ifndef ZT_PLATFORM_MAPI_PROFILE_SERVICES_H
 #define ZT_PLATFORM_MAPI_PROFILE_SERVICES_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -48,4 +49,5 @@ HRESULT DeleteProfileService(const std::string& profile, const MAPIUID& uid);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

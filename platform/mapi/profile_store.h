@@ -5,6 +5,7 @@
 // stored sealed (profile_secret.h). The store's files are owner-only.
 #ifndef ZT_PLATFORM_MAPI_PROFILE_STORE_H
 #define ZT_PLATFORM_MAPI_PROFILE_STORE_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -55,4 +56,5 @@ bool DecodePropValue(ULONG tag, const std::vector<BYTE>& bytes, PropList* one);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

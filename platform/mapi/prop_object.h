@@ -2,6 +2,7 @@
 // Derived supplies Bag() and may override what it treats differently.
 #ifndef ZT_PLATFORM_MAPI_PROP_OBJECT_H
 #define ZT_PLATFORM_MAPI_PROP_OBJECT_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/com_object.h"
 #include "platform/mapi/property_bag.h"
@@ -76,4 +77,5 @@ class PropObject : public zt::com::ComObject<Derived, Interfaces...> {
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

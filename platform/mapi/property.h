@@ -3,6 +3,7 @@
 // tag lists, rows and address lists, with the published layouts.
 #ifndef ZT_PLATFORM_MAPI_PROPERTY_H
 #define ZT_PLATFORM_MAPI_PROPERTY_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 
@@ -241,4 +242,5 @@ struct MAPIERROR {
 };
 using LPMAPIERROR = MAPIERROR*;
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // properties, and the IMAPIProp operations over them. Thread-safe.
 #ifndef ZT_PLATFORM_MAPI_PROPERTY_BAG_H
 #define ZT_PLATFORM_MAPI_PROPERTY_BAG_H
+#pragma GCC visibility push(default)
 
 #include <map>
 #include <mutex>
@@ -88,4 +89,5 @@ std::vector<ULONG> TagsOf(const SPropTagArray* tags);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

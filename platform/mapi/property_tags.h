@@ -3,6 +3,7 @@
 // names give the two forms explicitly.
 #ifndef ZT_PLATFORM_MAPI_PROPERTY_TAGS_H
 #define ZT_PLATFORM_MAPI_PROPERTY_TAGS_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/property.h"
 
@@ -286,4 +287,5 @@ inline constexpr ULONG MSGFLAG_UNSENT = 0x08;
 inline constexpr ULONG MSGFLAG_HASATTACH = 0x10;
 inline constexpr ULONG MSGFLAG_FROMME = 0x20;
 
+#pragma GCC visibility pop
 #endif

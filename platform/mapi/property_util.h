@@ -3,6 +3,7 @@
 // and UTF-16 string forms (through the code-page place of platform/com).
 #ifndef ZT_PLATFORM_MAPI_PROPERTY_UTIL_H
 #define ZT_PLATFORM_MAPI_PROPERTY_UTIL_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/mapi_memory.h"
 #include "platform/mapi/property.h"
@@ -55,4 +56,5 @@ size_t WideLength(const WCHAR* text);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

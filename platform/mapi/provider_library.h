@@ -5,6 +5,7 @@
 // absolute path once per process and unloaded with its last user.
 #ifndef ZT_PLATFORM_MAPI_PROVIDER_LIBRARY_H
 #define ZT_PLATFORM_MAPI_PROVIDER_LIBRARY_H
+#pragma GCC visibility push(default)
 
 #include <memory>
 #include <string>
@@ -60,4 +61,5 @@ class ProviderLibrary {
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // constants.
 #ifndef ZT_PLATFORM_MAPI_RESTRICTION_H
 #define ZT_PLATFORM_MAPI_RESTRICTION_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/property.h"
 
@@ -141,4 +142,5 @@ int CompareRows(const SSortOrderSet* order, const SPropValue* a, ULONG na, const
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

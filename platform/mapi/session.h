@@ -7,6 +7,7 @@
 // releases them, and drops the libraries.
 #ifndef ZT_PLATFORM_MAPI_SESSION_H
 #define ZT_PLATFORM_MAPI_SESSION_H
+#pragma GCC visibility push(default)
 
 #include <vector>
 
@@ -44,4 +45,5 @@ HRESULT OpenRecipientOptions(LPMAPISESSION session, const char* addressType, LPM
                              LPMAPIPROP* wrapped);
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

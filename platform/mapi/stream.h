@@ -4,6 +4,7 @@
 // caller's.
 #ifndef ZT_PLATFORM_MAPI_STREAM_H
 #define ZT_PLATFORM_MAPI_STREAM_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/guid.h"
 #include "platform/com/hresult.h"
@@ -96,4 +97,5 @@ struct IStream : ISequentialStream {
 };
 using LPSTREAM = IStream*;
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // query, CopyTo through Read and Write, and the slots no stream supports.
 #ifndef ZT_PLATFORM_MAPI_STREAM_BASE_H
 #define ZT_PLATFORM_MAPI_STREAM_BASE_H
+#pragma GCC visibility push(default)
 
 #include <atomic>
 
@@ -40,4 +41,5 @@ HRESULT HresultFromErrno(int error);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

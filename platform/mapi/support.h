@@ -6,6 +6,7 @@
 // MAPI_E_NO_SUPPORT, as it does every member not built here.
 #ifndef ZT_PLATFORM_MAPI_SUPPORT_H
 #define ZT_PLATFORM_MAPI_SUPPORT_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -62,4 +63,5 @@ HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

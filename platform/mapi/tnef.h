@@ -3,6 +3,7 @@
 // the ITnef object that OpenTnefStream gives.
 #ifndef ZT_PLATFORM_MAPI_TNEF_H
 #define ZT_PLATFORM_MAPI_TNEF_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/mapi_interfaces.h"
 
@@ -79,4 +80,5 @@ ZT_COM_INTERFACE_TRAITS(ITnef, IID_ITNEF, IUnknown)
 HRESULT OpenTnefStream(LPVOID lpvSupport, LPSTREAM lpStream, LPSTR lpszStreamName, ULONG ulFlags,
                        LPMESSAGE lpMessage, WORD wKeyVal, LPITNEF* lppTNEF);
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // The TNEF encoder and decoder behind the ITnef object.
 #ifndef ZT_PLATFORM_MAPI_TNEF_CODEC_H
 #define ZT_PLATFORM_MAPI_TNEF_CODEC_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <vector>
@@ -42,4 +43,5 @@ HRESULT Decode(const uint8_t* data, size_t size, const Selection& selection, LPM
 
 }  // namespace zt::mapi::tnef
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // records.
 #ifndef ZT_PLATFORM_MAPI_TNEF_FORMAT_H
 #define ZT_PLATFORM_MAPI_TNEF_FORMAT_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -134,4 +135,5 @@ class Reader {
 
 }  // namespace zt::mapi::tnef
 
+#pragma GCC visibility pop
 #endif

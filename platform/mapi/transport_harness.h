@@ -11,6 +11,7 @@
 // Each step happens in RunPass, so tests decide when.
 #ifndef ZT_PLATFORM_MAPI_TRANSPORT_HARNESS_H
 #define ZT_PLATFORM_MAPI_TRANSPORT_HARNESS_H
+#pragma GCC visibility push(default)
 
 #include <chrono>
 #include <map>
@@ -95,4 +96,5 @@ class TransportHarness {
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

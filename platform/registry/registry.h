@@ -4,6 +4,7 @@
 // Windows error codes (ERROR_SUCCESS on success).
 #ifndef ZT_PLATFORM_REGISTRY_REGISTRY_H
 #define ZT_PLATFORM_REGISTRY_REGISTRY_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -100,4 +101,5 @@ LONG RegSetValue(HKEY key, const char* subKey, DWORD type, const char* data, DWO
 // *size is in bytes including the NUL.
 LONG RegQueryValue(HKEY key, const char* subKey, char* data, LONG* size);
 
+#pragma GCC visibility pop
 #endif

@@ -7,6 +7,7 @@
 // unchanged (its generation and its stat).
 #ifndef ZT_PLATFORM_REGISTRY_REGISTRY_STORE_H
 #define ZT_PLATFORM_REGISTRY_REGISTRY_STORE_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <string>
@@ -34,4 +35,5 @@ LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& chang
 
 }  // namespace zt::registry
 
+#pragma GCC visibility pop
 #endif

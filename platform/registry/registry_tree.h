@@ -17,6 +17,7 @@
 // parser; a file without it (written before it existed) has generation 0.
 #ifndef ZT_PLATFORM_REGISTRY_REGISTRY_TREE_H
 #define ZT_PLATFORM_REGISTRY_REGISTRY_TREE_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <map>
@@ -60,4 +61,5 @@ bool Parse(std::string_view text, Key* root, std::string* error);
 
 }  // namespace zt::registry
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // wide strings of the interface as UTF-8.
 #ifndef ZT_PLATFORM_SPOOL_HANDLE_TABLE_H
 #define ZT_PLATFORM_SPOOL_HANDLE_TABLE_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <cstring>
@@ -71,4 +72,5 @@ inline std::string Narrow(LPCWSTR text) {
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

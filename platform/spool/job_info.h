@@ -3,6 +3,7 @@
 // programs' side.
 #ifndef ZT_PLATFORM_SPOOL_JOB_INFO_H
 #define ZT_PLATFORM_SPOOL_JOB_INFO_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -46,4 +47,5 @@ bool JobStateDecode(const std::string& body, JobState* state);
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // wide 14-entry one and the older ANSI 13-entry one) and the port records.
 #ifndef ZT_PLATFORM_SPOOL_MONITOR_TYPES_H
 #define ZT_PLATFORM_SPOOL_MONITOR_TYPES_H
+#pragma GCC visibility push(default)
 
 #include "platform/spool/spool_types.h"
 
@@ -86,4 +87,5 @@ struct DOC_INFO_1A {
 using InitializePrintMonitorFn = MONITOREX* (*)(LPWSTR registry_root);
 using InitializeMonitorExFn = BOOL (*)(LPSTR registry_root, MONITORA* monitor);
 
+#pragma GCC visibility pop
 #endif

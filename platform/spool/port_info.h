@@ -3,6 +3,7 @@
 // socket. Shared by the spooler and the printing programs' side.
 #ifndef ZT_PLATFORM_SPOOL_PORT_INFO_H
 #define ZT_PLATFORM_SPOOL_PORT_INFO_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -35,4 +36,5 @@ bool PortsDecode(const std::string& body, std::vector<PortEntry>* ports);
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

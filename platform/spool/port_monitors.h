@@ -2,6 +2,7 @@
 // their ports. Internal to the spooler.
 #ifndef ZT_PLATFORM_SPOOL_PORT_MONITORS_H
 #define ZT_PLATFORM_SPOOL_PORT_MONITORS_H
+#pragma GCC visibility push(default)
 
 #include <memory>
 #include <string>
@@ -49,4 +50,5 @@ BOOL MonitorDelete(const std::string& name, const std::vector<std::string>& port
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

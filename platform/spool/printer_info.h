@@ -3,6 +3,7 @@
 // spooler's socket. Shared by the spooler and the printing programs' side.
 #ifndef ZT_PLATFORM_SPOOL_PRINTER_INFO_H
 #define ZT_PLATFORM_SPOOL_PRINTER_INFO_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -53,4 +54,5 @@ bool PrintersDecode(const std::string& body, std::vector<PrinterDescription>* pr
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // printing programs' side.
 #ifndef ZT_PLATFORM_SPOOL_PROCESSOR_INFO_H
 #define ZT_PLATFORM_SPOOL_PROCESSOR_INFO_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -31,4 +32,5 @@ bool NamesDecode(const std::string& body, std::vector<std::string>* names);
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

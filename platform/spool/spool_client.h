@@ -13,7 +13,9 @@
 // it is saved.
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 #define ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
+#pragma GCC visibility push(default)
 
 #include "platform/spool/winspool.h"
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // to the spooler; results are registry error codes (0 on success).
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_CONFIG_H
 #define ZT_PLATFORM_SPOOL_SPOOL_CONFIG_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -50,4 +51,5 @@ LONG ConfigDeleteMonitor(const std::string& name);
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

@@ -6,6 +6,7 @@
 // Internal to the spooler.
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_FILE_H
 #define ZT_PLATFORM_SPOOL_SPOOL_FILE_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <memory>
@@ -45,4 +46,5 @@ class SpoolFile {
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // any process submit jobs (spool_client.h is their side).
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_SERVICE_H
 #define ZT_PLATFORM_SPOOL_SPOOL_SERVICE_H
+#pragma GCC visibility push(default)
 
 // Opens the spooler's socket in the runtime folder's "pipe/" (with that
 // folder's modes) and serves it on threads of its own; false with the last
@@ -11,4 +12,5 @@ bool SpoolerStartServing();
 // Closes the socket; connections being served finish their requests.
 void SpoolerStopServing();
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // of the wide interface are UTF-16.
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_TYPES_H
 #define ZT_PLATFORM_SPOOL_SPOOL_TYPES_H
+#pragma GCC visibility push(default)
 
 #include "platform/base/win_error.h"
 #include "platform/base/win_types.h"
@@ -154,4 +155,5 @@ using PrintDocumentOnPrintProcessorFn = BOOL (*)(HANDLE processor, LPWSTR docume
 using ClosePrintProcessorFn = BOOL (*)(HANDLE processor);
 using ControlPrintProcessorFn = BOOL (*)(HANDLE processor, DWORD command);
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // riding along where a file changes hands. Shared by both ends.
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_WIRE_H
 #define ZT_PLATFORM_SPOOL_SPOOL_WIRE_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -77,4 +78,5 @@ bool WireReadList(const std::string& body, std::vector<T>* items, Read read) {
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // handles opened on them. Internal to the spooler.
 #ifndef ZT_PLATFORM_SPOOL_SPOOLER_STATE_H
 #define ZT_PLATFORM_SPOOL_SPOOLER_STATE_H
+#pragma GCC visibility push(default)
 
 #include <sys/types.h>
 
@@ -131,4 +132,5 @@ std::string UserName(uid_t uid);
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif

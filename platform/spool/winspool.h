@@ -4,6 +4,7 @@
 // processors are loaded only from the absolute paths registered for them.
 #ifndef ZT_PLATFORM_SPOOL_WINSPOOL_H
 #define ZT_PLATFORM_SPOOL_WINSPOOL_H
+#pragma GCC visibility push(default)
 
 #include <sys/types.h>
 
@@ -172,4 +173,5 @@ BOOL GetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE buffer, DWORD siz
 // (JOB_CONTROL_SENT_TO_PRINTER, ..., or pause, resume, cancel).
 BOOL SetJobW(HANDLE printer, DWORD job_id, DWORD level, LPBYTE job, DWORD command);
 
+#pragma GCC visibility pop
 #endif

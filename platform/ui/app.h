@@ -2,6 +2,7 @@
 // start and message loop of a program with windows.
 #ifndef ZT_PLATFORM_UI_APP_H
 #define ZT_PLATFORM_UI_APP_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -71,4 +72,5 @@ void DoEvents();
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // The toolbar and the status bar of a form.
 #ifndef ZT_PLATFORM_UI_BARS_H
 #define ZT_PLATFORM_UI_BARS_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <memory>
@@ -143,4 +144,5 @@ class StatusBar : public Control {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // object's error information gives the description and the source.
 #ifndef ZT_PLATFORM_UI_COM_ERROR_H
 #define ZT_PLATFORM_UI_COM_ERROR_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/hresult.h"
 
@@ -15,4 +16,5 @@ void CheckHresult(HRESULT hr);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // scripts the path chosen or the cancel.
 #ifndef ZT_PLATFORM_UI_COMMON_DIALOG_H
 #define ZT_PLATFORM_UI_COMMON_DIALOG_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -53,4 +54,5 @@ bool GetFormat(const std::string& format);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // the event boundary (err.h): an error that escapes it is reported.
 #ifndef ZT_PLATFORM_UI_CONTROL_H
 #define ZT_PLATFORM_UI_CONTROL_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <memory>
@@ -196,4 +197,5 @@ inline int TwipsFromPixels(int pixels) { return pixels * kTwipsPerPixel; }
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // events the programs use. Each is one file beside this header.
 #ifndef ZT_PLATFORM_UI_CONTROLS_H
 #define ZT_PLATFORM_UI_CONTROLS_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -339,4 +340,5 @@ class Timer : public Control {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // for people.
 #ifndef ZT_PLATFORM_UI_DUMP_H
 #define ZT_PLATFORM_UI_DUMP_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -22,4 +23,5 @@ bool SavePng(const Form& form, const std::string& path);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

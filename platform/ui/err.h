@@ -4,6 +4,7 @@
 // boundary: the forms dialect lives in the program).
 #ifndef ZT_PLATFORM_UI_ERR_H
 #define ZT_PLATFORM_UI_ERR_H
+#pragma GCC visibility push(default)
 
 #include <exception>
 #include <functional>
@@ -84,4 +85,5 @@ void ResumeNext(std::initializer_list<std::function<void()>> steps);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // Print #, Close): lines in the code page (Windows-1252) with CR LF ends.
 #ifndef ZT_PLATFORM_UI_FILE_OUTPUT_H
 #define ZT_PLATFORM_UI_FILE_OUTPUT_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -26,4 +27,5 @@ void CloseAll();
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // the object and its own fields stay) and overrides the events it handles.
 #ifndef ZT_PLATFORM_UI_FORM_H
 #define ZT_PLATFORM_UI_FORM_H
+#pragma GCC visibility push(default)
 
 #include <memory>
 #include <string>
@@ -197,4 +198,5 @@ class ControlArray {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -1,6 +1,7 @@
 // The toolkit window of a form (runtime files only).
 #ifndef ZT_PLATFORM_UI_FORM_WINDOW_H
 #define ZT_PLATFORM_UI_FORM_WINDOW_H
+#pragma GCC visibility push(default)
 
 #include <QWidget>
 
@@ -34,4 +35,5 @@ class FormWindow : public QWidget {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // toolbars show. It has no window of its own.
 #ifndef ZT_PLATFORM_UI_IMAGE_LIST_H
 #define ZT_PLATFORM_UI_IMAGE_LIST_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -35,4 +36,5 @@ class ImageList : public Control {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

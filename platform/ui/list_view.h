@@ -5,6 +5,7 @@
 // as WM_KEYDOWN and WM_VSCROLL before the list moves.
 #ifndef ZT_PLATFORM_UI_LIST_VIEW_H
 #define ZT_PLATFORM_UI_LIST_VIEW_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <memory>
@@ -228,4 +229,5 @@ class ListView : public Control {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // picks the item the user would.
 #ifndef ZT_PLATFORM_UI_MENU_H
 #define ZT_PLATFORM_UI_MENU_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -64,4 +65,5 @@ void PopupMenu(Menu& menu);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

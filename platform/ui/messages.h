@@ -2,6 +2,7 @@
 // programs and the runtime use; the values are the ones callers compare with.
 #ifndef ZT_PLATFORM_UI_MESSAGES_H
 #define ZT_PLATFORM_UI_MESSAGES_H
+#pragma GCC visibility push(default)
 
 namespace zt::ui {
 
@@ -79,4 +80,5 @@ inline constexpr int VK_SCROLL = 0x91;
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

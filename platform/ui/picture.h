@@ -3,6 +3,7 @@
 // Copies share the drawn picture; a picture converts from its file's name.
 #ifndef ZT_PLATFORM_UI_PICTURE_H
 #define ZT_PLATFORM_UI_PICTURE_H
+#pragma GCC visibility push(default)
 
 #include <memory>
 #include <ostream>
@@ -40,4 +41,5 @@ class Picture {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

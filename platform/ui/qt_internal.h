@@ -4,6 +4,7 @@
 // handler of ours is on the stack.
 #ifndef ZT_PLATFORM_UI_QT_INTERNAL_H
 #define ZT_PLATFORM_UI_QT_INTERNAL_H
+#pragma GCC visibility push(default)
 
 #include <QPixmap>
 #include <QString>
@@ -97,4 +98,5 @@ int QtKeyOf(int vk);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

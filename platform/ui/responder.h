@@ -3,6 +3,7 @@
 // whose loop starts, so a script can drive it.
 #ifndef ZT_PLATFORM_UI_RESPONDER_H
 #define ZT_PLATFORM_UI_RESPONDER_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <string>
@@ -163,4 +164,5 @@ int DefaultResult(int style);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

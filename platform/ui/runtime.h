@@ -4,6 +4,7 @@
 // positions. Texts are UTF-8; number texts follow the locale that tests set.
 #ifndef ZT_PLATFORM_UI_RUNTIME_H
 #define ZT_PLATFORM_UI_RUNTIME_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -97,4 +98,5 @@ std::string Replace(std::string_view text, std::string_view find, std::string_vi
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // AdvanceClock moves it, and every due timer fires then, in time order.
 #ifndef ZT_PLATFORM_UI_TIMERS_H
 #define ZT_PLATFORM_UI_TIMERS_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 
@@ -24,4 +25,5 @@ void AdvanceClock(int milliseconds);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // walked as the forms runtime walks them, enumerated in insertion order.
 #ifndef ZT_PLATFORM_UI_TREE_VIEW_H
 #define ZT_PLATFORM_UI_TREE_VIEW_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <memory>
@@ -136,4 +137,5 @@ class TreeView : public Control {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

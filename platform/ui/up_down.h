@@ -1,6 +1,7 @@
 // The up-down control, the tab strip and the masked edit box.
 #ifndef ZT_PLATFORM_UI_UP_DOWN_H
 #define ZT_PLATFORM_UI_UP_DOWN_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <functional>
@@ -124,4 +125,5 @@ class MaskEdBox : public TextBox {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

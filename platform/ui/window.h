@@ -7,6 +7,7 @@
 // Everything here runs on the user-interface thread.
 #ifndef ZT_PLATFORM_UI_WINDOW_H
 #define ZT_PLATFORM_UI_WINDOW_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -81,4 +82,5 @@ void SetPostWaker(PostWaker waker);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // submitted through the session's transport harness.
 #ifndef ZT_PLATFORM_MAPI_SIMPLE_SIMPLE_MAPI_H
 #define ZT_PLATFORM_MAPI_SIMPLE_SIMPLE_MAPI_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -87,4 +88,5 @@ inline constexpr char kProfilePrompt[] = "Profile name:";
 inline constexpr char kProfileTitle[] = "Choose Profile";
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

@@ -4,6 +4,7 @@
 // name leads the framework's profile functions to the ini file of that name.
 #ifndef ZT_PLATFORM_UI_DIALOG_APPLICATION_H
 #define ZT_PLATFORM_UI_DIALOG_APPLICATION_H
+#pragma GCC visibility push(default)
 
 #include <deque>
 #include <string>
@@ -104,4 +105,5 @@ int AfxWinMain(int argc, char** argv);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

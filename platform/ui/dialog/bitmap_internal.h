@@ -4,6 +4,7 @@
 // and the clipboard's blocks of memory, which controls fill too.
 #ifndef ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
 #define ZT_PLATFORM_UI_DIALOG_BITMAP_INTERNAL_H
+#pragma GCC visibility push(default)
 
 #include <QImage>
 #include <vector>
@@ -39,4 +40,5 @@ HGLOBAL MemoryOf(const void* bytes, std::size_t size);
 }  // namespace dlg
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

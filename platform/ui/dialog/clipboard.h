@@ -5,6 +5,7 @@
 // and handed back, never made from anything else.
 #ifndef ZT_PLATFORM_UI_DIALOG_CLIPBOARD_H
 #define ZT_PLATFORM_UI_DIALOG_CLIPBOARD_H
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 
@@ -83,4 +84,5 @@ BOOL IsClipboardFormatAvailable(UINT format);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // directory is never changed.
 #ifndef ZT_PLATFORM_UI_DIALOG_COMMON_DIALOGS_H
 #define ZT_PLATFORM_UI_DIALOG_COMMON_DIALOGS_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -110,4 +111,5 @@ std::vector<HelpRequest> TakeHelpRequests();
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

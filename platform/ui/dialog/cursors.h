@@ -3,6 +3,7 @@
 // the cursor before is back on every path.
 #ifndef ZT_PLATFORM_UI_DIALOG_CURSORS_H
 #define ZT_PLATFORM_UI_DIALOG_CURSORS_H
+#pragma GCC visibility push(default)
 
 #include <vector>
 
@@ -39,4 +40,5 @@ std::vector<HCURSOR> TakeCursorHistory();
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

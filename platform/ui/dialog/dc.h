@@ -5,6 +5,7 @@
 // one when it was made elsewhere, valid while the context object lives).
 #ifndef ZT_PLATFORM_UI_DIALOG_DC_H
 #define ZT_PLATFORM_UI_DIALOG_DC_H
+#pragma GCC visibility push(default)
 
 #include <memory>
 #include <string>
@@ -165,4 +166,5 @@ class CClientDC : public CDC {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // to its dialog procedure first and then to the dialog defaults.
 #ifndef ZT_PLATFORM_UI_DIALOG_DIALOG_BOX_H
 #define ZT_PLATFORM_UI_DIALOG_DIALOG_BOX_H
+#pragma GCC visibility push(default)
 
 #include "platform/ui/dialog/dialog_internal.h"
 
@@ -37,4 +38,5 @@ class DialogBox : public Wnd {
 
 }  // namespace zt::ui::dlg
 
+#pragma GCC visibility pop
 #endif

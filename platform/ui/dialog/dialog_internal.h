@@ -2,6 +2,7 @@
 // window object behind each handle, the dialog box and its controls.
 #ifndef ZT_PLATFORM_UI_DIALOG_DIALOG_INTERNAL_H
 #define ZT_PLATFORM_UI_DIALOG_DIALOG_INTERNAL_H
+#pragma GCC visibility push(default)
 
 #include <QPointer>
 #include <QWidget>
@@ -179,4 +180,5 @@ QColor DialogText();
 
 }  // namespace zt::ui::dlg
 
+#pragma GCC visibility pop
 #endif

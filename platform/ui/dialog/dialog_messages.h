@@ -2,6 +2,7 @@
 // controls; the values are the ones callers compare with.
 #ifndef ZT_PLATFORM_UI_DIALOG_DIALOG_MESSAGES_H
 #define ZT_PLATFORM_UI_DIALOG_DIALOG_MESSAGES_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -141,4 +142,5 @@ inline constexpr DWORD WS_VISIBLE = 0x10000000;
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

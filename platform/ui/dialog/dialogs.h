@@ -8,6 +8,7 @@
 // size and is always terminated.
 #ifndef ZT_PLATFORM_UI_DIALOG_DIALOGS_H
 #define ZT_PLATFORM_UI_DIALOG_DIALOGS_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -165,4 +166,5 @@ bool SaveWindowPng(HWND hwnd, const std::string& path);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // frame's menu; commands go view, document, child frame, frame, application.
 #ifndef ZT_PLATFORM_UI_DIALOG_DOCUMENTS_H
 #define ZT_PLATFORM_UI_DIALOG_DOCUMENTS_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <memory>
@@ -198,4 +199,5 @@ class CMDIFrameWnd : public CFrameWnd {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

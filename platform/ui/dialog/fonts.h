@@ -2,6 +2,7 @@
 // control the font.
 #ifndef ZT_PLATFORM_UI_DIALOG_FONTS_H
 #define ZT_PLATFORM_UI_DIALOG_FONTS_H
+#pragma GCC visibility push(default)
 
 #include "platform/ui/dialog/dialogs.h"
 
@@ -41,4 +42,5 @@ inline constexpr UINT WM_GETFONT = 0x0031;
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -7,6 +7,7 @@
 // enabling).
 #ifndef ZT_PLATFORM_UI_DIALOG_FRAME_H
 #define ZT_PLATFORM_UI_DIALOG_FRAME_H
+#pragma GCC visibility push(default)
 
 #include <map>
 #include <string>
@@ -171,4 +172,5 @@ class CCommandBar : public CControlBar {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // window widget and the frame's window object.
 #ifndef ZT_PLATFORM_UI_DIALOG_FRAME_INTERNAL_H
 #define ZT_PLATFORM_UI_DIALOG_FRAME_INTERNAL_H
+#pragma GCC visibility push(default)
 
 #include <QLabel>
 #include <QMainWindow>
@@ -56,4 +57,5 @@ FrameWnd* FrameOf(HWND hwnd);
 
 }  // namespace zt::ui::dlg
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // OnInitDialog, handlers by command id and notification code, EndDialog.
 #ifndef ZT_PLATFORM_UI_DIALOG_FRAMEWORK_H
 #define ZT_PLATFORM_UI_DIALOG_FRAMEWORK_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <map>
@@ -264,4 +265,5 @@ class CDialog : public CWnd {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

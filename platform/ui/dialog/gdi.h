@@ -12,6 +12,7 @@
 // CLR_INVALID), never crash.
 #ifndef ZT_PLATFORM_UI_DIALOG_GDI_H
 #define ZT_PLATFORM_UI_DIALOG_GDI_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -204,4 +205,5 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // contexts over a surface or a 1-bit bitmap.
 #ifndef ZT_PLATFORM_UI_DIALOG_GDI_INTERNAL_H
 #define ZT_PLATFORM_UI_DIALOG_GDI_INTERNAL_H
+#pragma GCC visibility push(default)
 
 #include <QImage>
 #include <QPointer>
@@ -157,4 +158,5 @@ inline unsigned MonoOf(unsigned rgb) {
 }  // namespace dlg
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

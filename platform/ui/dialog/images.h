@@ -4,6 +4,7 @@
 // resource module, and takes that picture's size.
 #ifndef ZT_PLATFORM_UI_DIALOG_IMAGES_H
 #define ZT_PLATFORM_UI_DIALOG_IMAGES_H
+#pragma GCC visibility push(default)
 
 #include "platform/ui/dialog/clipboard.h"
 #include "platform/ui/dialog/dialogs.h"
@@ -49,4 +50,5 @@ inline constexpr WPARAM IMAGE_ICON = 1;
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // messages dialog procedures send it and the notifications it sends them.
 #ifndef ZT_PLATFORM_UI_DIALOG_LIST_VIEW_MESSAGES_H
 #define ZT_PLATFORM_UI_DIALOG_LIST_VIEW_MESSAGES_H
+#pragma GCC visibility push(default)
 
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/list_view.h"
@@ -62,4 +63,5 @@ inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // of popups and items with their ids, texts and states.
 #ifndef ZT_PLATFORM_UI_DIALOG_MENUS_H
 #define ZT_PLATFORM_UI_DIALOG_MENUS_H
+#pragma GCC visibility push(default)
 
 #include "platform/ui/dialog/dialogs.h"
 
@@ -40,4 +41,5 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // searches only the module it is given.
 #ifndef ZT_PLATFORM_UI_DIALOG_MODULES_H
 #define ZT_PLATFORM_UI_DIALOG_MODULES_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -56,4 +57,5 @@ std::string LoadBitmapBytesOf(HINSTANCE module, int id);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // made only when the page is first shown.
 #ifndef ZT_PLATFORM_UI_DIALOG_PROPERTY_SHEET_H
 #define ZT_PLATFORM_UI_DIALOG_PROPERTY_SHEET_H
+#pragma GCC visibility push(default)
 
 #include <string>
 #include <vector>
@@ -85,4 +86,5 @@ class CPropertySheet : public CWnd {
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -3,6 +3,7 @@
 // test advances the clock, also inside a modal loop or a message box.
 #ifndef ZT_PLATFORM_UI_DIALOG_WINDOW_TIMERS_H
 #define ZT_PLATFORM_UI_DIALOG_WINDOW_TIMERS_H
+#pragma GCC visibility push(default)
 
 #include "platform/ui/dialog/dialogs.h"
 
@@ -19,4 +20,5 @@ BOOL KillTimer(HWND hwnd, std::uintptr_t id);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -6,6 +6,7 @@
 // resource library is data that loading it never runs.
 #ifndef ZT_PLATFORM_UI_RESOURCES_RESOURCE_FILE_H
 #define ZT_PLATFORM_UI_RESOURCES_RESOURCE_FILE_H
+#pragma GCC visibility push(default)
 
 #include <functional>
 #include <map>
@@ -98,4 +99,5 @@ class ProgramResourceRegistration {
 
 }  // namespace zt::ui::res
 
+#pragma GCC visibility pop
 #endif

@@ -21,13 +21,6 @@ namespace {
 
 using ContainerTest = LoaderTest;
 
-// The drawing functions the control binds from its host, linked into this
-// program (which exports them) so that the control finds them.
-[[maybe_unused]] const void* const kHostDrawing[] = {
-    reinterpret_cast<const void*>(&zt::ui::GetStockObject), reinterpret_cast<const void*>(&zt::ui::FillRect),
-    reinterpret_cast<const void*>(&zt::ui::SetBkMode), reinterpret_cast<const void*>(&zt::ui::SetTextColor),
-    reinterpret_cast<const void*>(&zt::ui::GetTextExtentPoint32), reinterpret_cast<const void*>(&zt::ui::TextOut)};
-
 template <class I>
 ComPtr<I> As(IUnknown* object) {
   ComPtr<I> out;
