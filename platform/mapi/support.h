@@ -14,7 +14,7 @@
 
 namespace zt::mapi {
 
-class SupportObject;
+class __attribute__((visibility("hidden"))) SupportObject;  // the library's own
 
 // What a session does for its support objects.
 class SupportHost {
