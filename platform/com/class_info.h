@@ -3,6 +3,7 @@
 // declarations; type information is not carried (interfaces.h).
 #ifndef ZT_PLATFORM_COM_CLASS_INFO_H
 #define ZT_PLATFORM_COM_CLASS_INFO_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/interfaces.h"
 #include "platform/com/ole_types.h"
@@ -31,4 +32,5 @@ struct IProvideClassInfo2 : IProvideClassInfo {
 ZT_COM_INTERFACE_TRAITS(IProvideClassInfo, IID_IProvideClassInfo, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IProvideClassInfo2, IID_IProvideClassInfo2, IProvideClassInfo)
 
+#pragma GCC visibility pop
 #endif

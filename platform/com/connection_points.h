@@ -3,6 +3,7 @@
 // there. Slot order of the Windows declarations.
 #ifndef ZT_PLATFORM_COM_CONNECTION_POINTS_H
 #define ZT_PLATFORM_COM_CONNECTION_POINTS_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/interfaces.h"
 #include "platform/com/ole_types.h"
@@ -38,4 +39,5 @@ struct IConnectionPointContainer : IUnknown {
 ZT_COM_INTERFACE_TRAITS(IEnumConnectionPoints, IID_IEnumConnectionPoints, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IConnectionPointContainer, IID_IConnectionPointContainer, IUnknown)
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // for its changes. Slot order of the Windows declaration.
 #ifndef ZT_PLATFORM_COM_DATA_OBJECT_H
 #define ZT_PLATFORM_COM_DATA_OBJECT_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/view_object.h"
 
@@ -32,4 +33,5 @@ struct IDataObject : IUnknown {
 
 ZT_COM_INTERFACE_TRAITS(IDataObject, IID_IDataObject, IUnknown)
 
+#pragma GCC visibility pop
 #endif

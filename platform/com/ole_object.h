@@ -4,6 +4,7 @@
 // activation. Slot order of their Windows declarations.
 #ifndef ZT_PLATFORM_COM_OLE_OBJECT_H
 #define ZT_PLATFORM_COM_OLE_OBJECT_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -188,4 +189,5 @@ ZT_COM_INTERFACE_TRAITS(IOleControl, IID_IOleControl, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IOleObject, IID_IOleObject, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IQuickActivate, IID_IQuickActivate, IUnknown)
 
+#pragma GCC visibility pop
 #endif

@@ -5,6 +5,7 @@
 // through unread.
 #ifndef ZT_PLATFORM_COM_OLE_TYPES_H
 #define ZT_PLATFORM_COM_OLE_TYPES_H
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -121,4 +122,5 @@ inline constexpr HRESULT OLEOBJ_E_NOVERBS = zt_com_detail::Hr(0x80040180u);
 inline constexpr HRESULT INPLACE_E_NOTUNDOABLE = zt_com_detail::Hr(0x800401A0u);
 inline constexpr HRESULT CONNECT_E_NOCONNECTION = zt_com_detail::Hr(0x80040200u);
 
+#pragma GCC visibility pop
 #endif

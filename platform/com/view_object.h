@@ -3,6 +3,7 @@
 // gives to hear of view changes. Slot order of their Windows declarations.
 #ifndef ZT_PLATFORM_COM_VIEW_OBJECT_H
 #define ZT_PLATFORM_COM_VIEW_OBJECT_H
+#pragma GCC visibility push(default)
 
 #include "platform/com/ole_types.h"
 
@@ -80,4 +81,5 @@ ZT_COM_INTERFACE_TRAITS(IViewObject, IID_IViewObject, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IViewObject2, IID_IViewObject2, IViewObject)
 ZT_COM_INTERFACE_TRAITS(IViewObjectEx, IID_IViewObjectEx, IViewObject2)
 
+#pragma GCC visibility pop
 #endif

@@ -2,6 +2,7 @@
 // object's state in a storage (IPersistStorage) without a compound file.
 #ifndef ZT_PLATFORM_MAPI_MEMORY_STORAGE_H
 #define ZT_PLATFORM_MAPI_MEMORY_STORAGE_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/storage.h"
 
@@ -15,4 +16,5 @@ HRESULT CreateMemoryStorage(IStorage** storage);
 
 }  // namespace zt::mapi
 
+#pragma GCC visibility pop
 #endif

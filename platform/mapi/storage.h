@@ -2,6 +2,7 @@
 // the slot order of its Windows declaration.
 #ifndef ZT_PLATFORM_MAPI_STORAGE_H
 #define ZT_PLATFORM_MAPI_STORAGE_H
+#pragma GCC visibility push(default)
 
 #include "platform/mapi/stream.h"
 
@@ -41,4 +42,5 @@ struct IStorage : IUnknown {
   ~IStorage() = default;
 };
 
+#pragma GCC visibility pop
 #endif
