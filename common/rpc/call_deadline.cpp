@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -12,6 +11,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // One thread for every watched call of the process, started at the first.
+// It sleeps until the earliest deadline it knows of (or until woken when it
+// knows of none), so calls that end before it wakes never wake it.
 class Watch {
  public:
   using Entry = CallDeadline::Entry;
@@ -24,50 +25,67 @@ class Watch {
 
   void Add(Clock::time_point at, Entry* entry) {
     std::lock_guard<std::mutex> hold(lock_);
-    pending_.emplace(at, entry);
+    entry->at = at;
+    entry->prev = nullptr;
+    entry->next = head_;
+    if (head_) head_->prev = entry;
+    head_ = entry;
+    entry->linked = true;
     if (!started_) {
       std::thread([this] { Run(); }).detach();
       started_ = true;
     }
-    wake_.notify_one();
+    if (at < wake_at_) {
+      wake_at_ = at;
+      wake_.notify_one();
+    }
   }
 
   // Removes the entry (when still pending) and tells whether it fired.
   bool Remove(Entry* entry) {
     std::lock_guard<std::mutex> hold(lock_);
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-      if (it->second == entry) {
-        pending_.erase(it);
-        break;
-      }
-    }
+    if (entry->linked) Unlink(entry);
     return entry->expired;
   }
 
  private:
+  void Unlink(Entry* entry) {
+    if (entry->prev) entry->prev->next = entry->next;
+    else head_ = entry->next;
+    if (entry->next) entry->next->prev = entry->prev;
+    entry->linked = false;
+  }
+
   void Run() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-      if (pending_.empty()) {
+      const Clock::time_point now = Clock::now();
+      Clock::time_point next = Clock::time_point::max();
+      for (Entry* entry = head_; entry;) {
+        Entry* const following = entry->next;
+        if (entry->at <= now) {
+          // Wakes the blocked read or write; the caller sees the call end.
+          entry->expired = true;
+          shutdown(entry->fd, SHUT_RDWR);
+          Unlink(entry);
+        } else if (entry->at < next) {
+          next = entry->at;
+        }
+        entry = following;
+      }
+      wake_at_ = next;
+      if (next == Clock::time_point::max()) {
         wake_.wait(hold);
-        continue;
+      } else {
+        wake_.wait_until(hold, next);
       }
-      const auto first = pending_.begin();
-      const Clock::time_point at = first->first;  // the entry may go while we wait
-      if (Clock::now() < at) {
-        wake_.wait_until(hold, at);
-        continue;
-      }
-      // Wakes the blocked read or write; the caller sees the call end.
-      first->second->expired = true;
-      shutdown(first->second->fd, SHUT_RDWR);
-      pending_.erase(first);
     }
   }
 
   std::mutex lock_;
   std::condition_variable wake_;
-  std::multimap<Clock::time_point, Entry*> pending_;
+  Entry* head_ = nullptr;
+  Clock::time_point wake_at_ = Clock::time_point::max();  // when the thread looks next
   bool started_ = false;
 };
 

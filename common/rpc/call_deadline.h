@@ -3,6 +3,8 @@
 // keeps answering with other transaction ids could hold a call (and the
 // client's lock) for ever. A watch shuts the connection down when the
 // deadline passes, which ends the call at once; the client then reconnects.
+// Arming costs no system call: the watch is woken only for a deadline earlier
+// than the one it already sleeps until.
 #ifndef ZT_COMMON_RPC_CALL_DEADLINE_H
 #define ZT_COMMON_RPC_CALL_DEADLINE_H
 
@@ -21,10 +23,14 @@ class CallDeadline {
   // shut down.
   bool End();
 
-  // What the watch holds while the call runs.
+  // What the watch holds while the call runs: a link of its list.
   struct Entry {
     int fd;
     bool expired;  // set by the watch under its lock
+    std::chrono::steady_clock::time_point at{};
+    Entry* prev = nullptr;
+    Entry* next = nullptr;
+    bool linked = false;
   };
 
  private:

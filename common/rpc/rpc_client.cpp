@@ -109,39 +109,43 @@ RpcLockHandle NewClientLock() {
 }
 
 // Writing to a connection the server has closed raises SIGPIPE, which would
-// end the process. The signal is held back on the calling thread for the
-// call and consumed if it came, leaving the process's handlers alone.
-class SigpipeGuard {
+// end the process. libtirpc writes with plain write(), so a thread that makes
+// stream calls holds the signal back from its first call on (one mask change
+// per thread, none per call); a call that failed consumes the signal it may
+// have raised. A thread that held the signal back itself keeps its own.
+class SigpipeHold {
  public:
-  SigpipeGuard() {
+  static void Begin() {
+    thread_local const bool held = Hold();
+    (void)held;
+  }
+  static void AfterFailure() {
+    if (!consume_) return;
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || sigismember(&pending, SIGPIPE) != 1) return;
+    const timespec zero{0, 0};
+    const sigset_t pipe = PipeSet();
+    sigtimedwait(&pipe, nullptr, &zero);
+  }
+
+ private:
+  static sigset_t PipeSet() {
     sigset_t pipe;
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    blocked_ = pthread_sigmask(SIG_BLOCK, &pipe, &saved_) == 0;
+    return pipe;
   }
-  ~SigpipeGuard() {
-    if (!blocked_) return;
-    if (!was_pending_) {
-      sigset_t pipe;
-      sigemptyset(&pipe);
-      sigaddset(&pipe, SIGPIPE);
-      const timespec zero{0, 0};
-      while (sigtimedwait(&pipe, nullptr, &zero) == SIGPIPE) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  static bool Hold() {
+    const sigset_t pipe = PipeSet();
+    sigset_t before;
+    if (pthread_sigmask(SIG_BLOCK, &pipe, &before) != 0) return false;
+    consume_ = sigismember(&before, SIGPIPE) != 1;
+    return true;
   }
-  SigpipeGuard(const SigpipeGuard&) = delete;
-  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
-
- private:
-  sigset_t saved_{};
-  bool was_pending_ = false;
-  bool blocked_ = false;
+  static thread_local bool consume_;
 };
+
+thread_local bool SigpipeHold::consume_ = false;
 
 }  // namespace
 
@@ -216,8 +220,9 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
     status = UdpCall(client->clnt, client->xid++, client->sendsize, client->recvsize, procedure,
                      encode_args, args, decode_result, result, total_timeout, &client->error);
   } else {
-    SigpipeGuard guard;
+    SigpipeHold::Begin();
     status = TcpCall(client, procedure, encode_args, args, decode_result, result, total_timeout);
+    if (status != RPC_SUCCESS) SigpipeHold::AfterFailure();
   }
   rpc_err last{};
   if (client->own_error) {

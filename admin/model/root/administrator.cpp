@@ -59,6 +59,7 @@ HRESULT Administrator::FinalConstruct() { return link_ ? S_OK : E_OUTOFMEMORY; }
 
 Administrator::~Administrator() {
   DropConnection();
+  RpcClntDestroy(reached_);
   WipeBstr(&password_);
   SysFreeString(host_);
   if (link_) {
@@ -150,8 +151,19 @@ void Administrator::DropConnection() {
 HRESULT Administrator::ReachMaster() {
   const std::string host = HostAnsi();
   const u_long vovor = RpcProgramNumber(VOVOR_PROGRAM);
-  if (IsServerReachable(host.c_str(), server_timeout_, vovor, SERVER_PROGRAM_VERSION))
+  RpcClntDestroy(reached_);
+  reached_ = nullptr;
+  RpcClient* probe = nullptr;
+  if (ReachServer(host.c_str(), server_timeout_, vovor, SERVER_PROGRAM_VERSION, &probe)) {
+    // The test connects to the name cut to its field: only the whole name's
+    // connection is the one Connect would make.
+    if (host.size() < 36) {
+      reached_ = probe;
+    } else {
+      RpcClntDestroy(probe);
+    }
     return S_OK;
+  }
   // Lambda starts and stops the server programs of its host.
   if (!IsServerReachable(host.c_str(), server_timeout_, RpcProgramNumber(LAMBDA_PROGRAM),
                          SERVER_PROGRAM_VERSION)) {
@@ -185,8 +197,10 @@ HRESULT Administrator::ReachMaster() {
 
 HRESULT Administrator::Connect() {
   const std::string host = HostAnsi();
-  master_ = RpcClntCreate(host.c_str(), RpcProgramNumber(VOVOR_PROGRAM), SERVER_PROGRAM_VERSION,
-                          kTransport);
+  master_ = reached_ ? reached_
+                     : RpcClntCreate(host.c_str(), RpcProgramNumber(VOVOR_PROGRAM), SERVER_PROGRAM_VERSION,
+                                     kTransport);
+  reached_ = nullptr;
   if (!master_) {
     HRESULT hr = RpcFailure();
     return FailLabel(Root(), hr, "AdmCantContactHost", "Host can not be contacted.\r\n%s",

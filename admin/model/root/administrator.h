@@ -140,6 +140,9 @@ class Administrator final
   std::string HostAnsi() const;
 
   RpcClient* master_ = nullptr;
+  // The reachability test's connection to the master, which Connect takes
+  // instead of connecting again.
+  RpcClient* reached_ = nullptr;
   int32_t master_key_ = 0;  // the master's client in the handle table
   BSTR password_ = nullptr;
   BSTR host_ = nullptr;

@@ -28,18 +28,28 @@ struct ReachabilityBlock {
   std::condition_variable done;
   bool finished = false;
   int reached = 0;
+  bool keep_client = false;   // the caller takes the client when it waits still
+  bool given_up = false;      // the caller stopped waiting
+  RpcClient* client = nullptr;
 };
 
 void ReachabilityThread(std::shared_ptr<ReachabilityBlock> block) {
   int reached = 0;
-  if (RpcClient* client = RpcClntCreate(block->host, block->program, block->version, "tcp")) {
+  RpcClient* client = RpcClntCreate(block->host, block->program, block->version, "tcp");
+  bool answered = false;
+  if (client) {
     timeval total{block->timeout + 10, 0};
-    RpcClntCall(client, NULLPROC, ztxdr::Proc(xdr_void), nullptr, ztxdr::Proc(xdr_void), nullptr,
-                total);
-    RpcClntDestroy(client);
+    answered = RpcClntCall(client, NULLPROC, ztxdr::Proc(xdr_void), nullptr, ztxdr::Proc(xdr_void),
+                           nullptr, total) == RPC_SUCCESS;
     reached = 1;  // a client that could be made counts as an answer
   }
   std::lock_guard<std::mutex> guard(block->mutex);
+  // Only a connection that answered is handed on.
+  if (client && (!answered || !block->keep_client || block->given_up)) {
+    RpcClntDestroy(client);
+    client = nullptr;
+  }
+  block->client = client;
   block->reached = reached;
   block->finished = true;
   block->done.notify_all();
@@ -101,6 +111,12 @@ ThreadKeeper& Keeper() {
 
 int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program,
                       uint32_t version) {
+  return ReachServer(host, timeoutSeconds, program, version, nullptr);
+}
+
+int ReachServer(const char* host, int32_t timeoutSeconds, uint32_t program, uint32_t version,
+                RpcClient** client) {
+  if (client) *client = nullptr;
   std::shared_ptr<ReachabilityBlock> block;
   try {
     block = std::make_shared<ReachabilityBlock>();
@@ -111,6 +127,7 @@ int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program
   block->timeout = timeoutSeconds;
   block->program = program;
   block->version = version;
+  block->keep_client = client != nullptr;
 
   ThreadKeeper& keeper = Keeper();  // made before the first thread, so it outlives them
   std::thread thread;
@@ -124,12 +141,14 @@ int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program
     std::unique_lock<std::mutex> lock(block->mutex);
     auto wait = std::chrono::milliseconds(timeoutSeconds > 0 ? int64_t{timeoutSeconds} * 1000 : 0);
     finished = block->done.wait_for(lock, wait, [&] { return block->finished; });
+    block->given_up = !finished;
   }
   if (!finished) {
     keeper.Keep(std::move(thread), std::move(block));
     return 0;
   }
   thread.join();
+  if (client) *client = block->client;
   return block->reached;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/rpc/rpc_client.h"
+
 namespace zt::admin {
 
 // 1 when a TCP client to the program (number already offset) and version
@@ -16,6 +18,12 @@ namespace zt::admin {
 // when the library is unloaded, so none outlives it.
 int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program,
                       uint32_t version);
+
+// The same test, handing the caller the test's client when it answered in
+// time (*client, the caller's to destroy; null otherwise), so that a caller
+// who goes on to call the program needs no connection of its own.
+int ReachServer(const char* host, int32_t timeoutSeconds, uint32_t program, uint32_t version,
+                RpcClient** client);
 
 // Whether the resolver knows the host name (IPv4, as the clients connect).
 bool HostNameResolves(const char* host);

@@ -5,52 +5,32 @@
 // Pairs are interleaved; the medians and the spread are printed, the time
 // per node at each size, and the ratio of the largest size's time per node
 // to the smallest's.
-#include <stdlib.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "admin/model/interfaces/administrator_interface.h"
 #include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/printer_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/stubs/vovor_stubs.h"
+#include "bench/admin/model/model_setup.h"
+#include "bench/paired_runs.h"
 #include "common/rpc/rpc_client.h"
 #include "common/rpc/rpc_program.h"
-#include "common/rpc/rpc_runtime.h"
 #include "common/stubs/program_numbers.h"
-#include "platform/base/dynamic_library.h"
-#include "platform/com/activation.h"
 #include "platform/com/ansi.h"
 #include "platform/com/com_ptr.h"
-#include "tests/server/demo_seed.h"
 #include "tests/server/sized_seed.h"
 
 namespace {
 
 using zt::com::ComPtr;
-using Clock = std::chrono::steady_clock;
 
 struct Size {
   int hosts, devices, printers, users;
 };
 constexpr Size kSizes[] = {{23, 100, 20, 100}, {53, 250, 50, 250}, {103, 500, 100, 500}, {203, 1000, 200, 1000}};
 constexpr int kPairs = 7;
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-struct Stats {
-  double median, low, high;
-};
-Stats Of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values[values.size() / 2], values.front(), values.back()};
-}
 
 std::string Text(BSTR text) {
   std::string value = zt::com::BstrToAnsi(text);
@@ -130,34 +110,11 @@ bool FewestCalls(RpcClient* master) {
   return all;
 }
 
-ComPtr<IAdministrator> LoggedOnRoot() {
-  CLSID clsid{};
-  ComPtr<IAdministrator> root;
-  if (CLSIDFromProgID(u"Zentra.Administrator", &clsid) != S_OK ||
-      CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IAdministrator, root.PutVoid()) != S_OK)
-    return {};
-  BSTR host = zt::com::AnsiToBstr("127.0.0.1"), password = zt::com::AnsiToBstr(zttest::kDemoAdminPassword);
-  const bool on = root->put_HostName(host) == S_OK && root->put_Password(password) == S_OK && root->LogOn() == S_OK;
-  SysFreeString(host);
-  SysFreeString(password);
-  return on ? root : ComPtr<IAdministrator>{};
-}
-
 }  // namespace
 
 int main() {
-  char folder[] = "/tmp/zt_tree_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 2;
-  setenv("ZT_REGISTRY_DIR", folder, 1);
-  zttest::UseProcessOffset();
-  RpcInit();
-  void* library = DynamicLibraryOpen(ZT_ZENTRAAX_PATH);
-  auto reg = library ? reinterpret_cast<DllRegisterServerFunc>(DynamicLibrarySymbol(library, "DllRegisterServer"))
-                     : nullptr;
-  if (!reg || reg() != S_OK) {
-    std::fprintf(stderr, "the object model cannot be registered: %s\n", DynamicLibraryError().c_str());
-    return 2;
-  }
+  zt::bench::ModelSetup setup;
+  if (!setup.Ready()) return 2;
 
   std::printf("%-14s %6s %11s %11s %8s %13s %13s\n", "hosts/devices", "nodes", "walk ms", "fewest ms", "ratio",
               "ratio spread", "us per node");
@@ -172,28 +129,21 @@ int main() {
       return 2;
     }
     zttest::SeedSizedInstallation(*server, {size.hosts, size.devices, size.printers, size.users});
-    ComPtr<IAdministrator> root = LoggedOnRoot();
+    ComPtr<IAdministrator> root = zt::bench::NewRoot(true);
     RpcClient* master = RpcClntCreate("127.0.0.1", RpcProgramNumber(VOVOR_PROGRAM), 1, "tcp");
     if (!root || !master) {
       std::fprintf(stderr, "no logon or no client at %d hosts\n", size.hosts);
       return 2;
     }
-    int nodes = WalkTree(root.Get());  // warms both up
+    const int nodes = WalkTree(root.Get());  // warms both up
     FewestCalls(master);
-    std::vector<double> walks, fewest, ratios;
-    for (int pair = 0; pair < kPairs; ++pair) {
-      auto start = Clock::now();
-      if (WalkTree(root.Get()) != nodes || nodes == 0) status = 1;
-      walks.push_back(Since(start));
-      start = Clock::now();
-      if (!FewestCalls(master)) status = 1;
-      fewest.push_back(Since(start));
-      ratios.push_back(walks.back() / fewest.back());
-    }
+    const zt::bench::Pairs pairs = zt::bench::TimePairs(
+        kPairs, [&] { status |= WalkTree(root.Get()) != nodes || nodes == 0; },
+        [&] { status |= !FewestCalls(master); });
     RpcClntDestroy(master);
     root.Reset();
     server.reset();
-    const Stats walk = Of(walks), least = Of(fewest), ratio = Of(ratios);
+    const zt::bench::Spread &walk = pairs.a, &least = pairs.b, &ratio = pairs.ratio;
     const double per_node = walk.median / nodes * 1e6;
     if (first_per_node == 0) first_per_node = per_node;
     last_per_node = per_node;
@@ -201,6 +151,5 @@ int main() {
                 walk.median * 1e3, least.median * 1e3, ratio.median, ratio.low, ratio.high, per_node);
   }
   std::printf("time per node, largest over smallest: %.2fx\n", last_per_node / first_per_node);
-  std::filesystem::remove_all(folder);
   return status;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/common/compress/page_corpus.h"
+#include "bench/paired_runs.h"
 #include "common/compress/lc_run.h"
 #include "common/compress/lib_comp.h"
 
@@ -78,14 +79,6 @@ Timing Run(const std::vector<std::string>& args, const fs::path& in, const fs::p
 
 // compress exits with 2 when the stream is not smaller than its input.
 bool Ran(const Timing& t) { return t.status == 0 || t.status == 2; }
-
-struct Stats {
-  double median, low, high;
-};
-Stats Of(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
-}
 
 // The mixed corpus: headers (text) and libraries (code and data) of this
 // machine, taken in turn in name order until the size is reached.
@@ -151,7 +144,8 @@ void Compare(const std::string& ours, const FileSet& corpus, bool decompress, co
     }
   }
   if (wall.empty()) return;
-  const Stats w = Of(wall), c = Of(cpu), o = Of(oursWall), t = Of(toolWall);
+  using zt::bench::SpreadOf;
+  const zt::bench::Spread w = SpreadOf(wall), c = SpreadOf(cpu), o = SpreadOf(oursWall), t = SpreadOf(toolWall);
   const double perFile = corpus.bytes / static_cast<double>(corpus.files.size());
   std::printf("%-10s %-10s %9.1f %9.1f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f\n", decompress ? "decompress" : "compress",
               corpus.name.c_str(), perFile / o.median / 1e6, perFile / t.median / 1e6, w.median, w.low, w.high,

@@ -104,6 +104,21 @@ TEST_P(HostileServer, ThreadWaitingForTheLockGetsItWhenTheHeldCallTimesOut) {
   EXPECT_GE(second_end, first_end);
 }
 
+// The deadline watch sleeps until the earliest deadline it knows of: a call
+// armed with an earlier one than a call already waiting still ends at its own.
+TEST(HostileDrip, AnEarlierDeadlineEndsItsCallWhileALaterOneStillWaits) {
+  auto slow = std::make_unique<HostilePeer>(Hostility::kDrip, SOCK_STREAM);
+  auto quick = std::make_unique<HostilePeer>(Hostility::kDrip, SOCK_STREAM);
+  Client held = Connect(*slow, SOCK_STREAM), bounded = Connect(*quick, SOCK_STREAM);
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(bounded, nullptr);
+  auto first = std::async(std::launch::async, [&] { return CallNull(held.get(), timeval{25, 0}); });
+  slow->WaitForCalls(1);
+  // The drip would complete the reply a little after the short time-out.
+  EXPECT_EQ(Bounded(quick, [&] { return CallNull(bounded.get(), kShort); }), RPC_TIMEDOUT);
+  first.get();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileServer,
     ::testing::Values(HostileCase{"TcpSlowDrip", Hostility::kDrip, SOCK_STREAM},

@@ -3,6 +3,7 @@
 #include "common/rpc/rpc_client.h"
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -211,6 +212,31 @@ TEST_P(CallFault, FailsTheCallWithItsStatusAndTheHandleStaysUsable) {
     ASSERT_NE(client, nullptr);
   }
   EXPECT_EQ(NextNumber(client.get(), &number), RPC_SUCCESS);
+}
+
+// A write into a connection the server closed raises SIGPIPE on the calling
+// thread: it never reaches the process's handler and the failed call
+// consumes it, so none is left pending.
+TEST_F(RpcClientTest, ABrokenPipeReachesNoHandlerAndStaysNotPending) {
+  static std::atomic<int> handled{0};
+  struct sigaction counting{}, saved{};
+  counting.sa_handler = [](int) { ++handled; };
+  sigemptyset(&counting.sa_mask);
+  ASSERT_EQ(sigaction(SIGPIPE, &counting, &saved), 0);
+  std::thread([&] {
+    ClientPtr client(Connect("tcp", NUE_PROGRAM));
+    ASSERT_NE(client, nullptr);
+    server().SetFault("nue", 2, Fault::Drop().Times(1));
+    int32_t number = 0;
+    EXPECT_NE(NextNumber(client.get(), &number), RPC_SUCCESS);
+    // Big enough that the write meets the closed connection.
+    for (int i = 0; i < 3; ++i) EXPECT_NE(NextNumber(client.get(), &number), RPC_SUCCESS);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+  }).join();
+  EXPECT_EQ(handled, 0);
+  sigaction(SIGPIPE, &saved, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

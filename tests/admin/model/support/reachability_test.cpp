@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/rpc/rpc_program.h"
+#include "common/xdr/xdr_conventions.h"
 #include "tests/admin/model/support/support_fixture.h"
 
 namespace zttest {
@@ -14,6 +15,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using zt::admin::IsServerReachable;
 using zt::admin::PendingReachabilityTests;
+using zt::admin::ReachServer;
 
 class ReachabilityTest : public SupportTest {};
 
@@ -52,6 +54,40 @@ TEST_F(ReachabilityTest, AGivenUpTestEndsOnItsOwnAndFreesItsBlock) {
   EXPECT_EQ(IsServerReachable(kHost, 1, RpcProgramNumber(kVovor), 1), 0);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
   EXPECT_EQ(PendingReachabilityTests(), 1);
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (PendingReachabilityTests() > 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(PendingReachabilityTests(), 0);
+}
+
+// The test's connection is handed on only when it answered in time; the
+// caller's calls then go over it.
+TEST_F(ReachabilityTest, AnAnsweringTestHandsItsConnectionOn) {
+  RpcClient* client = nullptr;
+  ASSERT_EQ(ReachServer(kHost, 5, RpcProgramNumber(kVovor), 1, &client), 1);
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(RpcClntCall(client, NULLPROC, ztxdr::Proc(xdr_void), nullptr, ztxdr::Proc(xdr_void), nullptr,
+                        timeval{5, 0}),
+            RPC_SUCCESS);
+  EXPECT_EQ(Calls("vovor", NULLPROC), 2);
+  RpcClntDestroy(client);
+
+  struct Case {
+    const char* host;
+    int reached;
+    Fault fault;
+  } cases[] = {
+      {kOfflineHost, 0, Fault::Delay(0)},
+      {kHost, 1, Fault::SystemError()},  // made, but its call failed
+      {kHost, 0, Fault::Delay(2500)},    // given up on: the thread keeps it
+  };
+  for (const Case& c : cases) {
+    server().ClearFaults();
+    server().SetFault("vovor", NULLPROC, c.fault);
+    client = reinterpret_cast<RpcClient*>(1);
+    EXPECT_EQ(ReachServer(c.host, 1, RpcProgramNumber(kVovor), 1, &client), c.reached) << c.host;
+    EXPECT_EQ(client, nullptr) << c.host;
+  }
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   while (PendingReachabilityTests() > 0 && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
