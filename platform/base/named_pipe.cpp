@@ -4,9 +4,7 @@
 // can be replaced), and the peer credentials of every connection checked
 // on both sides.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 
 #include "platform/base/kernel_handle.h"
 #include "platform/base/kernel_objects.h"
+#include "platform/base/listening_socket.h"
 
 namespace zt_kernel {
 
@@ -128,34 +127,16 @@ class PipeClient : public PipeEnd {
 
 class PipeServer : public PipeEnd {
  public:
-  PipeServer(std::unique_ptr<Folder> folder, std::string file, int listener, int lock, ino_t ino,
-             bool message_reads)
-      : PipeEnd(message_reads),
-        folder_(std::move(folder)),
-        file_(std::move(file)),
-        listener_(listener),
-        lock_fd_(lock),
-        ino_(ino),
-        pid_(getpid()) {}
-
-  ~PipeServer() override {
-    if (pid_ == getpid()) {
-      FolderLock lock(*folder_);
-      struct stat st;
-      if (fstatat(folder_->fd(), file_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == ino_)
-        unlinkat(folder_->fd(), file_.c_str(), 0);
-    }
-    close(listener_);
-    close(lock_fd_);
-  }
+  PipeServer(std::unique_ptr<ListeningSocket> socket, bool message_reads)
+      : PipeEnd(message_reads), socket_(std::move(socket)) {}
 
   // Wakes a thread that waits in Connect.
-  void OnClose() override { shutdown(listener_, SHUT_RDWR); }
+  void OnClose() override { socket_->Shutdown(); }
 
   bool Connect() {
     if (Connected()) return Fail(ERROR_PIPE_CONNECTED);
     for (;;) {
-      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int fd = accept4(socket_->fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         return Fail(errno == EINVAL ? ERROR_INVALID_HANDLE : WinErrorFromErrno(errno));
@@ -177,24 +158,8 @@ class PipeServer : public PipeEnd {
   }
 
  private:
-  std::unique_ptr<Folder> folder_;
-  std::string file_;
-  int listener_;
-  int lock_fd_;
-  ino_t ino_;
-  pid_t pid_;
+  std::unique_ptr<ListeningSocket> socket_;
 };
-
-std::string LockFileOf(const std::string& file) { return file + ".lock"; }
-
-// Whether a live server holds the pipe's lock file.
-bool ServerLives(const Folder& folder, const std::string& file) {
-  const int fd = openat(folder.fd(), LockFileOf(file).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-  close(fd);
-  return !free;
-}
 
 }  // namespace
 
@@ -214,44 +179,10 @@ HANDLE CreateNamedPipe(const char* name, DWORD open_mode, DWORD pipe_mode, DWORD
   }
   std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
   if (!folder) return INVALID_HANDLE_VALUE;
-  zt_kernel::FolderLock lock(*folder);
-  if (!lock.held()) return INVALID_HANDLE_VALUE;
-
-  const int lock_fd = openat(folder->fd(), zt_kernel::LockFileOf(file).c_str(),
-                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, folder->FileMode());
-  if (lock_fd < 0) {
-    SetLastError(WinErrorFromErrno(errno));
-    return INVALID_HANDLE_VALUE;
-  }
-  if (flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
-    close(lock_fd);
-    SetLastError(ERROR_PIPE_BUSY);
-    return INVALID_HANDLE_VALUE;
-  }
-  // A socket file left by a server that died.
-  if (unlinkat(folder->fd(), file.c_str(), 0) != 0 && errno != ENOENT) {
-    close(lock_fd);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
-  }
-  sockaddr_un address;
-  const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  struct stat st;
-  const bool ok = listener >= 0 && zt_kernel::SocketAddress(folder->PathOf(file), &address) &&
-                  bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                  fchmodat(folder->fd(), file.c_str(), folder->FileMode(), 0) == 0 &&
-                  fstatat(folder->fd(), file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && listen(listener, 16) == 0;
-  if (!ok) {
-    const int error = errno;
-    if (listener >= 0) close(listener);
-    unlinkat(folder->fd(), file.c_str(), 0);
-    close(lock_fd);
-    SetLastError(WinErrorFromErrno(error));
-    return INVALID_HANDLE_VALUE;
-  }
+  std::unique_ptr<zt_kernel::ListeningSocket> socket = zt_kernel::ListeningSocket::Open(std::move(folder), file);
+  if (!socket) return INVALID_HANDLE_VALUE;
   const bool message_reads = (pipe_mode & PIPE_READMODE_MESSAGE) != 0;
-  HANDLE handle = zt_kernel::HandleAdd(
-      std::make_shared<PipeServer>(std::move(folder), file, listener, lock_fd, st.st_ino, message_reads));
+  HANDLE handle = zt_kernel::HandleAdd(std::make_shared<PipeServer>(std::move(socket), message_reads));
   SetLastError(ERROR_SUCCESS);
   return handle;
 }

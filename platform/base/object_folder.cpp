@@ -201,12 +201,26 @@ bool PipeFileName(const char* name, std::string* file) {
   return true;
 }
 
-FolderLock::FolderLock(const Folder& folder) {
-  fd_ = openat(folder.fd(), ".lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, folder.FileMode());
-  if (fd_ < 0) {
-    SetLastError(WinErrorFromErrno(errno));
-    return;
+int FolderFileCreate(const Folder& folder, const std::string& file, int flags) {
+  const mode_t mode = folder.FileMode();
+  const int fd = openat(folder.fd(), file.c_str(), flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) {
+    SetLastError(errno == ELOOP ? ERROR_ACCESS_DENIED : WinErrorFromErrno(errno));
+    return -1;
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  if (st.st_uid == geteuid() && (st.st_mode & 07777) != mode) fchmod(fd, mode);
+  return fd;
+}
+
+FolderLock::FolderLock(const Folder& folder) {
+  fd_ = FolderFileCreate(folder, ".lock", O_RDWR);
+  if (fd_ < 0) return;
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {
       SetLastError(WinErrorFromErrno(errno));
@@ -219,6 +233,22 @@ FolderLock::FolderLock(const Folder& folder) {
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) close(fd_);
+}
+
+bool ServiceAccount(uid_t* uid) {
+  const char* name = std::getenv("ZT_SPOOLER_USER");
+  if (!name || !*name) return false;
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return false;
+  *uid = found->pw_uid;
+  return true;
+}
+
+bool TrustedServiceUser(uid_t uid) {
+  uid_t service;
+  return uid == 0 || uid == geteuid() || (ServiceAccount(&service) && uid == service);
 }
 
 bool RuntimeGroupMember(uid_t uid) {

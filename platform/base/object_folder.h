@@ -55,6 +55,13 @@ bool ObjectFileName(const char* name, const char* kind, Namespace* space, std::s
 // The file name of the pipe "\\.\pipe\<name>" (case of the prefix ignored).
 bool PipeFileName(const char* name, std::string* file);
 
+// Opens file in folder (flags: O_RDWR or O_RDONLY and the like), making it
+// when missing; a file of the caller's gets the folder's file mode set
+// explicitly, whatever the umask, so that what the runtime group shares
+// stays shareable. -1 with the last error (ERROR_ACCESS_DENIED for anything
+// but a regular file).
+int FolderFileCreate(const Folder& folder, const std::string& file, int flags);
+
 // Holds the folder's lock file exclusively for its lifetime. Released by
 // the kernel if the process dies.
 class FolderLock {
@@ -68,6 +75,14 @@ class FolderLock {
  private:
   int fd_ = -1;
 };
+
+// The account the spooler and the other services run under, named by
+// $ZT_SPOOLER_USER; false when none is named or the name is no account.
+bool ServiceAccount(uid_t* uid);
+
+// Whether a server or a shared folder of uid may be trusted with what the
+// caller hands it: root, the configured service account or the caller.
+bool TrustedServiceUser(uid_t uid);
 
 // Whether the user uid may use objects shared through the runtime group.
 bool RuntimeGroupMember(uid_t uid);
