@@ -63,12 +63,12 @@ std::shared_ptr<Job> JobCreate(const std::string& printer, const std::string& us
   if (!job->spool) return nullptr;
   job->printer = printer;
   job->user = user;
-  job->document = document;
+  job->document = JobText(document);
   job->output_file = output_file;
   job->datatype = datatype.empty() ? found->second->record.datatype : datatype;
   job->state.status = JOB_STATUS_SPOOLING;
   job->state.user = user;
-  job->state.document = document;
+  job->state.document = job->document;
   state.jobs[job->id] = job;
   return job;
 }
@@ -97,7 +97,7 @@ BOOL JobSet(const std::string& printer, DWORD job_id, const JobChange& change) {
   if (found == state.jobs.end() || found->second->printer != printer) return Fail(ERROR_INVALID_PARAMETER);
   JobState& job = found->second->state;
   if (change.level == 1) {
-    job.status_text = change.status_text;
+    job.status_text = JobText(change.status_text);
     job.status = (job.status & ~JOB_STATUS_ERROR) | (change.status & JOB_STATUS_ERROR);
     return TRUE;
   }

@@ -49,10 +49,21 @@ int Connect() {
   sockaddr_un address;
   if (!zt_kernel::SocketAddress(folder->PathOf(kSpoolerSocket), &address)) return -1;
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  SetLastError(errno == ENOENT || errno == ECONNREFUSED ? ERROR_FILE_NOT_FOUND : WinErrorFromErrno(errno));
-  if (fd >= 0) close(fd);
-  return -1;
+  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    SetLastError(errno == ENOENT || errno == ECONNREFUSED ? ERROR_FILE_NOT_FOUND : WinErrorFromErrno(errno));
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  // Documents and writable output files go only to a spooler of root, of
+  // the spooler's account or of the program's own user: never to another
+  // user who took the socket's name while the spooler was down.
+  uid_t server = 0;
+  if (!zt_kernel::PeerUser(fd, &server) || !zt_kernel::TrustedServiceUser(server)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  return fd;
 }
 
 // One request and its reply; false (with the last error) on a refusal.

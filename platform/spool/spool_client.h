@@ -10,7 +10,9 @@
 // done only for root or the spooler's account, as the spooler sees the
 // connection (ERROR_ACCESS_DENIED for others); a library registered this
 // way is loaded by the spooler from its absolute path and checked before
-// it is saved.
+// it is saved. The socket must be served by root, the spooler's account
+// ($ZT_SPOOLER_USER) or the program's own user: a program hands no document
+// or output file to anyone else (ERROR_ACCESS_DENIED).
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 #define ZT_PLATFORM_SPOOL_SPOOL_CLIENT_H
 #pragma GCC visibility push(default)

@@ -1,17 +1,22 @@
 // The spooler's socket: printing programs of any process submit jobs
 // through it. A job's user is the connecting process's user (its peer
 // credentials); an output file arrives as a descriptor its program opened.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <map>
 #include <thread>
 
+#include "platform/base/debug_output.h"
+#include "platform/base/listening_socket.h"
 #include "platform/base/object_folder.h"
 #include "platform/spool/port_monitors.h"
 #include "platform/spool/processor_info.h"
@@ -31,11 +36,22 @@ std::string UserName(uid_t uid) {
 
 namespace {
 
+// Every connection is served by a thread of its own: a user holds at most
+// kConnectionsPerUser at once, all users kConnectionsInAll. Those beyond
+// are told so and closed at once, so that nobody can starve the others.
+constexpr int kConnectionsPerUser = 64;
+constexpr int kConnectionsInAll = 512;
+
 struct Service {
-  std::mutex lock;
-  int listener = -1;
+  std::mutex lock;  // start and stop
+  std::unique_ptr<zt_kernel::ListeningSocket> socket;
   std::thread acceptor;
-  std::unique_ptr<zt_kernel::Folder> folder;
+  // The connections being served, by user, under counts_lock.
+  std::mutex counts_lock;
+  std::condition_variable counts_changed;
+  std::map<uid_t, int> per_user;
+  int in_all = 0;
+  bool stopping = false;
 };
 
 Service& TheService() {
@@ -104,12 +120,7 @@ DWORD Configure(Wire kind, const std::string& body) {
 }
 
 // One program's connection: its jobs, one at a time.
-void Serve(int connection) {
-  uid_t peer = 0;
-  if (!zt_kernel::PeerUser(connection, &peer)) {
-    close(connection);
-    return;
-  }
+void Serve(int connection, uid_t peer) {
   const std::string user = UserName(peer);
   std::shared_ptr<Job> job;
   Wire kind;
@@ -256,6 +267,93 @@ void Serve(int connection) {
   close(connection);
 }
 
+// Counts a new connection of peer in; false when it is one too many.
+bool Admit(Service& service, uid_t peer) {
+  std::lock_guard<std::mutex> guard(service.counts_lock);
+  int& mine = service.per_user[peer];
+  if (mine >= kConnectionsPerUser || service.in_all >= kConnectionsInAll) {
+    if (mine == 0) service.per_user.erase(peer);
+    return false;
+  }
+  ++mine;
+  ++service.in_all;
+  return true;
+}
+
+void Release(Service& service, uid_t peer) {
+  std::lock_guard<std::mutex> guard(service.counts_lock);
+  if (--service.per_user[peer] == 0) service.per_user.erase(peer);
+  --service.in_all;
+  service.counts_changed.notify_all();
+}
+
+// Whether count descriptors are still free beside a new connection (its
+// duplicates are the probes): a job's spool file and its folder take two,
+// so a connection that could not spool is not taken.
+bool DescriptorsFree(int connection, int count) {
+  std::vector<int> probes;
+  for (int i = 0; i < count; ++i) {
+    const int probe = fcntl(connection, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) break;
+    probes.push_back(probe);
+  }
+  for (const int probe : probes) close(probe);
+  return static_cast<int>(probes.size()) == count;
+}
+
+// Errors of accept that pass once connections end or memory frees up.
+bool Passing(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
+
+// Takes connections until the socket is shut down. A shortage of
+// descriptors or memory is traced and waited out: the spooler never stops
+// taking connections while it runs.
+void Accept(Service& service, int listener) {
+  bool short_of_resources = false;
+  for (;;) {
+    const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+      const int error = errno;
+      if (error == EINTR || error == ECONNABORTED) continue;
+      if (!Passing(error)) return;  // shut down
+      if (!short_of_resources) {
+        const std::string text = "zt-spooler: cannot take a connection (" + std::string(std::strerror(error)) +
+                                 "), waiting for resources\n";
+        OutputDebugStringA(text.c_str());
+        short_of_resources = true;
+      }
+      // Until a connection ends, or a tenth of a second at most for
+      // resources freed elsewhere.
+      std::unique_lock<std::mutex> guard(service.counts_lock);
+      service.counts_changed.wait_for(guard, std::chrono::milliseconds(100));
+      if (service.stopping) return;
+      continue;
+    }
+    if (short_of_resources) {
+      OutputDebugStringA("zt-spooler: taking connections again\n");
+      short_of_resources = false;
+    }
+    uid_t peer = 0;
+    if (!zt_kernel::PeerUser(connection, &peer)) {
+      close(connection);
+      continue;
+    }
+    if (!DescriptorsFree(connection, 3) || !Admit(service, peer)) {
+      WireSend(connection, Wire::kError, WireWord(ERROR_NOT_ENOUGH_QUOTA));
+      close(connection);
+      continue;
+    }
+    try {
+      std::thread([&service, connection, peer] {
+        Serve(connection, peer);
+        Release(service, peer);
+      }).detach();
+    } catch (const std::system_error&) {
+      close(connection);
+      Release(service, peer);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace zt_spool
@@ -263,44 +361,33 @@ void Serve(int connection) {
 bool SpoolerStartServing() {
   zt_spool::Service& service = zt_spool::TheService();
   std::lock_guard<std::mutex> guard(service.lock);
-  if (service.listener >= 0) return true;
-  service.folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
-  if (!service.folder) return false;
-  zt_kernel::FolderLock lock(*service.folder);
-  sockaddr_un address;
-  if (!lock.held() || !zt_kernel::SocketAddress(service.folder->PathOf(zt_spool::kSpoolerSocket), &address))
-    return false;
-  unlinkat(service.folder->fd(), zt_spool::kSpoolerSocket, 0);
-  const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      fchmodat(service.folder->fd(), zt_spool::kSpoolerSocket, service.folder->FileMode(), 0) != 0 ||
-      listen(listener, 16) != 0) {
-    SetLastError(WinErrorFromErrno(errno));
-    if (listener >= 0) close(listener);
+  if (service.socket) return true;
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!folder) return false;
+  // One spooler at a time: a second one finds the name held and ends.
+  service.socket = zt_kernel::ListeningSocket::Open(std::move(folder), zt_spool::kSpoolerSocket);
+  if (!service.socket) {
+    if (GetLastError() == ERROR_PIPE_BUSY) SetLastError(ERROR_SERVICE_ALREADY_RUNNING);
     return false;
   }
-  service.listener = listener;
-  service.acceptor = std::thread([listener] {
-    for (;;) {
-      const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) {
-        if (errno == EINTR || errno == ECONNABORTED) continue;
-        return;  // shut down
-      }
-      std::thread(zt_spool::Serve, connection).detach();
-    }
-  });
+  {
+    std::lock_guard<std::mutex> counts(service.counts_lock);
+    service.stopping = false;
+  }
+  service.acceptor = std::thread(zt_spool::Accept, std::ref(service), service.socket->fd());
   return true;
 }
 
 void SpoolerStopServing() {
   zt_spool::Service& service = zt_spool::TheService();
   std::lock_guard<std::mutex> guard(service.lock);
-  if (service.listener < 0) return;
-  shutdown(service.listener, SHUT_RDWR);
+  if (!service.socket) return;
+  {
+    std::lock_guard<std::mutex> counts(service.counts_lock);
+    service.stopping = true;
+    service.counts_changed.notify_all();
+  }
+  service.socket->Shutdown();
   service.acceptor.join();
-  close(service.listener);
-  service.listener = -1;
-  unlinkat(service.folder->fd(), zt_spool::kSpoolerSocket, 0);
-  service.folder.reset();
+  service.socket.reset();
 }

@@ -5,11 +5,13 @@
 #pragma GCC visibility push(default)
 
 // Opens the spooler's socket in the runtime folder's "pipe/" (with that
-// folder's modes) and serves it on threads of its own; false with the last
-// error when it cannot.
+// folder's modes) and serves it on threads of its own, a bounded number of
+// connections per user; false with the last error when it cannot
+// (ERROR_SERVICE_ALREADY_RUNNING while another spooler serves it).
 bool SpoolerStartServing();
 
-// Closes the socket; connections being served finish their requests.
+// Closes the socket and removes it, unless another spooler's has replaced
+// it; connections being served finish their requests.
 void SpoolerStopServing();
 
 #pragma GCC visibility pop

@@ -36,6 +36,15 @@ bool WireSend(int socket, Wire kind, const std::string& body, int fd) {
   return n == static_cast<ssize_t>(message.size());
 }
 
+namespace {
+
+// Room for more descriptors than any message carries, so that those a
+// program sends beyond the one a job's start takes arrive, and are closed,
+// rather than being cut off by the kernel.
+constexpr size_t kDescriptorRoom = 32;
+
+}  // namespace
+
 bool WireReceive(int socket, Wire* kind, std::string* body, int* fd) {
   *fd = -1;
   std::vector<char> buffer(kWireMessage);
@@ -43,23 +52,32 @@ bool WireReceive(int socket, Wire* kind, std::string* body, int* fd) {
   msghdr header{};
   header.msg_iov = &part;
   header.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kDescriptorRoom)] = {};
   header.msg_control = control;
   header.msg_controllen = sizeof control;
   ssize_t n;
   while ((n = recvmsg(socket, &header, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
   }
-  for (cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&header) : nullptr; c; c = CMSG_NXTHDR(&header, c)) {
-    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int))) {
-      if (*fd >= 0) close(*fd);
-      std::memcpy(fd, CMSG_DATA(c), sizeof(int));
+  // Every descriptor received is ours to close, in every header; only a
+  // message with exactly one, in one header, keeps it.
+  std::vector<int> received;
+  for (cmsghdr* c = n >= 0 ? CMSG_FIRSTHDR(&header) : nullptr; c; c = CMSG_NXTHDR(&header, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS || c->cmsg_len < CMSG_LEN(0)) continue;
+    const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (size_t i = 0; i < count; ++i) {
+      int one;
+      std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
+      received.push_back(one);
     }
   }
-  if (n <= 0 || (header.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
+  const bool well_formed = n > 0 && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) && received.size() <= 1;
+  if (!well_formed) {
+    for (const int one : received) close(one);
+    if (n == 0) return false;  // the end of the connection
+    errno = EBADMSG;
     return false;
   }
+  if (!received.empty()) *fd = received[0];
   *kind = static_cast<Wire>(buffer[0]);
   body->assign(buffer.data() + 1, static_cast<size_t>(n - 1));
   return true;

@@ -49,7 +49,8 @@ inline constexpr size_t kWireMessage = 65536;
 bool WireSend(int socket, Wire kind, const std::string& body, int fd = -1);
 
 // Receives one message and any descriptor with it (-1 when none); false at
-// the end of the connection or on failure.
+// the end of the connection, on failure, and for a message cut short or
+// carrying more than one descriptor (every one of them closed).
 bool WireReceive(int socket, Wire* kind, std::string* body, int* fd);
 
 std::string WireWord(std::uint32_t value);

@@ -113,7 +113,21 @@ void JobFinish(State& state, Job& job, JobEnd end, DWORD error) {
   job.state.status |= end == JobEnd::kPrinted ? JOB_STATUS_PRINTED
                       : end == JobEnd::kFailed ? JOB_STATUS_ERROR
                                                : JOB_STATUS_DELETED;
+  if (!job.remembered_as_ended) state.ended.push_back(job.id);
+  job.remembered_as_ended = true;
+  while (state.ended.size() > kEndedJobsKept) {
+    state.jobs.erase(state.ended.front());
+    state.ended.pop_front();
+  }
   state.changed.notify_all();
+}
+
+std::string JobText(const std::string& text) {
+  if (text.size() <= kJobTextLimit) return text;
+  size_t end = kJobTextLimit;
+  // Back to the start of the character that would be cut.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 void QueueJob(State& state, const std::shared_ptr<Job>& job) {
@@ -149,6 +163,7 @@ void SpoolerReset() {
     });
     printers.swap(state.printers);
     state.jobs.clear();
+    state.ended.clear();
   }
   for (auto& entry : printers)
     if (entry.second->runner.joinable()) entry.second->runner.join();

@@ -47,6 +47,7 @@ struct Job {
   int output_fd = -1;  // the output file a client opened and handed over
   JobState state;
   bool cancelled = false;
+  bool remembered_as_ended = false;  // its id is in State::ended
   // The processor's handle while the job runs; control_lock keeps it from
   // being closed while a control call uses it.
   HANDLE processor_handle = nullptr;
@@ -60,14 +61,27 @@ struct Printer {
   std::thread runner;
 };
 
+// How many ended jobs the spooler still describes (to GetJob, a late
+// waiter, SetJob's status text); older ones are forgotten. Their waiters
+// hold what they wait for, so none of them misses the end.
+inline constexpr size_t kEndedJobsKept = 64;
+
+// Longest document name and status text a job keeps, in bytes; longer ones
+// are cut at a character's start.
+inline constexpr size_t kJobTextLimit = 1024;
+
 struct State {
   std::mutex lock;
   std::condition_variable changed;
   std::map<std::string, std::shared_ptr<Processor>> processors;
   std::map<std::string, std::shared_ptr<Printer>> printers;
   std::map<DWORD, std::shared_ptr<Job>> jobs;
+  std::deque<DWORD> ended;  // ids of the ended jobs still in jobs, oldest first
   DWORD next_job = 1;
 };
+
+// text cut to at most kJobTextLimit bytes, never inside a UTF-8 sequence.
+std::string JobText(const std::string& text);
 
 State& TheState();
 
@@ -76,8 +90,9 @@ State& TheState();
 void QueueJob(State& state, const std::shared_ptr<Job>& job);
 
 // Ends job as end (error: why it failed): its status bits, its output file
-// and spooled data let go, its waiters woken. Called with the state's lock
-// held.
+// and spooled data let go, its waiters woken, and the oldest ended job
+// forgotten once more than kEndedJobsKept have ended. Called with the
+// state's lock held.
 void JobFinish(State& state, Job& job, JobEnd end, DWORD error = 0);
 
 // Starts printer's runner when it is idle and has queued jobs. Called with
