@@ -26,23 +26,24 @@ std::mutex log_lock;
 std::string log_text;
 
 // A spooler in a process of its own records for its tests in the file
-// ZT_SAMPLE_PROCESSOR_LOG names, when it names one.
-void LogToFile(const std::string& line) {
+// ZT_SAMPLE_PROCESSOR_LOG names, when it names one, and keeps nothing in
+// memory (a long run would grow it); false when it names none.
+bool LogToFile(const std::string& line) {
   const char* file = getenv("ZT_SAMPLE_PROCESSOR_LOG");
-  if (!file) return;
+  if (!file) return false;
   const int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
+  if (fd < 0) return true;
   const std::string text = line + "\n";
   if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     // The test that reads the file finds the line missing.
   }
   close(fd);
+  return true;
 }
 
 void Log(const std::string& line) {
   std::lock_guard<std::mutex> guard(log_lock);
-  log_text += line + "\n";
-  LogToFile(line);
+  if (!LogToFile(line)) log_text += line + "\n";
 }
 
 std::string Text(LPCWSTR text) {

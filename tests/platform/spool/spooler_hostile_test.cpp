@@ -1,0 +1,299 @@
+// The spooler program attacked as other users of the machine would: an
+// account A in the runtime group that sends what it likes on the
+// spooler's socket, holds connections or takes the socket's name, and an
+// account M in the group whose jobs must still print.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/spool/spool_wire.h"
+#include "tests/hostile/throwaway_accounts.h"
+#include "tests/platform/spool/spooler_program.h"
+
+namespace {
+
+using zt_spool::Wire;
+using zttest::Account;
+
+// Descriptors a process holds open.
+int OpenDescriptors(pid_t pid) {
+  DIR* folder = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+  if (!folder) return -1;
+  int count = 0;
+  while (const dirent* entry = readdir(folder))
+    if (entry->d_name[0] != '.') ++count;
+  closedir(folder);
+  return count;
+}
+
+// The "Threads:" figure of a process's status.
+int Threads(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
+// Sets a running process's limit of open descriptors.
+bool LimitDescriptors(pid_t pid, rlim_t limit) {
+  const rlimit value{limit, limit};
+  return prlimit(pid, RLIMIT_NOFILE, &value, nullptr) == 0;
+}
+
+class HostileSpooler : public SpoolerProgram {
+ protected:
+  std::string RuntimeGroupName() const override { return accounts_.group(); }
+
+  void SetUp() override {
+    if (!accounts_.Unavailable().empty()) GTEST_SKIP() << accounts_.Unavailable();
+    if (!accounts_.Make("a", true, &attacker_) || !accounts_.Make("m", true, &member_))
+      GTEST_SKIP() << accounts_.Unavailable();
+    SpoolerProgram::SetUp();
+  }
+
+  std::string SocketPath() const { return Root() + "/pipe/" + zt_spool::kSpoolerSocket; }
+
+  // A raw connection to the spooler's socket, with reads bounded; -1 when
+  // refused.
+  int Dial() const {
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    SocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+    const timeval bound{20, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+  }
+
+  // M prints a small job in a child of its own: 0 when it printed, else
+  // the step that failed (-1: it did not end within half a minute).
+  int MemberPrints() const {
+    return zttest::ReapedWithin(zttest::StartAs(member_,
+                                                [] {
+                                                  const DWORD id = Submit("member's", "abc");
+                                                  if (!id) return 3;
+                                                  return SpoolerJobWait(id).end == JobEnd::kPrinted ? 0 : 4;
+                                                }),
+                                30000);
+  }
+
+  zttest::ThrowawayAccounts accounts_;
+  Account attacker_;
+  Account member_;
+};
+
+// One message with descriptors: each inner list one SCM_RIGHTS header.
+bool SendWithDescriptors(int socket, const std::string& message, const std::vector<std::vector<int>>& headers) {
+  std::string control;
+  for (const std::vector<int>& fds : headers) {
+    std::string header(CMSG_SPACE(sizeof(int) * fds.size()), '\0');
+    cmsghdr c{};
+    c.cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+    c.cmsg_level = SOL_SOCKET;
+    c.cmsg_type = SCM_RIGHTS;
+    std::memcpy(header.data(), &c, sizeof c);
+    std::memcpy(header.data() + CMSG_LEN(0), fds.data(), sizeof(int) * fds.size());
+    control += header;
+  }
+  std::string bytes = message;
+  iovec part{bytes.data(), bytes.size()};
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  alignas(cmsghdr) char buffer[1024];
+  std::memcpy(buffer, control.data(), control.size());
+  header.msg_control = buffer;
+  header.msg_controllen = control.size();
+  return sendmsg(socket, &header, MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+TEST_F(HostileSpooler, ClosesEveryDescriptorThatComesWithAnyMessage) {
+  struct Case {
+    const char* what;
+    std::string message;
+    std::vector<size_t> header_sizes;
+  } const cases[] = {
+      {"a job's start with two in one header", std::string("SInternalFPR\0doc\0", 17), {2}},
+      {"a job's start with three in one header", std::string("SInternalFPR\0doc\0", 17), {3}},
+      {"a job's start with two headers of one", std::string("SInternalFPR\0doc\0", 17), {1, 1}},
+      {"a printer's open with one", "HInternalFPR", {1}},
+      {"job data with two", "Dbytes", {2}},
+  };
+  const pid_t spooler = GetProcessId(host_);
+  const int before = OpenDescriptors(spooler);
+  ASSERT_GT(before, 0);
+  constexpr int kMessages = 150;
+  for (const Case& c : cases) {
+    const int sent = zttest::RunAs(attacker_, [&] {
+      const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+      int delivered = 0;
+      for (int i = 0; i < kMessages; ++i) {
+        const int socket = Dial();
+        if (socket < 0) return 3;
+        std::vector<std::vector<int>> headers;
+        for (const size_t n : c.header_sizes) headers.emplace_back(n, null);
+        if (SendWithDescriptors(socket, c.message, headers)) ++delivered;
+        char reply[64];
+        recv(socket, reply, sizeof reply, 0);  // an answer or the end: the message was taken
+        close(socket);
+      }
+      return delivered == kMessages ? 0 : 4;
+    });
+    ASSERT_EQ(sent, 0) << c.what;
+    EXPECT_LE(OpenDescriptors(spooler), before + 8) << c.what << ": the spooler kept what came with them";
+  }
+  EXPECT_EQ(MemberPrints(), 0) << "another user's job still prints";
+}
+
+TEST_F(HostileSpooler, ServesAnotherUsersJobWhileOneUserHoldsAThousandIdleConnections) {
+  const pid_t spooler = GetProcessId(host_);
+  ASSERT_TRUE(LimitDescriptors(spooler, 1024)) << "the usual limit of a service";
+  const rlimit room{4096, 4096};
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &room), 0) << "room for the attacker's connections";
+  Signal holding, release;
+  const pid_t attacker = zttest::StartAs(attacker_, [&] {
+    std::vector<int> held;
+    for (int i = 0; i < 1100; ++i) {
+      const int socket = Dial();
+      if (socket < 0) return 3;
+      held.push_back(socket);
+    }
+    holding.Raise();
+    return release.Await() ? 0 : 4;
+  });
+  const bool held = holding.Await();
+  EXPECT_TRUE(held) << "the spooler took every connection, or turned it away";
+  if (held) {
+    EXPECT_EQ(MemberPrints(), 0) << "another user's job prints";
+    EXPECT_LT(Threads(spooler), 200) << "a thread for each of the attacker's connections";
+  }
+  release.Raise();
+  EXPECT_EQ(zttest::ReapedWithin(attacker, 30000), 0);
+  EXPECT_EQ(MemberPrints(), 0) << "and after";
+}
+
+TEST_F(HostileSpooler, TakesConnectionsAgainAfterRunningOutOfDescriptors) {
+  const pid_t spooler = GetProcessId(host_);
+  ASSERT_TRUE(LimitDescriptors(spooler, static_cast<rlim_t>(OpenDescriptors(spooler) + 12)));
+  Signal holding, release;
+  const pid_t attacker = zttest::StartAs(attacker_, [&] {
+    std::vector<int> held;
+    for (int i = 0; i < 40; ++i) {
+      const int socket = Dial();
+      if (socket < 0) return 3;
+      held.push_back(socket);
+    }
+    holding.Raise();
+    return release.Await() ? 0 : 4;
+  });
+  EXPECT_TRUE(holding.Await());
+  release.Raise();
+  EXPECT_EQ(zttest::ReapedWithin(attacker, 30000), 0);
+  EXPECT_EQ(MemberPrints(), 0) << "the spooler takes connections again once descriptors are free";
+}
+
+TEST_F(HostileSpooler, RefusesASecondSpoolerWhichLeavesTheFirstOnesSocket) {
+  HANDLE second = ProcessCreate(ZT_SPOOLER, {"zt-spooler"});
+  ASSERT_NE(second, nullptr);
+  const bool ended = WaitForSingleObject(second, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(second, 9);  // serving in the first one's place
+  EXPECT_TRUE(ended) << "it ends of itself";
+  DWORD code = 0;
+  GetExitCodeProcess(second, &code);
+  CloseHandle(second);
+  EXPECT_EQ(code, 1u) << "it cannot serve";
+  EXPECT_EQ(MemberPrints(), 0) << "the first one still has its socket";
+}
+
+TEST_F(HostileSpooler, APrintingProgramHandsNothingToAnotherUserServingTheSocket) {
+  Stop();
+  Signal listening, release;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  // A takes the free name and answers every message with success.
+  const pid_t impostor = zttest::StartAs(attacker_, [&] {
+    const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    SocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 16) != 0)
+      return 3;
+    chmod(SocketPath().c_str(), 0777);
+    listening.Raise();
+    int messages = 0;
+    while (!release.Pending(0)) {
+      pollfd entry{listener, POLLIN, 0};
+      if (poll(&entry, 1, 50) <= 0) continue;
+      const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      Wire kind;
+      std::string body;
+      int fd = -1;
+      while (connection >= 0 && zt_spool::WireReceive(connection, &kind, &body, &fd)) {
+        ++messages;
+        zt_spool::WireSend(connection, Wire::kOk, zt_spool::WireWord(7));
+      }
+      if (connection >= 0) close(connection);
+    }
+    return write(report[1], &messages, sizeof messages) == sizeof messages ? 0 : 4;
+  });
+  ASSERT_TRUE(listening.Await());
+  const std::string output = Root() + "/victim.prn";
+  EXPECT_EQ(Submit("payroll", "salaries", output), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  const int victim = zttest::ReapedWithin(zttest::StartAs(member_, [] { return Submit("secret", "words") ? 3 : 0; }),
+                                          30000);
+  EXPECT_EQ(victim, 0) << "another user's program refuses it too";
+  release.Raise();
+  EXPECT_EQ(zttest::ReapedWithin(impostor, 30000), 0);
+  int messages = -1;
+  EXPECT_EQ(read(report[0], &messages, sizeof messages), static_cast<ssize_t>(sizeof messages));
+  close(report[0]);
+  close(report[1]);
+  EXPECT_EQ(messages, 0) << "not one message reached the impostor";
+}
+
+TEST_F(HostileSpooler, ForgetsEndedJobsAndCutsTheirLongTexts) {
+  int ids[2];
+  ASSERT_EQ(pipe(ids), 0);
+  const int submitted = zttest::RunAs(attacker_, [&] {
+    std::string name;
+    for (int i = 0; i < 30000; ++i) name += "\xc3\xa9";  // 60,000 bytes of two-byte characters
+    DWORD first = 0, last = 0;
+    for (int i = 0; i < 200; ++i) {
+      const DWORD id = Submit(name, "abc");
+      if (!id || SpoolerJobWait(id).end != JobEnd::kPrinted) return 3;
+      if (!first) first = id;
+      last = id;
+    }
+    const DWORD both[2] = {first, last};
+    return write(ids[1], both, sizeof both) == sizeof both ? 0 : 4;
+  });
+  DWORD both[2] = {0, 0};
+  const bool got = read(ids[0], both, sizeof both) == sizeof both;
+  close(ids[0]);
+  close(ids[1]);
+  ASSERT_EQ(submitted, 0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(Described(both[0]), "refused " + std::to_string(ERROR_INVALID_PARAMETER)) << "long forgotten";
+  std::string kept;
+  for (int i = 0; i < 512; ++i) kept += "\xc3\xa9";
+  EXPECT_EQ(Described(both[1]), "read 3|" + attacker_.name + "|" + kept) << "the name cut to 1,024 bytes, whole characters";
+  EXPECT_EQ(SetText(both[1], std::u16string(3000, u'\u00fc')), 0u);
+  std::string status;
+  for (int i = 0; i < 512; ++i) status += "\xc3\xbc";
+  EXPECT_EQ(Described(both[1]), status + "|" + attacker_.name + "|" + kept);
+}
+
+}  // namespace
