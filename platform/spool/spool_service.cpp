@@ -287,9 +287,14 @@ void Release(Service& service, uid_t peer) {
   service.counts_changed.notify_all();
 }
 
+// Descriptors kept free beside the connections: a job's spool file and its
+// folder take two, a processor, a registry write or a trace some more. A
+// connection that would leave fewer waits until they are free again, so
+// that connections alone never use up the descriptors.
+constexpr int kSpareDescriptors = 16;
+
 // Whether count descriptors are still free beside a new connection (its
-// duplicates are the probes): a job's spool file and its folder take two,
-// so a connection that could not spool is not taken.
+// duplicates are the probes).
 bool DescriptorsFree(int connection, int count) {
   std::vector<int> probes;
   for (int i = 0; i < count; ++i) {
@@ -337,7 +342,19 @@ void Accept(Service& service, int listener) {
       close(connection);
       continue;
     }
-    if (!DescriptorsFree(connection, 3) || !Admit(service, peer)) {
+    // Served once descriptors are free again: refused now, it would fail a
+    // program that comes just after the shortage.
+    bool stopping = false;
+    while (!DescriptorsFree(connection, kSpareDescriptors) && !stopping) {
+      std::unique_lock<std::mutex> guard(service.counts_lock);
+      service.counts_changed.wait_for(guard, std::chrono::milliseconds(100));
+      stopping = service.stopping;
+    }
+    if (stopping) {
+      close(connection);
+      return;
+    }
+    if (!Admit(service, peer)) {
       WireSend(connection, Wire::kError, WireWord(ERROR_NOT_ENOUGH_QUOTA));
       close(connection);
       continue;

@@ -184,9 +184,10 @@ TEST_F(HostileSpooler, ServesAnotherUsersJobWhileOneUserHoldsAThousandIdleConnec
   EXPECT_EQ(MemberPrints(), 0) << "and after";
 }
 
-TEST_F(HostileSpooler, TakesConnectionsAgainAfterRunningOutOfDescriptors) {
+TEST_F(HostileSpooler, TakesConnectionsAgainAfterRunningShortOfDescriptors) {
   const pid_t spooler = GetProcessId(host_);
-  ASSERT_TRUE(LimitDescriptors(spooler, static_cast<rlim_t>(OpenDescriptors(spooler) + 12)));
+  // Room for about a dozen connections beside what the spooler keeps free.
+  ASSERT_TRUE(LimitDescriptors(spooler, static_cast<rlim_t>(OpenDescriptors(spooler) + 28)));
   Signal holding, release;
   const pid_t attacker = zttest::StartAs(attacker_, [&] {
     std::vector<int> held;
