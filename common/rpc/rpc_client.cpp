@@ -223,6 +223,9 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
     SigpipeHold::Begin();
     status = TcpCall(client, procedure, encode_args, args, decode_result, result, total_timeout);
     if (status != RPC_SUCCESS) SigpipeHold::AfterFailure();
+    // A stream call ends with the would-block error as the socket layer's
+    // last (10035 in the reports of a failure that left no error of its own).
+    errno = EAGAIN;
   }
   rpc_err last{};
   if (client->own_error) {
