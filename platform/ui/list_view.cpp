@@ -64,6 +64,36 @@ class Cover : public QObject {
   QWidget* over_;
 };
 
+// Puts a list's pending rows into its widget before any event of the widget
+// (input, paint, layout) and once control is back in the event loop.
+class PendingRowsWatch : public QObject {
+ public:
+  explicit PendingRowsWatch(std::function<void()> flush) : flush_(std::move(flush)) {}
+  bool eventFilter(QObject*, QEvent*) override {
+    flush_();
+    return false;
+  }
+  void Watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) view->viewport()->installEventFilter(this);
+  }
+  void FlushSoon() {
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          posted_ = false;
+          flush_();
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  std::function<void()> flush_;
+  bool posted_ = false;
+};
+
 }  // namespace
 
 // The items live with their rows; a list without a widget keeps none.
@@ -71,7 +101,30 @@ Row::~Row() { delete item_; }
 
 ListView::ListView() = default;
 
-ListView::~ListView() = default;
+ListView::~ListView() { DropPendingRows(); }
+
+void ListView::Detached() {
+  DropPendingRows();
+  Control::Detached();
+}
+
+// Their keys go with the list's (Clear) or with the list.
+void ListView::DropPendingRows() {
+  for (void* row : pending_) delete RowOf(row);
+  pending_.clear();
+}
+
+void ListView::FlushRows() const {
+  if (pending_.empty() || !widget_) return;
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(pending_.size()));
+  for (void* row : pending_) rows.append(RowOf(row));
+  pending_.clear();
+  auto* self = const_cast<ListView*>(this);
+  self->syncing_ = true;
+  Tree(widget_)->addTopLevelItems(rows);
+  self->syncing_ = false;
+}
 
 QWidget* ListView::CreateWidget(QWidget* parent) {
   auto* tree = new QTreeWidget(parent);
@@ -83,17 +136,9 @@ QWidget* ListView::CreateWidget(QWidget* parent) {
   tree->setColumnCount(1);
   tree->header()->setSectionsClickable(true);
   tree->header()->setStretchLastSection(false);
-  auto* icons = new QListView(tree);
-  icons->setModel(tree->model());
-  icons->setSelectionModel(tree->selectionModel());
-  icons->setMovement(QListView::Static);
-  icons->setResizeMode(QListView::Adjust);
-  icons->setWrapping(true);
-  icons->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  icons->setGeometry(tree->rect());
-  icons->hide();
-  new Cover(tree, icons);
-  icons_ = icons;
+  auto watch = std::make_unique<PendingRowsWatch>([this] { FlushRows(); });
+  watch->Watch(tree);
+  pending_watch_ = std::move(watch);
   widget_ = tree;
   View(view_);
   MultiSelect(multi_select_);
@@ -122,6 +167,43 @@ void ListView::Connect() {
     ColumnHeader* column = columns_[section].get();
     Raise([this, column] { ColumnClick(*column); });
   });
+  WatchScrollBar(tree->verticalScrollBar());
+  connected_ = true;
+  if (icons_) ConnectGrid();
+}
+
+// The grid of the flowing views exists while one of them is chosen, so that
+// a report's rows tell no second view of every change.
+QWidget* ListView::MakeGrid() {
+  if (icons_) return icons_;
+  QTreeWidget* tree = Tree(widget_);
+  auto* icons = new QListView(tree);
+  icons->setModel(tree->model());
+  icons->setSelectionModel(tree->selectionModel());
+  icons->setMovement(QListView::Static);
+  icons->setResizeMode(QListView::Adjust);
+  icons->setWrapping(true);
+  icons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  icons->setSelectionMode(multi_select_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  icons->setGeometry(tree->rect());
+  icons->hide();
+  new Cover(tree, icons);
+  static_cast<PendingRowsWatch*>(pending_watch_.get())->Watch(icons);
+  icons_ = icons;
+  if (connected_) ConnectGrid();
+  return icons;
+}
+
+void ListView::DropGrid() {
+  if (!icons_) return;
+  QWidget* icons = icons_;
+  icons_ = nullptr;
+  if (widget_->focusProxy() == icons) widget_->setFocusProxy(nullptr);
+  delete icons;
+}
+
+void ListView::ConnectGrid() {
+  QTreeWidget* tree = Tree(widget_);
   QListView* icons = Grid(icons_);
   QObject::connect(icons, &QListView::clicked, tree, [this, tree](const QModelIndex& index) {
     ListItem* item = ItemOfRow(tree->itemFromIndex(index));
@@ -129,7 +211,6 @@ void ListView::Connect() {
     if (ItemClick) Raise([this, item] { ItemClick(*item); });
     Raise(Click);
   });
-  WatchScrollBar(tree->verticalScrollBar());
   WatchScrollBar(icons->verticalScrollBar());
 }
 
@@ -162,6 +243,7 @@ void ListView::WatchScrollBar(QWidget* widget) {
 }
 
 LRESULT ListView::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  FlushRows();
   QTreeWidget* tree = Tree(widget_);
   switch (msg) {
     case LVM_GETITEMCOUNT:
@@ -228,9 +310,14 @@ ListItem* ListView::Add(int index, const std::string& key, const std::string& te
                         const std::string& small_icon) {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) RaiseError(vbErrObjectNotSet);
-  const int count = tree->topLevelItemCount();
+  const int count = Count();
   if (index > count + 1 || index < -1) RaiseError(ccIndexOutOfBounds);
-  if (!key.empty() && keys_.count(key)) RaiseError(ccKeyNotUnique);
+  ListItem** slot = nullptr;
+  if (!key.empty()) {
+    auto [at, fresh] = keys_.try_emplace(key, nullptr);
+    if (!fresh) RaiseError(ccKeyNotUnique);
+    slot = &at->second;
+  }
   auto* item = new ListItem();
   item->owner_ = this;
   item->key_ = key;
@@ -239,6 +326,15 @@ ListItem* ListView::Add(int index, const std::string& key, const std::string& te
   auto* row = new Row(item);
   item->row_ = row;
   row->setText(0, Q(text));
+  if (slot) *slot = item;
+  if ((index <= 0 && !sorted_) || index == count + 1) {
+    // Appended rows wait apart from the widget until it is next looked at.
+    pending_.push_back(row);
+    static_cast<PendingRowsWatch*>(pending_watch_.get())->FlushSoon();
+    ApplyIcon(*item);
+    return item;
+  }
+  FlushRows();
   syncing_ = true;
   if (index <= 0 && sorted_) {
     // A sorted list takes the item where its text belongs.
@@ -252,13 +348,10 @@ ListItem* ListView::Add(int index, const std::string& key, const std::string& te
       else low = mid + 1;
     }
     tree->insertTopLevelItem(low, row);
-  } else if (index <= 0 || index == count + 1) {
-    tree->addTopLevelItem(row);
   } else {
     tree->insertTopLevelItem(index - 1, row);
   }
   syncing_ = false;
-  if (!key.empty()) keys_[key] = item;
   ApplyIcon(*item);
   return item;
 }
@@ -266,6 +359,7 @@ ListItem* ListView::Add(int index, const std::string& key, const std::string& te
 ListItem* ListView::ItemOfRow(void* row) const { return row ? static_cast<Row*>(row)->Item() : nullptr; }
 
 ListItem& ListView::Item(int index) const {
+  FlushRows();
   QTreeWidget* tree = Tree(widget_);
   if (!tree || index < 1 || index > tree->topLevelItemCount()) RaiseError(ccIndexOutOfBounds);
   return *ItemOfRow(tree->topLevelItem(index - 1));
@@ -277,9 +371,12 @@ ListItem& ListView::Item(const std::string& key) const {
   return *it->second;
 }
 
-int ListView::Count() const { return widget_ ? Tree(widget_)->topLevelItemCount() : 0; }
+int ListView::Count() const {
+  return widget_ ? Tree(widget_)->topLevelItemCount() + static_cast<int>(pending_.size()) : 0;
+}
 
 void ListView::RemoveRow(int row) {
+  FlushRows();
   QTreeWidget* tree = Tree(widget_);
   QTreeWidgetItem* taken = tree->topLevelItem(row);
   ListItem* item = ItemOfRow(taken);
@@ -300,6 +397,7 @@ void ListView::Remove(const std::string& key) { Remove(Item(key).Index()); }
 void ListView::Clear() {
   if (!widget_) return;
   keys_.clear();
+  DropPendingRows();
   drop_highlight_ = nullptr;
   syncing_ = true;
   Tree(widget_)->clear();
@@ -361,9 +459,18 @@ void ListView::View(int view) {
 void ListView::ApplyView() {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) return;
+  FlushRows();
   tree->setHeaderHidden(view_ != lvwReport);
-  QListView* icons = Grid(icons_);
   const bool grid = Flowing();
+  QWidget* focus = tree->window()->focusWidget();
+  const bool focused = focus && (focus == tree || tree->isAncestorOf(focus));
+  if (!grid) {
+    DropGrid();
+    if (focused) tree->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) ApplyIcon(*ItemOfRow(tree->topLevelItem(i)));
+    return;
+  }
+  QListView* icons = Grid(MakeGrid());
   icons->setViewMode(view_ == lvwIcon ? QListView::IconMode : QListView::ListMode);
   icons->setFlow(view_ == lvwList ? QListView::TopToBottom : QListView::LeftToRight);
   icons->setWrapping(true);
@@ -372,13 +479,11 @@ void ListView::ApplyView() {
   icons->setGridSize(view_ == lvwIcon         ? QSize(kIconCellWidth, kIconCellHeight)
                      : view_ == lvwSmallIcon ? QSize(kSmallIconCellWidth, kSmallIconCellHeight)
                                              : QSize());
-  QWidget* focus = tree->window()->focusWidget();
-  const bool focused = focus && (focus == tree || tree->isAncestorOf(focus));
-  tree->setFocusProxy(grid ? icons : nullptr);
-  icons->setVisible(grid);
+  tree->setFocusProxy(icons);
+  icons->setVisible(true);
   // Laid out now, so hit tests and the page messages see the new view.
-  if (grid) icons->doItemsLayout();
-  if (focused) (grid ? static_cast<QWidget*>(icons) : tree)->setFocus(Qt::OtherFocusReason);
+  icons->doItemsLayout();
+  if (focused) icons->setFocus(Qt::OtherFocusReason);
   for (int i = 0; i < tree->topLevelItemCount(); ++i) ApplyIcon(*ItemOfRow(tree->topLevelItem(i)));
 }
 
@@ -402,6 +507,7 @@ void ListView::SortOrder(int order) {
 void ListView::ApplySort() {
   QTreeWidget* tree = Tree(widget_);
   if (!tree || !sorted_) return;
+  FlushRows();
   syncing_ = true;
   tree->sortItems(sort_key_, sort_order_ == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
   syncing_ = false;
@@ -446,6 +552,7 @@ ListItem* ListView::SelectedItem() const {
 void ListView::SelectedItem(ListItem* item) {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) return;
+  FlushRows();
   syncing_ = true;
   if (item) tree->setCurrentItem(RowOf(item->row_), 0, QItemSelectionModel::ClearAndSelect);
   else tree->clearSelection();
@@ -456,6 +563,7 @@ ListItem* ListView::FindItem(const std::string& text, int where, int start, int 
   const int count = Count();
   if (start < 1 || (count > 0 && start > count)) RaiseError(ccIndexOutOfBounds);
   const QString wanted = Q(text);
+  FlushRows();
   QTreeWidget* tree = Tree(widget_);
   for (int i = start - 1; i < count; ++i) {
     auto* row = static_cast<Row*>(tree->topLevelItem(i));
@@ -476,6 +584,7 @@ ListItem* ListView::FindItem(const std::string& text, int where, int start, int 
 ListItem* ListView::HitTest(float x, float y) const {
   QTreeWidget* tree = Tree(widget_);
   if (!tree) return nullptr;
+  FlushRows();
   const QPoint point(static_cast<int>(x) / kTwipsPerPixel, static_cast<int>(y) / kTwipsPerPixel);
   if (Flowing()) {
     QListView* icons = Grid(icons_);
@@ -491,7 +600,10 @@ void ListView::ApplyIcon(ListItem& item) {
   ImageList* list = view_ == lvwIcon ? Icons : SmallIcons;
   const std::string& key = view_ == lvwIcon ? item.icon_ : item.small_icon_;
   const bool shown = list && !key.empty() && list->Exists(key);
-  RowOf(item.row_)->setIcon(0, shown ? QIcon(Q(list->Picture(key))) : QIcon());
+  Row* row = RowOf(item.row_);
+  // A row without a picture needs no empty one.
+  if (!shown && !row->data(0, Qt::DecorationRole).isValid()) return;
+  row->setIcon(0, shown ? QIcon(Q(list->Picture(key))) : QIcon());
 }
 
 std::string ListView::DumpState() const {
@@ -505,7 +617,10 @@ std::string ListView::DumpState() const {
   return out;
 }
 
-int ListItem::Index() const { return Tree(owner_->widget_)->indexOfTopLevelItem(RowOf(row_)) + 1; }
+int ListItem::Index() const {
+  owner_->FlushRows();
+  return Tree(owner_->widget_)->indexOfTopLevelItem(RowOf(row_)) + 1;
+}
 
 std::string ListItem::Text() const { return S(RowOf(row_)->text(0)); }
 
@@ -541,9 +656,13 @@ void ListItem::SmallIcon(const std::string& key) {
   owner_->ApplyIcon(*this);
 }
 
-bool ListItem::Selected() const { return RowOf(row_)->isSelected(); }
+bool ListItem::Selected() const {
+  owner_->FlushRows();
+  return RowOf(row_)->isSelected();
+}
 
 void ListItem::Selected(bool selected) {
+  owner_->FlushRows();
   owner_->syncing_ = true;
   if (selected && !owner_->multi_select_) {
     Tree(owner_->widget_)->setCurrentItem(RowOf(row_), 0, QItemSelectionModel::ClearAndSelect);
@@ -559,6 +678,7 @@ void ListItem::Ghosted(bool ghosted) {
 }
 
 void ListItem::EnsureVisible() {
+  owner_->FlushRows();
   QTreeWidget* tree = Tree(owner_->widget_);
   if (owner_->Flowing()) Grid(owner_->icons_)->scrollTo(tree->indexFromItem(RowOf(row_)));
   else tree->scrollToItem(RowOf(row_));

@@ -15,6 +15,8 @@
 
 #include "platform/ui/control.h"
 
+class QObject;
+
 namespace zt::ui {
 
 class ListView;
@@ -191,6 +193,7 @@ class ListView : public Control {
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
   void Connect() override;
+  void Detached() override;
   LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
 
  private:
@@ -207,6 +210,10 @@ class ListView : public Control {
   int TopFlowingRow() const;
   int WholeItemsShown() const;
   void WatchScrollBar(QWidget* bar);
+  // The grid of the flowing views, made or dropped with the view.
+  QWidget* MakeGrid();
+  void DropGrid();
+  void ConnectGrid();
   ListItem* ItemOfRow(void* row) const;
   void RemoveRow(int row);
 
@@ -225,6 +232,14 @@ class ListView : public Control {
   // The icon and list views: a grid over the rows' widget, on the same
   // items and selection.
   QWidget* icons_ = nullptr;
+  bool connected_ = false;  // the widget's signals are connected
+  // Rows appended since the widget was last looked at: filled while apart
+  // from it (their sub-items, pictures and alignment tell no view), then put
+  // in at once, before anything reads, draws or hands input to the widget.
+  void FlushRows() const;
+  void DropPendingRows();
+  mutable std::vector<void*> pending_;
+  std::unique_ptr<QObject> pending_watch_;
 };
 
 }  // namespace zt::ui

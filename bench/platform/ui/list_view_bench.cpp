@@ -1,7 +1,10 @@
 // Adding 10,000 rows to a list view and sorting them, finding a row and hit
 // testing, beside the bare Qt widget doing the same adds and sort; the
 // "ratio" counter is our time over the widget's, measured in the same run
-// (the target is at most 5). Runs offscreen.
+// (the target is at most 5). Then the inserts alone at 10,000 and 100,000
+// rows (key, text and a sub-item each) and the first paint of a full list,
+// in interleaved pairs with the bare widget filled the same way: the
+// counters are the median ratio and its spread. Runs offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 #include "platform/ui/list_view.h"
+#include "bench/paired_runs.h"
 
 namespace {
 
@@ -103,6 +107,70 @@ void BM_FindItemAndHitTest(benchmark::State& state) {
   ProcessPendingMessages();
 }
 BENCHMARK(BM_FindItemAndHitTest)->Unit(benchmark::kMicrosecond);
+
+// Ends with the rows in the widget: the last one asked for by its index.
+void FillOurs(ListForm& form, int rows) {
+  form.list->Clear();
+  for (int i = 0; i < rows; ++i) form.list->Add(-1, "K" + std::to_string(i), NameOf(i))->SubItems(1, "comment");
+  benchmark::DoNotOptimize(&form.list->Item(rows));
+}
+
+void FillBare(QTreeWidget& tree, int rows) {
+  tree.clear();
+  for (int i = 0; i < rows; ++i) {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, QString::fromStdString(NameOf(i)));
+    item->setText(1, "comment");
+    tree.addTopLevelItem(item);
+  }
+}
+
+void Report(benchmark::State& state, const zt::bench::Pairs& pairs) {
+  state.counters["ratio"] = pairs.ratio.median;
+  state.counters["ratio_low"] = pairs.ratio.low;
+  state.counters["ratio_high"] = pairs.ratio.high;
+  state.counters["ours_ms"] = pairs.a.median * 1e3;
+  state.counters["bare_ms"] = pairs.b.median * 1e3;
+}
+
+void BM_InsertsBesideTheBareWidget(benchmark::State& state) {
+  Start();
+  ListForm form;
+  form.Show();
+  QTreeWidget tree;
+  tree.setColumnCount(2);
+  tree.resize(600, 400);
+  tree.show();
+  const int rows = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Report(state, zt::bench::TimePairs(rows > 20000 ? 5 : 11, [&] { FillOurs(form, rows); },
+                                       [&] { FillBare(tree, rows); }));
+  }
+  form.Unload();
+  ProcessPendingMessages();
+}
+BENCHMARK(BM_InsertsBesideTheBareWidget)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstPaintBesideTheBareWidget(benchmark::State& state) {
+  Start();
+  ListForm form;
+  form.Show();
+  QTreeWidget tree;
+  tree.setColumnCount(2);
+  tree.resize(600, 400);
+  tree.show();
+  FillOurs(form, kRows);
+  FillBare(tree, kRows);
+  QWidget* ours = form.list->Widget();
+  for (auto _ : state) {
+    Report(state, zt::bench::TimePairs(
+                      21, [&] { benchmark::DoNotOptimize(ours->grab()); },
+                      [&] { benchmark::DoNotOptimize(tree.grab()); }));
+  }
+  form.Unload();
+  ProcessPendingMessages();
+}
+BENCHMARK(BM_FirstPaintBesideTheBareWidget)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -67,6 +67,38 @@ TEST_F(ListViewTest, ItemsByIndexAndKeyWithTheRuntimesErrors) {
   EXPECT_EQ(list->SelectedItem(), nullptr);
 }
 
+// Appended rows wait apart from the widget until it is next looked at:
+// every way of looking finds them in their places, a click that comes right
+// after the adds reaches them, and a clear drops them with their keys.
+TEST_F(ListViewTest, RowsJustAppendedAreInTheirPlacesForEveryLookAndClick) {
+  Show(0);
+  list->Add(-1, "a", "alpha");
+  testing::ClickAt(*list, 300, 450);
+  EXPECT_EQ(log, Log{"ItemClick alpha"});
+  list->Add(-1, "c", "charlie")->SubItems(1, "third");
+  list->Add(2, "b", "bravo");
+  list->Add(-1, "d", "delta")->SubItems(1, "fourth");
+  EXPECT_EQ(list->Count(), 4);
+  EXPECT_EQ(list->Item("d").Index(), 4);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"alpha", "bravo", "charlie", "delta"}));
+  EXPECT_EQ(list->Item(3).SubItems(1), "third");
+  EXPECT_EQ(list->FindItem("fourth", lvwSubItem)->Key(), "d");
+  list->Add(-1, "e", "echo");
+  list->Remove("e");
+  list->Add(-1, "f", "foxtrot");
+  list->Item("f").Selected(true);
+  EXPECT_EQ(list->SelectedItem()->Key(), "f");
+  list->Sorted(true);
+  list->Add(-1, "0", "Able");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Able", "alpha", "bravo", "charlie", "delta", "foxtrot"}));
+  list->Sorted(false);
+  list->Add(-1, "g", "golf");
+  list->Clear();
+  EXPECT_EQ(list->Count(), 0);
+  list->Add(-1, "g", "golf again");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"golf again"}));
+}
+
 TEST_F(ListViewTest, SortsByTextOrSubItemIgnoringCase) {
   Show(0);
   for (const char* name : {"bravo", "Alpha", "charlie"}) list->Add(-1, {}, name)->SubItems(1, std::string("x") + name);
