@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
+#include <cstdlib>
 
 #include "platform/base/kernel_objects.h"
 #include "platform/base/message_box.h"
@@ -94,11 +95,25 @@ int TakeBeeps() {
   return beeps;
 }
 
-bool InitializeWindows(int argc, char** argv) {
+bool InitializeWindows(int argc, char** argv, bool offscreen_allowed) {
   (void)argc;
   (void)argv;
+  if (!offscreen_allowed && !QCoreApplication::instance()) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform) {
+      const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
+      const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+      if (!wayland && !x11) return false;
+      // A display that cannot be opened falls back to offscreen, which is
+      // refused below, instead of ending the process in the toolkit.
+      setenv("QT_QPA_PLATFORM", wayland ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
+      EnsureApplication();
+      unsetenv("QT_QPA_PLATFORM");  // programs started from here choose their own
+    }
+  }
   EnsureApplication();
   if (!QGuiApplication::primaryScreen()) return false;
+  if (!offscreen_allowed && IsOffscreen()) return false;
   SetPostWaker(&WakeForPosted);
   MessageBoxSetHandler(&SinkThroughResponder);
   MessageWaitSetPump(&PumpForWait);

@@ -53,8 +53,10 @@ int TakeBeeps();
 
 // Starts the window system once per process (a no-op when it runs already).
 // Fills App.Path and App.EXEName from the program's module path. Returns
-// false when no display can be opened.
-bool InitializeWindows(int argc = 0, char** argv = nullptr);
+// false when no display can be opened. Offscreen windows (no display named,
+// or the offscreen platform asked for) count as a display only when
+// offscreen_allowed; a program a person uses needs a real one.
+bool InitializeWindows(int argc = 0, char** argv = nullptr, bool offscreen_allowed = true);
 
 // The program's message loop: runs until QuitMessageLoop; the exit code.
 int RunMessageLoop();

@@ -62,6 +62,7 @@ class Button {
 
 class Toolbar : public Control {
  public:
+  Toolbar() { Align(vbAlignTop); }
   std::string TypeName() const override { return "Toolbar"; }
   // Buttons.Add; error 35602 for a key in use.
   Button* Add(int index = -1, const std::string& key = {}, const std::string& caption = {}, int style = tbrDefault,
@@ -118,6 +119,7 @@ class Panel {
 
 class StatusBar : public Control {
  public:
+  StatusBar() { Align(vbAlignBottom); }
   std::string TypeName() const override { return "StatusBar"; }
   Panel* Add(int index = -1, const std::string& key = {}, const std::string& text = {}, int style = sbrText);
   Panel& Item(int index) const;
@@ -136,10 +138,17 @@ class StatusBar : public Control {
 
  private:
   friend class Panel;
-  void Refresh();
+  void Detached() override;
+  // The panels' labels made anew (the panels or the style changed), and
+  // their texts put on the labels there are.
+  void Rebuild();
+  void ShowTexts();
+  // The time and date panels follow the platform clock while the bar lives.
+  void FollowClock();
   std::vector<std::unique_ptr<Panel>> panels_;
   int style_ = sbrNormal;
   std::string simple_text_;
+  int clock_timer_ = 0;
 };
 
 }  // namespace zt::ui

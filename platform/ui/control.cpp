@@ -79,6 +79,13 @@ void Control::Enabled(bool enabled) {
 void Control::Visible(bool visible) {
   visible_ = visible;
   if (widget_) widget_->setVisible(Shown());
+  if (align_ != vbAlignNone && alive_) form_->DockAlignedControls();
+}
+
+void Control::Align(int align) {
+  if (align < vbAlignNone || align > vbAlignBottom) RaiseError(vbErrInvalidPropertyValue);
+  align_ = align;
+  if (alive_) form_->DockAlignedControls();
 }
 
 void Control::Move(int left, int top, int width, int height) {

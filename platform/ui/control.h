@@ -44,6 +44,12 @@ inline constexpr long vbButtonFace = static_cast<long>(0x8000000F);
 inline constexpr long vbButtonText = static_cast<long>(0x80000012);
 inline constexpr long vbGrayText = static_cast<long>(0x80000011);
 
+// Where the runtime docks a control (the bars): along an edge of the
+// form's inner area, the full width, at every resize.
+inline constexpr int vbAlignNone = 0;
+inline constexpr int vbAlignTop = 1;
+inline constexpr int vbAlignBottom = 2;
+
 // A position and size in twips.
 struct Twips {
   int left = 0;
@@ -87,6 +93,8 @@ class Control : public WindowTarget {
   void Width(int twips) { Move(geometry_.left, geometry_.top, twips, geometry_.height); }
   void Height(int twips) { Move(geometry_.left, geometry_.top, geometry_.width, twips); }
   void Move(int left, int top, int width, int height);
+  int Align() const { return align_; }
+  void Align(int align);
   int TabIndex() const { return tab_index_; }
   void TabIndex(int index);
   bool TabStop() const { return tab_stop_; }
@@ -185,6 +193,7 @@ class Control : public WindowTarget {
   bool enabled_ = true;
   bool visible_ = true;
   bool tab_stop_ = true;
+  int align_ = vbAlignNone;
   int tab_index_ = 0;
   Twips geometry_;
   std::string tool_tip_;

@@ -98,6 +98,11 @@ class Label : public CaptionControl {
   void Alignment(int alignment);
   bool WordWrap() const { return word_wrap_; }
   void WordWrap(bool wrap);
+  // An "&" of the caption marks the access key, shown underlined; Alt with
+  // it moves the focus to the control after the label in tab order. "&&"
+  // shows one "&". Off: every "&" shows as it is.
+  bool UseMnemonic() const { return use_mnemonic_; }
+  void UseMnemonic(bool use);
   std::string DumpState() const override;
 
  protected:
@@ -107,6 +112,7 @@ class Label : public CaptionControl {
  private:
   int alignment_ = vbLeftJustify;
   bool word_wrap_ = false;
+  bool use_mnemonic_ = true;
 };
 
 class Frame : public CaptionControl {

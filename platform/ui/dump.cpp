@@ -16,7 +16,12 @@ int Depth(const Control& control) {
   return depth;
 }
 
-void DumpChildren(const Form& form, const Control* container, std::string& out) {
+std::string Place(int left, int top, int width, int height) {
+  return " " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x" +
+         std::to_string(height);
+}
+
+void DumpChildren(const Form& form, const Control* container, bool geometry, std::string& out) {
   const Control* focus = form.ActiveControl();
   for (Control* control : form.Controls()) {
     if (control->Container() != container) continue;
@@ -29,21 +34,27 @@ void DumpChildren(const Form& form, const Control* container, std::string& out) 
     if (!control->Visible()) out += " hidden";
     else if (container && !container->ShowsChild(*control)) out += " off-page";
     if (control == focus) out += " focus";
+    if (geometry && control->Widget())
+      out += Place(control->Left(), control->Top(), control->Width(), control->Height());
     out += "\n";
-    if (control->IsContainer()) DumpChildren(form, control, out);
+    if (control->IsContainer()) DumpChildren(form, control, geometry, out);
   }
 }
 
 }  // namespace
 
-std::string DumpWindow(const Form& form) {
+std::string DumpWindow(const Form& form, bool geometry) {
   std::string out = "Form " + form.Name() + " \"" + form.Caption() + "\"";
   if (!form.Loaded()) return out + " unloaded\n";
   out += form.Visible() ? " visible" : " hidden";
   if (!form.Enabled()) out += " disabled";
   if (form.IsModal()) out += " modal";
+  if (geometry) {
+    out += Place(form.Left(), form.Top(), form.Width(), form.Height());
+    out += " inner " + std::to_string(form.ScaleWidth()) + "x" + std::to_string(form.ScaleHeight());
+  }
   out += "\n";
-  DumpChildren(form, nullptr, out);
+  DumpChildren(form, nullptr, geometry, out);
   return out;
 }
 

@@ -15,7 +15,11 @@ class Form;
 //   Form frmX "Caption" visible enabled
 //     TextBox edtName text="abc" focus
 // Disabled and invisible controls say so; a password text shows its mask.
-std::string DumpWindow(const Form& form);
+// With geometry, each line ends in the place and size in twips, the form's
+// in its outer and inner size:
+//   Form frmX "Caption" visible 0,0 4800x3600 inner 4800x3285
+//     TextBox edtName text="abc" 120,120 2000x315
+std::string DumpWindow(const Form& form, bool geometry = false);
 
 // Writes a PNG of the form's window as it is drawn now; false when the form
 // is not loaded or the file cannot be written.

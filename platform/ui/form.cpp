@@ -7,11 +7,14 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form_window.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/responder.h"
 
@@ -71,6 +74,8 @@ bool RouteFormKey(HWND hwnd, int vk, int shift) {
   Form* form = dynamic_cast<Form*>(target);
   if (auto* control = dynamic_cast<Control*>(target)) form = &control->Parent();
   if (form && RouteMenuShortcut(*form, vk, shift)) return true;
+  if (form && (shift & (vbCtrlMask | vbAltMask)) == vbAltMask && form->RouteAccessKey(dynamic_cast<Control*>(target), vk))
+    return true;
   if (shift & (vbCtrlMask | vbAltMask)) return false;
   if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
   if (auto* control = dynamic_cast<Control*>(target)) return control->Parent().RouteKey(control, vk, shift);
@@ -136,6 +141,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!form_) return;
   form_->TakeWindowGeometry();
+  // The runtime's bars first, so the program lays out around them.
+  form_->DockAlignedControls();
   if (form_->Loaded()) form_->RaiseFormEvent([this] { form_->Form_Resize(); });
 }
 
@@ -182,6 +189,8 @@ void Form::Load() {
   designing_ = false;
   if (!*exists || !loaded_) return;
   ApplyTabOrder();
+  DockAlignedControls();
+  placed_ = false;
   RaiseFormEvent([this] { Form_Load(); });
 }
 
@@ -212,6 +221,17 @@ void Form::Show(int modal, Form* owner) {
   if (owner != this) owner_ = owner;
   visible_ = true;
   window_->setWindowModality(modal == vbModal ? Qt::ApplicationModal : Qt::NonModal);
+  // The window system keeps an owned window above its owner and places it
+  // as a dialog of it.
+  window_->winId();
+  if (owner_ && owner_->window_) owner_->window_->winId();
+  window_->windowHandle()->setTransientParent(owner_ && owner_->window_ ? owner_->window_->windowHandle() : nullptr);
+  if (!placed_) {
+    placed_ = true;
+    PlaceAtStartUp();
+  }
+  // Made now, the window takes its place anew: the frame's corner is there.
+  if (!window_->isVisible()) window_->move(PixelsFromTwips(geometry_.left), PixelsFromTwips(geometry_.top));
   window_->show();
   ActivateForm(this);
   if (modal != vbModal || !*exists || !loaded_ || !visible_) return;
@@ -342,6 +362,39 @@ bool Form::RouteKey(Control* focused, int vk, int shift) {
   return false;
 }
 
+bool Form::RouteAccessKey(Control* focused, int vk) {
+  if (!MnemonicKey(vk)) return false;
+  std::vector<Control*> order;
+  for (auto& control : controls_) order.push_back(control.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  // On the page its tab strip shows, too.
+  auto reachable = [](const Control* control) {
+    if (!Usable(control)) return false;
+    for (const Control* at = control; at->Container(); at = at->Container())
+      if (!at->Container()->ShowsChild(*at)) return false;
+    return true;
+  };
+  size_t start = 0;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] == focused) start = i + 1;
+  // From the control after the focus round to it, so that two labels of one
+  // key take turns.
+  for (size_t n = 0; n < order.size(); ++n) {
+    const size_t at = (start + n) % order.size();
+    auto* label = dynamic_cast<Label*>(order[at]);
+    if (!label || !label->UseMnemonic() || !reachable(label) || !MarksMnemonic(label->Caption(), vk)) continue;
+    for (size_t k = 1; k < order.size(); ++k) {
+      Control* next = order[(at + k) % order.size()];
+      if (!reachable(next) || !next->Widget() || next->Widget()->focusPolicy() == Qt::NoFocus) continue;
+      next->Widget()->setFocus(Qt::ShortcutFocusReason);
+      break;
+    }
+    return true;
+  }
+  return false;
+}
+
 void Form::SetDefaultButton(CommandButton* button, bool on) {
   if (on) default_button_ = button;
   else if (default_button_ == button) default_button_ = nullptr;
@@ -373,9 +426,99 @@ void Form::Visible(bool visible) {
 }
 
 void Form::BorderStyle(int style) {
+  if (style < vbBSNone || style > vbFixedDialog) RaiseError(vbErrInvalidPropertyValue);
   border_style_ = style;
+  ApplyBorder();
+}
+
+namespace {
+bool FixedBorder(int style) { return style != vbSizable; }
+}  // namespace
+
+void Form::ApplyBorder() {
   if (!window_) return;
-  if (style == vbFixedDialog || style == vbFixedSingle) window_->setFixedSize(window_->size());
+  Qt::WindowFlags flags = Qt::Window;
+  if (border_style_ == vbBSNone) {
+    flags = Qt::Window | Qt::FramelessWindowHint;
+  } else if (FixedBorder(border_style_)) {
+    // A caption with the close box only: a fixed size has nothing to
+    // minimize into or maximize to.
+    flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowCloseButtonHint;
+  }
+  if (window_->windowFlags() != flags) window_->setWindowFlags(flags);
+  if (FixedBorder(border_style_))
+    window_->setFixedSize(PixelsFromTwips(geometry_.width), PixelsFromTwips(geometry_.height));
+}
+
+void Form::StartUpPosition(int position) {
+  if (position < vbStartUpManual || position > vbStartUpWindowsDefault) RaiseError(vbErrInvalidPropertyValue);
+  start_up_position_ = position;
+}
+
+void Form::PlaceAtStartUp() {
+  if (start_up_position_ != vbStartUpOwner && start_up_position_ != vbStartUpScreen) return;
+  const Form* owner = start_up_position_ == vbStartUpOwner ? owner_ : nullptr;
+  const bool on_owner = owner && owner->window_ && owner->visible_ && owner->WindowState() != vbMinimized;
+  QScreen* screen = owner && owner->window_ ? owner->window_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect desk = screen->availableGeometry();
+  const QRect area = on_owner ? owner->window_->frameGeometry() : desk;
+  // Until the window system has framed it the window is its own frame.
+  const QSize size = window_->frameGeometry().size();
+  int left = area.x() + (area.width() - size.width()) / 2;
+  int top = area.y() + (area.height() - size.height()) / 2;
+  // Over a small owner near the edge, the caption stays on the screen.
+  left = std::max(desk.x(), std::min(left, desk.right() + 1 - size.width()));
+  top = std::max(desk.y(), std::min(top, desk.bottom() + 1 - size.height()));
+  Move(TwipsFromPixels(left), TwipsFromPixels(top), geometry_.width, geometry_.height);
+}
+
+int Form::WindowState() const {
+  if (!window_) return vbNormal;
+  const Qt::WindowStates state = window_->windowState();
+  if (state & Qt::WindowMinimized) return vbMinimized;
+  if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return vbMaximized;
+  return vbNormal;
+}
+
+void Form::WindowState(int state) {
+  if (state < vbNormal || state > vbMaximized) RaiseError(vbErrInvalidPropertyValue);
+  if (!window_) return;
+  Qt::WindowStates states = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+  if (state == vbMinimized) states |= Qt::WindowMinimized;
+  if (state == vbMaximized) states |= Qt::WindowMaximized;
+  window_->setWindowState(states);
+}
+
+int Form::ScaleWidth() const {
+  if (!window_) return geometry_.width;
+  if (QLayout* layout = window_->layout()) layout->activate();
+  return TwipsFromPixels(window_->Client()->width());
+}
+
+int Form::ScaleHeight() const {
+  if (!window_) return geometry_.height;
+  if (QLayout* layout = window_->layout()) layout->activate();
+  return TwipsFromPixels(window_->Client()->height());
+}
+
+void Form::DockAlignedControls() {
+  if (!window_) return;
+  const int width = ScaleWidth();
+  int top = 0;
+  int bottom = ScaleHeight();
+  for (auto& control : controls_) {
+    if (control->Align() == vbAlignNone || control->Container() || !control->Visible()) continue;
+    const int height = control->Height();
+    if (control->Align() == vbAlignTop) {
+      control->Move(0, top, width, height);
+      top += height;
+    } else {
+      bottom -= height;
+      control->Move(0, bottom, width, height);
+    }
+  }
 }
 
 void Form::TakeWindowGeometry() {
@@ -399,7 +542,8 @@ void Form::Move(int left, int top, int width, int height) {
   const bool outer = applying_geometry_;
   applying_geometry_ = true;
   window_->move(PixelsFromTwips(left), PixelsFromTwips(top));
-  window_->resize(PixelsFromTwips(width), PixelsFromTwips(height));
+  if (FixedBorder(border_style_)) window_->setFixedSize(PixelsFromTwips(width), PixelsFromTwips(height));
+  else window_->resize(PixelsFromTwips(width), PixelsFromTwips(height));
   applying_geometry_ = outer;
 }
 

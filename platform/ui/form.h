@@ -36,6 +36,17 @@ inline constexpr int vbFixedSingle = 1;
 inline constexpr int vbSizable = 2;
 inline constexpr int vbFixedDialog = 3;
 
+// Window states.
+inline constexpr int vbNormal = 0;
+inline constexpr int vbMinimized = 1;
+inline constexpr int vbMaximized = 2;
+
+// Where a form first shows.
+inline constexpr int vbStartUpManual = 0;  // at its Left and Top
+inline constexpr int vbStartUpOwner = 1;   // centred on its owner (the screen without one)
+inline constexpr int vbStartUpScreen = 2;  // centred on the screen
+inline constexpr int vbStartUpWindowsDefault = 3;  // where the window system puts it
+
 class Form : public WindowTarget {
  public:
   explicit Form(std::string name);
@@ -76,13 +87,26 @@ class Form : public WindowTarget {
   bool Visible() const { return visible_; }
   void Visible(bool visible);
   bool KeyPreview = false;
+  // Design time: a fixed border keeps the form's size and offers no
+  // minimize or maximize button; none shows no caption bar either.
   int BorderStyle() const { return border_style_; }
   void BorderStyle(int style);
+  // Design time: applied when the form first shows after a load.
+  int StartUpPosition() const { return start_up_position_; }
+  void StartUpPosition(int position);
+  // Normal, minimized or maximized, as the user or the program left it.
+  int WindowState() const;
+  void WindowState(int state);
+  // The outer place and size: the window with its menu bar.
   int Left() const { return geometry_.left; }
   int Top() const { return geometry_.top; }
   int Width() const { return geometry_.width; }
   int Height() const { return geometry_.height; }
   void Move(int left, int top, int width, int height);
+  // The inner size, where the controls sit: below the menu bar, with the
+  // aligned bars inside it.
+  int ScaleWidth() const;
+  int ScaleHeight() const;
   // The control with the focus; null when none of them has it.
   Control* ActiveControl() const;
   // The controls in the order they were made.
@@ -138,11 +162,18 @@ class Form : public WindowTarget {
   void TearDown();
   void ApplyTabOrder();
   bool RouteKey(Control* focused, int vk, int shift);
+  // Alt and a label's access key: the focus to the control after the label.
+  bool RouteAccessKey(Control* focused, int vk);
   void SetDefaultButton(CommandButton* button, bool on);
   void SetCancelButton(CommandButton* button, bool on);
   void RaiseFormEvent(const std::function<void()>& event);
   // Takes the place and size the window system gave the window.
   void TakeWindowGeometry();
+  // Puts each visible aligned bar along its edge of the inner area, in the
+  // order the bars were made.
+  void DockAlignedControls();
+  void ApplyBorder();
+  void PlaceAtStartUp();
   void EndModal();
 
   std::string name_;
@@ -153,6 +184,8 @@ class Form : public WindowTarget {
   bool visible_ = false;
   bool enabled_ = true;
   int border_style_ = vbSizable;
+  int start_up_position_ = vbStartUpWindowsDefault;
+  bool placed_ = false;  // shown since its load
   std::string caption_;
   std::string icon_;
   Twips geometry_{0, 0, 4800, 3600};

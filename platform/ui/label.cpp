@@ -1,12 +1,14 @@
 #include <QLabel>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui {
 
 QWidget* Label::CreateWidget(QWidget* parent) {
   auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::RichText);
   widget_ = label;
   Caption(caption_);
   Alignment(alignment_);
@@ -15,7 +17,12 @@ QWidget* Label::CreateWidget(QWidget* parent) {
 }
 
 void Label::ShowCaption() {
-  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(Q(caption_));
+  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(LabelRichText(caption_, use_mnemonic_));
+}
+
+void Label::UseMnemonic(bool use) {
+  use_mnemonic_ = use;
+  ShowCaption();
 }
 
 void Label::Alignment(int alignment) {

@@ -20,15 +20,15 @@ QWidget* Menu::CreateWidget(QWidget*) {
   // A menu is an action in its parent menu or on the menu bar.
   auto* parent_menu = dynamic_cast<Menu*>(Container());
   if (parent_menu) {
-    action_ = parent_menu->SubMenu()->addAction(Q(caption_));
+    action_ = parent_menu->SubMenu()->addAction(QString());
   } else {
-    action_ = Parent().Window()->MenuBar()->addAction(Q(caption_));
+    action_ = Parent().Window()->MenuBar()->addAction(QString());
   }
-  action_->setSeparator(caption_ == "-");
-  action_->setCheckable(true);
+  ShowCaption();
+  action_->setCheckable(checkable_);
   action_->setChecked(checked_);
   QObject::connect(action_, &QAction::triggered, action_, [this] {
-    action_->setChecked(checked_);  // Checked is the program's to set
+    if (action_) action_->setChecked(checked_);  // Checked is the program's to set
     Raise(Click);
   });
   return nullptr;
@@ -47,23 +47,27 @@ QMenu* Menu::SubMenu() {
   return sub_menu_;
 }
 
-// The item shows its shortcut after a tab; the form routes the key itself,
-// before any window sees it, as accelerators are.
-static QString ShownCaption(const std::string& caption, const std::string& shortcut) {
-  return shortcut.empty() ? Q(caption) : Q(caption) + "\t" + Q(shortcut);
-}
-
 void Menu::Caption(const std::string& caption) {
   caption_ = caption;
-  if (action_) {
-    action_->setText(ShownCaption(caption_, shortcut_));
-    action_->setSeparator(caption == "-");
-  }
+  ShowCaption();
+}
+
+// The item shows its shortcut after a tab; the form routes the key itself,
+// before any window sees it, as accelerators are. A rule is a line, no text.
+void Menu::ShowCaption() {
+  if (!action_) return;
+  action_->setSeparator(IsRule());
+  if (IsRule()) action_->setText(QString());
+  else action_->setText(shortcut_.empty() ? Q(caption_) : Q(caption_) + "\t" + Q(shortcut_));
 }
 
 void Menu::Checked(bool checked) {
   checked_ = checked;
-  if (action_) action_->setChecked(checked);
+  // An item shows its check box once the program uses it.
+  checkable_ = true;
+  if (!action_) return;
+  action_->setCheckable(true);
+  action_->setChecked(checked);
 }
 
 void Menu::Enabled(bool enabled) {
@@ -89,7 +93,7 @@ void Menu::Shortcut(const std::string& keys) {
     if (modifiers & Qt::ControlModifier) shortcut_shift_ |= vbCtrlMask;
     if (modifiers & Qt::AltModifier) shortcut_shift_ |= vbAltMask;
   }
-  if (action_) action_->setText(ShownCaption(caption_, shortcut_));
+  ShowCaption();
 }
 
 std::vector<Menu*> Menu::Items() const {

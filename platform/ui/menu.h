@@ -1,5 +1,6 @@
 // Menus of a form: a menu without a parent sits on the form's menu bar, one
-// with a parent menu in that menu; "-" as caption makes a separator. Menus
+// with a parent menu in that menu; "-" as caption makes a rule (a
+// separator line). Only an item whose Checked is set shows a check box. Menus
 // have no window. A popup menu goes through the responder, so a test
 // picks the item the user would.
 #ifndef ZT_PLATFORM_UI_MENU_H
@@ -22,6 +23,8 @@ class Menu : public Control {
   std::string TypeName() const override { return "Menu"; }
   const std::string& Caption() const { return caption_; }
   void Caption(const std::string& caption);
+  // A rule: the caption "-".
+  bool IsRule() const { return caption_ == "-"; }
   bool Checked() const { return checked_; }
   void Checked(bool checked);
   using Control::Enabled;
@@ -50,11 +53,13 @@ class Menu : public Control {
   void Detached() override;
 
  private:
+  void ShowCaption();
   QAction* action_ = nullptr;
   QMenu* sub_menu_ = nullptr;
   std::string caption_;
   std::string shortcut_;
   bool checked_ = false;
+  bool checkable_ = false;
   int shortcut_vk_ = 0;
   int shortcut_shift_ = 0;
 };

@@ -147,6 +147,7 @@ void frmMain::Form_Activate() {
 
 void frmMain::Form_Resize() {
   Trap([&] {
+    if (WindowState() == vbMinimized) return;
     if (Width() < kMinimumWidth) Move(Left(), Top(), kMinimumWidth, Height());
     SizeControls(static_cast<float>(imgSplitter->Left()));
   });
@@ -165,7 +166,7 @@ void frmMain::SizeControls(float position) {
       [&] { tvTreeView->Top(tbToolBar->Visible() ? tbToolBar->Height() : 0); },
       [&] { lvListView->Top(tvTreeView->Top()); },
       [&] {
-        int height = Height() - (tbToolBar->Visible() ? tbToolBar->Height() : 0);
+        int height = ScaleHeight() - (tbToolBar->Visible() ? tbToolBar->Height() : 0);
         if (sbStatusBar->Visible()) {
           sbStatusBar->Item(1).Text("");
           height -= sbStatusBar->Height();

@@ -11,6 +11,7 @@
 #include "admin/gui/shell/registry_settings.h"
 #include "platform/ui/com_error.h"
 #include "platform/ui/err.h"
+#include "platform/ui/form.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/runtime.h"
 
@@ -70,10 +71,14 @@ void frmMain::SaveSettings() {
     auto save = [&](const char* section, const char* key, const SettingValue& value) {
       Step([&] { SaveRegSetting(kCompany, title, section, key, value); });
     };
-    save(kMainFormSection, "Left", Left());
-    save(kMainFormSection, "Top", Top());
-    save(kMainFormSection, "Width", Width());
-    save(kMainFormSection, "Height", Height());
+    // A minimized or maximized window keeps the place and size it had last
+    // in its normal state.
+    if (WindowState() == vbNormal) {
+      save(kMainFormSection, "Left", Left());
+      save(kMainFormSection, "Top", Top());
+      save(kMainFormSection, "Width", Width());
+      save(kMainFormSection, "Height", Height());
+    }
     save(kMainFormSection, "ListView Mode", lvListView->View());
     save(kMainFormSection, "Splitter", imgSplitter->Left());
     Step([&] {

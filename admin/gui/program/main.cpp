@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  if (!zt::ui::InitializeWindows(argc, argv)) {
+  // Offscreen windows are for pictures: a person could not answer them.
+  if (!zt::ui::InitializeWindows(argc, argv, !options.snapshots.empty())) {
     std::fprintf(stderr, "morvelin: no display can be opened\n");
     return 1;
   }

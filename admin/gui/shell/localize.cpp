@@ -21,6 +21,8 @@ bool Translate(Control& control) {
 
 void LocalizeControl(Control& control) {
   if (control.Name() == kHiddenLabelsFrame) return;
+  // A menu's rule is no caption: it has no text to translate.
+  if (auto* menu = dynamic_cast<Menu*>(&control); menu && menu->IsRule()) return;
   if (Translate<zt::ui::Label>(control) || Translate<Frame>(control) || Translate<CommandButton>(control) ||
       Translate<CheckBox>(control) || Translate<OptionButton>(control) || Translate<Menu>(control))
     return;

@@ -47,8 +47,9 @@ bool GetKeyValue(HKEY root, const std::string& key_name, const std::string& valu
 void frmAbout::Design() {
   Caption("About");
   Move(0, 0, 5700, 3600);
-  // A fixed border keeps the size the window has when it is set.
+  // A fixed border: the size stays, with no minimize or maximize button.
   BorderStyle(vbFixedDialog);
+  StartUpPosition(vbStartUpOwner);
   picIcon = Add<Image>("picIcon", {240, 240, 480, 480});
   picIcon->Stretch(true);
   picIcon->Picture(PictureOf("Administrator"));

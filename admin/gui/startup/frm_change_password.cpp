@@ -28,8 +28,9 @@ void Wipe(std::string& text) {
 void frmChangePassword::Design() {
   Caption("Change Password");
   Move(0, 0, 5280, 2280);
-  // A fixed border keeps the size the window has when it is set.
+  // A fixed border: the size stays, with no minimize or maximize button.
   BorderStyle(vbFixedDialog);
+  StartUpPosition(vbStartUpOwner);
   lblEnterNewPassword = Add<zt::ui::Label>("lblEnterNewPassword", {240, 300, 2280, 285});
   lblEnterNewPassword->Caption("Enter New Password");
   edtEnterNewPassword = Add<TextBox>("edtEnterNewPassword", {2640, 240, 2400, 315});

@@ -48,8 +48,9 @@ void CreateRoot() {
 void frmLogin::Design() {
   Caption("Login");
   Move(0, 0, 4800, 2160);
-  // A fixed border keeps the size the window has when it is set.
+  // A fixed border: the size stays, with no minimize or maximize button.
   BorderStyle(vbFixedDialog);
+  StartUpPosition(vbStartUpScreen);
   lblHostName = Add<zt::ui::Label>("lblHostName", {240, 300, 1320, 285});
   lblHostName->Caption("&Host Name");
   edtHostName = Add<TextBox>("edtHostName", {1680, 240, 2760, 315});

@@ -43,8 +43,9 @@ std::string EmptyFieldMessage(const zt::ui::Label& caption) {
 void frmOptions::Design() {
   Caption("Options");
   Move(0, 0, 4800, 3300);
-  // A fixed border keeps the size the window has when it is set.
+  // A fixed border: the size stays, with no minimize or maximize button.
   BorderStyle(vbFixedDialog);
+  StartUpPosition(vbStartUpOwner);
   fraGeneral = Add<Frame>("fraGeneral", {120, 120, 4440, 900});
   fraGeneral->Caption("General");
   lblServerTimeout = Add<zt::ui::Label>("lblServerTimeout", {240, 420, 2160, 285}, fraGeneral);

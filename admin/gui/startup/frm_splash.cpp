@@ -24,6 +24,7 @@ std::string LogoBesideProgram(const char* file) { return App().Path + "/" + file
 void frmSplash::Design() {
   Move(0, 0, 7200, 4200);
   BorderStyle(vbBSNone);
+  StartUpPosition(vbStartUpScreen);
   picLogo = Add<Image>("picLogo", {240, 240, 2400, 2400});
   picLogo->Stretch(true);
   picLogo->Picture(PictureOf("Administrator"));

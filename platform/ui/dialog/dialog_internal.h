@@ -14,6 +14,7 @@
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/fonts.h"
 #include "platform/ui/dialog/images.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/resources/resource_file.h"
 
@@ -159,11 +160,6 @@ void ApplyControlColours(HWND dialog);
 QPixmap PixmapOfIcon(HICON icon);
 QPixmap PixmapOfBitmap(HBITMAP bitmap);
 
-// The character a label's "&" marks; null for none ("&&" marks none).
-QChar MnemonicOf(const std::string& text);
-// A static's text as the toolkit's rich text: the mnemonic underlined and
-// "&&" as "&" (prefix false: every "&" shows as it is).
-QString LabelRichText(const std::string& text, bool prefix);
 // The dialog's Alt keys go to its mnemonics, not to the toolkit's shortcuts.
 void KeepMnemonicsInDialog(QWidget* dialog);
 // Alt+x, or x typed while a button has the focus, to the control whose

@@ -1,4 +1,4 @@
-// Mnemonics of a dialog's labels: "&x" underlines x, "&&" shows "&", and
+// Mnemonics of a dialog's labels (the rule of the captions is the core's):
 // Alt+x (or x while a button has the focus) goes to the control that names
 // it. The dialog takes these keys itself, so the toolkit's own mnemonic
 // shortcuts of buttons and group boxes never fire in a dialog.
@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/mnemonics.h"
 
 namespace zt::ui::dlg {
 namespace {
-
-bool MnemonicKey(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
 
 // Accepts the shortcut question of Alt+letter and Alt+digit for the
 // dialog's widgets: the key then comes as a key press, which the dialog
@@ -68,37 +67,6 @@ void Activate(const std::vector<HWND>& controls, size_t at) {
 
 }  // namespace
 
-QChar MnemonicOf(const std::string& text) {
-  const QString raw = Q(text);
-  for (qsizetype i = 0; i + 1 < raw.size(); ++i) {
-    if (raw[i] != '&') continue;
-    if (raw[i + 1] != '&') return raw[i + 1];
-    ++i;
-  }
-  return QChar();
-}
-
-QString LabelRichText(const std::string& text, bool prefix) {
-  const QString raw = Q(text);
-  QString html = "<span style=\"white-space:pre-wrap\">";
-  bool underlined = false;
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    QChar c = raw[i];
-    bool underline = false;
-    if (prefix && c == '&' && i + 1 < raw.size()) {
-      c = raw[++i];
-      underline = c != '&' && !underlined;
-      underlined = underlined || underline;
-    } else if (prefix && c == '&') {
-      continue;  // a lone "&" at the end marks nothing
-    }
-    QString shown = c == '\n' ? QString("<br>") : QString(c).toHtmlEscaped();
-    if (c == '\r') shown.clear();
-    html += underline ? "<u>" + shown + "</u>" : shown;
-  }
-  return html + "</span>";
-}
-
 void KeepMnemonicsInDialog(QWidget* dialog) { dialog->installEventFilter(TheKeeper()); }
 
 bool RouteMnemonic(HWND hwnd, int vk, int shift) {
@@ -123,8 +91,7 @@ bool RouteMnemonic(HWND hwnd, int vk, int shift) {
     Wnd* c = WndOf(controls[at]);
     if (!c || !Usable(controls[at]) || (c->WindowClass() != "Static" && c->WindowClass() != "Button")) continue;
     if (c->Has("noprefix")) continue;
-    const QChar mnemonic = MnemonicOf(c->Text());
-    if (mnemonic.isNull() || mnemonic.toUpper() != QChar(vk)) continue;
+    if (!MarksMnemonic(c->Text(), vk)) continue;
     Activate(controls, at);
     return true;
   }

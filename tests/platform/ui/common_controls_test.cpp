@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "platform/ui/app.h"
 #include "platform/ui/bars.h"
 #include "platform/ui/common_dialog.h"
@@ -60,6 +62,39 @@ TEST_F(CommonControlsTest, MenusClickByShortcutAndPopupsPickThroughTheResponder)
   EXPECT_EQ(log.size(), 2u);
   cut->Checked(true);
   EXPECT_NE(cut->DumpState().find("checked"), std::string::npos);
+}
+
+TEST_F(CommonControlsTest, ARuleStaysALineAndOnlyItemsWhoseCheckedIsUsedShowACheckBox) {
+  Menu *view = nullptr, *bar = nullptr, *rule = nullptr, *refresh = nullptr;
+  Show([&](LoggingForm& f) {
+    view = f.Make<Menu>("mnuView", {});
+    view->Caption("&View");
+    bar = f.Make<Menu>("mnuViewBar", {}, view);
+    bar->Caption("Status &Bar");
+    bar->Checked(true);
+    rule = f.Make<Menu>("mnuViewRule", {}, view);
+    rule->Caption("-");
+    refresh = f.Make<Menu>("mnuViewRefresh", {}, view);
+    refresh->Caption("&Refresh");
+    refresh->Shortcut("F5");
+  });
+  EXPECT_TRUE(rule->IsRule());
+  EXPECT_TRUE(rule->Action()->isSeparator());
+  EXPECT_EQ(rule->Action()->text(), "") << "a line without text";
+  EXPECT_TRUE(bar->Action()->isCheckable());
+  EXPECT_TRUE(bar->Action()->isChecked());
+  EXPECT_FALSE(refresh->Action()->isCheckable());
+  EXPECT_FALSE(view->Action()->isCheckable());
+  refresh->Action()->trigger();
+  EXPECT_FALSE(refresh->Action()->isChecked()) << "a click checks nothing the program did not";
+  bar->Checked(false);
+  bar->Action()->trigger();
+  EXPECT_FALSE(bar->Action()->isChecked()) << "Checked is the program's to set";
+  refresh->Checked(false);
+  EXPECT_TRUE(refresh->Action()->isCheckable()) << "used once, the item shows its box";
+  rule->Caption("&Options...");
+  EXPECT_FALSE(rule->Action()->isSeparator());
+  EXPECT_EQ(rule->Action()->text(), "&Options...");
 }
 
 TEST_F(CommonControlsTest, ToolbarButtonsClickWhenEnabledAndGroupsPressOneAtATime) {

@@ -352,6 +352,58 @@ TEST_F(KeyRoutingTest, TabMovesTheFocusInTabIndexOrder) {
   EXPECT_EQ(form.ActiveControl()->TypeName(), "TextBox");
 }
 
+TEST_F(KeyRoutingTest, AltWithALabelsAccessKeyFocusesTheControlAfterTheLabel) {
+  struct Case {
+    const char* name;
+    const char* focus;
+    int key;
+    const char* focused;  // afterwards
+  };
+  const Case cases[] = {
+      {"the label's key", "edtPassword", 'H', "edtHostName"},
+      {"in either case, from any control", "edtHostName", 'P', "edtPassword"},
+      {"past a control that cannot take the focus", "edtHostName", 'S', "edtServer"},
+      {"two labels of one key take turns", "edtName", 'N', "edtNote"},
+      {"\"&&\" marks no key", "edtHostName", 'A', "edtHostName"},
+      {"a label without mnemonics marks none", "edtHostName", 'T', "edtHostName"},
+      {"a key no label marks", "edtHostName", 'Q', "edtHostName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log log;
+    LoggingForm form("frmLogin", log);
+    Label* amp = nullptr;
+    form.design = [&](LoggingForm& f) {
+      f.Make<Label>("lblHostName", {120, 120, 1200, 300})->Caption("&Host Name");
+      f.Make<TextBox>("edtHostName", {1400, 120, 1200, 300});
+      f.Make<Label>("lblPassword", {120, 520, 1200, 300})->Caption("&password");
+      f.Make<TextBox>("edtPassword", {1400, 520, 1200, 300});
+      f.Make<Label>("lblServer", {120, 920, 1200, 300})->Caption("&Server");
+      f.Make<TextBox>("edtOff", {1400, 920, 1200, 300})->Enabled(false);
+      f.Make<TextBox>("edtServer", {1400, 1320, 1200, 300});
+      f.Make<Label>("lblName", {120, 1720, 1200, 300})->Caption("&Name");
+      f.Make<TextBox>("edtName", {1400, 1720, 1200, 300});
+      f.Make<Label>("lblNote", {120, 2120, 1200, 300})->Caption("&Note");
+      f.Make<TextBox>("edtNote", {1400, 2120, 1200, 300});
+      amp = f.Make<Label>("lblAmp", {120, 2520, 1200, 300});
+      amp->Caption("R&&&D");
+      auto* plain = f.Make<Label>("lblPlain", {120, 2920, 1200, 300});
+      plain->UseMnemonic(false);
+      plain->Caption("&Tab");
+      f.Make<TextBox>("edtLast", {1400, 2920, 1200, 300});
+    };
+    form.Show();
+    form.FindControl(c.focus)->SetFocus();
+    PressKey(*form.FindControl(c.focus), c.key, vbAltMask);
+    ASSERT_NE(form.ActiveControl(), nullptr);
+    EXPECT_EQ(form.ActiveControl()->Name(), c.focused);
+    // "R&&&D": a plain "&", then D marked.
+    PressKey(*form.ActiveControl(), 'D', vbAltMask);
+    EXPECT_EQ(form.ActiveControl()->Name(), "edtLast");
+    EXPECT_EQ(amp->Caption(), "R&&&D");
+  }
+}
+
 TEST_F(FormEventsTest, MousePointerChangesAreRecordedAndBeepsCounted) {
   Screen().MousePointer(vbHourglass);
   Screen().MousePointer(vbDefault);

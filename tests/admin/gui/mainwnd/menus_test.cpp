@@ -3,11 +3,13 @@
 // and entries, the bars' switches, Back and the help entries.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
+#include "platform/ui/dump.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
@@ -213,6 +215,46 @@ TEST_F(MenusTest, HidingTheBarsGivesTreeAndListTheirPlace) {
   w.MenuItem("mnuViewToolbar").Choose();
   EXPECT_TRUE(w.tbToolBar->Visible());
   EXPECT_EQ(w.tvTreeView->Top(), toolbar);
+}
+
+TEST_F(MenusTest, AtEverySizeTheStatusBarSitsAtTheBottomAndTreeAndListEndAboveIt) {
+  frmMain& w = Open();
+  // The tree's, the list's and the status bar's lines of the dump, with
+  // their places.
+  auto layout = [&] {
+    std::string lines;
+    std::istringstream dump(zt::ui::DumpWindow(w, true));
+    for (std::string line; std::getline(dump, line);)
+      if (line.find("tvTreeView") != std::string::npos || line.find("lvListView") != std::string::npos ||
+          line.find("sbStatusBar") != std::string::npos || line.find("Form ") == 0)
+        lines += line.substr(line.rfind(' ', line.rfind(' ') - 1) + 1) + "\n";
+    return lines;
+  };
+  auto at = [](int left, int top, int width, int height) {
+    return std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x" +
+           std::to_string(height) + "\n";
+  };
+  struct Size {
+    int width, height;  // pixels
+  };
+  for (const Size size : {Size{666, 333}, Size{900, 700}, Size{400, 260}}) {
+    zt::ui::testing::DragWindowSize(w, size.width, size.height);
+    const int inner = w.ScaleHeight();
+    const int status = w.sbStatusBar->Height();
+    const int toolbar = w.tbToolBar->Height();
+    const int tree = w.tvTreeView->Width();
+    const int below = inner - status;
+    EXPECT_EQ(layout(), "inner " + std::to_string(w.ScaleWidth()) + "x" + std::to_string(inner) + "\n" +
+                            at(0, toolbar, tree, below - toolbar) +
+                            at(tree + 40, toolbar, w.Width() - (tree + 140), below - toolbar) +
+                            at(0, below, w.ScaleWidth(), status))
+        << size.width << "x" << size.height;
+  }
+  w.MenuItem("mnuViewStatusBar").Choose();
+  EXPECT_EQ(w.tvTreeView->Top() + w.tvTreeView->Height(), w.ScaleHeight()) << "without the bar, down to the edge";
+  w.MenuItem("mnuViewToolbar").Choose();
+  EXPECT_EQ(w.lvListView->Top(), 0);
+  EXPECT_EQ(w.lvListView->Height(), w.ScaleHeight());
 }
 
 TEST_F(MenusTest, BackGoesToTheParentAndStopsAtTheRoot) {

@@ -7,6 +7,7 @@
 
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/labels.h"
+#include "platform/ui/form.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/runtime.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
@@ -83,6 +84,29 @@ TEST_F(SettingsTest, AWindowTheUserDraggedAndSizedLaysOutAndComesBackSo) {
   EXPECT_EQ(again.Top(), zt::ui::TwipsFromPixels(80));
   EXPECT_EQ(again.Width(), width);
   EXPECT_EQ(again.Height(), zt::ui::TwipsFromPixels(520));
+}
+
+TEST_F(SettingsTest, ClosingAMaximizedOrMinimizedWindowKeepsItsLastNormalPlaceAndSize) {
+  for (const int state : {zt::ui::vbMaximized, zt::ui::vbMinimized}) {
+    frmMain& w = Open();
+    w.Move(1200, 900, 11000, 6000);
+    Restart();
+    frmMain& big = Open();
+    big.WindowState(state);
+    zt::ui::ProcessPendingMessages();
+    ASSERT_EQ(big.WindowState(), state);
+    big.SizeControls(4000);
+    Restart();
+    EXPECT_EQ(Stored("MainForm", "Left"), "1200") << state;
+    EXPECT_EQ(Stored("MainForm", "Top"), "900") << state;
+    EXPECT_EQ(Stored("MainForm", "Width"), "11000") << state;
+    EXPECT_EQ(Stored("MainForm", "Height"), "6000") << state;
+    EXPECT_EQ(Stored("MainForm", "Splitter"), "4000") << "the rest is written " << state;
+    frmMain& again = Open();
+    EXPECT_EQ(again.WindowState(), zt::ui::vbNormal);
+    EXPECT_EQ(again.Width(), 11000);
+    Restart();
+  }
 }
 
 TEST_F(SettingsTest, AStoredServerTimeoutAppliesAtLoad) {

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/gui/shell/registry_settings.h"
@@ -114,6 +116,55 @@ TEST_F(ProgramTest, AFirstStartRegistersItsServersLogsOnAndShowsEachWindow) {
   EXPECT_EQ(GetCompanySetting(kCompany, "LastAdminServer", ""), zttest::kHost);
   // A second start finds everything registered already.
   ASSERT_EQ(Run(kPassword), 0);
+}
+
+// The environment of one run of the program, put back afterwards.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ProgramTest, WithoutADisplayAPersonCouldUseTheProgramSaysSoAndEnds) {
+  struct Case {
+    const char* what;
+    const char* display;
+    const char* platform;
+  };
+  const Case cases[] = {
+      {"no display named", nullptr, nullptr},
+      {"the offscreen platform asked for", nullptr, "offscreen"},
+      {"a display nobody serves", ":4093", nullptr},
+  };
+  zt::testing::RegistryFolder registry;
+  for (const Case& c : cases) {
+    ScopedEnvironment environment;
+    environment.Set("DISPLAY", c.display);
+    environment.Set("WAYLAND_DISPLAY", nullptr);
+    environment.Set("QT_QPA_PLATFORM", c.platform);
+    environment.Set("ASAN_OPTIONS", "detect_leaks=0");
+    ProcessPipe pipe;
+    ASSERT_TRUE(ProcessStartReading({Program()}, "/dev/null", ProcessErrors::kMerge, &pipe)) << c.what;
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipe.fd, buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    close(pipe.fd);
+    EXPECT_EQ(ProcessWait(pipe.pid), 1) << c.what;
+    EXPECT_NE(said.find("morvelin: no display can be opened"), std::string::npos) << c.what << ": " << said;
+  }
 }
 
 TEST_F(ProgramTest, ARefusedLogonEndsTheUnattendedRunWithAFailure) {

@@ -34,7 +34,7 @@ class DetailsForm : public testing::ShellForm {
   ControlArray<zt::ui::Label> lbltabDetails;
   TabStrip* tabDetails = nullptr;
   Toolbar* tbrMain = nullptr;
-  Menu* mnuFile = nullptr;
+  Menu *mnuFile = nullptr, *mnuFileRule = nullptr, *mnuFileClose = nullptr;
 
  protected:
   void Design() override {
@@ -64,6 +64,10 @@ class DetailsForm : public testing::ShellForm {
     tbrMain->Add(-1, "plain", "Plain");
     mnuFile = Make<Menu>("mnuFile", {});
     mnuFile->Caption("SeverityError");
+    mnuFileRule = Make<Menu>("mnuFileRule", {}, mnuFile);
+    mnuFileRule->Caption("-");
+    mnuFileClose = Make<Menu>("mnuFileClose", {}, mnuFile);
+    mnuFileClose->Caption("SeverityFatal");
   }
   void Form_Load() override {
     LocalizeForm(*this);
@@ -88,6 +92,9 @@ TEST_F(LocalizeTest, AFormIsTranslatedAtLoadAndMissingKeysShowWithQuestionMarks)
   EXPECT_EQ(form.tbrMain->Item(1).ToolTipText(), "Warning");
   EXPECT_EQ(form.tbrMain->Item(2).ToolTipText(), "");
   EXPECT_EQ(form.mnuFile->Caption(), "Error");
+  EXPECT_EQ(form.mnuFileRule->Caption(), "-") << "a rule has no text to translate";
+  EXPECT_TRUE(form.mnuFileRule->IsRule());
+  EXPECT_EQ(form.mnuFileClose->Caption(), "Fatal");
 }
 
 TEST_F(LocalizeTest, LabelTablesTranslateTheObjectModelsValues) {

@@ -166,6 +166,23 @@ TEST_F(LoginTest, EveryWayOfCancellingEndsWithoutAWindowOrASetting) {
   }
 }
 
+TEST_F(LoginTest, TheLabelsAccessKeysMoveTheFocusToTheirFields) {
+  SaveCompanySetting(kCompany, "LastAdminServer", zttest::kHost);
+  Boxes().ExpectModal("frmLogin", [](Form& form) {
+    frmLogin& login = Login(form);
+    EXPECT_TRUE(login.edtHostName->HasFocus());
+    zt::ui::testing::PressKey(*login.edtHostName, 'P', vbAltMask);
+    EXPECT_TRUE(login.edtPassword->HasFocus());
+    Type(*login.edtPassword, kPassword);
+    zt::ui::testing::PressKey(*login.edtPassword, 'H', vbAltMask);
+    ASSERT_TRUE(login.edtHostName->HasFocus());
+    EXPECT_EQ(login.edtHostName->SelLength(), static_cast<int>(std::string(zttest::kHost).size()))
+        << "the host comes selected, ready to be typed over";
+    zt::ui::testing::PressKey(*login.edtHostName, 0x0D);
+  });
+  ASSERT_TRUE(Main());
+}
+
 TEST_F(LoginTest, EnterInThePasswordFieldLogsOn) {
   Boxes().ExpectModal("frmLogin", [](Form& form) {
     Type(*Login(form).edtHostName, zttest::kHost);

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# morvelin installed and used as a person uses it: on an X server of its own
+# with a window manager, against zt-testserver's demo installation, for a
+# user with a fresh home. Keys and clicks come from xdotool; the program's
+# own dialogs answer (no script inside it). After each step the program must
+# still run, and a picture of the screen goes into the pictures folder.
+#
+#   drive_on_xvfb.sh BUILD_DIR TEST_SERVER PICTURES_DIR
+#
+# Exit status 0 when every step passed, 77 (skipped) when no X server can
+# start, 1 on the first failure. Every wait is bounded.
+set -euo pipefail
+build=$1
+test_server=$2
+pictures=$3
+
+# Each wait for a window gives up after this many tenths of a second.
+patience=${ZT_XVFB_PATIENCE:-300}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "${work:-/nonexistent}/morvelin.log" ] && { echo "--- the program said:" >&2; tail -20 "$work/morvelin.log" >&2; }
+  exit 1
+}
+
+for tool in Xvfb openbox xdotool import xprop; do
+  command -v "$tool" >/dev/null || {
+    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
+    fail "$tool is not installed (scripts/setup installs it)"
+  }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+rm -rf "$pictures"
+mkdir -p "$pictures"
+step=0
+picture() {
+  step=$((step + 1))
+  import -window root "$pictures/$(printf %02d "$step")-$1.png" || fail "no picture of $1"
+}
+
+# The installed program, for a new user: nothing registered, nothing remembered.
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
+program="$work/prefix/bin/morvelin"
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
+unset ZT_REGISTRY_DIR QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The program's own leak report would only repeat the toolkit's.
+export ASAN_OPTIONS=detect_leaks=0
+
+# An X server on a display nobody else uses: it names the display itself.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+display=
+read -r -t 20 display <"$work/displayfd" || true
+[ -n "$display" ] || { echo "SKIP: Xvfb cannot start: $(tail -3 "$work/xvfb.log")"; exit 77; }
+export DISPLAY=":$display"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for ((i = 0; ; i++)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  ((i < patience)) || fail "openbox does not manage the display"
+  sleep 0.1
+done
+
+offset=$(( (1 << 20) + 64 * ($$ % 4096) ))
+"$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
+pids+=($!)
+for ((i = 0; ; i++)); do
+  grep -q serving "$work/server.log" && break
+  ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
+  sleep 0.1
+done
+export ZENTRARPCOFFSET=$offset
+
+morvelin=
+start() {
+  ZENTRARPCOFFSET=$offset "$program" </dev/null >"$work/morvelin.log" 2>&1 &
+  morvelin=$!
+  pids+=("$morvelin")
+}
+alive() {
+  kill -0 "$morvelin" 2>/dev/null || {
+    local code=0
+    wait "$morvelin" || code=$?
+    fail "morvelin ended (status $code) after: $1"
+  }
+}
+# The visible window whose name matches, once it shows; fails after the patience.
+window() {
+  local found
+  for ((i = 0; ; i++)); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    kill -0 "$morvelin" 2>/dev/null || fail "morvelin ended while waiting for \"$1\""
+    ((i < patience)) || fail "no window \"$1\" within $((patience / 10)) s"
+    sleep 0.1
+  done
+}
+# Waits until the window is no longer on the screen.
+gone() {
+  for ((i = 0; ; i++)); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    ((i < patience)) || fail "window $1 ($2) stays"
+    sleep 0.1
+  done
+}
+# Another visible window than the ones named: a message box.
+other_window() {
+  local w name
+  for ((i = 0; ; i++)); do
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+      name=$(xdotool getwindowname "$w" 2>/dev/null || true)
+      [[ "$name" =~ $1 ]] || { echo "$w"; return; }
+    done
+    kill -0 "$morvelin" 2>/dev/null || fail "morvelin ended while waiting for a box"
+    ((i < patience)) || fail "no box within $((patience / 10)) s"
+    sleep 0.1
+  done
+}
+focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+type_text() { xdotool type --delay 15 "$1"; }
+# The client area of a window: x y width height.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+# Ends with the main window's close: the program must exit with status 0.
+ended_cleanly() {
+  for ((i = 0; ; i++)); do
+    kill -0 "$morvelin" 2>/dev/null || break
+    ((i < patience)) || fail "morvelin does not end after: $1"
+    sleep 0.1
+  done
+  local code=0
+  wait "$morvelin" || code=$?
+  [ "$code" -eq 0 ] || fail "morvelin exit status $code after: $1"
+}
+
+# First start: the logon dialog, centred on the screen.
+start
+login=$(window '^Login$')
+focus "$login"
+picture login
+# Centred, give or take the window manager's frame.
+centred_on() {
+  local x y w h cx cy cw ch
+  read -r x y w h < <(geometry "$1")
+  read -r cx cy cw ch <<<"$2"
+  local dx=$(( x + w / 2 - (cx + cw / 2) )) dy=$(( y + h / 2 - (cy + ch / 2) ))
+  (( dx * dx <= 100 && dy * dy <= 400 )) || fail "$3 is not centred: at $x,$y ${w}x$h over $2"
+}
+centred_on "$login" "0 0 1280 800" "the logon dialog"
+
+# A wrong password: the program's own box tells it; OK answers it.
+xdotool key alt+h
+type_text 127.0.0.1
+xdotool key alt+p
+type_text wrong
+xdotool key Return
+box=$(other_window '^Login$')
+alive "a wrong password"
+picture wrong-password
+focus "$box"
+xdotool key Return
+gone "$box" "the box"
+alive "the box's OK"
+
+# The right password, typed over the selected wrong one.
+focus "$login"
+type_text demo
+xdotool key Return
+main=$(window '^MORVELIN Administrator$')
+alive "the logon"
+sleep 0.5  # the first activation fills the list
+picture main-window
+read -r mx my mw mh < <(geometry "$main")
+
+# The server node's popup: End selects the last node (the demo's server),
+# the right button opens its menu, Escape closes it.
+focus "$main"
+xdotool key End
+xdotool mousemove --window "$main" 60 $((mh - 60)) click 3
+sleep 0.3
+alive "the server's popup"
+picture server-popup
+xdotool key Escape
+alive "Escape on the popup"
+
+# View > Options, then Cancel.
+xdotool key alt+v
+sleep 0.2
+picture view-menu
+xdotool key o
+options=$(window '^Options$')
+alive "View Options"
+picture options
+centred_on "$options" "$(geometry "$main")" "the options dialog"
+focus "$options"
+xdotool key Escape
+gone "$options" Options
+alive "cancelling the options"
+
+# Maximized (a double click on the caption), then closed.
+xdotool mousemove --window "$main" $((mw / 2)) -8 click --repeat 2 --delay 80 1
+for ((i = 0; ; i++)); do
+  maximized "$main" && break
+  ((i < patience)) || fail "the main window does not maximize"
+  sleep 0.1
+done
+sleep 0.3
+alive "maximizing"
+picture maximized
+focus "$main"
+xdotool key alt+F4
+ended_cleanly "closing the maximized window"
+
+# Second start: the host remembered, the window back at its normal size.
+start
+login=$(window '^Login$')
+focus "$login"
+xdotool key alt+p
+type_text demo
+xdotool key Return
+main=$(window '^MORVELIN Administrator$')
+alive "the second logon"
+sleep 0.5
+picture second-start
+read -r sx sy sw sh < <(geometry "$main")
+maximized "$main" && fail "the second start opens maximized"
+[ "$sw $sh" = "$mw $mh" ] || fail "the second start opens at ${sw}x$sh, not the normal ${mw}x$mh"
+focus "$main"
+xdotool key alt+f
+sleep 0.2
+xdotool key c
+ended_cleanly "File Close"
+echo "PASS: $step pictures in $pictures"
