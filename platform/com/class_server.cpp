@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
 
 namespace zt::com {
 namespace {
@@ -39,6 +40,8 @@ std::string FolderOf(const std::string& path) {
 
 HRESULT RegisterServer(const ClassEntry* classes, size_t count, const TypeLibInfo* typeLib,
                        const std::string& modulePath) {
+  // Every value of the registration, then one write of the store.
+  zt::registry::UpdateBatch batch;
   bool ok = true;
   for (size_t i = 0; i < count; ++i) {
     const ClassEntry& c = classes[i];
@@ -76,6 +79,7 @@ HRESULT RegisterServer(const ClassEntry* classes, size_t count, const TypeLibInf
       ok = ok && SetText(ikey + "\\TypeLib", "Version", version);
     }
   }
+  ok = batch.Finish() == ERROR_SUCCESS && ok;
   return ok ? S_OK : SELFREG_E_CLASS;
 }
 

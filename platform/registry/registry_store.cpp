@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/base/config_folder.h"
 #include "platform/registry/registry.h"
@@ -134,6 +136,21 @@ int64_t HeldGeneration(int fd) {
   return static_cast<int64_t>(GenerationOf(std::string_view(head, static_cast<size_t>(n))));
 }
 
+class FileLock;
+
+// The open batch: the roots it holds locked and those it changed.
+struct OpenBatch {
+  int depth = 0;
+  std::map<std::string, std::unique_ptr<FileLock>> locks;
+  std::set<std::string> changed;
+  bool failed = false;
+};
+
+OpenBatch& Batch() {
+  static OpenBatch batch;
+  return batch;
+}
+
 // Whether cached still is what the file at path holds.
 bool StillCurrent(const CachedRoot& cached, const struct stat& st) {
   if (cached.file.get() < 0 || !cached.stamp.SameAs(st)) return false;
@@ -144,6 +161,12 @@ bool StillCurrent(const CachedRoot& cached, const struct stat& st) {
 // The current root of path (from the cache when the file is unchanged).
 LONG Load(const std::string& path, CachedRoot** root) {
   auto& cache = Cache();
+  // A root the open batch changed is ahead of its file, which nobody else
+  // writes while the batch holds its lock.
+  if (Batch().changed.count(path) && cache.count(path)) {
+    *root = &cache[path];
+    return ERROR_SUCCESS;
+  }
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) {
@@ -263,11 +286,43 @@ LONG ReadRoot(Root root, const std::function<LONG(const Key&)>& read) {
 // longer match the file (the change failed, the write failed) it is dropped,
 // so the next call reads the file again. The generation written follows the
 // one of the file read under the lock, so no two versions share one.
+namespace {
+
+// Writes the cached tree of the root back as its next generation.
+LONG WriteBack(const std::string& path, CachedRoot& cached) {
+  const uint64_t generation = cached.generation + 1;
+  FileDescriptor written;
+  FileStamp stamp;
+  if (!WriteWholeFile(path, Serialize(cached.tree, generation), &written, &stamp)) {
+    Cache().erase(path);
+    return ERROR_CANTWRITE;
+  }
+  cached.file = std::move(written);
+  cached.stamp = stamp;
+  cached.generation = generation;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
 LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& change) {
   std::lock_guard<std::mutex> guard(StoreMutex());
   std::string path = RootFile(root);
-  FileLock lock(StoreFolder(), path);
-  if (!lock.Held()) return ERROR_CANTWRITE;
+  OpenBatch& batch = Batch();
+  std::unique_ptr<FileLock> own;
+  FileLock* lock = nullptr;
+  if (batch.depth > 0) {
+    auto& held = batch.locks[path];
+    if (!held) held = std::make_unique<FileLock>(StoreFolder(), path);
+    lock = held.get();
+  } else {
+    own = std::make_unique<FileLock>(StoreFolder(), path);
+    lock = own.get();
+  }
+  if (!lock->Held()) {
+    if (batch.depth > 0) batch.locks.erase(path);
+    return ERROR_CANTWRITE;
+  }
   CachedRoot* cached = nullptr;
   LONG rc = Load(path, &cached);
   if (rc != ERROR_SUCCESS) return rc;
@@ -275,20 +330,41 @@ LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& chang
   rc = change(cached->tree, &changed);
   if (rc != ERROR_SUCCESS) {
     Cache().erase(path);
+    // What the batch changed before in this root went with the tree.
+    if (batch.changed.erase(path)) batch.failed = true;
     return rc;
   }
   if (!changed) return ERROR_SUCCESS;
-  const uint64_t generation = cached->generation + 1;
-  FileDescriptor written;
-  FileStamp stamp;
-  if (!WriteWholeFile(path, Serialize(cached->tree, generation), &written, &stamp)) {
-    Cache().erase(path);
-    return ERROR_CANTWRITE;
+  if (batch.depth > 0) {
+    batch.changed.insert(path);
+    return ERROR_SUCCESS;
   }
-  cached->file = std::move(written);
-  cached->stamp = stamp;
-  cached->generation = generation;
-  return ERROR_SUCCESS;
+  return WriteBack(path, *cached);
+}
+
+UpdateBatch::UpdateBatch() {
+  std::lock_guard<std::mutex> guard(StoreMutex());
+  ++Batch().depth;
+}
+
+UpdateBatch::~UpdateBatch() { Finish(); }
+
+LONG UpdateBatch::Finish() {
+  std::lock_guard<std::mutex> guard(StoreMutex());
+  if (finished_) return ERROR_SUCCESS;
+  finished_ = true;
+  OpenBatch& batch = Batch();
+  if (--batch.depth > 0) return ERROR_SUCCESS;
+  LONG rc = batch.failed ? ERROR_CANTWRITE : ERROR_SUCCESS;
+  for (const std::string& path : batch.changed) {
+    auto cached = Cache().find(path);
+    const LONG written = cached == Cache().end() ? ERROR_CANTWRITE : WriteBack(path, cached->second);
+    if (written != ERROR_SUCCESS) rc = written;
+  }
+  batch.changed.clear();
+  batch.locks.clear();
+  batch.failed = false;
+  return rc;
 }
 
 }  // namespace zt::registry

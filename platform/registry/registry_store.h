@@ -33,6 +33,26 @@ LONG ReadRoot(Root root, const std::function<LONG(const Key&)>& read);
 // A file that cannot be parsed is never overwritten (ERROR_BADDB).
 LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& change);
 
+// Many changes as one write: while a batch lives, each root that a change
+// touches stays locked and every change is made in memory; Finish (or the
+// end of the batch) writes each changed root once, as one file renamed over
+// the old one, and lets the locks go. Other processes see the roots as they
+// were before the batch until then. Batches nest: the outermost writes.
+class UpdateBatch {
+ public:
+  UpdateBatch();
+  ~UpdateBatch();
+  UpdateBatch(const UpdateBatch&) = delete;
+  UpdateBatch& operator=(const UpdateBatch&) = delete;
+  // ERROR_SUCCESS, or ERROR_CANTWRITE when a root could not be written (or
+  // a change of it failed in the batch: that root keeps its old file).
+  // An inner batch's Finish writes nothing and answers ERROR_SUCCESS.
+  LONG Finish();
+
+ private:
+  bool finished_ = false;
+};
+
 }  // namespace zt::registry
 
 #pragma GCC visibility pop

@@ -2,6 +2,7 @@
 // "&x" marks x, shown underlined; "&&" shows one "&" and marks nothing.
 #ifndef ZT_PLATFORM_UI_MNEMONICS_H
 #define ZT_PLATFORM_UI_MNEMONICS_H
+#pragma GCC visibility push(default)
 
 #include <QChar>
 #include <QString>
@@ -21,4 +22,5 @@ QString LabelRichText(const std::string& text, bool prefix);
 
 }  // namespace zt::ui
 
+#pragma GCC visibility pop
 #endif

@@ -78,6 +78,9 @@ TEST_F(ActivationTest, RegistrationWritesTheClassKeys) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReadDefault(c.key, c.name), c.value) << c.key << " " << (c.name ? c.name : "@");
+  // All the values of the registration, one write of the store's file.
+  const std::string file = folder_.Read("HKEY_CLASSES_ROOT");
+  EXPECT_TRUE(file.starts_with("; registry store generation 1\n")) << file.substr(0, 40);
 }
 
 TEST_F(ActivationTest, CreatesByProgIdAndClsidThroughTheRegistry) {

@@ -276,6 +276,38 @@ TEST_F(RegistryTest, AFileWithoutAGenerationIsReadAndCountedFromItsFirstChange) 
   RegCloseKey(k);
 }
 
+TEST_F(RegistryTest, ABatchWritesEachChangedRootOnceWhenItEnds) {
+  folder_.Write("HKEY_CURRENT_USER", "; registry store generation 4\n[Software]\n\"old\"=\"kept\"\n");
+  const std::string before = folder_.Read("HKEY_CURRENT_USER");
+  {
+    zt::registry::UpdateBatch batch;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\Batch");
+    for (const char* name : {"a", "b", "c"}) SetText(k, name, name);
+    HKEY c = Create(HKEY_CLASSES_ROOT, "Batch.Class");
+    SetText(c, "x", "y");
+    EXPECT_EQ(GetText(k, "b"), "b") << "the process reads what its batch changed";
+    {
+      zt::registry::UpdateBatch inner;
+      SetText(k, "d", "d");
+      EXPECT_EQ(inner.Finish(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(folder_.Read("HKEY_CURRENT_USER"), before) << "nothing written before the outer batch ends";
+    RegCloseKey(k);
+    RegCloseKey(c);
+    EXPECT_EQ(batch.Finish(), ERROR_SUCCESS);
+  }
+  const std::string user = folder_.Read("HKEY_CURRENT_USER");
+  EXPECT_TRUE(user.starts_with("; registry store generation 5\n")) << "one write: " << user;
+  EXPECT_NE(user.find("\"old\"=\"kept\""), std::string::npos) << user;
+  EXPECT_NE(user.find("\"d\"=\"d\""), std::string::npos) << user;
+  EXPECT_TRUE(folder_.Read("HKEY_CLASSES_ROOT").starts_with("; registry store generation 1\n"));
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\Batch");
+  SetText(k, "e", "e");
+  EXPECT_TRUE(folder_.Read("HKEY_CURRENT_USER").starts_with("; registry store generation 6\n"))
+      << "after the batch every change is written at once again";
+  RegCloseKey(k);
+}
+
 TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
   const std::string damaged = "[Software]\n\"v\"=not a value\n";
   folder_.Write("HKEY_CURRENT_USER", damaged);
