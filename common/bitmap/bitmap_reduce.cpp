@@ -213,6 +213,70 @@ int64_t FullWords(const Bitmap* b) {
   return ((b->width & 7) != 0 ? rowBytes - 1 : rowBytes) / 8;
 }
 
+// Thirty-two result pixels of bm_Reduce2 from a 64-bit word of each of two
+// rows, in every lane: a pixel is black when at least two of its 2 x 2
+// block are, and result bit i comes from source bits 2i and 2i + 1 (the
+// lane's low 32 bits hold them).
+template <class Word>
+[[gnu::always_inline]] inline void ReduceLanes2(const Word& upper, const Word& lower, Word& pixels) {
+  const Word ue = upper & kOnes2, uo = (upper >> 1) & kOnes2;
+  const Word le = lower & kOnes2, lo = (lower >> 1) & kOnes2;
+  Word x = (ue & uo) | (le & lo) | ((ue | uo) & (le | lo));
+  x = (x | (x >> 1)) & kOnes4;
+  x = (x | (x >> 2)) & kLowNibbles;
+  x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  pixels = x | (x >> 16);
+}
+
+// The low four bytes of each lane, in lane order.
+[[gnu::always_inline]] inline void StoreHalves(unsigned char* out, const Lanes8& f) {
+  Bytes64 b = reinterpret_cast<Bytes64>(f);
+  Bytes32 packed = __builtin_shufflevector(b, b, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27, 32, 33, 34,
+                                           35, 40, 41, 42, 43, 48, 49, 50, 51, 56, 57, 58, 59);
+  memcpy(out, &packed, sizeof packed);
+}
+[[gnu::always_inline]] inline void StoreHalves(unsigned char* out, const Lanes4& f) {
+  Bytes32 b = reinterpret_cast<Bytes32>(f);
+  Bytes16 packed = __builtin_shufflevector(b, b, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27);
+  memcpy(out, &packed, sizeof packed);
+}
+
+// The full words of one row pair of bm_Reduce2, a vector at a time; the
+// last few words (and short rows) a word at a time. Little-endian hosts.
+template <class Vector>
+[[gnu::always_inline]] inline void ReduceRow2With(const unsigned char* upper, const unsigned char* lower,
+                                                  int64_t words, unsigned char* out) {
+  constexpr int64_t kWords = sizeof(Vector) / 8;
+  int64_t i = 0;
+  for (; i + kWords <= words; i += kWords) {
+    Vector u, l, f;
+    memcpy(&u, upper + 8 * i, sizeof u);
+    memcpy(&l, lower + 8 * i, sizeof l);
+    ReduceLanes2(u, l, f);
+    StoreHalves(out + 4 * i, f);
+  }
+  for (; i < words; ++i) {
+    uint64_t f;
+    ReduceLanes2(Load(upper + 8 * i), Load(lower + 8 * i), f);
+    const uint32_t pixels = static_cast<uint32_t>(f);
+    memcpy(out + 4 * i, &pixels, 4);
+  }
+}
+
+__attribute__((target("default")))
+void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
+  ReduceRow2With<Lanes4>(upper, lower, words, out);
+}
+__attribute__((target("avx2")))
+void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
+  ReduceRow2With<Lanes4>(upper, lower, words, out);
+}
+__attribute__((target(ZT_TARGET_512)))
+void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
+  ReduceRow2With<Lanes8>(upper, lower, words, out);
+}
+
 }  // namespace
 
 void bm_InitReduceTables() { Tables(); }
@@ -229,18 +293,26 @@ void bm_PackCounts(unsigned char* row, const unsigned char* counts, int32_t n, c
   }
 }
 
+
 Bitmap* bm_Reduce2(const Bitmap* source) {
   Bitmap* out = NewReduced(source, 2);
   if (out == nullptr) return nullptr;
   const ReduceTables& t = Tables();
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
   const unsigned char mask = LastByteMask(source->width);
+  const int64_t words = FullWords(source);
   for (int32_t r = 0; r < out->height; ++r) {
     if (2 * int64_t{r} + 1 >= source->height) break;  // an odd last source row is not used
     const unsigned char* upper = bm_RowOf(source, 2 * r);
     const unsigned char* lower = bm_RowOf(source, 2 * r + 1);
     unsigned char* row = bm_RowOf(out, r);
-    for (int64_t j = 0; j < rb2; ++j) {
+    int64_t j = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      ReduceRow2(upper, lower, words, row);
+      j = 4 * words;
+    }
+    // The rest, a pair of bytes at a time through the table.
+    for (; j < rb2; ++j) {
       unsigned char value = 0;
       for (int half = 0; half < 2; ++half) {
         int64_t k = 2 * j + half;
@@ -260,7 +332,6 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
   const int64_t rb = BitmapRowBytes(source->width);
   const unsigned char mask = LastByteMask(source->width);
   const int64_t words = FullWords(source);
-  unsigned char counts[16];
   for (int32_t band = 0; band < out->height; ++band) {
     const int32_t first = 4 * band;
     const int32_t rows = source->height - first < 4 ? source->height - first : 4;
@@ -269,18 +340,20 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
     for (int32_t r = 0; r < 4; ++r) band4[r] = bm_RowOf(source, first + (r < rows ? r : rows - 1));
     ReduceBand4(band4, rows, words, row);
     if (8 * words >= rb) continue;
-    // The tail: counted byte by byte and packed through the threshold table.
-    memset(counts, 0, sizeof counts);
-    for (int32_t r = 0; r < rows; ++r) {
-      uint64_t tail = LoadTail(bm_RowOf(source, first + r), 8 * words, rb, mask);
-      for (int k = 0; k < 8; ++k) {
-        unsigned byte = static_cast<unsigned>(tail >> (8 * k)) & 0xFF;
-        counts[2 * k] = static_cast<unsigned char>(counts[2 * k] + std::popcount(byte & 0x0Fu));
-        counts[2 * k + 1] = static_cast<unsigned char>(counts[2 * k + 1] + std::popcount(byte & 0xF0u));
-      }
+    // The tail: the rest of each row, masked, as a word of its own (white
+    // beyond the row), through the same count.
+    const int64_t left = rb - 8 * words;
+    unsigned char tails[4][8] = {};
+    const unsigned char* tail4[4];
+    for (int32_t r = 0; r < 4; ++r) {
+      memcpy(tails[r], band4[r] + 8 * words, static_cast<size_t>(left));
+      tails[r][left - 1] = static_cast<unsigned char>(tails[r][left - 1] & mask);
+      tail4[r] = tails[r];
     }
-    int64_t pixels = out->width - 16 * words;
-    bm_PackCounts(row + 2 * words, counts, static_cast<int32_t>(pixels < 16 ? pixels : 16), bm_ReduceTable16());
+    uint64_t flags;
+    CountAndPack4(tail4, rows, 0, flags);
+    row[2 * words] = static_cast<unsigned char>(flags);
+    if (out->width - 16 * words > 8) row[2 * words + 1] = static_cast<unsigned char>(flags >> 32);
   }
   return out;
 }

@@ -32,10 +32,23 @@ Table& TheTable() {
   return *table;
 }
 
+// The window found last, so that the links of one message's subclass chain
+// find it without a lookup each: records stay where they are until their
+// window goes, and the destruction forgets it.
+struct LastFound {
+  std::uintptr_t key = 0;
+  Record* record = nullptr;
+};
+LastFound last_found;
+
 Record* Find(HWND hwnd) {
+  const auto key = reinterpret_cast<std::uintptr_t>(hwnd);
+  if (key != 0 && key == last_found.key) return last_found.record;
   auto& live = TheTable().live;
-  auto it = live.find(reinterpret_cast<std::uintptr_t>(hwnd));
-  return it == live.end() ? nullptr : &it->second;
+  auto it = live.find(key);
+  if (it == live.end()) return nullptr;
+  last_found = {key, &it->second};
+  return &it->second;
 }
 
 // The bottom of every chain: the window's own target.
@@ -56,7 +69,11 @@ HWND CreateWindowHandle(WindowTarget* target) {
   return reinterpret_cast<HWND>(key);
 }
 
-void DestroyWindowHandle(HWND hwnd) { TheTable().live.erase(reinterpret_cast<std::uintptr_t>(hwnd)); }
+void DestroyWindowHandle(HWND hwnd) {
+  const auto key = reinterpret_cast<std::uintptr_t>(hwnd);
+  if (key == last_found.key) last_found = {};
+  TheTable().live.erase(key);
+}
 
 bool IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
 

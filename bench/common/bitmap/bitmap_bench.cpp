@@ -1,6 +1,10 @@
 // A full fax page through bm_Reduce4 and bm_Or (on a byte boundary and off
 // it) and bm_Overlay, each against a plain memcpy of the page in the same
-// run; the ratio to memcpy is printed at the end (target: within 4x).
+// run; the ratio to memcpy is printed at the end (target: within 4x). Then
+// with --widths the reductions at widths from 8 to 4,864 pixels, each page
+// of about a fax page's bytes, against memcpy of the same bytes in
+// interleaved pairs (the worst median ratio over the widths is printed),
+// and the time of a glyph-sized bm_Or.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "common/bitmap/bitmap_blit.h"
 #include "common/bitmap/bitmap_fonts.h"
 #include "common/bitmap/bitmap_reduce.h"
+#include "bench/paired_runs.h"
 
 namespace {
 
@@ -108,9 +113,77 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// A page of the width with about a fax page's bytes, typed text on it.
+Bitmap* TextPageOfWidth(int32_t width, size_t* bytes) {
+  const int32_t rowBytes = (width + 7) / 8;
+  const int32_t height = static_cast<int32_t>(kPageBytes / static_cast<size_t>(rowBytes));
+  Bitmap* page = bm_CreateBitmap(width, height);
+  for (int32_t y = 10; y < height; y += 30) bm_DrawText(page, 2, y, 3, 0, 0, "Sehr geehrte Damen und Herren, anbei die Unterlagen");
+  *bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
+  return page;
+}
+
+int RunWidths() {
+  const int32_t widths[] = {8, 13, 61, 64, 100, 333, 1000, 1727, 1728, 1729, 2000, 2432, 3000, 4095, 4864};
+  struct Op {
+    const char* name;
+    Bitmap* (*reduce)(const Bitmap*);
+    double worst = 0;
+    int32_t worstWidth = 0;
+  } ops[] = {{"bm_Reduce2", bm_Reduce2}, {"bm_Reduce4", bm_Reduce4}};
+  std::printf("%-11s %6s %9s %9s %8s %13s\n", "operation", "width", "op us", "memcpy us", "ratio", "ratio spread");
+  for (int32_t width : widths) {
+    size_t bytes = 0;
+    Bitmap* page = TextPageOfWidth(width, &bytes);
+    std::vector<unsigned char> copy(bytes);
+    for (Op& op : ops) {
+      constexpr int kCalls = 20;
+      const zt::bench::Pairs pairs = zt::bench::TimePairs(
+          15,
+          [&] {
+            for (int i = 0; i < kCalls; ++i) bm_FreeBitmap(op.reduce(page));
+          },
+          [&] {
+            for (int i = 0; i < kCalls; ++i) {
+              memcpy(copy.data(), page->bits, bytes);
+              benchmark::ClobberMemory();
+            }
+          });
+      std::printf("%-11s %6d %9.1f %9.1f %7.2fx %6.2f-%-6.2f\n", op.name, width, pairs.a.median / kCalls * 1e6,
+                  pairs.b.median / kCalls * 1e6, pairs.ratio.median, pairs.ratio.low, pairs.ratio.high);
+      if (pairs.ratio.median > op.worst) {
+        op.worst = pairs.ratio.median;
+        op.worstWidth = width;
+      }
+    }
+    bm_FreeBitmap(page);
+  }
+  for (const Op& op : ops)
+    std::printf("%s: worst median ratio to memcpy %.2fx (at %d pixels)\n", op.name, op.worst, op.worstWidth);
+
+  // A glyph-sized OR onto a page: the fixed cost of a call.
+  Bitmap* target = bm_CreateFaxPage();
+  Bitmap* glyph = bm_CreateBitmap(16, 24);
+  constexpr int kGlyphs = 100000;
+  std::vector<double> perCall;
+  for (int round = 0; round < 9; ++round)
+    perCall.push_back(zt::bench::Seconds([&] {
+                        for (int i = 0; i < kGlyphs; ++i) {
+                          bm_Or(target, 3 + (i & 511), 40, glyph);
+                          benchmark::ClobberMemory();
+                        }
+                      }) /
+                      kGlyphs * 1e9);
+  std::printf("bm_Or of a 16 x 24 glyph at an odd x: %.1f ns a call (median)\n", zt::bench::SpreadOf(perCall).median);
+  bm_FreeBitmap(glyph);
+  bm_FreeBitmap(target);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--widths") == 0) return RunWidths();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -51,6 +51,25 @@ void Start() {
   InitializeWindows();
 }
 
+// Our list on its form and the bare widget, both shown.
+struct SideBySide {
+  struct Started {
+    Started() { Start(); }
+  } started;
+  ListForm form;
+  QTreeWidget tree;
+  SideBySide() {
+    form.Show();
+    tree.setColumnCount(2);
+    tree.resize(600, 400);
+    tree.show();
+  }
+  ~SideBySide() {
+    form.Unload();
+    ProcessPendingMessages();
+  }
+};
+
 double OursAddSort(ListForm& form) {
   const auto start = std::chrono::steady_clock::now();
   form.list->Clear();
@@ -74,21 +93,13 @@ double BareAddSort(QTreeWidget& tree) {
 }
 
 void BM_AddAndSortBesideTheBareWidget(benchmark::State& state) {
-  Start();
-  ListForm form;
-  form.Show();
-  QTreeWidget tree;
-  tree.setColumnCount(2);
-  tree.resize(600, 400);
-  tree.show();
+  SideBySide both;
   double ours = 0, bare = 0;
   for (auto _ : state) {
-    ours += OursAddSort(form);
-    bare += BareAddSort(tree);
+    ours += OursAddSort(both.form);
+    bare += BareAddSort(both.tree);
   }
   state.counters["ratio"] = bare > 0 ? ours / bare : 0;
-  form.Unload();
-  ProcessPendingMessages();
 }
 BENCHMARK(BM_AddAndSortBesideTheBareWidget)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -134,41 +145,25 @@ void Report(benchmark::State& state, const zt::bench::Pairs& pairs) {
 }
 
 void BM_InsertsBesideTheBareWidget(benchmark::State& state) {
-  Start();
-  ListForm form;
-  form.Show();
-  QTreeWidget tree;
-  tree.setColumnCount(2);
-  tree.resize(600, 400);
-  tree.show();
+  SideBySide both;
   const int rows = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    Report(state, zt::bench::TimePairs(rows > 20000 ? 5 : 11, [&] { FillOurs(form, rows); },
-                                       [&] { FillBare(tree, rows); }));
+    Report(state, zt::bench::TimePairs(rows > 20000 ? 5 : 11, [&] { FillOurs(both.form, rows); },
+                                       [&] { FillBare(both.tree, rows); }));
   }
-  form.Unload();
-  ProcessPendingMessages();
 }
 BENCHMARK(BM_InsertsBesideTheBareWidget)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstPaintBesideTheBareWidget(benchmark::State& state) {
-  Start();
-  ListForm form;
-  form.Show();
-  QTreeWidget tree;
-  tree.setColumnCount(2);
-  tree.resize(600, 400);
-  tree.show();
-  FillOurs(form, kRows);
-  FillBare(tree, kRows);
-  QWidget* ours = form.list->Widget();
+  SideBySide both;
+  FillOurs(both.form, kRows);
+  FillBare(both.tree, kRows);
+  QWidget* ours = both.form.list->Widget();
   for (auto _ : state) {
     Report(state, zt::bench::TimePairs(
                       21, [&] { benchmark::DoNotOptimize(ours->grab()); },
-                      [&] { benchmark::DoNotOptimize(tree.grab()); }));
+                      [&] { benchmark::DoNotOptimize(both.tree.grab()); }));
   }
-  form.Unload();
-  ProcessPendingMessages();
 }
 BENCHMARK(BM_FirstPaintBesideTheBareWidget)->Unit(benchmark::kMillisecond)->Iterations(1);
 
