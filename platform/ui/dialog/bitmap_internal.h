@@ -7,6 +7,7 @@
 #pragma GCC visibility push(default)
 
 #include <QImage>
+#include <cstddef>
 #include <vector>
 
 #include "platform/ui/dialog/clipboard.h"
@@ -21,12 +22,33 @@ struct HBITMAP__ {
   QImage picture;                   // a loaded bitmap's own colours
   HDC selected_into = nullptr;      // the memory context drawing on its rows
   bool stock = false;               // the 1-by-1 bitmap of new memory contexts
+  // Rows held by the bitmap's maker instead of bits (CreateBitmapOnRows):
+  // their stride, and whether a set bit is black there.
+  unsigned char* borrowed = nullptr;
+  int borrowed_stride = 0;
+  bool set_is_black = false;
 };
 
 namespace dlg {
 
 // The bytes of one row of a bitmap's bits: whole 16-bit words.
 inline int BitmapStride(int width) { return (width + 15) / 16 * 2; }
+// The bytes of row y, wherever they live, and whether pixel x is white.
+inline unsigned char* RowOf(HBITMAP__& b, int y) {
+  return b.borrowed ? b.borrowed + static_cast<std::ptrdiff_t>(y) * b.borrowed_stride
+                    : b.bits.data() + static_cast<std::ptrdiff_t>(y) * BitmapStride(b.width);
+}
+inline bool WhiteAt(const HBITMAP__& b, int x, int y) {
+  const bool set = (RowOf(const_cast<HBITMAP__&>(b), y)[x / 8] & (0x80 >> (x % 8))) != 0;
+  return set != b.set_is_black;
+}
+inline void SetWhite(HBITMAP__& b, int x, int y, bool white) {
+  unsigned char& byte = RowOf(b, y)[x / 8];
+  const unsigned char mask = static_cast<unsigned char>(0x80 >> (x % 8));
+  byte = white != b.set_is_black ? static_cast<unsigned char>(byte | mask) : static_cast<unsigned char>(byte & ~mask);
+}
+// Row y as the bits hold it (a set bit white, whole words).
+void CopyRowOut(HBITMAP__& b, int y, unsigned char* out);
 // Whether the handle names a live bitmap.
 bool IsBitmap(HBITMAP bitmap);
 // The 1-bit picture of the rows.

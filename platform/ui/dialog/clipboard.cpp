@@ -186,10 +186,24 @@ bool IsBitmap(HBITMAP bitmap) { return Bitmaps().count(bitmap) != 0; }
 QImage ImageOfBitmap(HBITMAP bitmap) {
   QImage image(bitmap->width, bitmap->height, QImage::Format_Mono);
   image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  const int stride = BitmapStride(bitmap->width);
-  for (int y = 0; y < bitmap->height; ++y)
-    std::memcpy(image.scanLine(y), bitmap->bits.data() + y * stride, static_cast<size_t>((bitmap->width + 7) / 8));
+  std::vector<unsigned char> row(static_cast<size_t>(BitmapStride(bitmap->width)));
+  for (int y = 0; y < bitmap->height; ++y) {
+    CopyRowOut(*bitmap, y, row.data());
+    std::memcpy(image.scanLine(y), row.data(), static_cast<size_t>((bitmap->width + 7) / 8));
+  }
   return image;
+}
+
+void CopyRowOut(HBITMAP__& b, int y, unsigned char* out) {
+  const int stride = BitmapStride(b.width);
+  if (!b.borrowed) {
+    std::memcpy(out, RowOf(b, y), static_cast<size_t>(stride));
+    return;
+  }
+  const int bytes = (b.width + 7) / 8;
+  const unsigned char* in = RowOf(b, y);
+  for (int i = 0; i < stride; ++i)
+    out[i] = i < bytes ? static_cast<unsigned char>(b.set_is_black ? ~in[i] : in[i]) : 0;
 }
 
 HBITMAP BitmapOfImage(const QImage& source) {
@@ -242,6 +256,32 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
   return bitmap;
 }
 
+HBITMAP CreateBitmapIndirect(const BITMAP* description) {
+  if (!description || description->bmPlanes != 1 || description->bmBitsPixel != 1 || description->bmWidth <= 0 ||
+      description->bmWidthBytes < dlg::BitmapStride(description->bmWidth) || description->bmWidthBytes % 2 != 0)
+    return nullptr;
+  HBITMAP bitmap = CreateBitmap(description->bmWidth, description->bmHeight, 1, 1, nullptr);
+  if (!bitmap || !description->bmBits) return bitmap;
+  // Rows of any word-aligned stride become the bitmap's own.
+  const auto* in = static_cast<const unsigned char*>(description->bmBits);
+  for (int y = 0; y < bitmap->height; ++y)
+    std::memcpy(dlg::RowOf(*bitmap, y), in + static_cast<std::ptrdiff_t>(y) * description->bmWidthBytes,
+                static_cast<size_t>(dlg::BitmapStride(bitmap->width)));
+  return bitmap;
+}
+
+HBITMAP CreateBitmapOnRows(int width, int height, int stride, BOOL set_is_black, void* rows) {
+  if (!rows || stride < (width + 7) / 8) return nullptr;
+  HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+  if (!bitmap) return nullptr;
+  bitmap->bits.clear();
+  bitmap->bits.shrink_to_fit();
+  bitmap->borrowed = static_cast<unsigned char*>(rows);
+  bitmap->borrowed_stride = stride;
+  bitmap->set_is_black = set_is_black != FALSE;
+  return bitmap;
+}
+
 BOOL GetBitmapDimension(HBITMAP bitmap, int* width, int* height) {
   if (!Bitmaps().count(bitmap)) return FALSE;
   if (width) *width = bitmap->width;
@@ -251,8 +291,13 @@ BOOL GetBitmapDimension(HBITMAP bitmap, int* width, int* height) {
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
   if (!Bitmaps().count(bitmap) || count <= 0 || !bits) return 0;
-  const size_t size = std::min(static_cast<size_t>(count), bitmap->bits.size());
-  std::memcpy(bits, bitmap->bits.data(), size);
+  const size_t stride = static_cast<size_t>(BitmapStride(bitmap->width));
+  const size_t size = std::min(static_cast<size_t>(count), stride * static_cast<size_t>(bitmap->height));
+  std::vector<unsigned char> row(stride);
+  for (size_t done = 0, y = 0; done < size; done += stride, ++y) {
+    dlg::CopyRowOut(*bitmap, static_cast<int>(y), row.data());
+    std::memcpy(static_cast<unsigned char*>(bits) + done, row.data(), std::min(stride, size - done));
+  }
   return static_cast<LONG>(size);
 }
 

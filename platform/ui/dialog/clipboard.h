@@ -43,6 +43,24 @@ struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 // Null unless planes and bits per pixel are 1 and the size is positive.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
+// A bitmap's description: rows of bmWidthBytes (a multiple of 2) from the
+// top, a set bit white.
+struct BITMAP {
+  LONG bmType = 0;
+  LONG bmWidth = 0;
+  LONG bmHeight = 0;
+  LONG bmWidthBytes = 0;
+  WORD bmPlanes = 1;
+  WORD bmBitsPixel = 1;
+  void* bmBits = nullptr;
+};
+// Null unless 1 plane and 1 bit a pixel with rows word-aligned and wide
+// enough; the rows are copied (none: black).
+HBITMAP CreateBitmapIndirect(const BITMAP* description);
+// A bitmap drawing on rows its maker holds (stride bytes each, the leftmost
+// pixel in the highest bit, a set bit black or white as told), which must
+// outlive it; DeleteObject leaves the rows alone.
+HBITMAP CreateBitmapOnRows(int width, int height, int stride, BOOL set_is_black, void* rows);
 BOOL GetBitmapDimension(HBITMAP bitmap, int* width, int* height);
 // Copies up to count bytes of the rows; the bytes copied.
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);

@@ -20,15 +20,9 @@ namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF;
 
-bool BitAt(const HBITMAP__& b, int x, int y) {
-  return (b.bits[static_cast<size_t>(y * BitmapStride(b.width) + x / 8)] & (0x80 >> (x % 8))) != 0;
-}
+bool BitAt(const HBITMAP__& b, int x, int y) { return WhiteAt(b, x, y); }
 
-void SetBit(HBITMAP__& b, int x, int y, bool white) {
-  unsigned char& byte = b.bits[static_cast<size_t>(y * BitmapStride(b.width) + x / 8)];
-  const unsigned char mask = static_cast<unsigned char>(0x80 >> (x % 8));
-  byte = white ? static_cast<unsigned char>(byte | mask) : static_cast<unsigned char>(byte & ~mask);
-}
+void SetBit(HBITMAP__& b, int x, int y, bool white) { SetWhite(b, x, y, white); }
 
 QImage* WindowPixels(HDC dc) {
   if (dc->surface) return &dc->surface->Pixels();

@@ -82,6 +82,11 @@ HDC NewContext(HDC__::Kind kind) {
 
 void FreeContext(HDC dc) {
   if (IsBitmap(dc->bitmap) && dc->bitmap->selected_into == dc) dc->bitmap->selected_into = nullptr;
+  DropPalette(dc);
+  if (IsBitmap(dc->own_bitmap)) {
+    dc->own_bitmap->selected_into = nullptr;
+    DeleteObject(dc->own_bitmap);
+  }
   Contexts().erase(dc);
   delete dc;
 }
@@ -143,6 +148,7 @@ HGDIOBJ GetStockObject(int index) {
   if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return dlg::StockBrush(index);
   if (index >= WHITE_PEN && index <= NULL_PEN) return dlg::StockPen(index);
   if (index == SYSTEM_FONT || index == DEFAULT_GUI_FONT) return dlg::StockFont();
+  if (index == DEFAULT_PALETTE) return dlg::StockPalette();
   return nullptr;
 }
 
@@ -151,6 +157,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (dlg::IsBrush(static_cast<HBRUSH>(object))) return DeleteObject(static_cast<HBRUSH>(object));
   if (dlg::IsFont(static_cast<HFONT>(object))) return DeleteObject(static_cast<HFONT>(object));
   if (dlg::IsBitmap(static_cast<HBITMAP>(object))) return DeleteObject(static_cast<HBITMAP>(object));
+  if (dlg::IsPalette(static_cast<HPALETTE>(object))) return DeleteObject(static_cast<HPALETTE>(object));
   return FALSE;
 }
 
@@ -176,6 +183,15 @@ BOOL DeleteDC(HDC dc) {
   if (!dlg::IsDrawingDc(dc) || dc->kind != HDC__::Kind::Memory) return FALSE;
   dlg::FreeContext(dc);
   return TRUE;
+}
+
+HDC CreateMemoryDCOnRows(int width, int height, int stride, BOOL set_is_black, void* rows) {
+  HBITMAP bitmap = CreateBitmapOnRows(width, height, stride, set_is_black, rows);
+  if (!bitmap) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bitmap);
+  dc->own_bitmap = bitmap;
+  return dc;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {

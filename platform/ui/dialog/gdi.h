@@ -126,6 +126,9 @@ int ReleaseDC(HWND hwnd, HDC dc);
 // 1-bit bitmap until another is selected.
 HDC CreateCompatibleDC(HDC like);
 BOOL DeleteDC(HDC dc);
+// A memory context drawing on rows its maker holds (see CreateBitmapOnRows),
+// which must outlive it; its bitmap goes with DeleteDC, the rows stay.
+HDC CreateMemoryDCOnRows(int width, int height, int stride, BOOL set_is_black, void* rows);
 // Bitmaps here are 1 bit a pixel, whatever the context.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 

@@ -14,6 +14,7 @@
 
 #include "platform/ui/dialog/bitmap_internal.h"
 #include "platform/ui/dialog/gdi.h"
+#include "platform/ui/dialog/palettes.h"
 
 namespace zt::ui {
 
@@ -49,12 +50,14 @@ struct HDC__ {
   QPointer<dlg::Surface> surface;    // a window's surface; null: drawing shows nowhere
   QImage detached;                   // what a window without a surface draws on
   HBITMAP bitmap = nullptr;          // a memory context's bitmap
+  HBITMAP own_bitmap = nullptr;      // one made for the context, deleted with it
   bool painting = false;             // made by BeginPaint
   bool clipped = false;              // made by BeginPaint: only the update region
   QRegion clip;
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
+  HPALETTE palette = nullptr;  // null: the stock palette
   int rop2 = R2_COPYPEN;
   int stretch = BLACKONWHITE;
   int fill_mode = ALTERNATE;
@@ -69,6 +72,10 @@ inline constexpr int kFarthest = 1 << 27;
 bool IsBrush(HBRUSH brush);
 bool IsPen(HPEN pen);
 bool IsFont(HFONT font);
+bool IsPalette(HPALETTE palette);
+HPALETTE StockPalette();
+// A context gives up its palette (freed or selecting another).
+void DropPalette(HDC dc);
 // The contexts made by GetDC, BeginPaint and CreateCompatibleDC.
 bool IsDrawingDc(HDC dc);
 // Those, and a context lent to a WM_CTLCOLOR handler while it is asked.
