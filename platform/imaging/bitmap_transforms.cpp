@@ -10,34 +10,41 @@ namespace zt::imaging {
 namespace {
 
 // Turns a 1-bit bitmap clockwise by 90 degrees (quarter 1) or 270 (quarter
-// 3) into pixels of the turned size, a block of 8 by 8 pixels at a time.
+// 3) into zeroed pixels of the turned size, a block of 8 by 8 pixels at a
+// time: the 8 bytes of one byte column of 8 rows, transposed, are 8 bytes
+// of 8 target rows.
 void TurnBits(const BITMAPHANDLE& from, BITMAPHANDLE& to, int quarter) {
   const int w = from.Width, h = from.Height;
+  const bool clockwise = quarter == 1;
   for (int by = 0; by < h; by += 8) {
+    const int rows = std::min(8, h - by);
+    // Clockwise, source rows by..by+7 become target columns h-1-by down to
+    // h-8-by: the block takes them in reverse so each transposed byte has
+    // the leftmost target column in its highest bit.
+    const int column = clockwise ? h - 8 - by : by;
     for (int bx = 0; bx < (w + 7) / 8; ++bx) {
-      // The 8 source bytes of this column of bytes, as a 64-bit block.
       unsigned long long block = 0;
-      for (int i = 0; i < 8 && by + i < h; ++i)
-        block |= static_cast<unsigned long long>(kit::Row(from, by + i)[bx]) << (8 * (7 - i));
-      if (!block) continue;  // new pixels are 0 already
-      // Transpose the 8 by 8 bits: row i, bit (7 - j) to row j, bit (7 - i).
+      for (int i = 0; i < rows; ++i) {
+        const int shift = clockwise ? 8 * i : 8 * (7 - i);
+        block |= static_cast<unsigned long long>(kit::Row(from, by + i)[bx]) << shift;
+      }
+      if (!block) continue;
       unsigned long long t;
       t = (block ^ (block >> 7)) & 0x00AA00AA00AA00AAull; block ^= t ^ (t << 7);
       t = (block ^ (block >> 14)) & 0x0000CCCC0000CCCCull; block ^= t ^ (t << 14);
       t = (block ^ (block >> 28)) & 0x00000000F0F0F0F0ull; block ^= t ^ (t << 28);
-      for (int j = 0; j < 8; ++j) {
-        const int x = bx * 8 + j;  // source column
-        if (x >= w) break;
-        unsigned char byte = static_cast<unsigned char>(block >> (8 * (7 - j)));  // source rows by..by+7, bit 7 first
-        // Clockwise: source row y lands at column h - 1 - y of target row x.
-        // Counter-clockwise: source row y at column y of target row w - 1 - x.
-        const int row = quarter == 1 ? x : w - 1 - x;
-        unsigned char* out = kit::Row(to, row);
-        for (int i = 0; i < 8 && by + i < h; ++i, byte = static_cast<unsigned char>(byte << 1)) {
-          if (!(byte & 0x80)) continue;
-          const int col = quarter == 1 ? h - 1 - (by + i) : by + i;
-          out[col >> 3] |= static_cast<unsigned char>(0x80 >> (col & 7));
+      for (int j = 0; j < 8 && bx * 8 + j < w; ++j) {
+        const auto byte = static_cast<unsigned>((block >> (8 * (7 - j))) & 0xFF);
+        if (!byte) continue;
+        const int x = bx * 8 + j;
+        unsigned char* out = kit::Row(to, clockwise ? x : w - 1 - x);
+        if (column < 0) {  // a last block of fewer than 8 rows
+          out[0] |= static_cast<unsigned char>(byte << -column);
+          continue;
         }
+        const int at = column >> 3, offset = column & 7;
+        out[at] |= static_cast<unsigned char>(byte >> offset);
+        if (offset) out[at + 1] |= static_cast<unsigned char>(byte << (8 - offset));
       }
     }
   }
