@@ -9,42 +9,65 @@
 namespace zt::imaging {
 namespace {
 
+// The 8 bytes of row y from byte column at (fewer at the row's end, the
+// rest 0), the first in the highest byte.
+unsigned long long EightBytes(const BITMAPHANDLE& b, int y, int at) {
+  const unsigned char* row = kit::Row(b, y) + at;
+  const int count = std::min(8, b.BytesPerLine - at);
+  unsigned long long v = 0;
+  if (count == 8) {
+    std::memcpy(&v, row, 8);
+    return __builtin_bswap64(v);  // little-endian machines: the first byte highest
+  }
+  for (int i = 0; i < count; ++i) v |= static_cast<unsigned long long>(row[i]) << (8 * (7 - i));
+  return v;
+}
+
 // Turns a 1-bit bitmap clockwise by 90 degrees (quarter 1) or 270 (quarter
 // 3) into zeroed pixels of the turned size, a block of 8 by 8 pixels at a
 // time: the 8 bytes of one byte column of 8 rows, transposed, are 8 bytes
-// of 8 target rows.
+// of 8 target rows. Tiles of 64 columns go down the picture, so the target
+// rows they write stay in the cache; white tiles are passed over.
 void TurnBits(const BITMAPHANDLE& from, BITMAPHANDLE& to, int quarter) {
   const int w = from.Width, h = from.Height;
   const bool clockwise = quarter == 1;
-  for (int by = 0; by < h; by += 8) {
-    const int rows = std::min(8, h - by);
-    // Clockwise, source rows by..by+7 become target columns h-1-by down to
-    // h-8-by: the block takes them in reverse so each transposed byte has
-    // the leftmost target column in its highest bit.
-    const int column = clockwise ? h - 8 - by : by;
-    for (int bx = 0; bx < (w + 7) / 8; ++bx) {
-      unsigned long long block = 0;
-      for (int i = 0; i < rows; ++i) {
-        const int shift = clockwise ? 8 * i : 8 * (7 - i);
-        block |= static_cast<unsigned long long>(kit::Row(from, by + i)[bx]) << shift;
-      }
-      if (!block) continue;
-      unsigned long long t;
-      t = (block ^ (block >> 7)) & 0x00AA00AA00AA00AAull; block ^= t ^ (t << 7);
-      t = (block ^ (block >> 14)) & 0x0000CCCC0000CCCCull; block ^= t ^ (t << 14);
-      t = (block ^ (block >> 28)) & 0x00000000F0F0F0F0ull; block ^= t ^ (t << 28);
-      for (int j = 0; j < 8 && bx * 8 + j < w; ++j) {
-        const auto byte = static_cast<unsigned>((block >> (8 * (7 - j))) & 0xFF);
-        if (!byte) continue;
-        const int x = bx * 8 + j;
-        unsigned char* out = kit::Row(to, clockwise ? x : w - 1 - x);
-        if (column < 0) {  // a last block of fewer than 8 rows
-          out[0] |= static_cast<unsigned char>(byte << -column);
-          continue;
+  const int row_bytes = (w + 7) / 8;
+  for (int tile = 0; tile < row_bytes; tile += 8) {
+    for (int by = 0; by < h; by += 8) {
+      const int rows = std::min(8, h - by);
+      unsigned long long lines[8] = {};
+      unsigned long long any = 0;
+      for (int i = 0; i < rows; ++i) any |= lines[i] = EightBytes(from, by + i, tile);
+      if (!any) continue;
+      // Clockwise, source rows by..by+7 become target columns h-1-by down
+      // to h-8-by: the block takes them in reverse so each transposed byte
+      // has the leftmost target column in its highest bit.
+      const int column = clockwise ? h - 8 - by : by;
+      for (int k = 0; k < 8 && tile + k < row_bytes; ++k) {
+        unsigned long long block = 0;
+        for (int i = 0; i < rows; ++i) {
+          const unsigned long long byte = (lines[i] >> (8 * (7 - k))) & 0xFF;
+          block |= byte << (clockwise ? 8 * i : 8 * (7 - i));
         }
-        const int at = column >> 3, offset = column & 7;
-        out[at] |= static_cast<unsigned char>(byte >> offset);
-        if (offset) out[at + 1] |= static_cast<unsigned char>(byte << (8 - offset));
+        if (!block) continue;
+        unsigned long long t;
+        t = (block ^ (block >> 7)) & 0x00AA00AA00AA00AAull; block ^= t ^ (t << 7);
+        t = (block ^ (block >> 14)) & 0x0000CCCC0000CCCCull; block ^= t ^ (t << 14);
+        t = (block ^ (block >> 28)) & 0x00000000F0F0F0F0ull; block ^= t ^ (t << 28);
+        const int bx = tile + k;
+        for (int j = 0; j < 8 && bx * 8 + j < w; ++j) {
+          const auto byte = static_cast<unsigned>((block >> (8 * (7 - j))) & 0xFF);
+          if (!byte) continue;
+          const int x = bx * 8 + j;
+          unsigned char* out = kit::Row(to, clockwise ? x : w - 1 - x);
+          if (column < 0) {  // a last block of fewer than 8 rows
+            out[0] |= static_cast<unsigned char>(byte << -column);
+            continue;
+          }
+          const int at = column >> 3, offset = column & 7;
+          out[at] |= static_cast<unsigned char>(byte >> offset);
+          if (offset) out[at + 1] |= static_cast<unsigned char>(byte << (8 - offset));
+        }
       }
     }
   }

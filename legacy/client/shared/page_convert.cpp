@@ -25,12 +25,20 @@ int PageRowsToLead(const unsigned char* rows, int64_t available, int width, int 
   if (!CreateEmptyBitmap(bitmap, width, height)) return 0;
   const int64_t row_bytes = BitmapRowBytes(width);
   L_AccessBitmap(bitmap);
-  std::vector<unsigned char> row(static_cast<size_t>(bitmap->BytesPerLine));
   for (int y = 0; y < height && available > 0; ++y) {
     // A row the page lacks stays white; a short last one white at its end.
+    // White bytes are the new page's already: only ink is turned around.
     const int64_t have = std::min(row_bytes, available);
-    ReverseBits(rows + y * row_bytes, row.data(), static_cast<size_t>(have));
-    L_PutBitmapRow(bitmap, row.data(), y, static_cast<long>(have));
+    const unsigned char* from = rows + y * row_bytes;
+    unsigned char* to = bitmap->Data + static_cast<int64_t>(y) * bitmap->BytesPerLine;
+    int64_t i = 0;
+    for (; i + 8 <= have; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, from + i, 8);
+      if (!word) continue;
+      for (int k = 0; k < 8; ++k) to[i + k] = kReversedBits[from[i + k]];
+    }
+    for (; i < have; ++i) to[i] = kReversedBits[from[i]];
     available -= have;
   }
   L_ReleaseBitmap(bitmap);

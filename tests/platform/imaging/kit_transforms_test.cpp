@@ -78,8 +78,8 @@ TEST(KitTransformsTest, EachTransformGivesItsPictureAtEveryDepth) {
 }
 
 TEST(KitTransformsTest, FourQuarterTurnsOfAPageSizedPictureAreTheIdentity) {
-  // Wider than a block of 8 in both directions with ragged edges.
-  Picture big(37, std::string(29, '.'));
+  // Wider than a tile of 64 columns, higher than a block of 8, ragged edges.
+  Picture big(37, std::string(77, '.'));
   for (size_t y = 0; y < big.size(); ++y)
     for (size_t x = 0; x < big[y].size(); ++x)
       if ((x * 7 + y * 3) % 5 == 0 || x == y) big[y][x] = '#';

@@ -3,15 +3,14 @@
 // form to a kit bitmap beside decompressing the same bytes alone (target:
 // within 1.5x), the kit bitmap to the stored form beside compressing the
 // same rows (within 1.5x), and a turn by 90 degrees beside a copy of the
-// page (within 8x). The ratios are printed at the end.
+// page (within 8x), each pair in interleaved rounds: the counters give the
+// median ratio with its spread beside the target.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/paired_runs.h"
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_fonts.h"
 #include "common/compress/lib_comp.h"
@@ -52,37 +51,45 @@ const TextPage& Page() {
   return page;
 }
 
-void BM_Decompress(benchmark::State& state) {
+void Decompress() {
   const auto& stored = Page().stored;
-  for (auto _ : state) {
-    unsigned char* block = nullptr;
-    int32_t length = 0;
-    lc_DecompressMem(stored.data(), static_cast<int32_t>(stored.size()), &block, &length);
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-  }
+  unsigned char* block = nullptr;
+  int32_t length = 0;
+  lc_DecompressMem(stored.data(), static_cast<int32_t>(stored.size()), &block, &length);
+  benchmark::DoNotOptimize(block);
+  std::free(block);
 }
 
-void BM_StoredToKit(benchmark::State& state) {
+void StoredToKit() {
   const auto& stored = Page().stored;
-  for (auto _ : state) {
-    BITMAPHANDLE kit;
-    ConvertCompressedFaxToLead(nullptr, reinterpret_cast<const char*>(stored.data()), static_cast<long>(stored.size()),
-                               &kit);
-    benchmark::DoNotOptimize(kit.Data);
-    FreeBitmap(&kit);
-  }
+  BITMAPHANDLE kit;
+  ConvertCompressedFaxToLead(nullptr, reinterpret_cast<const char*>(stored.data()), static_cast<long>(stored.size()),
+                             &kit);
+  benchmark::DoNotOptimize(kit.Data);
+  FreeBitmap(&kit);
 }
 
-void BM_Compress(benchmark::State& state) {
+void Compress() {
   const auto& form = Page().form;
-  for (auto _ : state) {
-    unsigned char* block = nullptr;
-    int32_t length = 0;
-    lc_CompressMem(form.data(), static_cast<int32_t>(form.size()), &block, &length);
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-  }
+  unsigned char* block = nullptr;
+  int32_t length = 0;
+  lc_CompressMem(form.data(), static_cast<int32_t>(form.size()), &block, &length);
+  benchmark::DoNotOptimize(block);
+  std::free(block);
+}
+
+void KitToStored(BITMAPHANDLE& kit) {
+  page_dat out{};
+  ConvertLeadToCompressedFax(&out, &kit, 0);
+  benchmark::DoNotOptimize(out.page_dat_val);
+  std::free(out.page_dat_val);
+}
+
+void Copy(BITMAPHANDLE& kit) {
+  BITMAPHANDLE copy;
+  L_CopyBitmap(&copy, &kit);
+  benchmark::DoNotOptimize(copy.Data);
+  L_FreeBitmap(&copy);
 }
 
 BITMAPHANDLE KitPage() {
@@ -93,86 +100,37 @@ BITMAPHANDLE KitPage() {
   return kit;
 }
 
-void BM_KitToStored(benchmark::State& state) {
-  BITMAPHANDLE kit = KitPage();
-  for (auto _ : state) {
-    page_dat out{};
-    ConvertLeadToCompressedFax(&out, &kit, 0);
-    benchmark::DoNotOptimize(out.page_dat_val);
-    std::free(out.page_dat_val);
-  }
-  FreeBitmap(&kit);
+// The step's time over its base's: ratio (median of the pairs, with its
+// spread) and both medians in microseconds.
+void Report(benchmark::State& state, const zt::bench::Pairs& pairs, double target) {
+  state.counters["ratio"] = pairs.ratio.median;
+  state.counters["ratio_low"] = pairs.ratio.low;
+  state.counters["ratio_high"] = pairs.ratio.high;
+  state.counters["target"] = target;
+  state.counters["step_us"] = pairs.a.median * 1e6;
+  state.counters["base_us"] = pairs.b.median * 1e6;
 }
 
-void BM_CopyBitmap(benchmark::State& state) {
+void BM_StoredToKitBesideDecompress(benchmark::State& state) {
+  for (auto _ : state) Report(state, zt::bench::TimePairs(41, StoredToKit, Decompress), 1.5);
+}
+BENCHMARK(BM_StoredToKitBesideDecompress)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_KitToStoredBesideCompress(benchmark::State& state) {
   BITMAPHANDLE kit = KitPage();
-  for (auto _ : state) {
-    BITMAPHANDLE copy;
-    L_CopyBitmap(&copy, &kit);
-    benchmark::DoNotOptimize(copy.Data);
-    L_FreeBitmap(&copy);
-  }
+  for (auto _ : state) Report(state, zt::bench::TimePairs(41, [&] { KitToStored(kit); }, Compress), 1.5);
   FreeBitmap(&kit);
 }
+BENCHMARK(BM_KitToStoredBesideCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Turn90(benchmark::State& state) {
+void BM_TurnBesideCopy(benchmark::State& state) {
   BITMAPHANDLE kit = KitPage();
-  for (auto _ : state) {
-    L_TurnBitmap(&kit, 90, 1);
-    benchmark::DoNotOptimize(kit.Data);
-  }
+  for (auto _ : state)
+    Report(state, zt::bench::TimePairs(101, [&] { L_TurnBitmap(&kit, 90, 1); }, [&] { Copy(kit); }), 8.0);
   FreeBitmap(&kit);
 }
-
-BENCHMARK(BM_Decompress)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StoredToKit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Compress)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KitToStored)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyBitmap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Turn90)->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table, then each step over the one it rests on.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      std::string name = run.benchmark_name();
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name != "median") continue;
-        name = run.run_name.str();
-      }
-      times_[name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    struct Pair {
-      const char* step;
-      const char* base;
-      double target;
-    };
-    std::printf("\nper page, against the step beneath:\n");
-    for (const Pair& p : {Pair{"BM_StoredToKit", "BM_Decompress", 1.5}, Pair{"BM_KitToStored", "BM_Compress", 1.5},
-                          Pair{"BM_Turn90", "BM_CopyBitmap", 8.0}}) {
-      if (!times_.count(p.step) || !times_.count(p.base)) continue;
-      const double ratio = times_[p.step] / times_[p.base];
-      std::printf("  %-16s %9.1f us over %-14s %9.1f us: %5.2fx (target %.1fx) %s\n", p.step, times_[p.step], p.base,
-                  times_[p.base], ratio, p.target, ratio <= p.target ? "ok" : "OVER");
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+BENCHMARK(BM_TurnBesideCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
