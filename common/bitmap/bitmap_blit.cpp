@@ -74,6 +74,34 @@ template <class V>
   }
 }
 
+// The OR on a byte boundary of rows of n source bytes, more than sizeof(V),
+// the last byte of each cut to lastBits pixels: V at a time, a last block
+// that overlaps the one before it (harmless for an OR), then the last byte.
+template <class V>
+[[gnu::always_inline]] inline void OrAlignedRows(unsigned char* d, int64_t drb, const unsigned char* src,
+                                                 int64_t srb, int64_t rows, int64_t n, int64_t lastBits) {
+  constexpr int64_t kBytes = sizeof(V);
+  const int64_t body = n - 1;
+  const unsigned char lastMask = LowBits(lastBits);
+  V to, from;
+  for (int64_t r = 0; r < rows; ++r, d += drb, src += srb) {
+    int64_t k = 0;
+    for (; k + kBytes <= body; k += kBytes) {
+      memcpy(&to, d + k, kBytes);
+      memcpy(&from, src + k, kBytes);
+      to |= from;
+      memcpy(d + k, &to, kBytes);
+    }
+    if (k < body) {
+      memcpy(&to, d + body - kBytes, kBytes);
+      memcpy(&from, src + body - kBytes, kBytes);
+      to |= from;
+      memcpy(d + body - kBytes, &to, kBytes);
+    }
+    d[body] = static_cast<unsigned char>(d[body] | (src[body] & lastMask));
+  }
+}
+
 // ORs width pixels of a row (source pixel 0 at bit 0 of src[0]) into the
 // destination row at pixel dx, or replaces whole bytes when asked and dx is
 // on a byte boundary.
@@ -130,6 +158,17 @@ void BlitRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const u
       }
       return;
     }
+  }
+  if (skip == 0 && s == 0 && !replaceAligned && n > 8) {
+    unsigned char* d = dst + dy0 * drb + (dx0 >> 3);
+    const unsigned char* from = src + sy0 * srb + (sx0 >> 3);
+    const int64_t lastBits = width - 8 * (n - 1);
+    if (n > static_cast<int64_t>(sizeof(Lanes))) {
+      OrAlignedRows<Lanes>(d, drb, from, srb, height, n, lastBits);
+    } else {
+      OrAlignedRows<uint64_t>(d, drb, from, srb, height, n, lastBits);
+    }
+    return;
   }
   unsigned char shifted[512];
   for (int64_t r = 0; r < height; ++r) {
