@@ -11,7 +11,8 @@ namespace zt::imaging::testing {
 
 using Picture = std::vector<std::string>;
 
-// A new 1-bit bitmap of the picture (no palette: 1 black).
+// A new bitmap of the picture at 1 (no palette: 1 black), 4, 8 or 24 bits
+// (no palette: grey levels, '#' 0).
 inline BITMAPHANDLE BitmapOf(const Picture& rows, int bits_per_pixel = 1) {
   BITMAPHANDLE b;
   L_InitBitmap(&b, static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), bits_per_pixel);
@@ -24,6 +25,7 @@ inline BITMAPHANDLE BitmapOf(const Picture& rows, int bits_per_pixel = 1) {
     for (size_t x = 0; x < rows[y].size(); ++x) {
       if (rows[y][x] != '#') continue;
       if (bits_per_pixel == 1) row[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+      else if (bits_per_pixel == 4) row[x / 2] &= static_cast<unsigned char>(x % 2 ? 0xF0 : 0x0F);
       else if (bits_per_pixel == 8) row[x] = 0;
       else if (bits_per_pixel == 24) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = 0;
     }
@@ -50,6 +52,8 @@ inline Picture PictureOf(BITMAPHANDLE& b) {
         dark = b.hPalette && zt::ui::GetPaletteEntries(b.hPalette, value, 1, &entry) == 1
                    ? L_Luminance(zt::ui::RGB(entry.peRed, entry.peGreen, entry.peBlue)) < kDarkBelow
                    : set;
+      } else if (b.BitsPerPixel == 4) {
+        dark = ((row[static_cast<size_t>(x / 2)] >> (x % 2 ? 0 : 4)) & 0xF) < 8;
       } else if (b.BitsPerPixel == 8) {
         dark = row[static_cast<size_t>(x)] < 128;
       } else if (b.BitsPerPixel == 24) {

@@ -67,7 +67,7 @@ TEST(KitTransformsTest, EachTransformGivesItsPictureAtEveryDepth) {
        Clockwise(Clockwise(Clockwise(kFixture)))},
       {"36000 hundredths", [](BITMAPHANDLE* b) { return L_RotateBitmap(b, 36000, 1, 0xFFFFFF); }, kFixture},
   };
-  for (const int depth : {1, 8, 24})
+  for (const int depth : {1, 4, 8, 24})
     for (const Case& c : cases) {
       BITMAPHANDLE b = BitmapOf(kFixture, depth);
       ASSERT_EQ(c.apply(&b), SUCCESS) << c.name;
@@ -83,7 +83,7 @@ TEST(KitTransformsTest, FourQuarterTurnsOfAPageSizedPictureAreTheIdentity) {
   for (size_t y = 0; y < big.size(); ++y)
     for (size_t x = 0; x < big[y].size(); ++x)
       if ((x * 7 + y * 3) % 5 == 0 || x == y) big[y][x] = '#';
-  for (const int depth : {1, 8}) {
+  for (const int depth : {1, 4, 8}) {
     BITMAPHANDLE b = BitmapOf(big, depth);
     for (int i = 0; i < 4; ++i) {
       ASSERT_EQ(L_TurnBitmap(&b, 90, 1), SUCCESS);
@@ -104,6 +104,23 @@ TEST(KitTransformsTest, TurningWithoutEnlargingKeepsTheSizeAndFillsWhite) {
   // The turned 2 by 6 picture, its middle rows kept in the middle columns.
   EXPECT_EQ(PictureOf(b), (Picture{"...#..", "...#.."}));
   L_FreeBitmap(&b);
+}
+
+TEST(KitTransformsTest, TheFixtureTurnedWithoutEnlargingKeepsItsMiddleAndFillsTheRestWhite) {
+  for (const int depth : {1, 8}) {
+    BITMAPHANDLE b = BitmapOf(kFixture, depth);
+    ASSERT_EQ(L_RotateBitmap(&b, 27000, 0, 0xFFFFFF), SUCCESS);
+    EXPECT_EQ(b.Width, 13);
+    EXPECT_EQ(b.Height, 7);
+    // The turned picture is 7 wide and 13 high: columns 3 to 9 keep its
+    // rows 3 to 9, the rest is white.
+    const Picture turned = Clockwise(Clockwise(Clockwise(kFixture)));
+    Picture expected(7, std::string(13, '.'));
+    for (int y = 0; y < 7; ++y)
+      for (int x = 3; x < 10; ++x) expected[y][x] = turned[y + 3][x - 3];
+    EXPECT_EQ(PictureOf(b), expected) << depth;
+    L_FreeBitmap(&b);
+  }
 }
 
 TEST(KitTransformsTest, AnglesBesideMultiplesOfNinetyDegreesAreRefused) {
@@ -133,6 +150,7 @@ TEST(KitTransformsTest, ResizingAOneBitPictureKeepsThinLinesAndEnlargesEachPixel
   for (const Case& c : cases) {
     BITMAPHANDLE b = BitmapOf(c.from);
     ASSERT_EQ(L_ResizeBitmap(&b, c.width, c.height), SUCCESS) << c.name;
+    EXPECT_EQ(b.AccessCount, 0);
     EXPECT_EQ(PictureOf(b), c.expected) << c.name;
     L_FreeBitmap(&b);
   }

@@ -60,11 +60,16 @@ void Decompress() {
   std::free(block);
 }
 
-void StoredToKit() {
+BITMAPHANDLE KitPage() {
   const auto& stored = Page().stored;
   BITMAPHANDLE kit;
   ConvertCompressedFaxToLead(nullptr, reinterpret_cast<const char*>(stored.data()), static_cast<long>(stored.size()),
                              &kit);
+  return kit;
+}
+
+void StoredToKit() {
+  BITMAPHANDLE kit = KitPage();
   benchmark::DoNotOptimize(kit.Data);
   FreeBitmap(&kit);
 }
@@ -90,14 +95,6 @@ void Copy(BITMAPHANDLE& kit) {
   L_CopyBitmap(&copy, &kit);
   benchmark::DoNotOptimize(copy.Data);
   L_FreeBitmap(&copy);
-}
-
-BITMAPHANDLE KitPage() {
-  const auto& stored = Page().stored;
-  BITMAPHANDLE kit;
-  ConvertCompressedFaxToLead(nullptr, reinterpret_cast<const char*>(stored.data()), static_cast<long>(stored.size()),
-                             &kit);
-  return kit;
 }
 
 // The step's time over its base's: ratio (median of the pairs, with its
