@@ -215,7 +215,12 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
   clnt_stat status;
   client->own_error = false;
   client->error = rpc_err{};
-  if (client->udp) {
+  if (client->fail_next_errno != 0) {
+    client->own_error = true;
+    client->error.re_status = status = RPC_CANTSEND;
+    client->error.re_errno = client->fail_next_errno;
+    client->fail_next_errno = 0;
+  } else if (client->udp) {
     client->own_error = true;
     status = UdpCall(client->clnt, client->xid++, client->sendsize, client->recvsize, procedure,
                      encode_args, args, decode_result, result, total_timeout, &client->error);
@@ -239,6 +244,13 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
   }
   RpcLockLeave(client->lock);
   return status;
+}
+
+void RpcClntFailNextCall(RpcClient* client, int socket_error) {
+  if (client == nullptr) return;
+  RpcLockEnter(client->lock);
+  client->fail_next_errno = socket_error;
+  RpcLockLeave(client->lock);
 }
 
 rpc_err RpcClntLastError(const RpcClient* client) {

@@ -27,6 +27,7 @@ struct RpcClient {
   bool reconnect = false;  // a TCP call outlived its time-out: the connection was shut
   bool own_error = false;  // the running call's outcome is `error`, not libtirpc's
   rpc_err error{};
+  int fail_next_errno = 0;  // RpcClntFailNextCall's socket error, 0 for none
   // The outcome of the last finished call, copied before its lock is left,
   // so that any thread can read it while a call runs or the connection is
   // replaced.
@@ -60,6 +61,11 @@ void RpcClntDestroy(RpcClient* client);
 // the next call. A null client gives RPC_FAILED at once and sends nothing.
 clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
                       xdrproc_t decode_result, void* result, timeval total_timeout);
+
+// Test hook: the client's next call fails with RPC_CANTSEND and the socket
+// error socket_error (a Windows Sockets code such as 10093) without sending,
+// as a call does whose socket library was shut down under it.
+void RpcClntFailNextCall(RpcClient* client, int socket_error);
 
 // The error of the client's last finished call (status RPC_FAILED for a null
 // client); a call still running on another thread is not seen.

@@ -92,6 +92,7 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD /*share*/, const SECURIT
   const bool writing = (access & GENERIC_WRITE) != 0;
   int mode = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
   mode |= O_CLOEXEC;
+  if (flags & FILE_FLAG_OPEN_REPARSE_POINT) mode |= O_NOFOLLOW;
   const mode_t permissions = (flags & FILE_ATTRIBUTE_TEMPORARY) ? 0600 : 0666;
   int fd = -1;
   bool existed = false;
@@ -131,6 +132,17 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD /*share*/, const SECURIT
   HANDLE handle = zt_kernel::HandleAdd(std::make_shared<zt_kernel::FileObject>(fd));
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
+}
+
+BOOL GetFileOwner(HANDLE file, uid_t* owner) {
+  const int fd = zt_kernel::FileDescriptorOf(file);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *owner = st.st_uid;
+  return TRUE;
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, void* overlapped) {

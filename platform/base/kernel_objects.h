@@ -72,6 +72,8 @@ inline constexpr DWORD OPEN_ALWAYS = 4;
 inline constexpr DWORD TRUNCATE_EXISTING = 5;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x100;
+// A link at the path is not followed: opening it fails (ERROR_ACCESS_DENIED).
+inline constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000;
 
 inline constexpr DWORD PIPE_ACCESS_DUPLEX = 0x3;
 inline constexpr DWORD PIPE_TYPE_BYTE = 0x0;
@@ -181,6 +183,15 @@ BOOL UnmapViewOfFile(const void* view);
 // server must run as the calling user). INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFile(const char* path, DWORD access, DWORD share, const SECURITY_ATTRIBUTES* attributes,
                   DWORD disposition, DWORD flags, HANDLE template_file);
+
+// The user owning the file behind a handle of CreateFile; FALSE with the
+// last error for a handle of anything else.
+BOOL GetFileOwner(HANDLE file, uid_t* owner);
+
+// The folder of the calling user's own objects, made when missing: a real
+// folder only that user may enter. False with the last error set when it
+// cannot be made or is not to be trusted.
+bool UserRuntimeFolder(std::string* path);
 
 // Reads up to size bytes from a file or one message from a pipe. A message
 // longer than size leaves its rest for the next read; in message read mode

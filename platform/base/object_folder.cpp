@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/base/kernel_objects.h"
 #include "platform/base/win_error.h"
 
 namespace zt_kernel {
@@ -293,3 +295,18 @@ bool PeerUser(int fd, uid_t* uid) {
 }
 
 }  // namespace zt_kernel
+
+bool UserRuntimeFolder(std::string* path) {
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kSession);
+  if (!folder) return false;
+  // The folder as opened and checked, not a name that could be swapped since.
+  char real[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(folder->fd());
+  const ssize_t n = readlink(link.c_str(), real, sizeof real - 1);
+  if (n <= 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    return false;
+  }
+  path->assign(real, static_cast<size_t>(n));
+  return true;
+}

@@ -34,7 +34,43 @@ bool Takes(const ts_a_event_filter& filter, const ts_a_event& event) {
 
 }  // namespace
 
-int SendEvent(const UserProgramStore& store, const ts_a_event& event) {
+namespace {
+
+// A datagram socket bound to the loopback address from; -1 when it cannot be.
+int SocketFrom(const std::string& from) {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in own{};
+  own.sin_family = AF_INET;
+  if (inet_pton(AF_INET, from.c_str(), &own.sin_addr) != 1 || (ntohl(own.sin_addr.s_addr) >> 24) != 127 ||
+      bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendFrom(int fd, uint32_t ip, uint16_t port, const void* bytes, std::size_t size) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = ip;
+  to.sin_port = port;
+  // Datagrams only ever go to loopback subscribers.
+  if ((ntohl(to.sin_addr.s_addr) >> 24) != 127) return false;
+  return sendto(fd, bytes, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+bool SendDatagram(const std::string& from, uint32_t ip, uint16_t port, const void* bytes, std::size_t size) {
+  const int fd = SocketFrom(from);
+  if (fd < 0) return false;
+  const bool sent = SendFrom(fd, ip, port, bytes, size);
+  close(fd);
+  return sent;
+}
+
+int SendEvent(const HostState& host, const ts_a_event& event) {
   char datagram[64];
   XDR x;
   xdrmem_create(&x, datagram, sizeof datagram, XDR_ENCODE);
@@ -42,20 +78,11 @@ int SendEvent(const UserProgramStore& store, const ts_a_event& event) {
   const u_int size = xdr_getpos(&x);
   xdr_destroy(&x);
   if (!encoded) return 0;
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const int fd = SocketFrom(host.address);
   if (fd < 0) return 0;
   int sent = 0;
-  for (const Subscription& s : store.subscriptions) {
-    if (!Takes(s.filter, event)) continue;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = s.ip;
-    to.sin_port = s.port;
-    // Events only ever go to loopback subscribers.
-    if ((ntohl(to.sin_addr.s_addr) >> 24) != 127) continue;
-    if (sendto(fd, datagram, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == static_cast<ssize_t>(size)) {
-      ++sent;
-    }
+  for (const Subscription& s : host.store.subscriptions) {
+    if (Takes(s.filter, event) && SendFrom(fd, s.ip, s.port, datagram, size)) ++sent;
   }
   close(fd);
   return sent;

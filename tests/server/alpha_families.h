@@ -5,9 +5,12 @@
 #ifndef ZT_TESTS_SERVER_ALPHA_FAMILIES_H
 #define ZT_TESTS_SERVER_ALPHA_FAMILIES_H
 
+#include <cstddef>
 #include <span>
+#include <string>
 
 #include "tests/server/program_table.h"
+#include "tests/server/server_state.h"
 #include "tests/server/user_program_store.h"
 
 namespace zttest {
@@ -24,8 +27,14 @@ std::span<const Procedure> AlphaFamilyProcedures();
 
 // Sends the event as one datagram to each subscription whose filter takes
 // it (a filter of kind AEST_NULL takes every event; pot and fax id filters
-// must match) and returns how many were sent.
-int SendEvent(const UserProgramStore& store, const ts_a_event& event);
+// must match) from the host's own address, and returns how many were sent.
+int SendEvent(const HostState& host, const ts_a_event& event);
+
+// Sends bytes as one datagram from the loopback address `from` (any free
+// port) to the IPv4 address and port in network order, as a subscription
+// holds them; false when it could not be sent.
+bool SendDatagram(const std::string& from, uint32_t ip, uint16_t port, const void* bytes,
+                  std::size_t size);
 
 }  // namespace zttest
 

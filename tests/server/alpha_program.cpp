@@ -54,6 +54,13 @@ void MultLogin(CallContext& c, ts_a_mult_login_i& in, ts_a_login_o& out) {
 
 void Logout(CallContext& c, ts_a_logout_i& in, Void&) {
   HostState& h = c.host;
+  // Login id 0 ends every login of the user (the "other" logins).
+  if (in.login == 0) {
+    const std::string user = Text(in.user);
+    const std::size_t ended = std::erase_if(h.logins, [&](const auto& l) { return l.second == user; });
+    if (UserAccount* account = FindUser(h, user)) account->logons -= static_cast<int>(ended);
+    return;
+  }
   const auto it = h.logins.find(in.login);
   if (it == h.logins.end() || it->second != Text(in.user)) return;
   if (UserAccount* account = FindUser(h, it->second)) --account->logons;

@@ -104,8 +104,8 @@ TEST_P(EventStubs, SubscriptionReceivesTheEventsItsFilterTakes) {
   wanted.kind = AEST_DOC_CHANGE;
   wanted.ts_a_event_u.doc.pot = A_POT_RECEIVED;
   wanted.ts_a_event_u.doc.faxid = 42;
-  EXPECT_EQ(server().ReadHost<int>(kHost, [&](HostState& h) { return zttest::SendEvent(h.store, other); }), 0);
-  EXPECT_EQ(server().ReadHost<int>(kHost, [&](HostState& h) { return zttest::SendEvent(h.store, wanted); }), 1);
+  EXPECT_EQ(server().ReadHost<int>(kHost, [&](HostState& h) { return zttest::SendEvent(h, other); }), 0);
+  EXPECT_EQ(server().ReadHost<int>(kHost, [&](HostState& h) { return zttest::SendEvent(h, wanted); }), 1);
   a_event event{};
   ASSERT_TRUE(socket.Receive(&event));
   EXPECT_EQ(event.kind, AEST_DOC_CHANGE);
@@ -119,7 +119,7 @@ TEST_P(EventStubs, SubscriptionReceivesTheEventsItsFilterTakes) {
   status = a_unsubscribe_1(&off, client_.get());
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(*status, 0);
-  EXPECT_EQ(server().ReadHost<int>(kHost, [&](HostState& h) { return zttest::SendEvent(h.store, wanted); }), 0);
+  EXPECT_EQ(server().ReadHost<int>(kHost, [&](HostState& h) { return zttest::SendEvent(h, wanted); }), 0);
 }
 
 TEST_P(EventStubs, SubscriptionNeedsALogon) {

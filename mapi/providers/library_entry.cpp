@@ -1,0 +1,11 @@
+// The library's load and unload steps. The loader runs the C++ runtime's
+// own initialisation of the module (its static objects) before them and its
+// termination after them; thread attach and detach have no counterpart.
+#include "mapi/providers/library_state.h"
+
+namespace {
+
+__attribute__((constructor)) void ProcessAttach() { LibraryAttach(); }
+__attribute__((destructor)) void ProcessDetach() { LibraryDetach(); }
+
+}  // namespace
