@@ -95,32 +95,42 @@ int ZTEVClose(ZTEVHANDLE* pEv) {
   return 0;
 }
 
-HRESULT ZTEVSubscribe(ZTEVHANDLE* pEv, RpcClient* client, int32_t lLoginId, const a_event_filter* filter) {
-  if (filter == nullptr) return S_OK;
-  ZTEVDump("Subscribe()", filter);
-  a_subscribe_i request{};
+namespace {
+
+// The subscriber's part of a subscription record: the login, and the
+// socket's address and port as the socket holds them (network order).
+template <class Request>
+Request SubscriptionOf(const ZTEVHANDLE* pEv, int32_t lLoginId, const a_event_filter* filter) {
+  Request request{};
   request.login = lLoginId;
   request.ip = static_cast<int32_t>(htonl(pEv->ulAddress));
   request.port = static_cast<short>(htons(pEv->usPort));
-  request.short1 = 1;
   request.filter = *filter;
-  if (a_subscribe_1(&request, client) != nullptr) return S_OK;
-  TracePrintf(__FILE__, __LINE__, 0, "%s\n", RpcClntErrorText(client, "a_subscribe_1").c_str());
+  return request;
+}
+
+HRESULT CallResult(bool answered, RpcClient* client, const char* procedure) {
+  if (answered) return S_OK;
+  TracePrintf(__FILE__, __LINE__, 0, "%s\n", RpcClntErrorText(client, procedure).c_str());
   return MAPI_E_NETWORK_ERROR;
+}
+
+}  // namespace
+
+HRESULT ZTEVSubscribe(ZTEVHANDLE* pEv, RpcClient* client, int32_t lLoginId, const a_event_filter* filter) {
+  if (filter == nullptr) return S_OK;
+  ZTEVDump("Subscribe()", filter);
+  a_subscribe_i request = SubscriptionOf<a_subscribe_i>(pEv, lLoginId, filter);
+  request.short1 = 1;
+  return CallResult(a_subscribe_1(&request, client) != nullptr, client, "a_subscribe_1");
 }
 
 HRESULT ZTEVUnsubscribe(ZTEVHANDLE* pEv, RpcClient* client, int32_t lLoginId, const a_event_filter* filter) {
   if (filter == nullptr) return S_OK;
   ZTEVDump("Unsubscribe()", filter);
-  a_unsubscribe_i request{};
-  request.login = lLoginId;
-  request.ip = static_cast<int32_t>(htonl(pEv->ulAddress));
-  request.port = static_cast<short>(htons(pEv->usPort));
+  a_unsubscribe_i request = SubscriptionOf<a_unsubscribe_i>(pEv, lLoginId, filter);
   request.flag = 0;
-  request.filter = *filter;
-  if (a_unsubscribe_1(&request, client) != nullptr) return S_OK;
-  TracePrintf(__FILE__, __LINE__, 0, "%s\n", RpcClntErrorText(client, "a_unsubscribe_1").c_str());
-  return MAPI_E_NETWORK_ERROR;
+  return CallResult(a_unsubscribe_1(&request, client) != nullptr, client, "a_unsubscribe_1");
 }
 
 HRESULT ZTEVReceive(ZTEVHANDLE* pEv, a_event* event, uint32_t ulTimeoutMs) {

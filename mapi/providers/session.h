@@ -18,15 +18,6 @@
 #include "platform/base/kernel_objects.h"
 #include "platform/mapi/mapi_spi.h"
 
-// Login statuses of a_login_1 and a_mult_login_1 the session acts on.
-enum : int32_t {
-  kLoginOk = 0,
-  kLoginElsewhere = 4,
-  kLoginTooManyUsers = 5,
-  kLoginUserUnknown = 6,
-  kLoginWrongPassword = 8,
-};
-
 // The socket error of a call whose socket library was shut down under it.
 inline constexpr int kSocketsNotInitialised = 10093;
 

@@ -20,11 +20,11 @@ constexpr unsigned kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROU
 // The catalog key of the box of a refused login, null for other statuses.
 const char* RefusalLabel(int32_t status) {
   switch (status) {
-    case kLoginTooManyUsers:
+    case A_LOGIN_TOO_MANY:
       return "LabelTooManyUser";
-    case kLoginUserUnknown:
+    case A_LOGIN_UNKNOWN_USER:
       return "LabelUserUnknown";
-    case kLoginWrongPassword:
+    case A_LOGIN_WRONG_PASSWORD:
       return "LabelWrongPassword";
     default:
       return nullptr;
@@ -68,11 +68,11 @@ HRESULT CSession::AlphaLogin(LONG lStoredLoginId) {
       return MAPI_E_NETWORK_ERROR;
     }
     answer = *result;
-    if (answer.status != kLoginElsewhere) break;
+    if (answer.status != A_LOGIN_ALREADY_LOGGED_ON) break;
     m_pShared->lLoginId = lStoredLoginId;
     if (lStoredLoginId != 0 && CheckLogin(FALSE)) {
       answer.login = lStoredLoginId;
-      answer.status = kLoginOk;
+      answer.status = A_LOGIN_OK;
       TracePrintf(__FILE__, __LINE__, 1, "\n\nLOGON RECYCLED\n\n");
       break;
     }
@@ -88,7 +88,7 @@ HRESULT CSession::AlphaLogin(LONG lStoredLoginId) {
     Box(LS(label), kStopBox);
     return MAPI_E_LOGON_FAILED;
   }
-  if (answer.status == kLoginOk) {
+  if (answer.status == A_LOGIN_OK) {
     m_pShared->lLoginId = answer.login;
     const HRESULT hr = FetchRecords();
     if (FAILED(hr)) return hr;
@@ -96,7 +96,7 @@ HRESULT CSession::AlphaLogin(LONG lStoredLoginId) {
   // Only records of this server's users live here. A block that never held
   // records (a status that fetches none) has nothing to compare.
   const char* home = m_pShared->oUser.HostName;
-  if (home[0] != '\0' || answer.status == kLoginOk) {
+  if (home[0] != '\0' || answer.status == A_LOGIN_OK) {
     if (strncmp(home, m_szServer, sizeof m_pShared->oUser.HostName) != 0) {
       TracePrintf(__FILE__, __LINE__, 0, "bad alphaid!\n");
       char text[256];
