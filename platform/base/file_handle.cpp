@@ -69,6 +69,56 @@ DWORD OpenError(const char* path, int error, DWORD disposition) {
 
 bool PipeName(const char* path) { return strncasecmp(path, "\\\\.\\pipe\\", 9) == 0; }
 
+// The descriptor a "/proc/self/fd/<n>" path names, or -1. Such a file is
+// opened as a duplicate of that descriptor, with the access it was opened
+// with: reopening it by the path would check the file against this
+// process's user instead (a spooler writing a program's output file).
+int DescriptorPath(const char* path) {
+  static const char kPrefix[] = "/proc/self/fd/";
+  if (std::strncmp(path, kPrefix, sizeof kPrefix - 1) != 0) return -1;
+  const char* digits = path + sizeof kPrefix - 1;
+  if (!*digits) return -1;
+  long value = 0;
+  for (const char* at = digits; *at; ++at) {
+    if (*at < '0' || *at > '9' || value > 1000000) return -1;
+    value = value * 10 + (*at - '0');
+  }
+  return static_cast<int>(value);
+}
+
+// CreateFile on a descriptor of this process: a duplicate, refused when it
+// lacks the access asked for; CREATE_ALWAYS and TRUNCATE_EXISTING empty it.
+HANDLE OpenDescriptor(int source, DWORD access, DWORD disposition) {
+  const int flags = fcntl(source, F_GETFL);
+  if (flags < 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  const int mode = flags & O_ACCMODE;
+  const bool can_read = !(flags & O_PATH) && (mode == O_RDONLY || mode == O_RDWR);
+  const bool can_write = !(flags & O_PATH) && (mode == O_WRONLY || mode == O_RDWR);
+  if (((access & GENERIC_READ) && !can_read) || ((access & GENERIC_WRITE) && !can_write) ||
+      (!can_read && !can_write) || disposition == CREATE_NEW) {
+    SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  const int fd = fcntl(source, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  if ((disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) && can_write) {
+    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) < 0) {
+      SetLastError(WinErrorFromErrno(errno));
+      close(fd);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  HANDLE handle = HandleAdd(std::make_shared<FileObject>(fd));
+  SetLastError(disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
 }  // namespace
 
 int FileDescriptorOf(HANDLE file) {
@@ -88,6 +138,8 @@ HANDLE CreateFile(const char* path, DWORD access, DWORD /*share*/, const SECURIT
     HANDLE pipe = NamedPipeConnect(path, static_cast<uid_t>(-1));
     return pipe ? pipe : INVALID_HANDLE_VALUE;
   }
+  if (const int descriptor = zt_kernel::DescriptorPath(path); descriptor >= 0)
+    return zt_kernel::OpenDescriptor(descriptor, access, disposition);
   const bool reading = (access & GENERIC_READ) != 0;
   const bool writing = (access & GENERIC_WRITE) != 0;
   int mode = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;

@@ -70,20 +70,36 @@ int OpenBacking(const RecordHeader& header) {
   return -1;
 }
 
+// Whether a file of file_size bytes holds data_size bytes from base on: a
+// view past its end would fault on first touch.
+bool Holds(off_t file_size, off_t base, std::uint64_t data_size) {
+  return file_size >= base && static_cast<std::uint64_t>(file_size - base) >= data_size;
+}
+
 // The object of a named record just opened: its own bytes, or its file's.
+// A record that another user made is trusted with its own bytes only: the
+// path of a backing file in it could name any file the opener may write.
 HANDLE AddNamed(std::shared_ptr<NamedRecord> record, int caller_fd) {
   const DWORD error = GetLastError();
   const RecordHeader& header = *record->header();
   int fd;
   off_t base = 0;
   struct stat st;
+  struct stat own;
+  if (fstat(record->fd(), &own) != 0) {
+    SetLastError(WinErrorFromErrno(errno));
+    return nullptr;
+  }
   if (header.backing_ino == 0) {
-    fd = dup(record->fd());
     base = static_cast<off_t>(kRecordDataOffset);
+    fd = dup(record->fd());
   } else if (caller_fd >= 0 && fstat(caller_fd, &st) == 0 &&
              static_cast<std::uint64_t>(st.st_ino) == header.backing_ino &&
              static_cast<std::uint64_t>(st.st_dev) == header.backing_dev) {
     fd = dup(caller_fd);
+  } else if (own.st_uid != geteuid()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
   } else {
     fd = OpenBacking(header);
     if (fd < 0) return nullptr;
@@ -93,6 +109,11 @@ HANDLE AddNamed(std::shared_ptr<NamedRecord> record, int caller_fd) {
     return nullptr;
   }
   const std::uint64_t size = header.data_size;
+  if (size == 0 || fstat(fd, &st) != 0 || !Holds(st.st_size, base, size)) {
+    close(fd);
+    SetLastError(ERROR_FILE_INVALID);
+    return nullptr;
+  }
   HANDLE handle = HandleAdd(std::make_shared<MappingObject>(std::move(record), fd, base, size, true));
   SetLastError(error);
   return handle;

@@ -228,6 +228,7 @@ std::shared_ptr<NamedRecord> NamedRecord::Open(const char* name, RecordKind kind
                                   : WinErrorFromErrno(errno));
     return nullptr;
   }
+  FolderFileShare(*folder, fd);
   struct stat st;
   const bool sound = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
                      (space != Namespace::kSession || st.st_uid == geteuid());

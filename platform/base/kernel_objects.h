@@ -180,7 +180,10 @@ BOOL UnmapViewOfFile(const void* view);
 // Opens or creates the file at path as disposition says, for reading and/or
 // writing (GENERIC_READ, GENERIC_WRITE); the share mode is not enforced.
 // "\\.\pipe\<name>" connects to the named pipe as its client (the pipe's
-// server must run as the calling user). INVALID_HANDLE_VALUE on failure.
+// server must run as the calling user). "/proc/self/fd/<n>" opens a
+// duplicate of this process's descriptor n, with the access n was opened
+// with (ERROR_ACCESS_DENIED for more): a file a program handed over is
+// written with the program's rights. INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFile(const char* path, DWORD access, DWORD share, const SECURITY_ATTRIBUTES* attributes,
                   DWORD disposition, DWORD flags, HANDLE template_file);
 
@@ -215,6 +218,15 @@ HANDLE CreateNamedPipe(const char* name, DWORD open_mode, DWORD pipe_mode, DWORD
 // the pipe are turned away unseen. FALSE with ERROR_PIPE_CONNECTED when a
 // client is connected already. overlapped must be null.
 BOOL ConnectNamedPipe(HANDLE pipe, void* overlapped);
+
+// From now on the server end admits only clients running as one of users
+// (others are turned away unseen); FALSE for a handle that is no pipe
+// server's.
+BOOL NamedPipeAdmitOnly(HANDLE pipe, const std::vector<uid_t>& users);
+
+// The accounts a pipe that serves the services admits: the calling user,
+// root and the spooler's account ($ZT_SPOOLER_USER) when one is named.
+std::vector<uid_t> ServiceUsers();
 
 // Ends the connection with the present client; the pipe waits for the next.
 BOOL DisconnectNamedPipe(HANDLE pipe);

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -142,7 +143,7 @@ class PipeServer : public PipeEnd {
         return Fail(errno == EINVAL ? ERROR_INVALID_HANDLE : WinErrorFromErrno(errno));
       }
       uid_t uid;
-      if (PeerUser(fd, &uid) && (uid == geteuid() || uid == 0 || RuntimeGroupMember(uid))) {
+      if (PeerUser(fd, &uid) && Admits(uid)) {
         Attach(fd);
         return true;
       }
@@ -157,8 +158,25 @@ class PipeServer : public PipeEnd {
     return true;
   }
 
+  void AdmitOnly(std::vector<uid_t> users) {
+    std::lock_guard<std::mutex> guard(admitted_lock_);
+    admitted_ = std::move(users);
+    named_ = true;
+  }
+
  private:
+  // The users named for the pipe, or else its own user, root and the
+  // runtime group.
+  bool Admits(uid_t uid) {
+    std::lock_guard<std::mutex> guard(admitted_lock_);
+    if (named_) return std::find(admitted_.begin(), admitted_.end(), uid) != admitted_.end();
+    return uid == geteuid() || uid == 0 || RuntimeGroupMember(uid);
+  }
+
   std::unique_ptr<ListeningSocket> socket_;
+  std::mutex admitted_lock_;
+  std::vector<uid_t> admitted_;
+  bool named_ = false;
 };
 
 }  // namespace
@@ -194,6 +212,20 @@ BOOL ConnectNamedPipe(HANDLE pipe, void* overlapped) {
   }
   std::shared_ptr<PipeServer> server = zt_kernel::HandleGetAs<PipeServer>(pipe);
   return server && server->Connect() ? TRUE : FALSE;
+}
+
+BOOL NamedPipeAdmitOnly(HANDLE pipe, const std::vector<uid_t>& users) {
+  std::shared_ptr<PipeServer> server = zt_kernel::HandleGetAs<PipeServer>(pipe);
+  if (!server) return FALSE;
+  server->AdmitOnly(users);
+  return TRUE;
+}
+
+std::vector<uid_t> ServiceUsers() {
+  std::vector<uid_t> users = {geteuid(), 0};
+  uid_t service;
+  if (zt_kernel::ServiceAccount(&service)) users.push_back(service);
+  return users;
 }
 
 BOOL DisconnectNamedPipe(HANDLE pipe) {

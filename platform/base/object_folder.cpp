@@ -60,14 +60,25 @@ std::string FolderName(Namespace space) {
 }
 
 // A folder we may trust: a real folder nobody outside its owner (and, when
-// shared, the runtime group) can enter or change.
+// shared, the runtime group) can enter or change. A shared folder must
+// belong to root, the service account or the caller: one a group member
+// made could be emptied or filled by that member alone (the sticky bit
+// does not hold against a folder's owner).
 bool Trusted(const struct stat& st, Namespace space) {
   if (!S_ISDIR(st.st_mode)) return false;
   if (!Shared(space)) return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-  if ((st.st_mode & 007) != 0) return false;
+  if ((st.st_mode & 007) != 0 || !TrustedServiceUser(st.st_uid)) return false;
   if (st.st_uid == geteuid() || st.st_uid == 0) return true;
   gid_t group;
   return RuntimeGroup(&group) && st.st_gid == group;
+}
+
+// The runtime root holds the folders: it must belong to root or the caller,
+// and where others may write in it, it must be sticky, so that nobody
+// removes or renames another's folder.
+bool TrustedRoot(const struct stat& st) {
+  if (!S_ISDIR(st.st_mode) || (st.st_uid != 0 && st.st_uid != geteuid())) return false;
+  return (st.st_mode & 022) == 0 || (st.st_mode & S_ISVTX) != 0;
 }
 
 // Makes a new folder of space in root with its modes.
@@ -105,6 +116,12 @@ std::unique_ptr<Folder> FolderOpen(Namespace space) {
   const int root = open(root_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) {
     SetLastError(WinErrorFromErrno(errno));
+    return nullptr;
+  }
+  struct stat root_st;
+  if (fstat(root, &root_st) != 0 || !TrustedRoot(root_st)) {
+    close(root);
+    SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
   const std::string name = FolderName(space);
@@ -203,9 +220,14 @@ bool PipeFileName(const char* name, std::string* file) {
   return true;
 }
 
-int FolderFileCreate(const Folder& folder, const std::string& file, int flags) {
+void FolderFileShare(const Folder& folder, int fd) {
   const mode_t mode = folder.FileMode();
-  const int fd = openat(folder.fd(), file.c_str(), flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 07777) != mode) fchmod(fd, mode);
+}
+
+int FolderFileCreate(const Folder& folder, const std::string& file, int flags) {
+  const int fd = openat(folder.fd(), file.c_str(), flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC, folder.FileMode());
   if (fd < 0) {
     SetLastError(errno == ELOOP ? ERROR_ACCESS_DENIED : WinErrorFromErrno(errno));
     return -1;
@@ -216,7 +238,7 @@ int FolderFileCreate(const Folder& folder, const std::string& file, int flags) {
     SetLastError(ERROR_ACCESS_DENIED);
     return -1;
   }
-  if (st.st_uid == geteuid() && (st.st_mode & 07777) != mode) fchmod(fd, mode);
+  FolderFileShare(folder, fd);
   return fd;
 }
 

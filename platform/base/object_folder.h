@@ -55,6 +55,10 @@ bool ObjectFileName(const char* name, const char* kind, Namespace* space, std::s
 // The file name of the pipe "\\.\pipe\<name>" (case of the prefix ignored).
 bool PipeFileName(const char* name, std::string* file);
 
+// Gives the open file fd of folder the folder's file mode when it is the
+// caller's: files made in shared folders must not depend on the umask.
+void FolderFileShare(const Folder& folder, int fd);
+
 // Opens file in folder (flags: O_RDWR or O_RDONLY and the like), making it
 // when missing; a file of the caller's gets the folder's file mode set
 // explicitly, whatever the umask, so that what the runtime group shares

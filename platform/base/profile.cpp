@@ -22,6 +22,7 @@
 #include "platform/base/config_folder.h"
 #include "platform/base/module_path.h"
 #include "platform/base/profile_text.h"
+#include "platform/base/stale_files.h"
 
 namespace zt::profile {
 namespace {
@@ -105,6 +106,8 @@ bool UpdateFile(const std::string& path, const std::function<bool(ProfileText&)>
   if (lock < 0) return false;
   while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
   }
+  // The temporaries of writers killed before their rename.
+  RemoveFilesOfDeadProcesses(folder.string(), "." + target.filename().string() + ".");
   bool ok = false;
   std::optional<std::string> bytes = ReadBytes(path);
   if (bytes || errno == ENOENT) {

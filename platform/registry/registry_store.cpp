@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/base/config_folder.h"
+#include "platform/base/stale_files.h"
 #include "platform/registry/registry.h"
 
 namespace zt::registry {
@@ -235,7 +236,10 @@ bool WriteWholeFile(const std::string& path, const std::string& text, FileDescri
   FileDescriptor reader(open(temp.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
   const bool stamped = reader.get() >= 0 && fstat(reader.get(), &st) == 0;
-  if (close(fd) != 0 || !stamped || rename(temp.c_str(), path.c_str()) != 0) {
+  // On disk before the rename, so that a power loss leaves the old store or
+  // the new one whole.
+  const bool synced = fsync(fd) == 0;
+  if (close(fd) != 0 || !synced || !stamped || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
@@ -311,18 +315,25 @@ LONG UpdateRoot(Root root, const std::function<LONG(Key&, bool* changed)>& chang
   OpenBatch& batch = Batch();
   std::unique_ptr<FileLock> own;
   FileLock* lock = nullptr;
+  bool taken = false;  // the lock is taken by this call, not held from before
   if (batch.depth > 0) {
     auto& held = batch.locks[path];
-    if (!held) held = std::make_unique<FileLock>(StoreFolder(), path);
+    if (!held) {
+      held = std::make_unique<FileLock>(StoreFolder(), path);
+      taken = true;
+    }
     lock = held.get();
   } else {
     own = std::make_unique<FileLock>(StoreFolder(), path);
     lock = own.get();
+    taken = true;
   }
   if (!lock->Held()) {
     if (batch.depth > 0) batch.locks.erase(path);
     return ERROR_CANTWRITE;
   }
+  // The temporaries of writers killed before their rename.
+  if (taken) RemoveFilesOfDeadProcesses(StoreFolder(), path.substr(path.rfind('/') + 1) + ".tmp.");
   CachedRoot* cached = nullptr;
   LONG rc = Load(path, &cached);
   if (rc != ERROR_SUCCESS) return rc;

@@ -14,6 +14,7 @@
 #include "platform/base/message_box.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
+#include "platform/spool/library_check.h"
 #include "platform/spool/port_info.h"
 #include "platform/spool/spool_config.h"
 #include "platform/spool/winspool.h"
@@ -193,6 +194,7 @@ std::unique_ptr<PortDocument> PortDocumentStart(const std::string& port, const s
 
 BOOL MonitorLoad(const char* name, const char* path, std::shared_ptr<Monitor>* replaced) {
   if (!name || !ConfigNameValid(name, false) || !path || path[0] != '/') return Fail(ERROR_INVALID_PARAMETER);
+  if (!LibraryTrusted(path)) return FALSE;
   auto monitor = std::make_shared<Monitor>();
   monitor->name = name;
   monitor->library = DynamicLibraryOpen(path);

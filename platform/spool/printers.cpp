@@ -5,6 +5,7 @@
 #include "platform/base/dynamic_library.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
+#include "platform/spool/library_check.h"
 #include "platform/spool/port_monitors.h"
 #include "platform/spool/printer_info.h"
 #include "platform/spool/processor_info.h"
@@ -41,6 +42,9 @@ bool ReadDatatypes(Processor* processor) {
 // registered under name before, if any.
 BOOL ProcessorLoad(const char* name, const char* path, std::shared_ptr<Processor>* replaced = nullptr) {
   if (!name || !ConfigNameValid(name, false) || !path || path[0] != '/') return Fail(ERROR_INVALID_PARAMETER);
+  // Checked at every load, not only at registration: the file or a folder
+  // may have changed hands since.
+  if (!LibraryTrusted(path)) return FALSE;
   auto processor = std::make_shared<Processor>();
   processor->name = name;
   processor->path = path;

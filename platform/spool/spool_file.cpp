@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
+#include "platform/base/stale_files.h"
 #include "platform/base/win_error.h"
 
 namespace zt_spool {
@@ -53,10 +55,15 @@ std::string SpoolFolderPath() {
 std::unique_ptr<SpoolFile> SpoolFile::Create(DWORD job_id) {
   const int folder = OpenFolder();
   if (folder < 0) return nullptr;
-  const std::string name = std::to_string(job_id) + ".spl";
+  // What spoolers that were killed left: their jobs' data, users' documents,
+  // which no spooler will print now.
+  static std::once_flag cleaned;
+  std::call_once(cleaned, [] { RemoveFilesOfDeadProcesses(SpoolFolderPath(), ""); });
+  // Each spooler's job ids begin at 1: its process id keeps them apart.
+  const std::string name = std::to_string(getpid()) + "." + std::to_string(job_id) + ".spl";
   const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = openat(folder, name.c_str(), flags, 0600);
-  // One left by an earlier run of the spooler, whose job ids began at 1 too.
+  // One left by a dead spooler whose process id this one has now.
   if (fd < 0 && errno == EEXIST && unlinkat(folder, name.c_str(), 0) == 0)
     fd = openat(folder, name.c_str(), flags, 0600);
   if (fd < 0) {

@@ -3,6 +3,8 @@
 // folder is $ZT_SPOOL_DIR when set, else $XDG_STATE_HOME/zentra/spool, else
 // $HOME/.local/state/zentra/spool; it is made with mode 0700 when missing and
 // refused when it is no real folder of that account or others may enter it.
+// Files are named "<spooler's process id>.<job id>.spl"; those of spoolers
+// that no longer run are removed before a spooler's first job.
 // Internal to the spooler.
 #ifndef ZT_PLATFORM_SPOOL_SPOOL_FILE_H
 #define ZT_PLATFORM_SPOOL_SPOOL_FILE_H

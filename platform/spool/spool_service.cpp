@@ -119,6 +119,16 @@ DWORD Configure(Wire kind, const std::string& body) {
   return error ? error : ERROR_INVALID_PARAMETER;
 }
 
+// Whether fd is a regular file opened for writing: a descriptor opened only
+// to name a file (O_PATH), or for reading, would have the spooler write
+// where the program itself may not.
+bool WritableFile(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  struct stat st;
+  return flags >= 0 && !(flags & O_PATH) && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
 // One program's connection: its jobs, one at a time.
 void Serve(int connection, uid_t peer) {
   const std::string user = UserName(peer);
@@ -143,7 +153,12 @@ void Serve(int connection, uid_t peer) {
           break;
         }
         // The processor writes the file through the descriptor the program
-        // opened with its own rights.
+        // opened with its own rights, so it must be one that writes.
+        if (fd >= 0 && !WritableFile(fd)) {
+          close(fd);
+          WireSend(connection, Wire::kError, WireWord(ERROR_ACCESS_DENIED));
+          break;
+        }
         const std::string output = fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : "";
         job = JobCreate(fields[0], user, fields[1], output, fields[2]);
         if (!job) {

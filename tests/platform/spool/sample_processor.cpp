@@ -4,7 +4,8 @@
 // file for tests of a spooler in another process). A job named "hold" says
 // so through the event "zt.sample.running" and waits for
 // "zt.sample.release" before it reads; a job named "fail" fails with error
-// 1234.
+// 1234. A job with an output file has its bytes written there, through
+// CreateFile on the name the spooler gives.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ std::string Text(LPCWSTR text) {
 struct Processor {
   std::u16string printer;
   std::u16string document;
+  std::string output;  // the job's output file, which gets its bytes
   DWORD job_id;
   std::thread::id opened_on;
   std::atomic<bool> aborted{false};
@@ -92,6 +94,7 @@ extern "C" HANDLE OpenPrintProcessor(LPWSTR printer, PRINTPROCESSOROPENDATA* dat
   processor->printer = reinterpret_cast<const char16_t*>(printer);
   processor->document = data->pDocumentName ? reinterpret_cast<const char16_t*>(data->pDocumentName) : u"";
   processor->job_id = data->JobId;
+  if (data->pOutputFile) processor->output = Text(data->pOutputFile);
   processor->opened_on = std::this_thread::get_id();
   {
     std::lock_guard<std::mutex> guard(log_lock);
@@ -133,6 +136,18 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
     const auto* job_info = reinterpret_cast<const JOB_INFO_1W*>(info.data());
     Log("getjob user " + Text(job_info->pUserName) + " doc " + Text(job_info->pDocument));
   }
+  HANDLE output = INVALID_HANDLE_VALUE;
+  if (!processor->output.empty()) {
+    output = CreateFile(processor->output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      Log("output file refused " + std::to_string(error));
+      ClosePrinter(own);
+      ClosePrinter(job);
+      SetLastError(error);
+      return FALSE;
+    }
+  }
   std::vector<char> buffer(131072);
   size_t total = 0;
   for (;;) {
@@ -146,6 +161,7 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
     if (read == 0) break;
     total += read;
     DWORD written = 0;
+    if (output != INVALID_HANDLE_VALUE) WriteFile(output, buffer.data(), read, &written, nullptr);
     if (!WritePrinter(own, buffer.data(), read, &written)) {
       const DWORD error = GetLastError();
       Log("writeprinter failed " + std::to_string(error));
@@ -161,6 +177,7 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
   update.pStatus = reinterpret_cast<LPWSTR>(status.data());
   SetJobW(own, processor->job_id, 1, reinterpret_cast<LPBYTE>(&update), 0);
   SetJobW(own, processor->job_id, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER);
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
   EndDocPrinter(own);
   ClosePrinter(own);
   ClosePrinter(job);

@@ -12,12 +12,14 @@
 #include <dirent.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/spool/spool_wire.h"
 #include "tests/hostile/throwaway_accounts.h"
+#include "tests/platform/spool/printer_list.h"
 #include "tests/platform/spool/spooler_program.h"
 
 namespace {
@@ -34,6 +36,13 @@ int OpenDescriptors(pid_t pid) {
     if (entry->d_name[0] != '.') ++count;
   closedir(folder);
   return count;
+}
+
+// The names in a folder.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
 }
 
 // The "Threads:" figure of a process's status.
@@ -295,6 +304,132 @@ TEST_F(HostileSpooler, ForgetsEndedJobsAndCutsTheirLongTexts) {
   std::string status;
   for (int i = 0; i < 512; ++i) status += "\xc3\xbc";
   EXPECT_EQ(Described(both[1]), status + "|" + attacker_.name + "|" + kept);
+}
+
+TEST_F(HostileSpooler, TakesOnlyAnOutputFileOpenedForWritingAndWritesThroughIt) {
+  // M's own file, which only M may write, in a folder others may pass.
+  const std::string folder = Root() + "/home-m";
+  ASSERT_EQ(mkdir(folder.c_str(), 0711), 0);
+  ASSERT_EQ(chown(folder.c_str(), member_.uid, member_.gid), 0);
+  const std::string victim = folder + "/private.txt";
+  WriteFileBytes(victim, "M's own words");
+  ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+  ASSERT_EQ(chown(victim.c_str(), member_.uid, member_.gid), 0);
+  const std::string attackers = Root() + "/attackers.txt";
+  WriteFileBytes(attackers, "A's");
+  ASSERT_EQ(chown(attackers.c_str(), attacker_.uid, attacker_.gid), 0);
+
+  struct Case {
+    const char* what;
+    std::string path;
+    int flags;
+  } const cases[] = {
+      {"a descriptor that only names another's file", victim, O_PATH},
+      {"its own file opened for reading", attackers, O_RDONLY},
+      {"a folder", Root(), O_RDONLY | O_DIRECTORY},
+  };
+  for (const Case& c : cases) {
+    const int refused = zttest::RunAs(attacker_, [&] {
+      const int output = open(c.path.c_str(), c.flags | O_CLOEXEC);
+      const int socket = Dial();
+      if (output < 0 || socket < 0) return 3;
+      const std::string start("SInternalFPR\0doc\0", 17);
+      if (!SendWithDescriptors(socket, start, {{output}})) return 4;
+      Wire kind;
+      std::string body;
+      int none = -1;
+      if (!zt_spool::WireReceive(socket, &kind, &body, &none)) return 5;
+      if (kind == Wire::kOk) {  // a job: give it bytes to write
+        zt_spool::WireSend(socket, Wire::kData, "A's words");
+        zt_spool::WireSend(socket, Wire::kEnd, "");
+        zt_spool::WireReceive(socket, &kind, &body, &none);
+        return 6;
+      }
+      return kind == Wire::kError && zt_spool::WireWordAt(body, 0) == ERROR_ACCESS_DENIED ? 0 : 7;
+    });
+    EXPECT_EQ(refused, 0) << c.what;
+  }
+  EXPECT_EQ(ReadFileBytes(victim), "M's own words");
+  EXPECT_EQ(ReadFileBytes(attackers), "A's");
+
+  // M's own job to M's file reaches it, written through what M opened.
+  const int printed = zttest::ReapedWithin(zttest::StartAs(member_,
+                                                           [&] {
+                                                             const DWORD id = Submit("to my file", "new words", victim);
+                                                             if (!id) return 3;
+                                                             return SpoolerJobWait(id).end == JobEnd::kPrinted ? 0 : 4;
+                                                           }),
+                                           30000);
+  EXPECT_EQ(printed, 0);
+  EXPECT_EQ(ReadFileBytes(victim), "new words");
+}
+
+TEST_F(HostileSpooler, LoadsNoLibraryAnotherAccountCouldChange) {
+  // Copies of the sample processor in folders of every kind.
+  auto place = [&](const std::string& name, mode_t folder_mode, bool attackers_file) {
+    const std::string folder = Root() + "/" + name;
+    mkdir(folder.c_str(), 0700);
+    chmod(folder.c_str(), folder_mode);
+    chown(folder.c_str(), 0, accounts_.group_id());
+    const std::string library = folder + "/processor.so";
+    std::filesystem::copy_file(ZT_SAMPLE_PROCESSOR, library);
+    if (attackers_file) chown(library.c_str(), attacker_.uid, attacker_.gid);
+    return library;
+  };
+  const std::string safe = place("safe", 0755, false);
+  const std::string linked = Root() + "/safe/linked.so";
+  ASSERT_EQ(symlink(place("shared", 0775, false).c_str(), linked.c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    bool loads;
+  } const cases[] = {
+      {"in a folder the group may write", Root() + "/shared/processor.so", false},
+      {"in a folder anyone may write", place("open", 0777, false), false},
+      {"a file of another account", place("theirs", 0755, true), false},
+      {"a link to a folder the group may write", linked, false},
+      {"in a sticky folder anyone may write", place("sticky", 01777, false), true},
+      {"in a folder only root may write", safe, true},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "P" + std::to_string(&c - cases);
+    EXPECT_EQ(AddPrintProcessor(name.c_str(), c.path.c_str()) != FALSE, c.loads) << c.what;
+    if (!c.loads) {
+      EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.what;
+    }
+  }
+  EXPECT_EQ(ProcessorNames(), (std::vector<std::string>{"InternalPPR", "P4", "P5"}));
+
+  // The group may write the safe folder now, where A could swap the file:
+  // the next start leaves the library out and the others in.
+  ASSERT_EQ(chmod((Root() + "/safe").c_str(), 0775), 0);
+  Stop();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(ProcessorNames(), (std::vector<std::string>{"InternalPPR", "P4"}));
+}
+
+TEST_F(HostileSpooler, RemovesTheJobsDataThatAKilledSpoolerLeft) {
+  const pid_t spooler = GetProcessId(host_);
+  // A job in the middle of its spooling when the spooler is killed.
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter("InternalFPR", &printer, nullptr));
+  std::u16string name = u"payroll";
+  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+  const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(job, 0u);
+  DWORD written = 0;
+  ASSERT_TRUE(WritePrinter(printer, "salaries", 8, &written));
+  ASSERT_NE(Described(job).rfind("refused", 0), 0u) << "the spooler has the job";
+  ASSERT_EQ(kill(spooler, SIGKILL), 0);
+  ASSERT_EQ(WaitForSingleObject(host_, 60000), WAIT_OBJECT_0);
+  CloseHandle(host_);
+  host_ = nullptr;
+  ClosePrinter(printer);
+  ASSERT_EQ(FilesIn(folders_.spool()).size(), 1u) << "the killed spooler's job data";
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(MemberPrints(), 0);
+  EXPECT_EQ(FilesIn(folders_.spool()), std::vector<std::string>{}) << "nothing left of either job";
 }
 
 }  // namespace
