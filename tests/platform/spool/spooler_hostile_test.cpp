@@ -410,6 +410,7 @@ TEST_F(HostileSpooler, LoadsNoLibraryAnotherAccountCouldChange) {
 
 TEST_F(HostileSpooler, RemovesTheJobsDataThatAKilledSpoolerLeft) {
   const pid_t spooler = GetProcessId(host_);
+  ASSERT_EQ(MemberPrints(), 0) << "job 1, so that the killed one is job 2";
   // A job in the middle of its spooling when the spooler is killed.
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinter("InternalFPR", &printer, nullptr));
