@@ -86,6 +86,21 @@ class HostileSpooler : public SpoolerProgram {
     return -1;
   }
 
+  // A connects count times and holds the connections (holding raised)
+  // until release: the child's id.
+  pid_t HoldConnections(int count, const Signal& holding, const Signal& release) const {
+    return zttest::StartAs(attacker_, [&] {
+      std::vector<int> held;
+      for (int i = 0; i < count; ++i) {
+        const int socket = Dial();
+        if (socket < 0) return 3;
+        held.push_back(socket);
+      }
+      holding.Raise();
+      return release.Await() ? 0 : 4;
+    });
+  }
+
   // M prints a small job in a child of its own: 0 when it printed, else
   // the step that failed (-1: it did not end within half a minute).
   int MemberPrints() const {
@@ -172,16 +187,7 @@ TEST_F(HostileSpooler, ServesAnotherUsersJobWhileOneUserHoldsAThousandIdleConnec
   const rlimit room{4096, 4096};
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &room), 0) << "room for the attacker's connections";
   Signal holding, release;
-  const pid_t attacker = zttest::StartAs(attacker_, [&] {
-    std::vector<int> held;
-    for (int i = 0; i < 1100; ++i) {
-      const int socket = Dial();
-      if (socket < 0) return 3;
-      held.push_back(socket);
-    }
-    holding.Raise();
-    return release.Await() ? 0 : 4;
-  });
+  const pid_t attacker = HoldConnections(1100, holding, release);
   const bool held = holding.Await();
   EXPECT_TRUE(held) << "the spooler took every connection, or turned it away";
   if (held) {
@@ -198,16 +204,7 @@ TEST_F(HostileSpooler, TakesConnectionsAgainAfterRunningShortOfDescriptors) {
   // Room for about a dozen connections beside what the spooler keeps free.
   ASSERT_TRUE(LimitDescriptors(spooler, static_cast<rlim_t>(OpenDescriptors(spooler) + 28)));
   Signal holding, release;
-  const pid_t attacker = zttest::StartAs(attacker_, [&] {
-    std::vector<int> held;
-    for (int i = 0; i < 40; ++i) {
-      const int socket = Dial();
-      if (socket < 0) return 3;
-      held.push_back(socket);
-    }
-    holding.Raise();
-    return release.Await() ? 0 : 4;
-  });
+  const pid_t attacker = HoldConnections(40, holding, release);
   EXPECT_TRUE(holding.Await());
   release.Raise();
   EXPECT_EQ(zttest::ReapedWithin(attacker, 30000), 0);
