@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/kernel_objects.h"
 #include "tests/platform/base/forked.h"
@@ -226,6 +227,31 @@ TEST_F(Events, SetFromAnotherThreadEndsAnInfiniteWaitOnSeveral) {
   ReleaseMutex(mutex);
   CloseHandle(mutex);
   CloseHandle(stop);
+}
+
+TEST_F(Events, AWaitTakesUpToSixtyFourHandles) {
+  std::vector<HANDLE> events(MAXIMUM_WAIT_OBJECTS + 1);
+  for (HANDLE& event : events) ASSERT_NE(event = CreateEvent(nullptr, TRUE, FALSE, nullptr), nullptr);
+  const struct {
+    DWORD count;
+    DWORD result;
+    DWORD error;
+  } cases[] = {{64, WAIT_OBJECT_0 + 63, 0}, {65, WAIT_FAILED, ERROR_INVALID_PARAMETER}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_TRUE(SetEvent(events[c.count - 1]));
+    SetLastError(0);
+    EXPECT_EQ(WaitForMultipleObjects(c.count, events.data(), FALSE, 0), c.result);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_TRUE(ResetEvent(events[c.count - 1]));
+  }
+  // The last of 64 also ends a wait that sleeps on all of them.
+  DWORD result = 0;
+  std::thread waiter([&] { result = WaitForMultipleObjects(64, events.data(), FALSE, INFINITE); });
+  EXPECT_TRUE(SetEvent(events[63]));
+  waiter.join();
+  EXPECT_EQ(result, WAIT_OBJECT_0 + 63);
+  for (HANDLE event : events) CloseHandle(event);
 }
 
 TEST_F(Events, WaitsRefuseHandlesTheyCannotWaitFor) {

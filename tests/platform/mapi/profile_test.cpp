@@ -321,6 +321,20 @@ TEST_F(Profiles, NamesAndTheDefaultProfile) {
   EXPECT_EQ(admin_->AdminServices(const_cast<LPSTR>("Home"), nullptr, 0, 0, &none), MAPI_E_NOT_FOUND);
 }
 
+// Deleting another profile keeps the default; deleting the default's own
+// profile takes the marker with it, so a new profile of that name is not
+// the default.
+TEST_F(Profiles, TheDefaultMarkerGoesOnlyWithItsOwnProfile) {
+  ASSERT_EQ(admin_->CreateProfile(const_cast<LPSTR>("Home"), nullptr, 0, 0), S_OK);
+  ASSERT_EQ(admin_->SetDefaultProfile(const_cast<LPSTR>("Home"), 0), S_OK);
+  ASSERT_EQ(admin_->DeleteProfile(const_cast<LPSTR>("Work"), 0), S_OK);
+  EXPECT_EQ(zt::mapi::DefaultProfileName(), "Home");
+  ASSERT_EQ(admin_->DeleteProfile(const_cast<LPSTR>("Home"), 0), S_OK);
+  EXPECT_EQ(zt::mapi::DefaultProfileName(), "");
+  ASSERT_EQ(admin_->CreateProfile(const_cast<LPSTR>("Home"), nullptr, 0, 0), S_OK);
+  EXPECT_EQ(zt::mapi::DefaultProfileName(), "") << "the marker went with the profile";
+}
+
 // Stored values of every kind read back equal; bytes that do not make a
 // value of the tag's type are refused.
 TEST(ProfileValues, RoundTripAndRefuseMalformedBytes) {

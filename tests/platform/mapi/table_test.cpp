@@ -187,6 +187,100 @@ TEST_F(TableTest, SortOrdersArrangeTheRows) {
   }
 }
 
+// A row without the sort column sorts before every value, so after them
+// when descending; one added later finds its place by the same rule.
+TEST_F(TableTest, RowsWithoutTheSortColumnSortBeforeEveryValue) {
+  SPropValue values[2] = {Number(PR_ROWID, 6), Text(PR_DISPLAY_NAME, "Nobody")};
+  SRow unset{0, 2, values};
+  ASSERT_EQ(data_->HrModifyRow(&unset), S_OK);
+  const struct {
+    ULONG order;
+    std::vector<LONG> ids;
+    std::vector<LONG> with_another;
+  } cases[] = {
+      {TABLE_SORT_ASCEND, {6, 3, 1, 5, 2, 4}, {6, 7, 3, 1, 5, 2, 4}},
+      {TABLE_SORT_DESCEND, {4, 2, 5, 1, 3, 6}, {4, 2, 5, 1, 3, 6, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    std::vector<ULONG> buffer(CbNewSSortOrderSet(1) / sizeof(ULONG) + 1);
+    auto* order = reinterpret_cast<LPSSortOrderSet>(buffer.data());
+    order->cSorts = 1;
+    order->cCategories = order->cExpanded = 0;
+    order->aSort[0] = {PR_STATUS, c.order};
+    ASSERT_EQ(view_->SortTable(order, 0), S_OK);
+    EXPECT_EQ(Ids(), c.ids);
+    values[0].Value.l = 7;
+    ASSERT_EQ(data_->HrModifyRow(&unset), S_OK);
+    EXPECT_EQ(Ids(), c.with_another);
+    ASSERT_EQ(data_->HrDeleteRow(&values[0]), S_OK);
+    values[0].Value.l = 6;
+  }
+}
+
+// Deleting rows before the view's position, or the row at it, leaves the
+// next read at the row that followed; rows after it do not move it.
+TEST_F(TableTest, TheNextReadSkipsNothingWhenRowsBeforeThePositionAreDeleted) {
+  const struct {
+    std::vector<LONG> deleted;
+    LONG next;
+  } cases[] = {{{1}, 4}, {{1, 2}, 4}, {{4}, 5}, {{2, 4}, 5}, {{5}, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.deleted));
+    // The five rows afresh, in their order.
+    for (const Person& p : kPeople) {
+      SPropValue key = Number(PR_ROWID, p.id);
+      data_->HrDeleteRow(&key);
+    }
+    for (const Person& p : kPeople) ASSERT_EQ(PutRow(data_, p.id, p.name, p.flags), S_OK);
+    ASSERT_EQ(Ids(), (std::vector<LONG>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(view_->SeekRow(BOOKMARK_BEGINNING, 0, nullptr), S_OK);
+    LPSRowSet rows = nullptr;
+    ASSERT_EQ(view_->QueryRows(3, 0, &rows), S_OK);
+    FreeProws(rows);
+    for (LONG id : c.deleted) {
+      SPropValue key = Number(PR_ROWID, id);
+      ASSERT_EQ(data_->HrDeleteRow(&key), S_OK);
+    }
+    ASSERT_EQ(view_->QueryRows(1, 0, &rows), S_OK);
+    ASSERT_EQ(rows->cRows, 1u);
+    EXPECT_EQ(rows->aRow[0].lpProps[0].Value.l, c.next);
+    FreeProws(rows);
+  }
+}
+
+// Binary contents match wherever the bytes are, up to the last one.
+TEST_F(TableTest, BinaryContentRestrictionsMatchUpToTheLastByte) {
+  BYTE key[] = {0x10, 0x20, 0x30, 0x40};
+  SPropValue values[2] = {Number(PR_ROWID, 6), {}};
+  values[1].ulPropTag = PR_ENTRYID;
+  values[1].Value.bin = {sizeof key, key};
+  SRow row{0, 2, values};
+  ASSERT_EQ(data_->HrModifyRow(&row), S_OK);
+  const struct {
+    ULONG fuzzy;
+    std::vector<BYTE> wanted;
+    bool matches;
+  } cases[] = {
+      {FL_SUBSTRING, {0x40}, true},       {FL_SUBSTRING, {0x30, 0x40}, true},
+      {FL_SUBSTRING, {0x10}, true},       {FL_SUBSTRING, {0x10, 0x20, 0x30, 0x40}, true},
+      {FL_SUBSTRING, {0x40, 0x50}, false}, {FL_SUBSTRING, {0x20, 0x40}, false},
+      {FL_PREFIX, {0x10, 0x20, 0x30, 0x40}, true}, {FL_PREFIX, {0x20}, false},
+      {FL_FULLSTRING, {0x10, 0x20, 0x30, 0x40}, true}, {FL_FULLSTRING, {0x10, 0x20, 0x30}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.wanted) + " fuzzy " + std::to_string(c.fuzzy));
+    std::vector<BYTE> wanted = c.wanted;
+    SPropValue want{};
+    want.ulPropTag = PR_ENTRYID;
+    want.Value.bin = {static_cast<ULONG>(wanted.size()), wanted.data()};
+    SRestriction content{RES_CONTENT, {}};
+    content.res.resContent = {c.fuzzy, PR_ENTRYID, &want};
+    ASSERT_EQ(view_->Restrict(&content, 0), S_OK);
+    EXPECT_EQ(Ids(), c.matches ? std::vector<LONG>{6} : std::vector<LONG>{});
+  }
+}
+
 TEST_F(TableTest, PositionsMoveAsQueryRowsSeekRowAndFindRowSay) {
   LONG sought = 0;
   ASSERT_EQ(view_->SeekRow(BOOKMARK_BEGINNING, 3, &sought), S_OK);

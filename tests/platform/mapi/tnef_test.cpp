@@ -246,6 +246,41 @@ TEST(TnefCorrupt, BrokenStreamsAreRefusedAndLeaveTheMessageAlone) {
   }
 }
 
+// The down-level priority counts 1 for high and 3 for low; the importance
+// it becomes counts the other way round. Our own streams carry the
+// importance itself, and it comes back as it went.
+TEST(TnefPriority, HighStaysHighAndLowStaysLowEitherWay) {
+  const uint32_t attPriority = 0x0004800D;
+  const struct {
+    uint16_t priority;
+    LONG importance;
+  } cases[] = {{1, 2}, {2, 1}, {3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.priority);
+    const std::string body{static_cast<char>(c.priority), '\0'};
+    LPMESSAGE read = EmptyMessage();
+    ASSERT_EQ(Decode(WithAttribute(1, attPriority, body), read, TNEF_PROP_EXCLUDE, Nothing()), S_OK);
+    LPSPropValue value = nullptr;
+    ASSERT_EQ(HrGetOneProp(read, PR_IMPORTANCE, &value), S_OK);
+    EXPECT_EQ(value->Value.l, c.importance);
+    MAPIFreeBuffer(value);
+    read->Release();
+
+    LPMESSAGE written = EmptyMessage();
+    SPropValue importance{};
+    importance.ulPropTag = PR_IMPORTANCE;
+    importance.Value.l = c.importance;
+    ASSERT_EQ(HrSetOneProp(written, &importance), S_OK);
+    LPMESSAGE back = EmptyMessage();
+    ASSERT_EQ(Decode(Encode(written, 0, TNEF_PROP_EXCLUDE, Nothing()), back, TNEF_PROP_EXCLUDE, Nothing()), S_OK);
+    ASSERT_EQ(HrGetOneProp(back, PR_IMPORTANCE, &value), S_OK);
+    EXPECT_EQ(value->Value.l, c.importance);
+    MAPIFreeBuffer(value);
+    back->Release();
+    written->Release();
+  }
+}
+
 TEST_F(TnefTest, EveryCutOfAStreamIsReadWholeOrRefused) {
   std::string bytes = Encode(message_, 0, TNEF_PROP_EXCLUDE, Nothing());
   LPMESSAGE pristine = EmptyMessage();

@@ -82,6 +82,22 @@ TEST_F(SpoolerProgram, PassesAProgramsPauseResumeAndCancelToTheRunningJobFromAno
   CloseHandle(release);
 }
 
+TEST_F(SpoolerProgram, CancelsAJobWhoseProgramClosedThePrinterBeforeItsEnd) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter("InternalFPR", &printer, nullptr));
+  std::u16string name = u"left open";
+  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(id, 0u) << GetLastError();
+  DWORD written = 0;
+  ASSERT_TRUE(WritePrinter(printer, "abc", 3, &written));
+  EXPECT_TRUE(ClosePrinter(printer));
+  const JobState state = SpoolerJobWait(id);
+  EXPECT_EQ(state.end, JobEnd::kCancelled);
+  EXPECT_FALSE(state.status & JOB_STATUS_SPOOLING) << std::hex << state.status;
+  EXPECT_EQ(ProcessorLog().find("left open"), std::string::npos) << "the open job never ran";
+}
+
 TEST_F(SpoolerProgram, TakesAJobsUserFromTheConnectionNotFromThePrinter) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a program as another user";
   const std::string forbidden = Root() + "/root-only";

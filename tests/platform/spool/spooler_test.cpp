@@ -264,4 +264,52 @@ TEST_F(Spooler, HoldsAJobPausedBeforeItStartsUntilItIsResumedAndPrintsTheOthers)
   EXPECT_EQ(log.find("dropped while held"), std::string::npos) << "a cancelled waiting job never runs";
 }
 
+TEST_F(Spooler, ClosingThePrinterWithAJobStillOpenCancelsTheJob) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
+  std::u16string name = u"left open";
+  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(id, 0u);
+  DWORD written = 0;
+  ASSERT_TRUE(WritePrinter(printer, "abc", 3, &written));
+  EXPECT_TRUE(ClosePrinter(printer));
+  const JobState state = SpoolerJobWait(id);
+  EXPECT_EQ(state.end, JobEnd::kCancelled);
+  EXPECT_FALSE(state.status & JOB_STATUS_SPOOLING) << std::hex << state.status;
+  EXPECT_EQ(SpoolerJobWait(Print("next", "x")).end, JobEnd::kPrinted) << "the printer goes on";
+  EXPECT_EQ(Log().find("left open"), std::string::npos) << "the open job never ran";
+}
+
+TEST_F(Spooler, SetJobAtLevelOneChangesOnlyTheErrorBitAndTheStatusText) {
+  const DWORD id = Print("report", "abc");
+  ASSERT_EQ(SpoolerJobWait(id).end, JobEnd::kPrinted);
+  const DWORD printed = SpoolerJobState(id).status;
+  ASSERT_TRUE(printed & JOB_STATUS_PRINTED);
+  ASSERT_FALSE(printed & JOB_STATUS_ERROR);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
+  const struct {
+    DWORD asked;
+    DWORD result;
+  } cases[] = {
+      {JOB_STATUS_ERROR | JOB_STATUS_PAUSED | JOB_STATUS_DELETING | JOB_STATUS_SPOOLING, printed | JOB_STATUS_ERROR},
+      {JOB_STATUS_PAUSED, printed},
+      {JOB_STATUS_ERROR, printed | JOB_STATUS_ERROR},
+      {0, printed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    std::u16string text = u"status " + zt::com::Utf8ToWide(std::to_string(c.asked));
+    JOB_INFO_1W info{};
+    info.Status = c.asked;
+    info.pStatus = reinterpret_cast<LPWSTR>(text.data());
+    ASSERT_TRUE(SetJobW(printer, id, 1, reinterpret_cast<LPBYTE>(&info), 0)) << GetLastError();
+    const JobState state = SpoolerJobState(id);
+    EXPECT_EQ(state.status, c.result) << std::hex << state.status;
+    EXPECT_EQ(state.status_text, "status " + std::to_string(c.asked));
+  }
+  ClosePrinter(printer);
+}
+
 }  // namespace

@@ -446,6 +446,48 @@ TEST_F(DevicesTest, ATypeThatControlsAllLinesHasNoSecondaryDevices) {
   EXPECT_EQ(all, TRUE);
 }
 
+TEST_F(DevicesTest, TheFirstAndTheLastLineOfTheTypeAreValidLines) {
+  SeedDevice("box", "box", 1, "box4");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> box = Device(devices.Get(), "box");
+  std::vector<std::string> names;
+  for (SHORT n : {2, 4}) {
+    SCOPED_TRACE("line " + std::to_string(n));
+    ComPtr<IDevice> line;
+    ASSERT_EQ(box->get_Devices(n, line.Put()), S_OK) << TakeError().description;
+    SHORT number = 0;
+    EXPECT_EQ(line->get_LineNumber(&number), S_OK);
+    EXPECT_EQ(number, n);
+    names.push_back(Text(line.Get(), &IDevice::get_DeviceName));
+  }
+  ASSERT_EQ(devices->Add(box.Get()), S_OK) << TakeError().description;
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored(names[1], &stored));
+  EXPECT_EQ(stored.line_number, 4);
+  EXPECT_EQ(zttest::Text(stored.box_id), "box");
+  ASSERT_TRUE(Stored("box", &stored));
+  EXPECT_EQ(stored.line_number, 3) << "the primary and two lines";
+
+  ComPtr<IDevice> again = Device(devices.Get(), "box");
+  ComPtr<IDevice> last;
+  ASSERT_EQ(again->get_Devices(4, last.Put()), S_OK) << TakeError().description;
+  EXPECT_EQ(Text(last.Get(), &IDevice::get_DeviceName), names[1]) << "the stored line is loaded into its slot";
+}
+
+TEST_F(DevicesTest, ConfiguredLinesReachTheMasterAsANegatedLineNumber) {
+  SeedDevice("s2m", "s2m", -30, "isdn");
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> device = Device(devices.Get(), "s2m");
+  ASSERT_EQ(device->put_ConfiguredLines(4), S_OK) << TakeError().description;
+  ASSERT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+  ts_a_faxl_v1 stored{};
+  ASSERT_TRUE(Stored("s2m", &stored));
+  EXPECT_EQ(stored.line_number, -4);
+  SHORT configured = 0;
+  EXPECT_EQ(Device(devices.Get(), "s2m")->get_ConfiguredLines(&configured), S_OK);
+  EXPECT_EQ(configured, 4);
+}
+
 TEST_F(DevicesTest, TheViewHoldsThePrimaryDevicesOfItsServerOnly) {
   SeedDevice("p1", "p1", 1, "fax1");
   SeedDevice("p2", "p2", 3, "box4");

@@ -156,7 +156,7 @@ TEST_P(GatewayUsersTest, AnAddressWithoutUsersGivesAnEmptyView) {
   EXPECT_FALSE(user);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GatewayUsersTest, ::testing::Values(6, 8),
+INSTANTIATE_TEST_SUITE_P(Levels, GatewayUsersTest, ::testing::Values(6, 7, 8),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            return "Level" + std::to_string(info.param);
                          });

@@ -46,6 +46,21 @@ TEST_F(RouteTargetsTest, AUserOfAnotherServerIsStoredAndHandedBack) {
   EXPECT_FALSE(user);
 }
 
+TEST_F(RouteTargetsTest, AUserTargetReachesTheMasterInItsOwnFieldsInEveryLayout) {
+  for (int level : {4, 6, 7}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LogOnAt(level);
+    const std::string name = "anna-" + std::to_string(level);
+    ComPtr<IRoute> route = Item(name);
+    ASSERT_EQ(route->putref_User(UserOf(zttest::kSecondHost, "anna").Get()), S_OK) << TakeError().description;
+    ASSERT_EQ(routes_->Add(route.Get()), S_OK) << TakeError().description;
+    const ts_a_route_v1 stored = Stored(name);
+    EXPECT_EQ(zttest::Text(stored.user_host), zttest::kSecondHost);
+    EXPECT_EQ(zttest::Text(stored.user_name), "anna");
+    EXPECT_EQ(zttest::Text(stored.group_name), "");
+  }
+}
+
 TEST_F(RouteTargetsTest, ADeletedUserIsForgottenAndTheRouteStoredWithout) {
   SeedRoute("to-anna", "", "", zttest::kSecondHost, "anna", "sales");
   server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.users.erase({zttest::kSecondHost, "anna"}); });

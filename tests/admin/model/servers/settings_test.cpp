@@ -148,17 +148,25 @@ TEST_F(SettingsTest, AUserServerIsAskedForItsSettingsOnlyWhenOneIsFirstNeeded) {
   EXPECT_EQ(Calls("alpha", 75, zttest::kSecondHost), 1) << "read once";
 }
 
-TEST_F(SettingsTest, BelowDatabaseVersionFiveNoReloadFollowsTheWrite) {
-  server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.compat_highest = 4; });
-  ComPtr<IAdministrator> old_root = LoggedOnRoot();
-  ComPtr<IServers> servers;
-  ASSERT_EQ(old_root->get_Servers(servers.Put()), S_OK);
-  ComPtr<IServer> item;
-  ASSERT_EQ(servers->get_Item(Bstr(zttest::kSecondHost), item.Put()), S_OK);
-  ASSERT_EQ(item->put_DebugLevel(9), S_OK) << TakeError().description;
-  ASSERT_EQ(servers->Add(item.Get()), S_OK) << TakeError().description;
-  EXPECT_EQ(Value(zttest::kSecondHost, "DEBUGLEVEL"), "9");
-  EXPECT_EQ(Log(zttest::kSecondHost), std::vector<std::string>{});
+TEST_F(SettingsTest, FromDatabaseVersionFiveAReloadFollowsTheWrite) {
+  const struct {
+    int32_t version;
+    std::vector<std::string> log;
+  } cases[] = {{4, {}}, {5, {"alpha reload_config"}}, {6, {"alpha reload_config"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("database version " + std::to_string(c.version));
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) { h.compat_highest = c.version; });
+    server().WithHost(zttest::kSecondHost, [](zttest::HostState& h) { h.admin.log.clear(); });
+    ComPtr<IAdministrator> level_root = LoggedOnRoot();
+    ComPtr<IServers> servers;
+    ASSERT_EQ(level_root->get_Servers(servers.Put()), S_OK);
+    ComPtr<IServer> item;
+    ASSERT_EQ(servers->get_Item(Bstr(zttest::kSecondHost), item.Put()), S_OK);
+    ASSERT_EQ(item->put_DebugLevel(static_cast<SHORT>(c.version)), S_OK) << TakeError().description;
+    ASSERT_EQ(servers->Add(item.Get()), S_OK) << TakeError().description;
+    EXPECT_EQ(Value(zttest::kSecondHost, "DEBUGLEVEL"), std::to_string(c.version));
+    EXPECT_EQ(Log(zttest::kSecondHost), c.log);
+  }
 }
 
 TEST_F(SettingsTest, SavingWhileTheUserServerIsDownFailsAndSaysWhatWasWritten) {

@@ -166,6 +166,32 @@ TEST_F(UserConfigsTest, AnOldUserServerIsServedThroughTheOlderProcedures) {
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Calls("alpha", 105 + i, zttest::kSecondHost) - before[i], 1);
 }
 
+// Ten characters is what the old database's names hold: such a name pages
+// on, and is read, written and deleted, through the older procedures.
+TEST_F(UserConfigsTest, AnOldUserServerTakesNamesOfExactlyTenCharacters) {
+  Pairs seeded;
+  for (int i = 1; i <= 18; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TENCHARS%02d", i);
+    seeded.emplace_back(name, "value " + std::to_string(i));
+    SetUserValue(zttest::kSecondHost, "anna", name, seeded.back().second);
+  }
+  ASSERT_EQ(seeded[15].first.size(), 10u);
+  server().WithHost(zttest::kSecondHost, [](zttest::HostState& h) { h.old_user_config = true; });
+  ComPtr<IUserConfigs> configs = Configs();
+  ASSERT_TRUE(configs);
+  EXPECT_EQ(Walk(View(configs.Get()).Get(), true), seeded) << "the second page starts from a name of ten";
+  EXPECT_EQ(Calls("alpha", 112, zttest::kSecondHost), 3);
+
+  ComPtr<IUserConfig> item = Item(configs.Get(), "TENCHARS07");
+  EXPECT_EQ(Entry(item.Get()).second, "value 7");
+  ASSERT_EQ(item->put_Value(Bstr("old db")), S_OK);
+  EXPECT_EQ(configs->Add(item.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(UserValue(zttest::kSecondHost, "anna", "TENCHARS07"), "old db");
+  EXPECT_EQ(configs->Remove(item.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(UserValue(zttest::kSecondHost, "anna", "TENCHARS07"), "<missing>");
+}
+
 TEST_F(UserConfigsTest, TheValuesOfARemoteUserFailCleanly) {
   SeedUserServer("far-away", "rrpc");
   SeedUser("far-away", "dora", "", false);
