@@ -45,14 +45,23 @@ function(zt_group_target group)
   target_link_libraries(zt_${group} INTERFACE ${members})
 endfunction()
 
-# zt_test(<name> SOURCES ... [DEPS ...] [PROPERTIES ...])
-# A GoogleTest program test_<name>; each test case becomes a CTest test.
+# Seconds a discovered test may take before CTest ends it: a test that
+# hangs fails fast. The slowest take a few seconds alone; this leaves room
+# for a loaded machine. `ctest --timeout` does not shorten or lengthen it.
+set(ZT_TEST_TIMEOUT 60 CACHE STRING "Default time-out of each discovered test, in seconds")
+
+# zt_test(<name> SOURCES ... [DEPS ...] [TIMEOUT <seconds>] [PROPERTIES ...])
+# A GoogleTest program test_<name>; each test case becomes a CTest test
+# with the default time-out, or TIMEOUT for a program whose tests need more.
 function(zt_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT ${ZT_TEST_TIMEOUT})
+  endif()
   add_executable(test_${name} ${A_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-                       PROPERTIES TIMEOUT 300 ${A_PROPERTIES})
+                       PROPERTIES ${A_PROPERTIES} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
 # zt_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program bench_<name>.

@@ -274,7 +274,7 @@ TEST_F(Spooler, ClosingThePrinterWithAJobStillOpenCancelsTheJob) {
   DWORD written = 0;
   ASSERT_TRUE(WritePrinter(printer, "abc", 3, &written));
   EXPECT_TRUE(ClosePrinter(printer));
-  const JobState state = SpoolerJobWait(id);
+  const JobState state = SpoolerJobState(id);  // at once: the close ends it
   EXPECT_EQ(state.end, JobEnd::kCancelled);
   EXPECT_FALSE(state.status & JOB_STATUS_SPOOLING) << std::hex << state.status;
   EXPECT_EQ(SpoolerJobWait(Print("next", "x")).end, JobEnd::kPrinted) << "the printer goes on";

@@ -77,6 +77,47 @@ TEST_F(ServersTest, AReloadWithoutAnAnswerSucceeds) {
   EXPECT_EQ(Calls("alpha", 94, zttest::kSecondHost), 1);
 }
 
+// Taking the device role away stops the device server's program only after
+// each of its devices was told to end.
+TEST_F(ServersTest, ClearingTheDeviceRoleTerminatesEveryDeviceBeforeThetaStops) {
+  const std::string host = zttest::kSecondHost;
+  SeedRoles(host, Roles{true, true, false});
+  server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+    ts_o_faxg type{};
+    zttest::SetText(type.type_name, "fax1");
+    type.min_lines = type.max_lines = 1;
+    h.admin.master.device_types["fax1"] = type;
+    for (const char* name : {"d1", "d2"}) {
+      ts_a_faxl_v1 d{};
+      for (auto* field : {&d.line_id, &d.box_id}) zttest::SetText(*field, name);
+      for (auto* field : {&d.theta_id, &d.alpha_id}) zttest::SetText(*field, host);
+      zttest::SetText(d.typ_id, "fax1");
+      d.line_number = 1;
+      h.admin.master.devices[name] = d;
+    }
+  });
+  server().WithHost(host, [](zttest::HostState& h) {
+    int pid = 100;
+    for (const char* name : {"d1", "d2"}) {
+      ts_l_process p{};
+      p.pid = pid++;
+      p.status = -1;
+      zttest::SetText(p.command, name);
+      zttest::SetText(p.directory, std::string("theta/") + name);
+      h.admin.lambda.processes.push_back(p);
+    }
+  });
+  ComPtr<IServer> item = Item(host);
+  ASSERT_EQ(item->put_IsDeviceServer(FALSE), S_OK);
+  ASSERT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+  std::vector<std::string> control;
+  for (const std::string& line : Log(host))
+    if (line.rfind("theta put_trstat", 0) == 0 || line == "lambda stop_proc theta") control.push_back(line);
+  EXPECT_EQ(control, (std::vector<std::string>{"theta put_trstat d1=0", "theta put_trstat d2=0",
+                                               "lambda stop_proc theta"}));
+  EXPECT_EQ(StoredRoles(host), (Roles{true, false, false}));
+}
+
 // Once its roles are on the master the server is saved: a program that did
 // not start is written to the trace, and a retried Add is no different.
 using ServersTraceTest = WithTraceFile<ServersTest>;
