@@ -142,6 +142,31 @@ TEST_F(TelebookTest, ExportThenImportGivesTheSameEntries) {
   EXPECT_EQ(EntryLines("privat"), before);
 }
 
+TEST_F(TelebookTest, ExportOfOneNetTypeWritesOnlyItsEntries) {
+  With([](HostState& h) { h.config["PHONEBOOKB"] = "2"; });
+  ASSERT_EQ(session_.logout(), 0);
+  LogIn();
+  std::vector<o_tebul> entries = {Entry("e1", "089 1", "", false, 1, "fax one"),
+                                  Entry("e2", "030 2", "", false, 2, "telex one"),
+                                  Entry("e3", "040 3", "", false, 2, "telex two"),
+                                  Entry("e4", "069 4", "", false, 1, "fax two"),
+                                  Entry("e5", "0711 5", "", false, 1, "fax three")};
+  for (o_tebul& entry : entries) ASSERT_EQ(telebook_.putTBookEntry(&entry), 0);
+  const struct {
+    long net_type;
+    const char* file;
+  } cases[] = {
+      {1, "e1;089 1;;E;F;fax one;\r\ne4;069 4;;E;F;fax two;\r\ne5;0711 5;;E;F;fax three;\r\n"},
+      {2, "e2;030 2;;E;T;telex one;\r\ne3;040 3;;E;T;telex two;\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.net_type);
+    const std::string path = files_.PathOf("net" + std::to_string(c.net_type) + ".csv");
+    ASSERT_EQ(telebook_.exportTBook("privat", c.net_type, path.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(path), c.file);
+  }
+}
+
 TEST_F(TelebookTest, ExportResults) {
   std::string path = files_.PathOf("empty.csv");
   EXPECT_EQ(telebook_.exportTBook("privat", 0, path.c_str()), 0);

@@ -63,6 +63,15 @@ class Spooler : public RuntimeFolder {
     return id;
   }
 
+  // A job started as document on a new handle of the printer; its id, or 0.
+  static DWORD StartJob(const char16_t* document, HANDLE* printer) {
+    *printer = nullptr;
+    if (!OpenPrinter(kPrinter, printer, nullptr)) return 0;
+    std::u16string name = document;
+    DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
+    return StartDocPrinterW(*printer, 1, reinterpret_cast<LPBYTE>(&info));
+  }
+
   static std::string Me() { return getpwuid(geteuid())->pw_name; }
 };
 
@@ -143,10 +152,7 @@ TEST_F(Spooler, RefusesNamesThatAreNoPrinterOrJob) {
 
 TEST_F(Spooler, AnAbortedJobNeverRuns) {
   HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
-  std::u16string name = u"dropped";
-  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
-  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  const DWORD id = StartJob(u"dropped", &printer);
   ASSERT_NE(id, 0u);
   EXPECT_EQ(SpoolerJobState(id).status, JOB_STATUS_SPOOLING);
   EXPECT_TRUE(AbortPrinter(printer));
@@ -266,10 +272,7 @@ TEST_F(Spooler, HoldsAJobPausedBeforeItStartsUntilItIsResumedAndPrintsTheOthers)
 
 TEST_F(Spooler, ClosingThePrinterWithAJobStillOpenCancelsTheJob) {
   HANDLE printer = nullptr;
-  ASSERT_TRUE(OpenPrinter(kPrinter, &printer, nullptr));
-  std::u16string name = u"left open";
-  DOC_INFO_1W info{reinterpret_cast<LPWSTR>(name.data()), nullptr, nullptr};
-  const DWORD id = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  const DWORD id = StartJob(u"left open", &printer);
   ASSERT_NE(id, 0u);
   DWORD written = 0;
   ASSERT_TRUE(WritePrinter(printer, "abc", 3, &written));

@@ -49,6 +49,29 @@ class MainWindowTest : public NewUserTest {
       h.admin.master.printers[name] = p;
     });
   }
+  // A line of the master on a host; running, it has its driver in the host's
+  // process table.
+  static void SeedDevice(const std::string& name, const std::string& host, bool running) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+      ts_a_faxl_v1 d{};
+      zttest::SetText(d.line_id, name);
+      zttest::SetText(d.box_id, name);
+      zttest::SetText(d.theta_id, host);
+      zttest::SetText(d.alpha_id, host);
+      zttest::SetText(d.typ_id, "isdn");
+      d.line_number = 1;
+      h.admin.master.devices[name] = d;
+    });
+    if (!running) return;
+    server().WithHost(host, [&](zttest::HostState& h) {
+      ts_l_process p{};
+      p.pid = 4711;
+      p.status = -1;
+      zttest::SetText(p.command, name);
+      zttest::SetText(p.directory, "theta/" + name);
+      h.admin.lambda.processes.push_back(p);
+    });
+  }
   static void DropServer(const std::string& host) {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
       h.admin.master.user_servers.erase(host);

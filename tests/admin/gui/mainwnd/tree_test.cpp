@@ -228,8 +228,9 @@ TEST_F(TreeTest, ANodeGoneWhileOpeningRebuildsTheTreeAndOpensAgainElevenTimesAtM
 }
 
 TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
-  SeedServer("faxa", Roles{true, false, true});
+  SeedServer("faxa", Roles{true, true, true});
   SeedPrinter("lp1", "faxa");
+  SeedDevice("fax1", "faxa", false);
   frmMain& w = Open();
   zt::ui::TreeView& tree = *w.tvTreeView;
   zt::ui::TakeBeeps();
@@ -238,7 +239,8 @@ TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
   const struct {
     const char* key;
     int beeps;
-  } double_clicks[] = {{"faxaUsers", 0}, {"faxa", 0}, {"faxaEvents", 1}, {"faxaProcesses", 1}, {"faxaPrinterslp1", 1}};
+  } double_clicks[] = {{"faxaUsers", 0},       {"faxa", 0},        {"faxaEvents", 1},        {"faxaProcesses", 1},
+                       {"faxaPrinterslp1", 1}, {"faxaDevices", 0}, {"faxaDevicesfax1", 1}};
   for (const auto& c : double_clicks) {
     SCOPED_TRACE(c.key);
     tree.Item(c.key).EnsureVisible();
@@ -246,6 +248,14 @@ TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
     zt::ui::testing::DoubleClick(tree);
     EXPECT_EQ(zt::ui::TakeBeeps(), c.beeps);
   }
+  // What a double click opens: the details of the device it names.
+  std::vector<std::string> opened;
+  w.OpenDetails = [&](int mode, const std::string& host, const std::string& name, const std::string& kind) {
+    opened.push_back(std::to_string(mode) + "|" + host + "|" + name + "|" + kind);
+  };
+  tree.SelectedItem(&tree.Item("faxaDevicesfax1"));
+  zt::ui::testing::DoubleClick(tree);
+  EXPECT_EQ(opened, std::vector<std::string>{"1|faxa|fax1|Device"});
   tree.SelectedItem(&tree.Item("faxaPrinterslp1"));
   zt::ui::testing::Type(tree, "x");
   EXPECT_EQ(zt::ui::TakeBeeps(), 0) << "typing runs no command";

@@ -12,25 +12,8 @@
 
 namespace {
 
-template <typename T>
-std::vector<uint8_t> Encode(bool_t (*routine)(XDR*, T*), T* value) {
-  std::vector<uint8_t> bytes(64 * 1024);
-  XDR x;
-  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_ENCODE);
-  EXPECT_TRUE(routine(&x, value));
-  bytes.resize(xdr_getpos(&x));
-  xdr_destroy(&x);
-  return bytes;
-}
-
-template <typename T>
-bool Decode(bool_t (*routine)(XDR*, T*), std::vector<uint8_t> bytes, T* value) {
-  XDR x;
-  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_DECODE);
-  bool ok = routine(&x, value);
-  xdr_destroy(&x);
-  return ok;
-}
+using zttest::Decode;
+using zttest::Encode;
 
 int32_t Unit(const std::vector<uint8_t>& bytes, size_t index) {
   const uint8_t* p = &bytes[index * 4];

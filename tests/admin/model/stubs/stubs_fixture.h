@@ -1,7 +1,10 @@
 // Clients of the three programs at the first host, and small helpers for
-// filling fixed fields (FieldText reads them) and freeing results.
+// filling fixed fields (FieldText reads them), encoding and decoding
+// records, and freeing results.
 #ifndef ZT_TESTS_ADMIN_MODEL_STUBS_STUBS_FIXTURE_H
 #define ZT_TESTS_ADMIN_MODEL_STUBS_STUBS_FIXTURE_H
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -23,6 +26,28 @@ void Put(char (&field)[N], const std::string& text) {
 template <typename T>
 void Free(bool_t (*routine)(XDR*, T*), T* result) {
   if (result) xdr_free(ztxdr::Proc(routine), reinterpret_cast<char*>(result));
+}
+
+// A record's bytes as its routine encodes it.
+template <typename T>
+std::vector<uint8_t> Encode(bool_t (*routine)(XDR*, T*), T* value) {
+  std::vector<uint8_t> bytes(64 * 1024);
+  XDR x;
+  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_ENCODE);
+  EXPECT_TRUE(routine(&x, value));
+  bytes.resize(xdr_getpos(&x));
+  xdr_destroy(&x);
+  return bytes;
+}
+
+// Decodes bytes into *value; false when the routine refuses them.
+template <typename T>
+bool Decode(bool_t (*routine)(XDR*, T*), std::vector<uint8_t> bytes, T* value) {
+  XDR x;
+  xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_DECODE);
+  bool ok = routine(&x, value);
+  xdr_destroy(&x);
+  return ok;
 }
 
 class StubsTest : public ServerTest {
