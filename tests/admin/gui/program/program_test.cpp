@@ -1,14 +1,18 @@
-// morvelin installed and started as a user starts it: the servers it needs
-// registered on the first start, the logon with the password from standard
-// input, a picture of each window it opens and its exit code.
+// morvelin installed and started as a user starts it, with a clean
+// environment: the servers it needs registered on the first start, the
+// logon with the password from standard input, a picture of each window it
+// opens and its exit code; and every installed module finding the libraries
+// it links inside the prefix or the system.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,16 +63,37 @@ class ProgramTest : public zttest::ServerTest {
   static std::string Program() { return *prefix_ + "/bin/morvelin"; }
 
   // Runs the program with the password on its standard input; its exit code.
+  // Its environment holds only what points it at the test's registry,
+  // server and display: no library path.
   int Run(const std::string& password, std::vector<std::string> args = {}) {
     args.insert(args.begin(), {Program(), "--password-stdin", "--snapshots", pictures_});
     // The program's own leak report would only repeat the toolkit's.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    std::vector<std::string> env = {"/usr/bin/env", "-i", "ASAN_OPTIONS=detect_leaks=0"};
+    for (const char* name : {"ZT_REGISTRY_DIR", "ZENTRARPCOFFSET", "QT_QPA_PLATFORM", "DISPLAY", "XAUTHORITY", "HOME",
+                             "UBSAN_OPTIONS"})
+      if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
+    args.insert(args.begin(), env.begin(), env.end());
     ProcessPipe input;
     if (!ProcessStartPiped(args, false, &input)) return -2;
     const std::string line = password + "\n";
     EXPECT_EQ(write(input.fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     close(input.fd);
     return ProcessWait(input.pid);
+  }
+
+  // What the command prints, standard error with it; its exit code in *status.
+  static std::string Output(const std::vector<std::string>& argv, int* status) {
+    ProcessPipe pipe;
+    std::string text;
+    if (!ProcessStartReading(argv, "", ProcessErrors::kMerge, &pipe)) {
+      *status = -2;
+      return text;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(pipe.fd);
+    *status = ProcessWait(pipe.pid);
+    return text;
   }
 
   bool Picture(const char* form) const {
@@ -94,14 +119,49 @@ TEST_F(ProgramTest, TheDesktopLauncherNamesTheInstalledProgramAndPassesTheValida
   while (std::getline(in, line))
     if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
   EXPECT_EQ(exec, Program());
-  ProcessPipe pipe;
-  ASSERT_TRUE(ProcessStartPiped({"desktop-file-validate", launcher}, true, &pipe));
-  std::string report;
-  char buffer[512];
-  for (ssize_t n; (n = read(pipe.fd, buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  close(pipe.fd);
-  EXPECT_EQ(ProcessWait(pipe.pid), 0);
+  int status = -1;
+  const std::string report = Output({"desktop-file-validate", launcher}, &status);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(report, "") << "no error, warning or hint";
+}
+
+// Each installed program and library finds every library it links inside
+// the prefix (the platform's beside it) or the system, and every symbol it
+// uses is defined there: none waits for a host program to define it.
+TEST_F(ProgramTest, EveryInstalledModuleResolvesInsideThePrefixOrTheSystem) {
+  const std::string dir = *prefix_ + "/lib/zentra/";
+  struct Module {
+    std::string name;
+    std::vector<std::string> platform;  // platform libraries it must name
+  };
+  std::vector<Module> modules = {
+      {"morvelin", {"libzt_platform_ui.so", "libzt_platform_com.so", "libzt_platform_base.so"}},
+      {"ZentraAX.so", {"libzt_platform_com.so", "libzt_platform_registry.so", "libzt_platform_trace.so",
+                       "libzt_platform_base.so"}},
+      {"ztdynload.so", {"libzt_platform_ui.so", "libzt_platform_ui_dialog.so", "libzt_platform_com.so"}}};
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("libzt_platform_", 0) == 0) modules.push_back({name, {}});
+  }
+  ASSERT_GT(modules.size(), 8u) << "the platform's libraries are installed";
+  for (const Module& module : modules) {
+    int status = -1;
+    const std::string report = Output({"ldd", "-r", dir + module.name}, &status);
+    EXPECT_EQ(status, 0) << module.name << "\n" << report;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.find("not found"), std::string::npos) << module.name << ": " << line;
+      EXPECT_EQ(line.find("undefined symbol"), std::string::npos) << module.name << ": " << line;
+      const size_t arrow = line.find("=> /");
+      if (arrow == std::string::npos) continue;
+      const std::string path = line.substr(arrow + 3, line.find(" (", arrow) - arrow - 3);
+      const bool inside = path.rfind(dir, 0) == 0 || path.rfind("/lib/", 0) == 0 || path.rfind("/usr/lib/", 0) == 0 ||
+                          path.rfind("/lib64/", 0) == 0;
+      EXPECT_TRUE(inside) << module.name << " takes " << path;
+    }
+    for (const std::string& library : module.platform)
+      EXPECT_NE(report.find(library + " => " + dir + library), std::string::npos) << module.name << " " << library;
+  }
 }
 
 TEST_F(ProgramTest, AFirstStartRegistersItsServersLogsOnAndShowsEachWindow) {
