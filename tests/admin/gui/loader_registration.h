@@ -1,7 +1,5 @@
 // The list's loader control registered into the suite's registry folder, as
-// a user's first start of the program registers it. The test program must
-// export its window functions (ENABLE_EXPORTS): the control takes them from
-// its host.
+// a user's first start of the program registers it.
 #ifndef ZT_TESTS_ADMIN_GUI_LOADER_REGISTRATION_H
 #define ZT_TESTS_ADMIN_GUI_LOADER_REGISTRATION_H
 
