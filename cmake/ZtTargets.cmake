@@ -29,6 +29,16 @@ function(zt_library target)
     set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
     install(TARGETS ${target} LIBRARY DESTINATION ${ZT_INSTALL_LIBDIR})
+    # A header of the folder that sets no visibility would declare hidden
+    # symbols: links that fail far from the cause, or two copies of a class.
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(header IN LISTS headers)
+      file(STRINGS ${header} marks REGEX "^#pragma GCC visibility push")
+      if(NOT marks)
+        message(FATAL_ERROR "${header} sets no visibility: declare its interface between "
+                            "\"#pragma GCC visibility push(default)\" and \"pop\" (see platform/export.h)")
+      endif()
+    endforeach()
   else()
     add_library(${target} STATIC ${A_SOURCES})
   endif()
