@@ -3,6 +3,7 @@
 // spooler's rights. Internal to the spooler.
 #ifndef ZT_PLATFORM_SPOOL_LIBRARY_CHECK_H
 #define ZT_PLATFORM_SPOOL_LIBRARY_CHECK_H
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -20,4 +21,5 @@ BOOL LibraryTrusted(const std::string& path);
 
 }  // namespace zt_spool
 
+#pragma GCC visibility pop
 #endif
