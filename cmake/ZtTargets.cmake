@@ -138,12 +138,20 @@ function(zt_fuzz name)
 endfunction()
 
 # zt_resources(<target> <script>): compiles the resource script into the
-# program or library target (its module's own resources).
+# program or shared library target. A program's are the program's module's
+# resources; a shared library's belong to the library's own module handle,
+# apart from the program's, and go when it is unloaded.
 function(zt_resources target script)
   get_filename_component(name ${script} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}_resources.cpp)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    set(mode --shared-source)
+  else()
+    set(mode --source)
+  endif()
   add_custom_command(OUTPUT ${out}
-                     COMMAND zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script} --source ${out}
+                     COMMAND zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${mode} ${out}
                      DEPENDS zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script}
                      COMMENT "Compiling resources ${script}")
   target_sources(${target} PRIVATE ${out})

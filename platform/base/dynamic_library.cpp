@@ -1,6 +1,7 @@
 #include "platform/base/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -41,6 +42,15 @@ bool DynamicLibraryClose(void* handle) {
     return false;
   }
   return true;
+}
+
+void* DynamicLibraryOf(const void* address) {
+  Dl_info info;
+  link_map* map = nullptr;
+  if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return nullptr;
+  // The program's own entry has no name; a library's handle is its entry.
+  if (!map->l_name || !*map->l_name) return nullptr;
+  return map;
 }
 
 std::string DynamicLibraryError() { return t_last_error; }

@@ -1,8 +1,10 @@
 // The resource compiler: checks a resource script and writes either a C++
-// source that compiles the resources into a program, or a resource library
+// source that compiles the resources into a program or a shared library, or
+// a resource library
 // (the compiled text alone) that a program loads by name as data.
 //
-//   zt_rc <script> --source <out.cpp>
+//   zt_rc <script> --source <out.cpp>         (a program's own resources)
+//   zt_rc <script> --shared-source <out.cpp>  (a shared library's own)
 //   zt_rc <script> --library <out-file>
 #include <cstdio>
 #include <fstream>
@@ -61,8 +63,9 @@ std::string Literal(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::string(argv[2]) != "--source" && std::string(argv[2]) != "--library")) {
-    std::fprintf(stderr, "usage: zt_rc <script> --source <out.cpp> | --library <out-file>\n");
+  const std::string mode = argc == 4 ? argv[2] : "";
+  if (mode != "--source" && mode != "--shared-source" && mode != "--library") {
+    std::fprintf(stderr, "usage: zt_rc <script> --source <out.cpp> | --shared-source <out.cpp> | --library <out-file>\n");
     return 2;
   }
   const std::string script = argv[1];
@@ -85,11 +88,12 @@ int main(int argc, char** argv) {
   }
   const std::string compiled = zt::ui::res::WriteResources(file);
   std::string out = compiled;
-  if (std::string(argv[2]) == "--source") {
+  if (mode != "--library") {
+    const char* registration = mode == "--source" ? "ProgramResourceRegistration" : "LibraryResourceRegistration";
     out = "// Made by zt_rc from " + script.substr(slash + 1) +
           "; do not edit.\n#include \"platform/ui/resources/resource_file.h\"\n\nnamespace {\nconst char kResources[] =\n    " +
-          Literal(compiled) +
-          ";\nconst zt::ui::res::ProgramResourceRegistration kRegistration(kResources, sizeof kResources - 1);\n}  // namespace\n";
+          Literal(compiled) + ";\nconst zt::ui::res::" + registration +
+          " kRegistration(kResources, sizeof kResources - 1);\n}  // namespace\n";
   }
   if (!WriteIfChanged(argv[3], out)) {
     std::fprintf(stderr, "%s: cannot write\n", argv[3]);

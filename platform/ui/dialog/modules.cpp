@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/base/dynamic_library.h"
 #include "platform/base/module_path.h"
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/resources/resource_file.h"
@@ -46,12 +47,22 @@ Modules& TheModules() {
   return *modules;
 }
 
-HINSTANCE__* Resolve(HINSTANCE module) {
+// The resources of a module: the program's, a resource library's or those a
+// loaded shared library compiled into itself (its handle is the loader's).
+// A current module that went away leaves the program's current again.
+const res::ResourceFile* Resolve(HINSTANCE module) {
   Modules& modules = TheModules();
-  if (!module) module = modules.current;
-  if (module == &modules.program) return &modules.program;
+  const bool current = !module;
+  if (current) module = modules.current;
+  if (module == &modules.program) return modules.program.resources;
   auto it = modules.libraries.find(module);
-  return it == modules.libraries.end() ? nullptr : it->second.get();
+  if (it != modules.libraries.end()) return it->second->resources;
+  if (const res::ResourceFile* file = res::LibraryResources(module)) return file;
+  if (current) {
+    modules.current = &modules.program;
+    return modules.program.resources;
+  }
+  return nullptr;
 }
 
 std::string LibraryFolder() {
@@ -79,15 +90,21 @@ std::string FindBeside(const std::string& folder, const std::string& name) {
 }
 
 std::string FileBytes(HINSTANCE module, res::FileKind kind, int id) {
-  HINSTANCE__* m = Resolve(module);
+  const res::ResourceFile* m = Resolve(module);
   if (!m) return {};
-  auto it = m->resources->files.find({kind, id});
-  return it == m->resources->files.end() ? std::string() : it->second;
+  auto it = m->files.find({kind, id});
+  return it == m->files.end() ? std::string() : it->second;
 }
 
 }  // namespace
 
 HINSTANCE AfxGetInstanceHandle() { return &TheModules().program; }
+
+HINSTANCE ModuleOfAddress(const void* address) {
+  if (!address) return nullptr;
+  void* library = DynamicLibraryOf(address);
+  return library ? static_cast<HINSTANCE>(library) : &TheModules().program;
+}
 HINSTANCE AfxGetResourceHandle() { return TheModules().current; }
 
 void AfxSetResourceHandle(HINSTANCE module) {
@@ -138,23 +155,22 @@ void SetLibraryFolder(const std::string& folder) { TheModules().folder = folder;
 int LoadString(HINSTANCE module, UINT id, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';
-  HINSTANCE__* m = Resolve(module);
+  const res::ResourceFile* m = Resolve(module);
   if (!m) return 0;
-  auto it = m->resources->strings.find(static_cast<int>(id));
-  if (it == m->resources->strings.end()) return 0;
+  auto it = m->strings.find(static_cast<int>(id));
+  if (it == m->strings.end()) return 0;
   return dlg::CopyText(it->second, buffer, size);
 }
 
 std::string LoadResourceString(UINT id) {
-  HINSTANCE__* m = Resolve(nullptr);
+  const res::ResourceFile* m = Resolve(nullptr);
   if (!m) return {};
-  auto it = m->resources->strings.find(static_cast<int>(id));
-  return it == m->resources->strings.end() ? std::string() : it->second;
+  auto it = m->strings.find(static_cast<int>(id));
+  return it == m->strings.end() ? std::string() : it->second;
 }
 
 const res::ResourceFile* ModuleResources(HINSTANCE module) {
-  HINSTANCE__* m = Resolve(module);
-  return m ? m->resources : nullptr;
+  return Resolve(module);
 }
 
 std::string LoadIconBytes(int id) { return FileBytes(nullptr, res::FileKind::Icon, id); }

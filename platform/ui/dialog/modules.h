@@ -1,6 +1,8 @@
 // Module handles and the resources they hold: the program's own (compiled
-// in by zt_resources) and resource libraries, which are resource files made
-// by the same compiler and loaded as data. The current resource module is
+// in by zt_resources), those a shared library compiled into itself (under
+// the loader's handle of the library, for as long as it is loaded) and
+// resource libraries, which are resource files made by the same compiler
+// and loaded as data. The current resource module is
 // where dialogs, menus, strings, icons and bitmaps are taken from; a look-up
 // searches only the module it is given.
 #ifndef ZT_PLATFORM_UI_DIALOG_MODULES_H
@@ -19,6 +21,19 @@ struct ResourceFile;
 
 // The program's module.
 HINSTANCE AfxGetInstanceHandle();
+// The module whose code or data holds the address: a shared library's
+// loader handle, else the program's module; null for null. A library finds
+// its own handle with ThisModule() below.
+HINSTANCE ModuleOfAddress(const void* address);
+
+// The module of the file that calls it.
+namespace {
+[[maybe_unused]] inline HINSTANCE ThisModule() {
+  static const char here = 0;
+  return ModuleOfAddress(&here);
+}
+}  // namespace
+
 // The current resource module (at first the program's) and its change.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);

@@ -5,6 +5,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/base/dynamic_library.h"
 
 namespace zt::ui::res {
 namespace {
@@ -408,6 +413,27 @@ ResourceFile& Registered() {
   return *file;
 }
 
+// Libraries register while the loader runs their constructors, on whatever
+// thread loads them.
+struct LibraryTable {
+  std::mutex lock;
+  std::unordered_map<const void*, std::unique_ptr<ResourceFile>> files;
+};
+
+LibraryTable& Libraries() {
+  static LibraryTable* table = new LibraryTable;
+  return *table;
+}
+
+void ParseOrAbort(const char* what, const char* compiled, std::size_t size, ResourceFile& out) {
+  std::string error;
+  // The generator wrote and checked this text; a failure here is a build fault.
+  if (!ParseResources(std::string_view(compiled, size), out, error)) {
+    std::fprintf(stderr, "%s resources: %s\n", what, error.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 bool ControlTemplate::Has(std::string_view flag) const {
@@ -480,12 +506,36 @@ std::string WriteResources(const ResourceFile& file) {
 const ResourceFile& ProgramResources() { return Registered(); }
 
 ProgramResourceRegistration::ProgramResourceRegistration(const char* compiled, std::size_t size) {
-  std::string error;
-  // The generator wrote and checked this text; a failure here is a build fault.
-  if (!ParseResources(std::string_view(compiled, size), Registered(), error)) {
-    std::fprintf(stderr, "program resources: %s\n", error.c_str());
-    std::abort();
+  ParseOrAbort("program", compiled, size, Registered());
+}
+
+const ResourceFile* LibraryResources(const void* module) {
+  if (!module) return nullptr;
+  LibraryTable& table = Libraries();
+  std::lock_guard<std::mutex> hold(table.lock);
+  auto it = table.files.find(module);
+  return it == table.files.end() ? nullptr : it->second.get();
+}
+
+LibraryResourceRegistration::LibraryResourceRegistration(const char* compiled, std::size_t size)
+    : module_(DynamicLibraryOf(compiled)) {
+  if (!module_) {
+    // Compiled into the program after all: they are the program's.
+    ParseOrAbort("program", compiled, size, Registered());
+    return;
   }
+  auto file = std::make_unique<ResourceFile>();
+  ParseOrAbort("library", compiled, size, *file);
+  LibraryTable& table = Libraries();
+  std::lock_guard<std::mutex> hold(table.lock);
+  table.files[module_] = std::move(file);
+}
+
+LibraryResourceRegistration::~LibraryResourceRegistration() {
+  if (!module_) return;
+  LibraryTable& table = Libraries();
+  std::lock_guard<std::mutex> hold(table.lock);
+  table.files.erase(module_);
 }
 
 }  // namespace zt::ui::res

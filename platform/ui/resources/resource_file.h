@@ -97,6 +97,23 @@ class ProgramResourceRegistration {
   ProgramResourceRegistration(const char* compiled, std::size_t size);
 };
 
+// The resources compiled into the loaded shared library of that loader
+// handle (see DynamicLibraryOf); null when it has none or is not loaded.
+const ResourceFile* LibraryResources(const void* module);
+// Called by the generated source of a shared library: its resources belong
+// to the library's own handle from its load until its unload, apart from the
+// program's and every other library's.
+class LibraryResourceRegistration {
+ public:
+  LibraryResourceRegistration(const char* compiled, std::size_t size);
+  ~LibraryResourceRegistration();
+  LibraryResourceRegistration(const LibraryResourceRegistration&) = delete;
+  LibraryResourceRegistration& operator=(const LibraryResourceRegistration&) = delete;
+
+ private:
+  const void* module_;
+};
+
 }  // namespace zt::ui::res
 
 #pragma GCC visibility pop
