@@ -437,6 +437,7 @@ void PrintDocument(CallContext& c, ts_a_print_dok_i& in, ts_bool_value& out) {
   StoredDocument* d = Store(c).Find(Text(in.user), in.pot, in.faxid);
   if (d == nullptr || c.host.store.printers.count(Text(in.printer)) == 0) return;
   d->prints.push_back(in);
+  Store(c).printouts.push_back({Text(in.user), in, d->pages});
   out.value = TRUE;
 }
 
