@@ -231,6 +231,26 @@ BOOL EndDocPrinter(HANDLE printer) {
   return TRUE;
 }
 
+DWORD SpoolerQueueJobAs(const char* printer, const char* user, const char* document, const void* bytes,
+                        DWORD size) {
+  if (!printer || !user || !*user || !document || (!bytes && size)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::shared_ptr<Job> job = zt_spool::JobCreate(printer, user, document, "", "");
+  if (!job) return 0;
+  if (size && !job->spool->Append(bytes, size)) {
+    State& state = zt_spool::TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    zt_spool::JobFinish(state, *job, JobEnd::kCancelled);
+    return 0;
+  }
+  State& state = zt_spool::TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  zt_spool::QueueJob(state, job);
+  return job->id;
+}
+
 BOOL AbortPrinter(HANDLE printer) {
   std::shared_ptr<PrinterHandle> handle = zt_spool::Find(printer);
   if (!handle) return FALSE;

@@ -113,6 +113,13 @@ JobState SpoolerJobWait(DWORD job_id);
 // The job's state now.
 JobState SpoolerJobState(DWORD job_id);
 
+// For tests: queues a job of the printer under the named user with the
+// bytes as its data, as a program run by that user would; its id, or 0 with
+// the last error. The spooler's socket does not offer it and its program
+// never calls it: everywhere else a job's user is who runs the program.
+DWORD SpoolerQueueJobAs(const char* printer, const char* user, const char* document, const void* bytes,
+                        DWORD size);
+
 // Pause, resume or cancel (JOB_CONTROL_*) of a job: passed to its
 // processor's ControlPrintProcessor while it runs, on the calling thread.
 BOOL SpoolerJobControl(DWORD job_id, DWORD command);

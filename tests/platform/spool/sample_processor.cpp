@@ -4,8 +4,10 @@
 // file for tests of a spooler in another process). A job named "hold" says
 // so through the event "zt.sample.running" and waits for
 // "zt.sample.release" before it reads; a job named "fail" fails with error
-// 1234. A job with an output file has its bytes written there, through
-// CreateFile on the name the spooler gives.
+// 1234; a job named "as-is" keeps the status text its port gave it. A job
+// with an output file has its bytes written there, through CreateFile on
+// the name the spooler gives. A document its port refuses fails the job
+// with the port's error.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -127,7 +129,16 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
       !OpenPrinterW(reinterpret_cast<LPCWSTR>(processor->printer.c_str()), &own, nullptr))
     return FALSE;
   DOC_INFO_1W doc{reinterpret_cast<LPWSTR>(processor->document.data()), nullptr, nullptr};
-  Log("startdoc " + std::to_string(StartDocPrinterW(own, 1, reinterpret_cast<LPBYTE>(&doc))));
+  const DWORD started = StartDocPrinterW(own, 1, reinterpret_cast<LPBYTE>(&doc));
+  Log("startdoc " + std::to_string(started));
+  if (started == 0) {
+    // The port refused the document: the job fails with the port's error.
+    const DWORD error = GetLastError();
+    ClosePrinter(own);
+    ClosePrinter(job);
+    SetLastError(error);
+    return FALSE;
+  }
   DWORD needed = 0;
   const BOOL asked = GetJobW(own, processor->job_id, 1, nullptr, 0, &needed);
   Log("getjob size " + std::string(asked ? "TRUE" : "FALSE") + " " + std::to_string(GetLastError()));
@@ -172,10 +183,12 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
       return FALSE;
     }
   }
-  std::u16string status = zt::com::Utf8ToWide("read " + std::to_string(total));
-  JOB_INFO_1W update{};
-  update.pStatus = reinterpret_cast<LPWSTR>(status.data());
-  SetJobW(own, processor->job_id, 1, reinterpret_cast<LPBYTE>(&update), 0);
+  if (processor->document != u"as-is") {
+    std::u16string status = zt::com::Utf8ToWide("read " + std::to_string(total));
+    JOB_INFO_1W update{};
+    update.pStatus = reinterpret_cast<LPWSTR>(status.data());
+    SetJobW(own, processor->job_id, 1, reinterpret_cast<LPBYTE>(&update), 0);
+  }
   SetJobW(own, processor->job_id, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER);
   if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
   EndDocPrinter(own);
