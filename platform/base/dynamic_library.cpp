@@ -1,4 +1,5 @@
 #include "platform/base/dynamic_library.h"
+#include "platform/base/library_of_address.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -16,11 +16,6 @@ void* DynamicLibrarySymbol(void* handle, const char* name);
 // Drops one load of the library; true on success, false for a null handle.
 bool DynamicLibraryClose(void* handle);
 
-// The loader's handle of the shared library whose code or data holds the
-// address (what DynamicLibraryOpen gives for it); null for the program's own
-// file or an address no loaded file holds.
-void* DynamicLibraryOf(const void* address);
-
 // The loader's text for the calling thread's last failure, empty when none.
 std::string DynamicLibraryError();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/xdr/fixed_fields.h"
+#include "tests/server/printouts.h"
 #include "tests/server/server_fixture.h"
 
 namespace portmon {
@@ -96,8 +97,9 @@ TEST_F(AlphaClientTest, ADocumentStoredInBlocksIsPrintedAndItsPrintoutOutlivesIt
 
   server().WithHost(kHost, [&](HostState& h) {
     EXPECT_EQ(h.store.Find(".winpr", document), nullptr) << "deleted with its pages";
-    ASSERT_EQ(h.store.printouts.size(), 1u);
-    const zttest::Printout& out = h.store.printouts[0];
+    const std::vector<zttest::Printout> printouts = zttest::Printouts(h);
+    ASSERT_EQ(printouts.size(), 1u);
+    const zttest::Printout& out = printouts[0];
     EXPECT_EQ(out.owner, ".winpr");
     EXPECT_EQ(out.request.faxid, document);
     EXPECT_EQ(out.request.first_page, 1);
@@ -113,7 +115,7 @@ TEST_F(AlphaClientTest, ADocumentStoredInBlocksIsPrintedAndItsPrintoutOutlivesIt
   printed = a_print_dok_1(&print, client.get());
   ASSERT_NE(printed, nullptr);
   EXPECT_FALSE(*printed);
-  EXPECT_EQ(server().ReadHost<size_t>(kHost, [](HostState& h) { return h.store.printouts.size(); }), 1u);
+  EXPECT_EQ(server().ReadHost<size_t>(kHost, [](HostState& h) { return zttest::Printouts(h).size(); }), 1u);
 }
 
 TEST_F(AlphaClientTest, EachJobsClientHoldsItsOwnResults) {

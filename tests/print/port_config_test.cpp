@@ -13,6 +13,7 @@
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/platform/base/windows_folder.h"
 #include "tests/platform/spool/spooler_folders.h"
+#include "tests/server/printouts.h"
 #include "tests/server/server_fixture.h"
 
 namespace zt::ui {
@@ -84,7 +85,7 @@ class PortConfigTest : public testing::DialogsTest {
     return all;
   }
   static size_t PrintoutsAt(const char* host) {
-    return server_->ReadHost<size_t>(host, [](HostState& h) { return h.store.printouts.size(); });
+    return server_->ReadHost<size_t>(host, [](HostState& h) { return zttest::Printouts(h).size(); });
   }
 
   zt::testing::WindowsFolder windows_;
@@ -127,7 +128,7 @@ TEST_F(PortConfigTest, OkWritesTheThreeKeysAndTheNextJobUsesThem) {
   EXPECT_EQ(PrintoutsAt(zttest::kHost), 0u);
   ASSERT_EQ(PrintoutsAt(zttest::kSecondHost), 1u);
   const std::string stored = server_->ReadHost<std::string>(zttest::kSecondHost, [](HostState& h) {
-    const zttest::Bytes& bytes = h.store.printouts[0].pages.begin()->second;
+    const zttest::Bytes bytes = zttest::Printouts(h).at(0).pages.begin()->second;
     return std::string(bytes.begin(), bytes.end());
   });
   EXPECT_EQ(stored, "#USER FAX1#DATA") << "checked, in upper case";

@@ -16,6 +16,7 @@
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/windows_folder.h"
 #include "tests/platform/spool/spooler_folders.h"
+#include "tests/server/printouts.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
@@ -67,7 +68,7 @@ class PortMonitorTest : public zttest::ServerTest {
   static std::vector<Stored> Printouts() {
     return server().ReadHost<std::vector<Stored>>(kHost, [](HostState& h) {
       std::vector<Stored> out;
-      for (const Printout& p : h.store.printouts) {
+      for (const Printout& p : zttest::Printouts(h)) {
         Stored s;
         s.printer = ztxdr::FieldText(p.request.printer);
         s.first_page = p.request.first_page;
@@ -147,7 +148,7 @@ TEST_F(PortMonitorTest, TheUserCheckPutsTheHeaderInFront) {
     SpoolerReset();
     Configure(kHost, true, c.mapping);
     Load();
-    server().WithHost(kHost, [](HostState& h) { h.store.printouts.clear(); });
+    server().WithHost(kHost, [](HostState& h) { h.store.documents.clear(); });
     MessageBoxTakeRecords();
     const JobState state = Print(c.printer, c.user, "DATA");
     EXPECT_EQ(state.end, JobEnd::kPrinted) << c.user << ": the job prints whoever it is";
@@ -227,22 +228,25 @@ TEST_F(PortMonitorTest, JobsOnBothPortsAtOnceStoreOnlyTheirOwnData) {
 
 TEST_F(PortMonitorTest, PortsAreListedAndTheOtherCallsAnswerAsTheyMust) {
   Load();
-  DWORD needed = 0, count = 9;
-  std::vector<BYTE> buffer(2048);
-  EXPECT_FALSE(EnumPortsW(nullptr, 1, buffer.data(), 1023, &needed, &count));
-  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(count, 0u);
-  EXPECT_FALSE(EnumPortsW(nullptr, 3, buffer.data(), 2048, &needed, &count));
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
-  ASSERT_TRUE(EnumPortsW(nullptr, 2, buffer.data(), 2048, &needed, &count));
-  ASSERT_EQ(count, 2u);
-  const auto* ports = reinterpret_cast<const PORT_INFO_2W*>(buffer.data());
   const char* names[] = {"Postscript->FAX", "Ascii->FAX"};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(ports[i].pPortName)), names[i]);
-    EXPECT_EQ(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(ports[i].pMonitorName)), "FAX Portmonitor");
-    EXPECT_EQ(zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(ports[i].pDescription)), "FAX Server");
-    EXPECT_EQ(ports[i].fPortType, PORT_TYPE_WRITE);
+  auto text = [](LPWSTR t) { return zt::com::WideToUtf8(reinterpret_cast<const char16_t*>(t)); };
+  for (const DWORD level : {1u, 2u}) {
+    DWORD needed = 0, count = 0;
+    std::vector<BYTE> buffer(2048);
+    ASSERT_TRUE(EnumPortsW(nullptr, level, buffer.data(), 2048, &needed, &count)) << level;
+    ASSERT_EQ(count, 2u);
+    for (int i = 0; i < 2; ++i) {
+      if (level == 1) {
+        EXPECT_EQ(text(reinterpret_cast<const PORT_INFO_1W*>(buffer.data())[i].pName), names[i]);
+        continue;
+      }
+      const PORT_INFO_2W& port = reinterpret_cast<const PORT_INFO_2W*>(buffer.data())[i];
+      EXPECT_EQ(text(port.pPortName), names[i]);
+      EXPECT_EQ(text(port.pMonitorName), "FAX Portmonitor");
+      EXPECT_EQ(text(port.pDescription), "FAX Server");
+      EXPECT_EQ(port.fPortType, PORT_TYPE_WRITE);
+      EXPECT_EQ(port.Reserved, 0u);
+    }
   }
   std::u16string port = u"Postscript->FAX", monitor = u"FAX Portmonitor";
   EXPECT_FALSE(DeletePortW(nullptr, nullptr, reinterpret_cast<LPWSTR>(port.data())));
@@ -273,6 +277,24 @@ TEST_F(PortMonitorTest, TheTablesHoldTheirEntriesAndReadPortReadsNothing) {
   EXPECT_TRUE(a.pfnEnumPorts && a.pfnOpenPort && a.pfnStartDocPort && a.pfnWritePort && a.pfnReadPort &&
               a.pfnEndDocPort && a.pfnClosePort && a.pfnAddPort && a.pfnConfigurePort && a.pfnDeletePort);
   EXPECT_FALSE(a.pfnOpenPortEx || a.pfnAddPortEx || a.pfnGetPrinterDataFromPort);
+
+  // The monitor always asks for 1024 bytes, of either table.
+  for (DWORD level : {1u, 2u}) {
+    std::vector<BYTE> buffer(1024);
+    DWORD needed = 0, count = 9;
+    EXPECT_FALSE(m.pfnEnumPorts(nullptr, level, buffer.data(), 1023, &needed, &count));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(needed, 1024u);
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(a.pfnEnumPorts(nullptr, level, buffer.data(), 1023, &needed, &count));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_TRUE(m.pfnEnumPorts(nullptr, level, buffer.data(), 1024, &needed, &count));
+    EXPECT_EQ(count, 2u);
+    ASSERT_TRUE(a.pfnEnumPorts(nullptr, level, buffer.data(), 1024, &needed, &count));
+    EXPECT_STREQ(*reinterpret_cast<char**>(buffer.data()), "Postscript->FAX") << "ANSI strings";
+    EXPECT_FALSE(m.pfnEnumPorts(nullptr, 3, buffer.data(), 1024, &needed, &count));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  }
 
   std::u16string name = u"Ascii->FAX";
   HANDLE port = nullptr;

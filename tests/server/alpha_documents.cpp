@@ -8,6 +8,7 @@
 
 #include "tests/server/alpha_families.h"
 #include "tests/server/alpha_family_support.h"
+#include "tests/server/printouts.h"
 #include "values.h"
 
 namespace zttest {
@@ -437,7 +438,7 @@ void PrintDocument(CallContext& c, ts_a_print_dok_i& in, ts_bool_value& out) {
   StoredDocument* d = Store(c).Find(Text(in.user), in.pot, in.faxid);
   if (d == nullptr || c.host.store.printers.count(Text(in.printer)) == 0) return;
   d->prints.push_back(in);
-  Store(c).printouts.push_back({Text(in.user), in, d->pages});
+  KeepPrintout(Store(c), Text(in.user), in, *d);
   out.value = TRUE;
 }
 

@@ -49,14 +49,6 @@ struct StoredDocument {
   std::vector<ts_a_print_dok_i> prints;
 };
 
-// A print request as the server printed it: the request with the document's
-// pages at that moment, kept after the document is deleted.
-struct Printout {
-  std::string owner;
-  ts_a_print_dok_i request{};
-  std::map<std::pair<short, short>, Bytes> pages;  // (page, code) -> bytes
-};
-
 struct UserDocuments {
   int32_t next_faxid = 1;
   std::map<int32_t, StoredDocument> documents;  // by fax id
@@ -97,7 +89,6 @@ struct UserProgramStore {
   // Documents.
   std::map<std::string, UserDocuments> documents;  // by owner
   std::vector<std::string> notes;                  // lines of the server's log
-  std::vector<Printout> printouts;                 // every print request served, oldest first
 
   // Telebooks and recipient groups, by identifier.
   KeyedMap<Telebook> telebooks;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/base/dynamic_library.h"
+#include "platform/base/library_of_address.h"
 #include "platform/base/module_path.h"
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/resources/resource_file.h"

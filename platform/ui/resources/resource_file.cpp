@@ -9,7 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/base/dynamic_library.h"
+#include "platform/base/library_of_address.h"
 
 namespace zt::ui::res {
 namespace {
