@@ -137,10 +137,20 @@ BOOL ConfigurePort(Text, HWND window, Text) {
   return TRUE;
 }
 
-// The monitor lives as long as the spooler that loaded it: its runtime is
-// started once and stays.
+// The monitor's RPC runtime: started with the first initialisation, ended
+// when the library is unloaded.
+struct Runtime {
+  bool started = false;
+  ~Runtime() {
+    if (started) RpcCleanup();
+  }
+} g_runtime;
+
 void Initialize() {
-  if (!RpcInitialised()) RpcInit();
+  if (!RpcInitialised()) {
+    RpcInit();
+    g_runtime.started = true;
+  }
   SettingsLoad();
 }
 

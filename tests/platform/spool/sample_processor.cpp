@@ -6,8 +6,8 @@
 // "zt.sample.release" before it reads; a job named "fail" fails with error
 // 1234; a job named "as-is" keeps the status text its port gave it. A job
 // with an output file has its bytes written there, through CreateFile on
-// the name the spooler gives. A document its port refuses fails the job
-// with the port's error.
+// the name the spooler gives. A document its port refuses, or whose end it
+// refuses, fails the job with the port's error.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -191,10 +191,12 @@ extern "C" BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
   }
   SetJobW(own, processor->job_id, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER);
   if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
-  EndDocPrinter(own);
+  const BOOL ended = EndDocPrinter(own);
+  const DWORD error = GetLastError();
   ClosePrinter(own);
   ClosePrinter(job);
-  return TRUE;
+  SetLastError(error);
+  return ended;
 }
 
 extern "C" BOOL ControlPrintProcessor(HANDLE handle, DWORD command) {
