@@ -6,6 +6,7 @@
 #include "common/trace/trace.h"
 #include "platform/base/kernel_objects.h"
 #include "platform/export.h"
+#include "platform/ui/dialog/modules.h"
 
 using namespace zt::ui;
 
@@ -23,7 +24,8 @@ INT_PTR PluginDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
 
 extern "C" ZT_EXPORT INT_PTR PluginShowDialog(HWND owner, HWND* seen_owner) {
   g_seen_owner = seen_owner;
-  const INT_PTR result = DialogBoxParam(nullptr, kPluginDialog, owner, &PluginDialogProc, 0);
+  // Its dialog is in its own resources, under its own module handle.
+  const INT_PTR result = DialogBoxParam(ThisModule(), kPluginDialog, owner, &PluginDialogProc, 0);
   g_seen_owner = nullptr;
   return result;
 }
