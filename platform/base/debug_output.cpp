@@ -1,6 +1,7 @@
 #include "platform/base/debug_output.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -29,7 +30,9 @@ void OutputDebugStringA(const char* text) {
       return;
     }
   }
-  std::fwrite(text, 1, std::strlen(text), stderr);
+  // As with a debugger: only someone listening hears it.
+  const char* listening = std::getenv("ZT_DEBUGOUTPUT");
+  if (listening && *listening && std::strcmp(listening, "0") != 0) std::fwrite(text, 1, std::strlen(text), stderr);
 }
 
 void DebugOutputStartCapture() {

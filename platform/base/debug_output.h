@@ -1,5 +1,6 @@
 // The debug-output sink: what a debugger attached to the process would show.
-// It goes to stderr unless a capture is active.
+// Nobody sees it unless someone asks: ZT_DEBUGOUTPUT set (not empty, not
+// "0") sends it to stderr; a capture (tests) collects it.
 #ifndef ZT_PLATFORM_BASE_DEBUG_OUTPUT_H
 #define ZT_PLATFORM_BASE_DEBUG_OUTPUT_H
 #pragma GCC visibility push(default)
@@ -7,7 +8,7 @@
 #include <string>
 
 // Writes text unchanged (no line end added): to the active capture, else to
-// stderr. A null text writes nothing.
+// stderr when ZT_DEBUGOUTPUT asks for it. A null text writes nothing.
 void OutputDebugStringA(const char* text);
 
 // Starts collecting debug output instead of writing it to stderr (tests).
@@ -17,7 +18,7 @@ void DebugOutputStartCapture();
 // capture stays active.
 std::string DebugOutputTakeCaptured();
 
-// Ends the capture; later output goes to stderr again.
+// Ends the capture; later output goes where ZT_DEBUGOUTPUT says again.
 void DebugOutputStopCapture();
 
 #pragma GCC visibility pop

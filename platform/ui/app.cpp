@@ -64,13 +64,19 @@ void ScreenObject::MousePointer(int pointer) {
   pointer_ = pointer;
   if (!QCoreApplication::instance()) return;
   if (was_busy) QApplication::restoreOverrideCursor();
-  if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
-  else if (pointer == vbArrow) QApplication::setOverrideCursor(Qt::ArrowCursor);
-  else if (pointer == vbCrosshair) QApplication::setOverrideCursor(Qt::CrossCursor);
-  else if (pointer == vbIbeam) QApplication::setOverrideCursor(Qt::IBeamCursor);
-  else if (pointer == vbNoDrop) QApplication::setOverrideCursor(Qt::ForbiddenCursor);
-  else if (pointer != vbDefault) QApplication::setOverrideCursor(Qt::ArrowCursor);
-  else pointer_ = vbDefault;
+  if (pointer != vbDefault) QApplication::setOverrideCursor(CursorShapeOf(pointer));
+}
+
+Qt::CursorShape CursorShapeOf(int pointer) {
+  switch (pointer) {
+    case vbHourglass: return Qt::WaitCursor;
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbSizeNS: return Qt::SplitVCursor;
+    case vbSizeWE: return Qt::SplitHCursor;
+    case vbNoDrop: return Qt::ForbiddenCursor;
+    default: return Qt::ArrowCursor;
+  }
 }
 
 std::vector<int> ScreenObject::TakePointerHistory() {
@@ -123,6 +129,9 @@ bool InitializeWindows(int argc, char** argv, bool offscreen_allowed) {
     App().Path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     App().EXEName = slash == std::string::npos ? path : path.substr(slash + 1);
   }
+  // The window class the desktop knows the program's windows by.
+  if (!App().EXEName.empty() && QCoreApplication::applicationName() != Q(App().EXEName))
+    QCoreApplication::setApplicationName(Q(App().EXEName));
   if (HasPostedMessages()) WakeForPosted();
   return true;
 }

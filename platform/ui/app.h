@@ -24,6 +24,8 @@ inline constexpr int vbDefault = 0;
 inline constexpr int vbArrow = 1;
 inline constexpr int vbCrosshair = 2;
 inline constexpr int vbIbeam = 3;
+inline constexpr int vbSizeNS = 7;
+inline constexpr int vbSizeWE = 9;
 inline constexpr int vbHourglass = 11;
 inline constexpr int vbNoDrop = 12;
 

@@ -42,6 +42,7 @@ void Control::BuildWidget(QWidget* parent) {
   Connect();
   widget_->setEnabled(enabled_);
   if (!tool_tip_.empty()) widget_->setToolTip(Q(tool_tip_));
+  if (mouse_pointer_) widget_->setCursor(CursorShapeOf(mouse_pointer_));
   widget_->setVisible(Shown());
 }
 
@@ -108,6 +109,19 @@ void Control::TabStop(bool stop) {
 void Control::ToolTipText(const std::string& text) {
   tool_tip_ = text;
   if (widget_) widget_->setToolTip(Q(text));
+}
+
+void Control::MousePointer(int pointer) {
+  mouse_pointer_ = pointer;
+  if (!widget_) return;
+  if (pointer == 0) widget_->unsetCursor();
+  else widget_->setCursor(CursorShapeOf(pointer));
+}
+
+void Control::ZOrder(int position) {
+  if (!widget_) return;
+  if (position == 0) widget_->raise();
+  else widget_->lower();
 }
 
 void Control::SetFocus() {

@@ -101,6 +101,12 @@ class Control : public WindowTarget {
   void TabStop(bool stop);
   const std::string& ToolTipText() const { return tool_tip_; }
   void ToolTipText(const std::string& text);
+  // The mouse pointer over the control (app.h's pointers); the default one
+  // is the control's own.
+  int MousePointer() const { return mouse_pointer_; }
+  void MousePointer(int pointer);
+  // 0 puts the control in front of the others of its container, 1 behind.
+  void ZOrder(int position = 0);
   // Focus to the control; error 5 when it or its form cannot take it
   // (disabled, invisible, form not shown).
   void SetFocus();
@@ -194,6 +200,7 @@ class Control : public WindowTarget {
   bool visible_ = true;
   bool tab_stop_ = true;
   int align_ = vbAlignNone;
+  int mouse_pointer_ = 0;
   int tab_index_ = 0;
   Twips geometry_;
   std::string tool_tip_;

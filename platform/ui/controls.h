@@ -131,6 +131,8 @@ class PictureBox : public Control {
   std::string TypeName() const override { return "PictureBox"; }
   int BorderStyle() const { return border_style_; }
   void BorderStyle(int style);
+  long BackColor() const { return back_color_; }
+  void BackColor(long colour);
   bool IsContainer() const override { return true; }
 
  protected:
@@ -138,6 +140,7 @@ class PictureBox : public Control {
 
  private:
   int border_style_ = 1;
+  long back_color_ = vbButtonFace;
 };
 
 class Image : public Control {

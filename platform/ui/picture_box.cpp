@@ -1,6 +1,7 @@
 #include <QFrame>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/qt_internal.h"
 
 namespace zt::ui {
 
@@ -8,7 +9,18 @@ QWidget* PictureBox::CreateWidget(QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setFrameShape(border_style_ ? QFrame::Panel : QFrame::NoFrame);
   frame->setFrameShadow(QFrame::Sunken);
+  widget_ = frame;
+  BackColor(back_color_);
   return frame;
+}
+
+void PictureBox::BackColor(long colour) {
+  back_color_ = colour;
+  if (!widget_) return;
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgb(ColourRgb(colour)));
+  widget_->setPalette(palette);
+  widget_->setAutoFillBackground(colour != vbButtonFace);
 }
 
 void PictureBox::BorderStyle(int style) {

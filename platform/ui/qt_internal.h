@@ -86,6 +86,9 @@ struct Picture::Drawn {
 };
 QPixmap PixmapOf(const Picture& picture);
 
+// The toolkit's cursor of a mouse pointer of the forms runtime (app.h).
+Qt::CursorShape CursorShapeOf(int pointer);
+
 // The system colours and RGB values as the toolkit's colour.
 unsigned ColourRgb(long colour);
 

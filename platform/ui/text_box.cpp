@@ -123,8 +123,13 @@ void TextBox::MultiLine(bool multi_line) {
 
 void TextBox::PasswordChar(const std::string& mask) {
   password_char_ = mask.substr(0, 1);
-  if (auto* line = qobject_cast<QLineEdit*>(widget_))
-    line->setEchoMode(password_char_.empty() ? QLineEdit::Normal : QLineEdit::Password);
+  auto* line = qobject_cast<QLineEdit*>(widget_);
+  if (!line) return;
+  line->setEchoMode(password_char_.empty() ? QLineEdit::Normal : QLineEdit::Password);
+  // The mask shows as the character asked for, not the style's own dot.
+  const QString shown = Q(password_char_);
+  line->setStyleSheet(shown.isEmpty() ? QString()
+                                      : QString("QLineEdit { lineedit-password-character: %1; }").arg(shown[0].unicode()));
 }
 
 void TextBox::BackColor(long colour) {

@@ -1,5 +1,6 @@
 #include "platform/ui/tree_view.h"
 
+#include <QHelpEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QTreeWidget>
@@ -15,6 +16,32 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole + 2;
 
 QTreeWidget* Tree(QWidget* widget) { return static_cast<QTreeWidget*>(widget); }
+
+// A label the tree's width cuts shows whole as the mouse's tool tip.
+class CutLabelTips : public QObject {
+ public:
+  explicit CutLabelTips(QTreeWidget* tree) : QObject(tree), tree_(tree) {}
+  // The viewport's tip names the label under the mouse when it is cut, and
+  // nothing otherwise; the toolkit then shows it as any tip.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      const QModelIndex index = tree_->indexAt(static_cast<QHelpEvent*>(event)->pos());
+      QTreeWidgetItem* item = tree_->itemFromIndex(index);
+      tree_->viewport()->setToolTip(item && CutText(*item, index) ? item->text(0) : QString());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  // Whether the label runs past the visible width of the tree.
+  bool CutText(const QTreeWidgetItem& item, const QModelIndex& index) const {
+    const QRect shown = tree_->visualRect(index);
+    const int icon = item.icon(0).isNull() ? 0 : tree_->iconSize().width() + 4;
+    const int needed = shown.left() + icon + tree_->fontMetrics().horizontalAdvance(item.text(0)) + 8;
+    return needed > tree_->viewport()->width();
+  }
+
+ private:
+  QTreeWidget* tree_;
+};
 
 // Siblings of an item: a parent's children, or the tree's top level.
 int SiblingCount(QTreeWidget* tree, QTreeWidgetItem* parent) {
@@ -51,6 +78,7 @@ QWidget* TreeView::CreateWidget(QWidget* parent) {
   tree->setColumnCount(1);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree->viewport()->installEventFilter(new CutLabelTips(tree));
   return tree;
 }
 

@@ -23,6 +23,9 @@ QWidget* UpDown::CreateWidget(QWidget* parent) {
   auto* down = new QToolButton(box);
   down->setArrowType(Qt::DownArrow);
   down->setObjectName("down");
+  // An up-down takes no focus: its arrows are no stops of the tab order.
+  up->setFocusPolicy(Qt::NoFocus);
+  down->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(up);
   layout->addWidget(down);
   QObject::connect(up, &QToolButton::clicked, box, [this] { Up(); });

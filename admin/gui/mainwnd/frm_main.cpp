@@ -19,6 +19,8 @@ constexpr int kMinimumWidth = 3000;
 constexpr int kSplitterMargin = 1500;
 constexpr int kSplitterGap = 40;
 constexpr int kInitialSplitter = 3000;
+// The bar that follows a splitter drag: dark grey.
+constexpr long kSplitterColour = 0x808080;
 
 // The toolbar's buttons, left to right ("" a separator): the view buttons
 // are the 11th to 14th.
@@ -57,9 +59,13 @@ void frmMain::Design() {
   DesignToolbar();
   DesignTree();
   imgSplitter = Add<Image>("imgSplitter", {kInitialSplitter, 450, 100, 6300});
+  // The strip lies over the edges of tree and list, so its whole width
+  // takes the mouse, and shows that it moves sideways.
+  imgSplitter->MousePointer(vbSizeWE);
   imgSplitter->MouseDown = [this](int, int, float, float) {
     picSplitter->Move(imgSplitter->Left(), imgSplitter->Top(), imgSplitter->Width() / 2, imgSplitter->Height() - 20);
     picSplitter->Visible(true);
+    picSplitter->ZOrder(0);
   };
   imgSplitter->MouseMove = [this](int, int, float x, float) {
     if (!picSplitter->Visible()) return;
@@ -75,7 +81,10 @@ void frmMain::Design() {
   };
   picSplitter = Add<PictureBox>("picSplitter", {kInitialSplitter, 450, 50, 6280});
   picSplitter->Visible(false);
+  picSplitter->BorderStyle(0);
+  picSplitter->BackColor(kSplitterColour);
   lvListView = Add<ListView>("lvListView", {kInitialSplitter + kSplitterGap, 450, 6400, 6300});
+  imgSplitter->ZOrder(0);
   lvListView->Icons = imlIcons;
   lvListView->SmallIcons = imlIcons;
   sbStatusBar = Add<StatusBar>("sbStatusBar", {0, 6750, 9600, 300});

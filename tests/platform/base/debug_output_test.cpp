@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/base/scoped_env.h"
+
 namespace {
 
-TEST(DebugOutput, GoesToStderrUnchangedWithoutCapture) {
+TEST(DebugOutput, GoesToStderrUnchangedWithoutCaptureWhenAsked) {
+  ScopedEnv listening("ZT_DEBUGOUTPUT", "1");
   DebugOutputStopCapture();
   testing::internal::CaptureStderr();
   OutputDebugStringA("no line end");
@@ -13,7 +16,18 @@ TEST(DebugOutput, GoesToStderrUnchangedWithoutCapture) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "no line end second\n");
 }
 
+TEST(DebugOutput, IsSilentUnlessSomeoneListens) {
+  DebugOutputStopCapture();
+  for (const char* value : {static_cast<const char*>(nullptr), "", "0"}) {
+    ScopedEnv listening("ZT_DEBUGOUTPUT", value);
+    testing::internal::CaptureStderr();
+    OutputDebugStringA("nobody hears this\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << (value ? value : "unset");
+  }
+}
+
 TEST(DebugOutput, CaptureCollectsInsteadOfStderr) {
+  ScopedEnv listening("ZT_DEBUGOUTPUT", "1");
   testing::internal::CaptureStderr();
   DebugOutputStartCapture();
   OutputDebugStringA("a\n");

@@ -6,16 +6,19 @@
 
 #include <string>
 
-// Sets name to value for its lifetime; then restores the value it had, or
-// removes it when it had none.
+// Sets name to value (or removes it) for its lifetime; then restores the
+// value it had, or removes it when it had none.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+  // A null value removes the variable for the lifetime.
+  ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = getenv(name)) {
       had_ = true;
       saved_ = old;
     }
-    setenv(name, value.c_str(), 1);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
   }
   ~ScopedEnv() {
     if (had_)

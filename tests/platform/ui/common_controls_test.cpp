@@ -134,6 +134,20 @@ TEST_F(CommonControlsTest, StatusBarPanelsShowTextAndTheClock) {
   EXPECT_EQ(status->DumpState(), "\"Loading...\"");
 }
 
+TEST_F(CommonControlsTest, AnUpDownTakesNoFocusSoTabPassesItsArrows) {
+  TextBox *before = nullptr, *after = nullptr;
+  Show([&](LoggingForm& f) {
+    before = f.Make<TextBox>("edtTimeout", {120, 120, 1200, 300});
+    f.Make<UpDown>("updTimeout", {1320, 120, 240, 300})->BuddyControl = before;
+    after = f.Make<TextBox>("edtNext", {120, 520, 1200, 300});
+  });
+  before->SetFocus();
+  testing::Tab(form);
+  EXPECT_EQ(form.ActiveControl(), after);
+  testing::Tab(form, true);
+  EXPECT_EQ(form.ActiveControl(), before);
+}
+
 TEST_F(CommonControlsTest, UpDownFollowsItsBuddyAndRaisesItsClicks) {
   UpDown *up = nullptr, *alone = nullptr;
   TextBox* buddy = nullptr;

@@ -3,6 +3,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QStyle>
+#include <QWidget>
+
 #include "platform/ui/app.h"
 #include "platform/ui/err.h"
 #include "platform/ui/responder.h"
@@ -86,6 +89,9 @@ TEST_F(ControlsTest, PasswordTextBoxTellsOnlyTheMask) {
   EXPECT_EQ(edit->Text(), "abc");
   EXPECT_EQ(edit->ShownText(), "***");
   EXPECT_EQ(edit->DumpState(), "text=\"***\"");
+  // The window draws the mask asked for, not the style's own dot.
+  const QWidget* line = edit->Widget();
+  EXPECT_EQ(line->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, line), '*');
 }
 
 TEST_F(ControlsTest, CheckBoxClicksByCodeAndByTheUser) {

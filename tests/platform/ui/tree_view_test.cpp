@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
 #include "platform/ui/err.h"
 #include "platform/ui/testing/forms_test.h"
 #include "tests/platform/ui/sample_forms.h"
@@ -59,6 +64,26 @@ TEST_F(TreeViewTest, NodesArePlacedByRelationshipAndEnumeratedInInsertionOrder) 
   EXPECT_EQ(alpha.Index(), 5);
   tree->Add("users", tvwFirst, "admins", "Admins");
   EXPECT_EQ(Children("root"), (std::vector<std::string>{"admins", "servers", "users"}));
+}
+
+TEST_F(TreeViewTest, ALabelTheWidthCutsShowsWholeAsItsToolTip) {
+  Show();
+  const std::string cut = "a name far too long for the tree's width to show it whole";
+  tree->Add("servers", tvwChild, "long", cut);
+  tree->Item("long").EnsureVisible();
+  auto* widget = static_cast<QTreeWidget*>(tree->Widget());
+  // The mouse resting on a label, as the toolkit tells it.
+  auto tip_over = [&](const std::string& key) {
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(widget); *it; ++it)
+      if ((*it)->text(0) == QString::fromStdString(tree->Item(key).Text())) item = *it;
+    const QPoint at = widget->visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, widget->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget->viewport(), &help);
+    return widget->viewport()->toolTip().toStdString();
+  };
+  EXPECT_EQ(tip_over("long"), cut);
+  EXPECT_EQ(tip_over("beta"), "") << "a label shown whole needs no tip";
 }
 
 TEST_F(TreeViewTest, KeysFailWithTheRuntimesErrors) {

@@ -234,6 +234,28 @@ TEST_F(MenusTest, AtEverySizeTheStatusBarSitsAtTheBottomAndTreeAndListEndAboveIt
   EXPECT_EQ(w.lvListView->Height(), w.ScaleHeight());
 }
 
+TEST_F(MenusTest, DraggingTheSplitterShowsTheBarOverTheListAndLaysOutWhereItIsLet) {
+  frmMain& w = Open();
+  zt::ui::testing::DragWindowSize(w, 900, 500);
+  const int start = w.imgSplitter->Left();
+  {
+    // Pressed over the list's edge, which the strip lies on.
+    zt::ui::testing::MouseDrag drag(*w.imgSplitter, 80, 600);
+    EXPECT_TRUE(w.picSplitter->Visible());
+    drag.MoveTo(*w.imgSplitter, 1500, 600);
+    EXPECT_EQ(w.picSplitter->Left(), start + 1500);
+    EXPECT_EQ(w.tvTreeView->Width(), start) << "tree and list wait for the release";
+    drag.MoveTo(*w.imgSplitter, -start, 600);
+    EXPECT_EQ(w.picSplitter->Left(), 1500) << "no closer to the edge than 1500 twips";
+    drag.MoveTo(*w.imgSplitter, 1500, 600);
+    drag.Release();
+  }
+  EXPECT_FALSE(w.picSplitter->Visible());
+  EXPECT_EQ(w.imgSplitter->Left(), start + 1500);
+  EXPECT_EQ(w.tvTreeView->Width(), start + 1500);
+  EXPECT_EQ(w.lvListView->Left(), start + 1540);
+}
+
 TEST_F(MenusTest, BackGoesToTheParentAndStopsAtTheRoot) {
   frmMain& w = Open();
   w.tvTreeView->SelectedItem(&w.tvTreeView->Item("faxa"));

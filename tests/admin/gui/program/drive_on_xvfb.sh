@@ -164,6 +164,8 @@ centred_on() {
   (( dx * dx <= 100 && dy * dy <= 400 )) || fail "$3 is not centred: at $x,$y ${w}x$h over $2"
 }
 centred_on "$login" "0 0 1280 800" "the logon dialog"
+# The class the desktop's launcher names.
+xprop -id "$login" WM_CLASS | grep -q '"morvelin"' || fail "the window's class is not morvelin: $(xprop -id "$login" WM_CLASS)"
 
 # A wrong password: the program's own box tells it; OK answers it.
 xdotool key alt+h

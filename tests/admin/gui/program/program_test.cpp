@@ -14,12 +14,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "admin/gui/shell/registry_settings.h"
 #include "platform/base/process.h"
 #include "platform/registry/registry.h"
+#include "tests/platform/base/scoped_env.h"
 #include "tests/platform/base/scratch_folder.h"
 #include "tests/platform/registry/registry_folder.h"
 #include "tests/server/server_fixture.h"
@@ -115,10 +115,18 @@ TEST_F(ProgramTest, TheDesktopLauncherNamesTheInstalledProgramAndPassesTheValida
   const std::string launcher = *prefix_ + "/share/applications/morvelin.desktop";
   std::ifstream in(launcher);
   ASSERT_TRUE(in) << launcher;
-  std::string line, exec;
-  while (std::getline(in, line))
+  std::string line, exec, icon, window_class;
+  while (std::getline(in, line)) {
     if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
+    if (line.rfind("Icon=", 0) == 0) icon = line.substr(5);
+    if (line.rfind("StartupWMClass=", 0) == 0) window_class = line.substr(15);
+  }
   EXPECT_EQ(exec, Program());
+  std::ifstream picture(icon, std::ios::binary);
+  char magic[4] = {};
+  EXPECT_TRUE(picture.read(magic, 4)) << icon;
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG") << icon;
+  EXPECT_EQ(window_class, "morvelin") << "the class of the program's windows";
   int status = -1;
   const std::string report = Output({"desktop-file-validate", launcher}, &status);
   EXPECT_EQ(status, 0);
@@ -178,26 +186,6 @@ TEST_F(ProgramTest, AFirstStartRegistersItsServersLogsOnAndShowsEachWindow) {
   ASSERT_EQ(Run(kPassword), 0);
 }
 
-// The environment of one run of the program, put back afterwards.
-class ScopedEnvironment {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-      else unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST_F(ProgramTest, WithoutADisplayAPersonCouldUseTheProgramSaysSoAndEnds) {
   struct Case {
     const char* what;
@@ -211,11 +199,8 @@ TEST_F(ProgramTest, WithoutADisplayAPersonCouldUseTheProgramSaysSoAndEnds) {
   };
   zt::testing::RegistryFolder registry;
   for (const Case& c : cases) {
-    ScopedEnvironment environment;
-    environment.Set("DISPLAY", c.display);
-    environment.Set("WAYLAND_DISPLAY", nullptr);
-    environment.Set("QT_QPA_PLATFORM", c.platform);
-    environment.Set("ASAN_OPTIONS", "detect_leaks=0");
+    ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", nullptr), platform("QT_QPA_PLATFORM", c.platform),
+        leaks("ASAN_OPTIONS", "detect_leaks=0");
     ProcessPipe pipe;
     ASSERT_TRUE(ProcessStartReading({Program()}, "/dev/null", ProcessErrors::kMerge, &pipe)) << c.what;
     std::string said;

@@ -12,6 +12,7 @@
 #include "admin/model/interfaces/gateway_interfaces.h"
 #include "admin/model/interfaces/lcr_interfaces.h"
 #include "tests/admin/model/model_fixture.h"
+#include "tests/platform/base/scoped_env.h"
 
 namespace zt::admin::testing {
 namespace {
@@ -183,6 +184,7 @@ TEST_F(LogOnTest, TheSecretIsNeverHandedBack) {
 TEST_F(LogOnTest, NeitherTracesNorReportsEverShowTheSecret) {
   const std::string secret = "Zq7-SecretWord";
   server().WithHost(zttest::kHost, [&](zttest::HostState& h) { h.admin_password = secret; });
+  ScopedEnv listening("ZT_DEBUGOUTPUT", "1");  // the reports' debug output, where a debugger would see it
   ::testing::internal::CaptureStderr();
   {
     ComPtr<IAdministrator> root = NewRoot(zttest::kHost, (secret + "x").c_str());
