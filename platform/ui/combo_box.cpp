@@ -103,10 +103,7 @@ void ComboBox::Locked(bool locked) {
 
 void ComboBox::BackColor(long colour) {
   back_color_ = colour;
-  if (!widget_) return;
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Base, QColor::fromRgb(ColourRgb(colour)));
-  widget_->setPalette(palette);
+  if (widget_) SetWidgetColour(widget_, QPalette::Base, colour);
 }
 
 bool ComboBox::DroppedDown() const {

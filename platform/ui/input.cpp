@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QVariant>
@@ -333,6 +334,12 @@ void WhenIdle(std::function<void()> action) {
     return;
   }
   IdleActions().push_back(std::move(action));
+}
+
+void SetWidgetColour(QWidget* widget, int role, long colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(static_cast<QPalette::ColorRole>(role), QColor::fromRgb(ColourRgb(colour)));
+  widget->setPalette(palette);
 }
 
 unsigned ColourRgb(long colour) {

@@ -17,9 +17,7 @@ QWidget* PictureBox::CreateWidget(QWidget* parent) {
 void PictureBox::BackColor(long colour) {
   back_color_ = colour;
   if (!widget_) return;
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(ColourRgb(colour)));
-  widget_->setPalette(palette);
+  SetWidgetColour(widget_, QPalette::Window, colour);
   widget_->setAutoFillBackground(colour != vbButtonFace);
 }
 

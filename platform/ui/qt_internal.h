@@ -91,6 +91,8 @@ Qt::CursorShape CursorShapeOf(int pointer);
 
 // The system colours and RGB values as the toolkit's colour.
 unsigned ColourRgb(long colour);
+// Paints the widget's role (its field, its background) in the colour.
+void SetWidgetColour(QWidget* widget, int role, long colour);
 
 // The toolkit's modifiers of a Shift argument (1 Shift, 2 Ctrl, 4 Alt).
 Qt::KeyboardModifiers ModifiersOfShift(int shift);

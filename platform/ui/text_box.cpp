@@ -134,10 +134,7 @@ void TextBox::PasswordChar(const std::string& mask) {
 
 void TextBox::BackColor(long colour) {
   back_color_ = colour;
-  if (!widget_) return;
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Base, QColor::fromRgb(ColourRgb(colour)));
-  widget_->setPalette(palette);
+  if (widget_) SetWidgetColour(widget_, QPalette::Base, colour);
 }
 
 int TextBox::SelStart() const {
