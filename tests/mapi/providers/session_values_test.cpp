@@ -43,7 +43,8 @@ TEST_F(SessionTest, PhonebookBlocksBelowTwoAreStoredAsTwo) {
   const std::pair<const char*, int32_t> cases[] = {{"0", 2}, {"1", 2}, {"2", 2}, {"40", 40}, {"x", 2}};
   for (const auto& [value, stored] : cases) {
     SCOPED_TRACE(value);
-    server().WithHost(kHost, [&](HostState& h) { h.config["PHONEBOOKB"] = value; });
+    const char* text = value;  // older clang cannot capture a structured binding
+    server().WithHost(kHost, [&](HostState& h) { h.config["PHONEBOOKB"] = text; });
     SessionPtr session(Login());
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->m_pShared->lPhonebookBlock, stored);
