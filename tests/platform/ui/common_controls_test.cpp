@@ -23,11 +23,7 @@ class CommonControlsTest : public testing::FormsTest {
  protected:
   Log log;
   LoggingForm form{"frmMain", log};
-  void Show(std::function<void(LoggingForm&)> design) {
-    form.design = std::move(design);
-    form.Show();
-    log.clear();
-  }
+  void Show(std::function<void(LoggingForm&)> design) { form.ShowDesigned(std::move(design)); }
 };
 
 TEST_F(CommonControlsTest, MenusClickByShortcutAndPopupsPickThroughTheResponder) {

@@ -24,11 +24,7 @@ class ControlsTest : public testing::FormsTest {
  protected:
   Log log;
   LoggingForm form{"frmSample", log};
-  void Show(std::function<void(LoggingForm&)> design) {
-    form.design = std::move(design);
-    form.Show();
-    log.clear();
-  }
+  void Show(std::function<void(LoggingForm&)> design) { form.ShowDesigned(std::move(design)); }
 };
 
 TEST_F(ControlsTest, TextBoxChangeOnlyWhenTheTextReallyChanges) {

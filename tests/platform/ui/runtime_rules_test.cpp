@@ -19,11 +19,7 @@ class RuntimeRulesTest : public testing::FormsTest {
  protected:
   Log log;
   LoggingForm form{"frmRules", log};
-  void Show(std::function<void(LoggingForm&)> design) {
-    form.design = std::move(design);
-    form.Show();
-    log.clear();
-  }
+  void Show(std::function<void(LoggingForm&)> design) { form.ShowDesigned(std::move(design)); }
 };
 
 TEST_F(RuntimeRulesTest, SortedListsPlaceEntriesIgnoringCase) {

@@ -36,6 +36,12 @@ class LoggingForm : public Form {
   std::function<void(int& cancel)> on_unload;
   int initialized = 0;
   void Note(const std::string& what) { log_.push_back(Name() + "." + what); }
+  // Shows the form laid out by `how`, then forgets the events of its start.
+  void ShowDesigned(std::function<void(LoggingForm&)> how) {
+    design = std::move(how);
+    Show();
+    log_.clear();
+  }
   template <class T>
   T* Make(const std::string& name, const Twips& at, Control* container = nullptr, int index = -1) {
     return Add<T>(name, at, container, index);
