@@ -48,6 +48,25 @@ QMessageBox::Icon IconOf(int style) {
   }
 }
 
+// The toolkit wraps a box's text only between words, so one long word (a path,
+// a run of digits) would stretch the box past the screen: such runs get a
+// break chance after every character.
+QString WrappableText(const QString& text) {
+  constexpr int kLongestUnbrokenRun = 40;
+  QString out;
+  out.reserve(text.size());
+  int run = 0;
+  for (const QChar c : text) {
+    if (c.isSpace()) {
+      run = 0;
+    } else if (++run > kLongestUnbrokenRun) {
+      out += QChar(0x200B);
+    }
+    out += c;
+  }
+  return out;
+}
+
 class Dialogs : public Responder {
  public:
   BoxAnswer Answer(const BoxRequest& request) override {
@@ -61,7 +80,7 @@ class Dialogs : public Responder {
       answer.result = ok ? vbOK : vbCancel;
       return answer;
     }
-    QMessageBox box(IconOf(request.style), Q(request.title), Q(request.prompt));
+    QMessageBox box(IconOf(request.style), Q(request.title), WrappableText(Q(request.prompt)));
     const auto& buttons = ButtonsOf(request.style);
     QMessageBox::StandardButtons set;
     for (const ButtonOf& b : buttons) set |= b.button;

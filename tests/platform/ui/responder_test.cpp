@@ -2,6 +2,12 @@
 // others on, to the one it replaced or to the program's own dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/responder.h"
@@ -58,6 +64,43 @@ TEST_F(ResponderChainFormsTest, WhatTheChainLeavesReachesTheResponderItReplaced)
   }
   EXPECT_EQ(&CurrentResponder(), &Boxes()) << "the chain's link put its predecessor back";
   EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
+class ProgramDialogsTest : public testing::FormsTest {};
+
+// The program's own box fits the screen however long a word of its text is,
+// and Enter closes it as a person would.
+TEST_F(ProgramDialogsTest, ALongMessageWrapsWithinTheScreen) {
+  const std::string words = "The server could not be reached over the network: ";
+  const struct {
+    const char* what;
+    std::string prompt;
+  } cases[] = {{"words", words + words + words + words + words + words},
+               {"one long word", "Error 0x81002746: " + std::string(400, 'x')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int box_width = 0, screen_width = 0;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      box_width = box->frameGeometry().width();
+      screen_width = box->screen()->availableGeometry().width();
+      shown = box->text();
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+      QCoreApplication::sendEvent(box, &press);
+      QCoreApplication::sendEvent(box, &release);
+    });
+    BoxRequest request;
+    request.prompt = c.prompt;
+    request.title = "Title";
+    request.style = vbCritical;
+    EXPECT_EQ(ProgramDialogs().Answer(request).result, vbOK);
+    EXPECT_GT(box_width, 0);
+    EXPECT_LE(box_width, screen_width);
+    EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), c.prompt) << "nothing of the text is lost";
+  }
 }
 
 }  // namespace
