@@ -10,29 +10,13 @@
 
 #include "common/trace/trace.h"
 #include "mapi/providers/session.h"
+#include "platform/base/object_folder.h"
 
 namespace {
 
 // The stub's total time-out: a login holding the mutex never takes longer.
 constexpr DWORD kLockWaitMs = 25000;
 
-// Letters, digits and "._@-" stay; every other byte becomes %XX.
-std::string Escaped(const char* text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
-    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                       *c == '.' || *c == '_' || *c == '@' || *c == '-';
-    if (plain) {
-      out += static_cast<char>(*c);
-    } else {
-      out += '%';
-      out += kHex[*c >> 4];
-      out += kHex[*c & 15];
-    }
-  }
-  return out;
-}
 
 std::string ObjectName(const char* kind, const char* server, const char* user) {
   return std::string("zentra.mapi.") + kind + "." + server + "." + user;
@@ -80,7 +64,8 @@ int CSession::DoMap() {
     TracePrintf(__FILE__, __LINE__, 0, "CreateFile(%s) failed, hRes = %lx\n", "<runtime folder>", LastHr());
     return 2;
   }
-  const std::string path = folder + "/zentra.mapi.shm." + Escaped(m_szServer) + "." + Escaped(m_szUser) + ".tmp";
+  const std::string path = folder + "/zentra.mapi.shm." + zt_kernel::EscapedFileName(m_szServer) + "." +
+                           zt_kernel::EscapedFileName(m_szUser) + ".tmp";
   if (path.size() >= sizeof m_szShmPath) {
     TracePrintf(__FILE__, __LINE__, 0, "CreateFile(%s) failed, hRes = %lx\n", path.c_str(),
                 static_cast<unsigned long>(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE)));

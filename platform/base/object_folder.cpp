@@ -142,14 +142,10 @@ std::unique_ptr<Folder> FolderOpen(Namespace space) {
   return std::make_unique<Folder>(fd, space);
 }
 
-namespace {
-
-// Every byte but letters, digits and "._@-" becomes %XX, so that no name
-// can climb out of its folder or hide as a dot file.
-bool EscapeInto(const char* kind, const std::string& rest, std::string* file) {
+std::string EscapedFileName(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string out = std::string(kind) + ".";
-  for (unsigned char c : rest) {
+  std::string out;
+  for (unsigned char c : text) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '.' || c == '_' || c == '@' || c == '-';
     if (plain) {
@@ -160,6 +156,13 @@ bool EscapeInto(const char* kind, const std::string& rest, std::string* file) {
       out += kHex[c & 15];
     }
   }
+  return out;
+}
+
+namespace {
+
+bool EscapeInto(const char* kind, const std::string& rest, std::string* file) {
+  std::string out = std::string(kind) + "." + EscapedFileName(rest);
   if (out.size() > kMaxFileName) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;

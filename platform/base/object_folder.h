@@ -1,7 +1,8 @@
 // Where named kernel objects and pipes live: the runtime folder, its
 // per-user and shared subfolders (made and checked here), the escaping of
 // a name into one file name, and the folder lock that orders creation,
-// opening and removal across processes. Internal to the kernel objects.
+// opening and removal across processes. Internal to the kernel objects, but
+// for the escaping, which files of others in these folders use too.
 #ifndef ZT_PLATFORM_BASE_OBJECT_FOLDER_H
 #define ZT_PLATFORM_BASE_OBJECT_FOLDER_H
 #pragma GCC visibility push(default)
@@ -46,6 +47,10 @@ class Folder {
 // not a real folder of the right owner or that others may enter; null with
 // the last error set.
 std::unique_ptr<Folder> FolderOpen(Namespace space);
+
+// Every byte of text but letters, digits and "._@-" as %XX, so that no name
+// can climb out of its folder or hide as a dot file.
+std::string EscapedFileName(const std::string& text);
 
 // Splits an object name into its namespace and the file name kind + "." +
 // the escaped rest. False with the last error set (ERROR_INVALID_NAME,
