@@ -13,6 +13,7 @@
 
 #include "common/os/os.h"
 #include "common/os/os_temp_name.h"
+#include "platform/base/system_folders.h"
 
 namespace {
 
@@ -112,9 +113,7 @@ int OsRename(const char* old_path, const char* new_path) {
 }
 
 uint32_t OsTempPath(char* buffer) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = dir && *dir ? dir : "/tmp";
-  if (path.back() != '/') path += '/';
+  const std::string path = TempFolderPath();
   return CopyOut(buffer, path) ? static_cast<uint32_t>(path.size()) : 0;
 }
 

@@ -255,14 +255,22 @@ HANDLE NamedPipeConnect(const char* name, uid_t server_user);
 
 // Starts the program file at path (not searched along PATH) with argv as its
 // whole argument vector (argv[0] included; empty gives {path}), the caller's
-// environment and folder, and no descriptors but the standard three. Its
-// handle is signalled when it ends; null when it cannot start.
+// environment and folder, and no descriptors but the standard three and the
+// channel through which ExitProcess reports its code. Its handle is
+// signalled when it ends; null when it cannot start.
 HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv);
 
-// The process's exit code, or STILL_ACTIVE while it runs. A process killed
-// by a signal reports 128 + the signal number, one ended by TerminateProcess
-// the code given there. (Exit codes are 8 bits on this system.)
+// The process's exit code, or STILL_ACTIVE while it runs: the whole 32-bit
+// code a child of ProcessCreate gave ExitProcess, else its 8-bit exit
+// status. A process killed by a signal reports 128 + the signal number, one
+// ended by TerminateProcess the code given there.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* code);
+
+// Ends the calling process (exit handlers run) with a 32-bit exit code,
+// which the parent that started it with ProcessCreate reads back whole. Its
+// 8-bit exit status is the code's low byte, or 1 when that byte alone would
+// read as success.
+[[noreturn]] void ExitProcess(UINT code);
 
 // Ends the process at once; its exit code becomes code.
 BOOL TerminateProcess(HANDLE process, UINT code);

@@ -1,5 +1,8 @@
 // Process handles: a child started from an argument vector, watched through
-// a pidfd, its exit code kept once it has been reaped.
+// a pidfd, its exit code kept once it has been reaped. A child's exit status
+// has 8 bits; one that ends through ExitProcess first writes its whole
+// 32-bit code into a pipe it inherited on descriptor 3, named to it by
+// ZT_EXIT_CODE_FD, which the parent reads when it reaps the child.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,9 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/base/kernel_handle.h"
@@ -22,12 +30,44 @@ namespace zt_kernel {
 
 namespace {
 
+constexpr int kExitCodeFd = 3;
+constexpr char kExitCodeVariable[] = "ZT_EXIT_CODE_FD";
+
+// This process's end of the exit-code pipe its parent gave it, or -1. Taken
+// when the library loads, and the variable removed, so that programs this
+// one starts never see its pipe.
+int TakeExitCodeChannel() {
+  const char* named = std::getenv(kExitCodeVariable);
+  if (!named) return -1;
+  const int fd = std::strcmp(named, "3") == 0 ? kExitCodeFd : -1;
+  unsetenv(kExitCodeVariable);
+  struct stat info{};
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return -1;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+const int exit_code_channel = TakeExitCodeChannel();
+
+// The environment of a child: the caller's, with the exit-code variable
+// naming the child's descriptor.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> entries;
+  const std::string prefix = std::string(kExitCodeVariable) + "=";
+  for (char** entry = environ; entry && *entry; ++entry)
+    if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) entries.emplace_back(*entry);
+  entries.push_back(prefix + std::to_string(kExitCodeFd));
+  return entries;
+}
+
 class ProcessObject : public KernelObject {
  public:
-  ProcessObject(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd), parent_(getpid()) {}
+  ProcessObject(pid_t pid, int pidfd, int exit_code_pipe)
+      : pid_(pid), pidfd_(pidfd), exit_code_pipe_(exit_code_pipe), parent_(getpid()) {}
 
   ~ProcessObject() override {
     std::lock_guard<std::mutex> guard(lock_);
+    if (exit_code_pipe_ >= 0) close(exit_code_pipe_);
     if (parent_ != getpid() || Reap(WNOHANG)) {
       close(pidfd_);
       return;
@@ -99,15 +139,27 @@ class ProcessObject : public KernelObject {
       return false;
     reaped_ = true;
     if (info.si_code == CLD_EXITED)
-      code_ = static_cast<DWORD>(info.si_status);
+      code_ = ReportedCode(static_cast<DWORD>(info.si_status));
     else
       code_ = terminated_ && info.si_status == SIGKILL ? terminate_code_ : 128u + static_cast<DWORD>(info.si_status);
     return true;
   }
 
+  // The 32-bit code the child wrote before it exited, else its status.
+  DWORD ReportedCode(DWORD status) const {
+    if (exit_code_pipe_ < 0) return status;
+    unsigned char bytes[4];
+    ssize_t n;
+    while ((n = read(exit_code_pipe_, bytes, sizeof bytes)) < 0 && errno == EINTR) {
+    }
+    if (n != sizeof bytes) return status;
+    return DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
+  }
+
   std::mutex lock_;
   pid_t pid_;
   int pidfd_;
+  int exit_code_pipe_;  // the read end, non-blocking; -1 when none
   pid_t parent_;  // a forked child inherits the handle but cannot reap
   bool reaped_ = false;
   bool terminated_ = false;
@@ -120,6 +172,18 @@ class ProcessObject : public KernelObject {
 }  // namespace zt_kernel
 
 using zt_kernel::ProcessObject;
+
+void ExitProcess(UINT code) {
+  if (zt_kernel::exit_code_channel >= 0) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
+                                    static_cast<unsigned char>(code >> 16), static_cast<unsigned char>(code >> 24)};
+    ssize_t n;
+    while ((n = write(zt_kernel::exit_code_channel, bytes, sizeof bytes)) < 0 && errno == EINTR) {
+    }
+  }
+  // A parent that reads only the status still tells failure from success.
+  std::exit(code != 0 && (code & 0xFFu) == 0 ? 1 : static_cast<int>(code & 0xFFu));
+}
 
 HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv) {
   if (!path || !*path) {
@@ -135,11 +199,34 @@ HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  // The child's end of the exit-code pipe goes to descriptor 3; above the
+  // standard three first, so that the copy to 3 always clears close-on-exec.
+  int pipe_ends[2] = {-1, -1};
+  int child_end = -1;
+  if (pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    child_end = fcntl(pipe_ends[1], F_DUPFD_CLOEXEC, zt_kernel::kExitCodeFd + 1);
+    close(pipe_ends[1]);
+    if (child_end < 0) {
+      close(pipe_ends[0]);
+      pipe_ends[0] = -1;
+    }
+  }
+  std::vector<std::string> environment_entries;
+  std::vector<char*> environment;
+  if (child_end >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, child_end, zt_kernel::kExitCodeFd);
+    environment_entries = zt_kernel::ChildEnvironment();
+    for (std::string& entry : environment_entries) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+  }
+  posix_spawn_file_actions_addclosefrom_np(&actions, child_end >= 0 ? zt_kernel::kExitCodeFd + 1 : 3);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, path, &actions, nullptr, vector.data(), environ);
+  const int failed =
+      posix_spawn(&pid, path, &actions, nullptr, vector.data(), child_end >= 0 ? environment.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (child_end >= 0) close(child_end);
   if (failed != 0) {
+    if (pipe_ends[0] >= 0) close(pipe_ends[0]);
     SetLastError(WinErrorFromErrno(failed));
     return nullptr;
   }
@@ -151,11 +238,12 @@ HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv) {
     kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+    if (pipe_ends[0] >= 0) close(pipe_ends[0]);
     SetLastError(WinErrorFromErrno(error));
     return nullptr;
   }
   fcntl(pidfd, F_SETFD, FD_CLOEXEC);
-  HANDLE handle = zt_kernel::HandleAdd(std::make_shared<ProcessObject>(pid, pidfd));
+  HANDLE handle = zt_kernel::HandleAdd(std::make_shared<ProcessObject>(pid, pidfd, pipe_ends[0]));
   SetLastError(ERROR_SUCCESS);
   return handle;
 }

@@ -39,6 +39,7 @@ inline constexpr DWORD ERROR_NOT_OWNER = 288;
 inline constexpr DWORD ERROR_INVALID_ADDRESS = 487;
 inline constexpr DWORD ERROR_PIPE_CONNECTED = 535;
 inline constexpr DWORD ERROR_FILE_INVALID = 1006;
+inline constexpr DWORD ERROR_NO_SUCH_USER = 1317;
 inline constexpr DWORD ERROR_TIMEOUT = 1460;
 
 // The calling thread's last Windows error code.

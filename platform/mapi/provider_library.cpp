@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/base/dynamic_library.h"
-#include "platform/base/module_path.h"
+#include "platform/base/system_folders.h"
 
 namespace zt::mapi {
 
@@ -34,12 +34,7 @@ ProviderLibrary::State::~State() {
   if (handle) DynamicLibraryClose(handle);
 }
 
-std::string ProviderLibraryFolder() {
-  const char* set = std::getenv("ZT_MAPI_LIBDIR");
-  if (set && *set) return set;
-  std::string program = ModulePathOfProgram();
-  return program.empty() ? std::string(".") : std::filesystem::path(program).parent_path().string();
-}
+std::string ProviderLibraryFolder() { return InstallationLibraryFolder(); }
 
 HRESULT ProviderLibraryPath(const std::string& dllName, std::string* path, const std::string& folder) {
   if (path == nullptr) return MAPI_E_INVALID_PARAMETER;

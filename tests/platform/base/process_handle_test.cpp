@@ -53,6 +53,31 @@ TEST(ProcessHandles, AreStillActiveUntilTerminated) {
   CloseHandle(process);
 }
 
+// A program that ends through ExitProcess reports all 32 bits of its code.
+class ProcessExitCodes : public testing::TestWithParam<DWORD> {};
+
+TEST_P(ProcessExitCodes, AreReadBackWhole) {
+  HANDLE process = ProcessCreate(ZT_EXIT_CODE, {"exit_code", std::to_string(GetParam())});
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 1;
+  EXPECT_TRUE(GetExitCodeProcess(process, &code));
+  EXPECT_EQ(code, GetParam());
+  CloseHandle(process);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ProcessExitCodes, testing::Values(0u, 7u, 256u, 0x800705B4u, 0x80004005u, 0xFFFFFFFFu));
+
+TEST(ProcessHandles, KeepTheExitCodeChannelFromTheChildsOwnChildren) {
+  HANDLE process = ProcessCreate(ZT_EXIT_CODE, {"exit_code", "variable"});
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 1;
+  EXPECT_TRUE(GetExitCodeProcess(process, &code));
+  EXPECT_EQ(code, 0u) << "the variable is gone once the child's platform library has loaded";
+  CloseHandle(process);
+}
+
 TEST(ProcessHandles, WaitAmongEventsForTheFirstToEnd) {
   HANDLE idle = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   HANDLE process = ProcessCreate(ZT_LINGER, {"linger", "3"});
