@@ -134,12 +134,14 @@ void ForgetListBlockSizes() {
   }
 }
 
-int64_t ListCeiling() {
-  const char* text = std::getenv("ZT_LISTMAX");
-  if (text == nullptr) return kDefaultListCeiling;
+int64_t CeilingFromEnvironment(const char* name, int64_t fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return fallback;
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || errno != 0 || value < 1) return kDefaultListCeiling;
+  if (end == text || *end != '\0' || errno != 0 || value < 1) return fallback;
   return value;
 }
+
+int64_t ListCeiling() { return CeilingFromEnvironment("ZT_LISTMAX", kDefaultListCeiling); }

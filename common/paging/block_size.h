@@ -74,6 +74,10 @@ int GetPhonebookBlockSize(RpcClient* client, long* size);
 inline constexpr int64_t kDefaultListCeiling = 1'000'000;
 int64_t ListCeiling();
 
+// The number (at least 1) the environment variable name holds, else
+// fallback: the ceilings that tests and people lower or raise.
+int64_t CeilingFromEnvironment(const char* name, int64_t fallback);
+
 // Forgets every size read so far, so the next use asks the server again
 // (a process that moves to another server, and tests).
 void ForgetListBlockSizes();

@@ -1,0 +1,137 @@
+// Fax pages between server documents and TIFF files. All TIFF and bitmap
+// work holds the TIFF lock: libtiff and the bitmap code keep state of the
+// whole process.
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "common/bitmap/bitmap.h"
+#include "common/bitmap/tiff_lock.h"
+#include "common/bitmap/tiff_reader.h"
+#include "common/export/page_export.h"
+#include "common/trace/trace.h"
+#include "mapi/providers/document_converters.h"
+#include "mapi/providers/page_blocks.h"
+#include "mapi/providers/session.h"
+#include "platform/mapi/mapi_errors.h"
+
+namespace {
+
+constexpr ULONG kFaxBits = PageBit(kPageFax) | PageBit(kPageFaxSecond);
+// Pages of a TIFF file read at most: the server's page numbers stay below.
+constexpr int32_t kTiffPageLimit = 1000;
+
+// Exports page index k (a fax page) with the TIFF page number *counter and
+// total; E_OUTOFMEMORY when the export failed.
+HRESULT ExportFaxPage(LONG lFaxId, short sTopf, short k, ULONG flags, CSession* pSession, const char* szPath,
+                      int32_t* counter, int32_t total) {
+  a_get_pageb_i page{};
+  std::strncpy(page.user, pSession->m_szUser, sizeof page.user - 1);
+  page.pot = sTopf;
+  page.faxid = lFaxId;
+  page.page = static_cast<short>(k + 1);
+  page.code = (flags & PageBit(kPageFaxSecond)) ? kPageFaxSecond : kPageFax;
+  int32_t result;
+  {
+    std::lock_guard<std::recursive_mutex> hold(TiffLock());
+    result = ExportPage(&page, pSession->m_pClient, szPath, kExportTiffG4, counter, total, "", "", "", "", 0, 0);
+  }
+  if (result == kExportWritten) return S_OK;
+  TracePrintf(__FILE__, __LINE__, 0, "export failed!\n");
+  return E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+HRESULT Doc2TiffM(LONG lFaxId, short sTopf, short sFirst, short sCount, const ULONG* pulPageFlags, ULONG cPageFlags,
+                  CSession* pSession, const char* szPath) {
+  HRESULT hr = S_OK;
+  TRACE_FUNC("Doc2TiffM", &hr);
+  if (pulPageFlags == nullptr || pSession == nullptr || szPath == nullptr) return hr = E_INVALIDARG;
+  int32_t counter = sFirst;
+  int32_t count = sCount;
+  for (int32_t k = sFirst; k < count && k >= 0 && static_cast<ULONG>(k) < cPageFlags; ++k) {
+    if (!(pulPageFlags[k] & kFaxBits)) {
+      TracePrintf(__FILE__, __LINE__, 1, "page %d has no bitmap!\n", k + 1);
+      continue;
+    }
+    ++counter;
+    if (FAILED(hr = ExportFaxPage(lFaxId, sTopf, static_cast<short>(k), pulPageFlags[k], pSession, szPath, &counter,
+                                  count)))
+      break;
+    if (counter > count) {
+      TracePrintf(__FILE__, __LINE__, 1, "pages inc!!!\n");
+      count = counter;
+    }
+  }
+  return hr;
+}
+
+HRESULT Doc2TiffS(LONG lFaxId, short sTopf, short sIndex, const ULONG* pulPageFlags, ULONG cPageFlags,
+                  CSession* pSession, const char* szPath) {
+  HRESULT hr = S_OK;
+  TRACE_FUNC("Doc2TiffS", &hr);
+  if (pulPageFlags == nullptr || pSession == nullptr || szPath == nullptr || sIndex < 0 ||
+      static_cast<ULONG>(sIndex) >= cPageFlags)
+    return hr = E_INVALIDARG;
+  if (!(pulPageFlags[sIndex] & kFaxBits)) {
+    TracePrintf(__FILE__, __LINE__, 1, "page %d has no bitmap!\n", sIndex + 1);
+    return hr;
+  }
+  int32_t counter = -1;
+  return hr = ExportFaxPage(lFaxId, sTopf, sIndex, pulPageFlags[sIndex], pSession, szPath, &counter, 0);
+}
+
+HRESULT Tiff2Doc(LONG lFaxId, short, short* psPageCount, ULONG* pulPageFlags, ULONG cPageFlags, CSession* pSession,
+                 const char* szPath) {
+  HRESULT hr = S_OK;
+  TRACE_FUNC("Tiff2Doc", &hr);
+  if (psPageCount == nullptr || pSession == nullptr || szPath == nullptr) return hr = E_INVALIDARG;
+  for (int32_t page = 1; page < kTiffPageLimit; ++page) {
+    Bitmap* bitmap = nullptr;
+    CompBitmap* compressed = nullptr;
+    int error = 0;
+    {
+      std::lock_guard<std::recursive_mutex> hold(TiffLock());
+      char documentName[1024], artist[1024], hostComputer[1024], description[1024];
+      int32_t wanted = page;
+      bitmap = bm_CreateBitmapFromTiffEx(szPath, &wanted, documentName, artist, hostComputer, description, 1024);
+      error = bm_errno;
+      if (bitmap) compressed = bm_CreateCompBitmapFromBitmap(bitmap);
+    }
+    if (bitmap == nullptr) {
+      if (page > 1 && error == kBmErrNoPage) break;
+      TracePrintf(__FILE__, __LINE__, 0, "can't create bitmap!\n");
+      hr = E_OUTOFMEMORY;
+      break;
+    }
+    if (compressed == nullptr) {
+      TracePrintf(__FILE__, __LINE__, 0, "can't create compressed bitmap!\n");
+      bm_FreeBitmap(bitmap);
+      hr = E_OUTOFMEMORY;
+      break;
+    }
+    PageBlockRef ref = MakePageBlockRef(pSession, lFaxId, 0, static_cast<short>(*psPageCount + 1), kPageFax);
+    ref.lLength = compressed->length;
+    ref.pData = compressed->data;
+    const LONG* answer = PutPageBlocks(&ref, pSession->m_pClient, pSession);
+    bm_FreeBitmap(bitmap);
+    bm_FreeCompBitmap(compressed);
+    if (answer == nullptr) {
+      TracePrintf(__FILE__, __LINE__, 0, "%s\n", RpcClntErrorText(pSession->m_pClient, "a_put_page_1").c_str());
+      hr = MAPI_E_NETWORK_ERROR;
+      break;
+    }
+    // A page the server refused is not there: never counted as stored.
+    if (*answer == 0) {
+      TracePrintf(__FILE__, __LINE__, 0, "a_put_pageb_1 refused page %d\n", *psPageCount + 1);
+      hr = MAPI_E_NO_ACCESS;
+      break;
+    }
+    if (pulPageFlags && *psPageCount >= 0 && static_cast<ULONG>(*psPageCount) < cPageFlags)
+      pulPageFlags[*psPageCount] |= PageBit(kPageFax);
+    ++*psPageCount;
+  }
+  if (FAILED(hr)) std::remove(szPath);
+  return hr;
+}
