@@ -1,7 +1,9 @@
 // Flip, mirror, invert and the turns by multiples of 90 degrees.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <vector>
 
 #include "platform/imaging/pixels.h"
@@ -9,65 +11,112 @@
 namespace zt::imaging {
 namespace {
 
-// The 8 bytes of row y from byte column at (fewer at the row's end, the
-// rest 0), the first in the highest byte.
-unsigned long long EightBytes(const BITMAPHANDLE& b, int y, int at) {
-  const unsigned char* row = kit::Row(b, y) + at;
-  const int count = std::min(8, b.BytesPerLine - at);
-  unsigned long long v = 0;
-  if (count == 8) {
-    std::memcpy(&v, row, 8);
-    return __builtin_bswap64(v);  // little-endian machines: the first byte highest
+// A quarter turn of 1-bit pixels goes a band of 32 source rows at a time:
+// the band's rows are the 32 pixels of one 32-bit word in each target row.
+// Eight bytes of every band row at a time are regrouped into vectors of one
+// byte column each (byte q from band row q); the sign bits of such a
+// vector, taken 8 times with its bytes shifted up by one in between, are
+// the words of 8 target rows.
+constexpr int kBand = 32;
+
+inline __m128i LoadEight(const unsigned char* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// Byte columns at..at+7 of 16 rows: cols[c] holds byte at + c of row q in
+// byte q.
+inline void ByteColumns16(const unsigned char* const rows[16], size_t at, __m128i cols[8]) {
+  __m128i pairs[8], quads[8], octets[8];
+  for (int k = 0; k < 8; ++k) pairs[k] = _mm_unpacklo_epi8(LoadEight(rows[2 * k] + at), LoadEight(rows[2 * k + 1] + at));
+  for (int k = 0; k < 8; k += 2) {
+    quads[k] = _mm_unpacklo_epi16(pairs[k], pairs[k + 1]);
+    quads[k + 1] = _mm_unpackhi_epi16(pairs[k], pairs[k + 1]);
   }
-  for (int i = 0; i < count; ++i) v |= static_cast<unsigned long long>(row[i]) << (8 * (7 - i));
-  return v;
+  for (int half = 0; half < 8; half += 4)
+    for (int k = 0; k < 2; ++k) {
+      octets[half + 2 * k] = _mm_unpacklo_epi32(quads[half + k], quads[half + k + 2]);
+      octets[half + 2 * k + 1] = _mm_unpackhi_epi32(quads[half + k], quads[half + k + 2]);
+    }
+  for (int k = 0; k < 4; ++k) {
+    cols[2 * k] = _mm_unpacklo_epi64(octets[k], octets[k + 4]);
+    cols[2 * k + 1] = _mm_unpackhi_epi64(octets[k], octets[k + 4]);
+  }
+}
+
+// Byte columns of both halves of a band; false when every byte is 0.
+inline bool BandColumns(const unsigned char* const rows[kBand], size_t at, __m128i low[8], __m128i high[8]) {
+  ByteColumns16(rows, at, low);
+  ByteColumns16(rows + 16, at, high);
+  __m128i any = _mm_setzero_si128();
+  for (int c = 0; c < 8; ++c) any = _mm_or_si128(any, _mm_or_si128(low[c], high[c]));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
+}
+
+// The words of the band's 64 source columns from byte at: words[i] holds
+// column 8 * at + i, band row q in bit q. False when they are all 0. One
+// version per vector width, chosen when the program starts.
+__attribute__((target("default")))
+bool BandWords(const unsigned char* const rows[kBand], size_t at, uint32_t words[64]) {
+  __m128i low[8], high[8];
+  if (!BandColumns(rows, at, low, high)) return false;
+  for (int c = 0; c < 8; ++c)
+    for (int bit = 0; bit < 8; ++bit) {
+      words[8 * c + bit] = static_cast<uint32_t>(_mm_movemask_epi8(low[c])) |
+                           static_cast<uint32_t>(_mm_movemask_epi8(high[c])) << 16;
+      low[c] = _mm_add_epi8(low[c], low[c]);
+      high[c] = _mm_add_epi8(high[c], high[c]);
+    }
+  return true;
+}
+__attribute__((target("avx2")))
+bool BandWords(const unsigned char* const rows[kBand], size_t at, uint32_t words[64]) {
+  __m128i low[8], high[8];
+  if (!BandColumns(rows, at, low, high)) return false;
+  for (int c = 0; c < 8; ++c) {
+    __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low[c]), high[c], 1);
+    for (int bit = 0; bit < 8; ++bit) {
+      words[8 * c + bit] = static_cast<uint32_t>(_mm256_movemask_epi8(both));
+      both = _mm256_add_epi8(both, both);
+    }
+  }
+  return true;
 }
 
 // Turns a 1-bit bitmap clockwise by 90 degrees (quarter 1) or 270 (quarter
-// 3) into zeroed pixels of the turned size, a block of 8 by 8 pixels at a
-// time: the 8 bytes of one byte column of 8 rows, transposed, are 8 bytes
-// of 8 target rows. Tiles of 64 columns go down the picture, so the target
-// rows they write stay in the cache; white tiles are passed over.
+// 3) into zeroed pixels of the turned size. Band row q is target column
+// 8 * (q / 8) + 7 - q % 8 of its word, as the word's bytes are stored
+// first to last and a byte's highest bit is its leftmost pixel.
 void TurnBits(const BITMAPHANDLE& from, BITMAPHANDLE& to, int quarter) {
   const int w = from.Width, h = from.Height;
   const bool clockwise = quarter == 1;
-  const int row_bytes = (w + 7) / 8;
-  for (int tile = 0; tile < row_bytes; tile += 8) {
-    for (int by = 0; by < h; by += 8) {
-      const int rows = std::min(8, h - by);
-      unsigned long long lines[8] = {};
-      unsigned long long any = 0;
-      for (int i = 0; i < rows; ++i) any |= lines[i] = EightBytes(from, by + i, tile);
+  const size_t row_bytes = static_cast<size_t>(from.BytesPerLine);
+  const size_t used = (static_cast<size_t>(w) + 7) / 8;
+  const std::vector<unsigned char> white(row_bytes);
+  unsigned char tail[kBand][8];  // a row's last bytes when fewer than 8 remain
+  const unsigned char* rows[kBand];
+  const unsigned char* tail_rows[kBand];
+  for (int q = 0; q < kBand; ++q) tail_rows[q] = tail[q];
+  uint32_t words[64];
+  for (int x0 = 0; x0 < h; x0 += kBand) {
+    for (int q = 0; q < kBand; ++q) {
+      const int x = x0 + (q & ~7) + 7 - (q & 7);
+      rows[q] = x >= h ? white.data() : kit::Row(from, clockwise ? h - 1 - x : x);
+    }
+    const size_t word_at = static_cast<size_t>(x0) / 8;
+    for (size_t at = 0; at < used; at += 8) {
+      bool any;
+      if (at + 8 <= row_bytes) {
+        any = BandWords(rows, at, words);
+      } else {
+        for (int q = 0; q < kBand; ++q) {
+          std::memset(tail[q], 0, 8);
+          std::memcpy(tail[q], rows[q] + at, row_bytes - at);
+        }
+        any = BandWords(tail_rows, 0, words);
+      }
       if (!any) continue;
-      // Clockwise, source rows by..by+7 become target columns h-1-by down
-      // to h-8-by: the block takes them in reverse so each transposed byte
-      // has the leftmost target column in its highest bit.
-      const int column = clockwise ? h - 8 - by : by;
-      for (int k = 0; k < 8 && tile + k < row_bytes; ++k) {
-        unsigned long long block = 0;
-        for (int i = 0; i < rows; ++i) {
-          const unsigned long long byte = (lines[i] >> (8 * (7 - k))) & 0xFF;
-          block |= byte << (clockwise ? 8 * i : 8 * (7 - i));
-        }
-        if (!block) continue;
-        unsigned long long t;
-        t = (block ^ (block >> 7)) & 0x00AA00AA00AA00AAull; block ^= t ^ (t << 7);
-        t = (block ^ (block >> 14)) & 0x0000CCCC0000CCCCull; block ^= t ^ (t << 14);
-        t = (block ^ (block >> 28)) & 0x00000000F0F0F0F0ull; block ^= t ^ (t << 28);
-        const int bx = tile + k;
-        for (int j = 0; j < 8 && bx * 8 + j < w; ++j) {
-          const auto byte = static_cast<unsigned>((block >> (8 * (7 - j))) & 0xFF);
-          if (!byte) continue;
-          const int x = bx * 8 + j;
-          unsigned char* out = kit::Row(to, clockwise ? x : w - 1 - x);
-          if (column < 0) {  // a last block of fewer than 8 rows
-            out[0] |= static_cast<unsigned char>(byte << -column);
-            continue;
-          }
-          const int at = column >> 3, offset = column & 7;
-          out[at] |= static_cast<unsigned char>(byte >> offset);
-          if (offset) out[at + 1] |= static_cast<unsigned char>(byte << (8 - offset));
-        }
+      const int first = static_cast<int>(8 * at), count = std::min(64, w - first);
+      for (int i = 0; i < count; ++i) {
+        const int y = clockwise ? first + i : w - 1 - first - i;
+        std::memcpy(kit::Row(to, y) + word_at, &words[i], 4);
       }
     }
   }

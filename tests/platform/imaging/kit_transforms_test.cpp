@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/platform/imaging/kit_pictures.h"
 
@@ -94,6 +95,76 @@ TEST(KitTransformsTest, FourQuarterTurnsOfAPageSizedPictureAreTheIdentity) {
     EXPECT_EQ(PictureOf(b), big) << depth;
     L_FreeBitmap(&b);
   }
+}
+
+// A 1-bit bitmap's rows as stored, padding included.
+using Rows = std::vector<std::vector<unsigned char>>;
+
+Rows RowsOf(BITMAPHANDLE& b) {
+  Rows rows(static_cast<size_t>(b.Height), std::vector<unsigned char>(static_cast<size_t>(b.BytesPerLine)));
+  L_AccessBitmap(&b);
+  for (int y = 0; y < b.Height; ++y) L_GetBitmapRow(&b, rows[y].data(), y, b.BytesPerLine);
+  L_ReleaseBitmap(&b);
+  return rows;
+}
+
+bool BitAt(const Rows& rows, int x, int y) { return (rows[y][x / 8] >> (7 - x % 8)) & 1; }
+
+// The turn pixel by pixel into rows of the kit's stride, padding 0.
+Rows TurnedPixelByPixel(const Rows& from, int width, int height, bool clockwise) {
+  const size_t stride = (static_cast<size_t>(height) + 31) / 32 * 4;
+  Rows to(static_cast<size_t>(width), std::vector<unsigned char>(stride));
+  for (int y = 0; y < width; ++y)
+    for (int x = 0; x < height; ++x) {
+      const bool black = clockwise ? BitAt(from, y, height - 1 - x) : BitAt(from, width - 1 - y, x);
+      if (black) to[y][x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    }
+  return to;
+}
+
+TEST(KitTransformsTest, OneBitTurnsMatchAPixelByPixelTurnAtAwkwardSizes) {
+  struct Size {
+    int width, height;
+  };
+  // Around the 8-pixel bytes, the 32-row bands and the 64-column steps of
+  // the turn, lines and columns of one pixel, and a whole page.
+  const Size sizes[] = {{1, 1},   {1, 70},  {70, 1},   {7, 9},     {9, 7},    {31, 33},   {33, 31},
+                        {63, 65}, {64, 64}, {65, 97},  {100, 37},  {129, 200}, {200, 129}, {1728, 40},
+                        {41, 2287}, {1728, 2287}};
+  unsigned seed = 12345;
+  auto random_byte = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<unsigned char>(seed >> 16);
+  };
+  for (const Size& size : sizes)
+    for (const bool sparse : {false, true}) {
+      // Random pixels, or a thin diagonal that leaves most of the page white;
+      // the padding bits are set too and must not show.
+      BITMAPHANDLE b;
+      L_InitBitmap(&b, size.width, size.height, 1);
+      ASSERT_EQ(L_AllocateBitmap(&b, 1), SUCCESS);
+      Rows from(static_cast<size_t>(size.height), std::vector<unsigned char>(static_cast<size_t>(b.BytesPerLine)));
+      for (int y = 0; y < size.height; ++y) {
+        for (auto& byte : from[y]) byte = sparse ? 0 : random_byte();
+        if (sparse) from[y][(y % size.width) / 8] |= static_cast<unsigned char>(0x80 >> (y % size.width % 8));
+        for (int x = size.width; x < b.BytesPerLine * 8; ++x) from[y][x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+      }
+      L_AccessBitmap(&b);
+      for (int y = 0; y < size.height; ++y) L_PutBitmapRow(&b, from[y].data(), y, b.BytesPerLine);
+      L_ReleaseBitmap(&b);
+      for (const bool clockwise : {true, false}) {
+        BITMAPHANDLE turned;
+        ASSERT_EQ(L_CopyBitmap(&turned, &b), SUCCESS);
+        ASSERT_EQ(L_TurnBitmap(&turned, clockwise ? 90 : -90, 1), SUCCESS);
+        ASSERT_EQ(turned.Width, size.height);
+        ASSERT_EQ(turned.Height, size.width);
+        EXPECT_TRUE(RowsOf(turned) == TurnedPixelByPixel(from, size.width, size.height, clockwise))
+            << size.width << " x " << size.height << (sparse ? " sparse" : " random")
+            << (clockwise ? " clockwise" : " counter-clockwise");
+        L_FreeBitmap(&turned);
+      }
+      L_FreeBitmap(&b);
+    }
 }
 
 TEST(KitTransformsTest, TurningWithoutEnlargingKeepsTheSizeAndFillsWhite) {
