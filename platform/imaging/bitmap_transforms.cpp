@@ -50,74 +50,117 @@ inline bool BandColumns(const unsigned char* const rows[kBand], size_t at, __m12
   return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
 }
 
-// The words of the band's 64 source columns from byte at: words[i] holds
-// column 8 * at + i, band row q in bit q. False when they are all 0. One
-// version per vector width, chosen when the program starts.
+// Writes the words of the band's 64 source columns from byte at: the word
+// of column 8 * at + i, band row q in bit q, goes to out + i * step. False,
+// writing nothing, when they are all 0. One version per vector width,
+// chosen when the program starts.
 __attribute__((target("default")))
-bool BandWords(const unsigned char* const rows[kBand], size_t at, uint32_t words[64]) {
+bool TurnBand(const unsigned char* const rows[kBand], size_t at, unsigned char* out, std::ptrdiff_t step) {
   __m128i low[8], high[8];
   if (!BandColumns(rows, at, low, high)) return false;
   for (int c = 0; c < 8; ++c)
-    for (int bit = 0; bit < 8; ++bit) {
-      words[8 * c + bit] = static_cast<uint32_t>(_mm_movemask_epi8(low[c])) |
-                           static_cast<uint32_t>(_mm_movemask_epi8(high[c])) << 16;
+    for (int bit = 0; bit < 8; ++bit, out += step) {
+      const uint32_t word = static_cast<uint32_t>(_mm_movemask_epi8(low[c])) |
+                            static_cast<uint32_t>(_mm_movemask_epi8(high[c])) << 16;
+      std::memcpy(out, &word, 4);
       low[c] = _mm_add_epi8(low[c], low[c]);
       high[c] = _mm_add_epi8(high[c], high[c]);
     }
   return true;
 }
-__attribute__((target("avx2")))
-bool BandWords(const unsigned char* const rows[kBand], size_t at, uint32_t words[64]) {
-  __m128i low[8], high[8];
-  if (!BandColumns(rows, at, low, high)) return false;
-  for (int c = 0; c < 8; ++c) {
-    __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low[c]), high[c], 1);
-    for (int bit = 0; bit < 8; ++bit) {
-      words[8 * c + bit] = static_cast<uint32_t>(_mm256_movemask_epi8(both));
-      both = _mm256_add_epi8(both, both);
-    }
+
+// Eight bytes from low in the low lane, eight from high in the high one.
+__attribute__((target("avx2"))) inline __m256i LoadEightTwice(const unsigned char* low, const unsigned char* high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(LoadEight(low)), LoadEight(high), 1);
+}
+
+// The byte columns of a whole band, rows 0-15 in the low lanes and 16-31 in
+// the high ones: the unpacks work within a lane, so both halves regroup at
+// once. False when every byte is 0.
+__attribute__((target("avx2"))) inline bool WideBandColumns(const unsigned char* const rows[kBand], size_t at,
+                                                           __m256i cols[8]) {
+  __m256i pairs[8], quads[8], octets[8];
+  for (int k = 0; k < 8; ++k)
+    pairs[k] = _mm256_unpacklo_epi8(LoadEightTwice(rows[2 * k] + at, rows[2 * k + 16] + at),
+                                    LoadEightTwice(rows[2 * k + 1] + at, rows[2 * k + 17] + at));
+  for (int k = 0; k < 8; k += 2) {
+    quads[k] = _mm256_unpacklo_epi16(pairs[k], pairs[k + 1]);
+    quads[k + 1] = _mm256_unpackhi_epi16(pairs[k], pairs[k + 1]);
   }
+  for (int half = 0; half < 8; half += 4)
+    for (int k = 0; k < 2; ++k) {
+      octets[half + 2 * k] = _mm256_unpacklo_epi32(quads[half + k], quads[half + k + 2]);
+      octets[half + 2 * k + 1] = _mm256_unpackhi_epi32(quads[half + k], quads[half + k + 2]);
+    }
+  __m256i any = _mm256_setzero_si256();
+  for (int k = 0; k < 4; ++k) {
+    cols[2 * k] = _mm256_unpacklo_epi64(octets[k], octets[k + 4]);
+    cols[2 * k + 1] = _mm256_unpackhi_epi64(octets[k], octets[k + 4]);
+    any = _mm256_or_si256(any, _mm256_or_si256(cols[2 * k], cols[2 * k + 1]));
+  }
+  return !_mm256_testz_si256(any, any);
+}
+
+__attribute__((target("avx2")))
+bool TurnBand(const unsigned char* const rows[kBand], size_t at, unsigned char* out, std::ptrdiff_t step) {
+  __m256i cols[8];
+  if (!WideBandColumns(rows, at, cols)) return false;
+  for (int c = 0; c < 8; ++c)
+    for (int bit = 0; bit < 8; ++bit, out += step) {
+      const auto word = static_cast<uint32_t>(_mm256_movemask_epi8(cols[c]));
+      std::memcpy(out, &word, 4);
+      cols[c] = _mm256_add_epi8(cols[c], cols[c]);
+    }
   return true;
 }
 
 // Turns a 1-bit bitmap clockwise by 90 degrees (quarter 1) or 270 (quarter
 // 3) into zeroed pixels of the turned size. Band row q is target column
 // 8 * (q / 8) + 7 - q % 8 of its word, as the word's bytes are stored
-// first to last and a byte's highest bit is its leftmost pixel.
+// first to last and a byte's highest bit is its leftmost pixel. The bands
+// go down a group of 64 source columns before the next, so the 64 target
+// rows they write stay in the cache.
 void TurnBits(const BITMAPHANDLE& from, BITMAPHANDLE& to, int quarter) {
   const int w = from.Width, h = from.Height;
   const bool clockwise = quarter == 1;
   const size_t row_bytes = static_cast<size_t>(from.BytesPerLine);
   const size_t used = (static_cast<size_t>(w) + 7) / 8;
+  const int bands = (h + kBand - 1) / kBand;
   const std::vector<unsigned char> white(row_bytes);
-  unsigned char tail[kBand][8];  // a row's last bytes when fewer than 8 remain
-  const unsigned char* rows[kBand];
+  std::vector<const unsigned char*> rows(static_cast<size_t>(bands) * kBand);
+  for (int x = 0; x < bands * kBand; ++x) {
+    const int q = (x & ~7) + 7 - (x & 7);  // x mirrored within its byte of the word
+    rows[static_cast<size_t>(q)] = x >= h ? white.data() : kit::Row(from, clockwise ? h - 1 - x : x);
+  }
+  // The last group of columns goes through a copy when the rows end within
+  // its 8 bytes, and its words through a copy when fewer than 64 columns
+  // are left.
+  unsigned char tail[kBand][8];
   const unsigned char* tail_rows[kBand];
   for (int q = 0; q < kBand; ++q) tail_rows[q] = tail[q];
-  uint32_t words[64];
-  for (int x0 = 0; x0 < h; x0 += kBand) {
-    for (int q = 0; q < kBand; ++q) {
-      const int x = x0 + (q & ~7) + 7 - (q & 7);
-      rows[q] = x >= h ? white.data() : kit::Row(from, clockwise ? h - 1 - x : x);
-    }
-    const size_t word_at = static_cast<size_t>(x0) / 8;
-    for (size_t at = 0; at < used; at += 8) {
-      bool any;
-      if (at + 8 <= row_bytes) {
-        any = BandWords(rows, at, words);
-      } else {
+  unsigned char words[64][4];
+  const std::ptrdiff_t step = clockwise ? to.BytesPerLine : -to.BytesPerLine;
+  for (size_t at = 0; at < used; at += 8) {
+    const int first = static_cast<int>(8 * at), count = std::min(64, w - first);
+    unsigned char* const out = kit::Row(to, clockwise ? first : w - 1 - first);
+    for (int band = 0; band < bands; ++band) {
+      const unsigned char* const* band_rows = &rows[static_cast<size_t>(band) * kBand];
+      const bool short_rows = at + 8 > row_bytes;
+      if (short_rows) {
         for (int q = 0; q < kBand; ++q) {
           std::memset(tail[q], 0, 8);
-          std::memcpy(tail[q], rows[q] + at, row_bytes - at);
+          std::memcpy(tail[q], band_rows[q] + at, row_bytes - at);
         }
-        any = BandWords(tail_rows, 0, words);
       }
-      if (!any) continue;
-      const int first = static_cast<int>(8 * at), count = std::min(64, w - first);
-      for (int i = 0; i < count; ++i) {
-        const int y = clockwise ? first + i : w - 1 - first - i;
-        std::memcpy(kit::Row(to, y) + word_at, &words[i], 4);
+      const unsigned char* const* read = short_rows ? tail_rows : band_rows;
+      const size_t read_at = short_rows ? 0 : at;
+      if (count == 64) {
+        TurnBand(read, read_at, out + 4 * band, step);
+        continue;
       }
+      if (!TurnBand(read, read_at, words[0], 4)) continue;
+      unsigned char* word = out + 4 * band;
+      for (int i = 0; i < count; ++i, word += step) std::memcpy(word, words[i], 4);
     }
   }
 }
