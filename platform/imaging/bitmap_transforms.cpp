@@ -50,6 +50,12 @@ inline bool BandColumns(const unsigned char* const rows[kBand], size_t at, __m12
   return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
 }
 
+// clang counts a version that only its dispatcher calls as unused.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
+
 // Writes the words of the band's 64 source columns from byte at: the word
 // of column 8 * at + i, band row q in bit q, goes to out + i * step. False,
 // writing nothing, when they are all 0. One version per vector width,
@@ -113,6 +119,10 @@ bool TurnBand(const unsigned char* const rows[kBand], size_t at, unsigned char* 
     }
   return true;
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // Turns a 1-bit bitmap clockwise by 90 degrees (quarter 1) or 270 (quarter
 // 3) into zeroed pixels of the turned size. Band row q is target column
