@@ -5,7 +5,7 @@
 #include <map>
 
 #include "admin/loadctl/dynamic_load.h"
-#include "platform/ui/list_view.h"
+#include "platform/ui/controls/list_view_messages.h"
 
 namespace zt::loadctl {
 namespace {

@@ -7,12 +7,14 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyleFactory>
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/qt_internal.h"
@@ -136,6 +138,9 @@ class InputFilter : public QObject {
       case QEvent::FocusOut:
         Focus(watched, event->type() == QEvent::FocusIn);
         return false;
+      case QEvent::Resize:
+        Sized(watched, static_cast<QResizeEvent*>(event));
+        return false;
       default:
         return false;
     }
@@ -242,6 +247,17 @@ class InputFilter : public QObject {
     SendMessage(hwnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
   }
 
+  // WM_SIZE after the window's own widget (not one of its parts) took its
+  // new size.
+  void Sized(QObject* watched, const QResizeEvent* resize) {
+    HWND hwnd = HandleOfWidget(watched);
+    if (!IsWindow(hwnd) || watched->property(kRootProperty).value<QObject*>() != watched) return;
+    const auto* widget = static_cast<QWidget*>(watched);
+    const WPARAM how = widget->isMinimized() ? SIZE_MINIMIZED : widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    DispatchScope scope;
+    SendMessage(hwnd, WM_SIZE, how, MAKELPARAM(resize->size().width(), resize->size().height()));
+  }
+
   const QEvent* last_event_ = nullptr;
   QEvent::Type last_type_ = QEvent::None;
   quint64 last_stamp_ = 0;
@@ -274,8 +290,36 @@ void EnsureApplication() {
 
 bool IsOffscreen() { return QGuiApplication::platformName() == "offscreen"; }
 
+namespace {
+std::unordered_map<HWND, QPointer<QWidget>>& WidgetsOfHandles() {
+  static auto* widgets = new std::unordered_map<HWND, QPointer<QWidget>>;
+  return *widgets;
+}
+}  // namespace
+
+QWidget* WidgetOfHandle(HWND hwnd) {
+  if (!IsWindow(hwnd)) return nullptr;
+  auto& widgets = WidgetsOfHandles();
+  auto it = widgets.find(hwnd);
+  if (it == widgets.end()) return nullptr;
+  if (!it->second) {
+    widgets.erase(it);
+    return nullptr;
+  }
+  return it->second;
+}
+
 void AttachWidget(QWidget* widget, HWND hwnd) {
   QWidget* root = widget;
+  auto& widgets = WidgetsOfHandles();
+  // Handles are never reused: entries of windows gone are dropped now and
+  // then, as the table doubles.
+  static size_t swept_at = 64;
+  if (widgets.size() >= swept_at) {
+    for (auto it = widgets.begin(); it != widgets.end();) it = it->second && IsWindow(it->first) ? std::next(it) : widgets.erase(it);
+    swept_at = std::max<size_t>(64, widgets.size() * 2);
+  }
+  widgets[hwnd] = widget;
   std::vector<QWidget*> parts{widget};
   // Compound widgets take input in their parts (a combo box's edit, a
   // list's viewport); they belong to the same window.

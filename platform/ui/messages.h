@@ -6,17 +6,39 @@
 
 namespace zt::ui {
 
+inline constexpr unsigned WM_CREATE = 0x0001;
 inline constexpr unsigned WM_DESTROY = 0x0002;
+inline constexpr unsigned WM_SIZE = 0x0005;
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
 inline constexpr unsigned WM_KILLFOCUS = 0x0008;
+inline constexpr unsigned WM_ENABLE = 0x000A;
+inline constexpr unsigned WM_SETTEXT = 0x000C;
+inline constexpr unsigned WM_GETTEXT = 0x000D;
+inline constexpr unsigned WM_GETTEXTLENGTH = 0x000E;
+inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_ERASEBKGND = 0x0014;
+inline constexpr unsigned WM_SHOWWINDOW = 0x0018;
+inline constexpr unsigned WM_SETFONT = 0x0030;
+inline constexpr unsigned WM_GETFONT = 0x0031;
+inline constexpr unsigned WM_NOTIFY = 0x004E;
+inline constexpr unsigned WM_NCDESTROY = 0x0082;
+inline constexpr unsigned WM_GETDLGCODE = 0x0087;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_KEYUP = 0x0101;
 inline constexpr unsigned WM_CHAR = 0x0102;
+inline constexpr unsigned WM_INITDIALOG = 0x0110;
 inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned WM_TIMER = 0x0113;
 inline constexpr unsigned WM_HSCROLL = 0x0114;
 inline constexpr unsigned WM_VSCROLL = 0x0115;
+inline constexpr unsigned WM_ENTERIDLE = 0x0121;
+inline constexpr unsigned WM_CTLCOLORMSGBOX = 0x0132;
+inline constexpr unsigned WM_CTLCOLOREDIT = 0x0133;
+inline constexpr unsigned WM_CTLCOLORLISTBOX = 0x0134;
+inline constexpr unsigned WM_CTLCOLORBTN = 0x0135;
+inline constexpr unsigned WM_CTLCOLORDLG = 0x0136;
+inline constexpr unsigned WM_CTLCOLORSTATIC = 0x0138;
 inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned WM_LBUTTONUP = 0x0202;
@@ -27,7 +49,38 @@ inline constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
+inline constexpr unsigned WM_CUT = 0x0300;
+inline constexpr unsigned WM_COPY = 0x0301;
+inline constexpr unsigned WM_PASTE = 0x0302;
+inline constexpr unsigned WM_CLEAR = 0x0303;
+inline constexpr unsigned WM_QUERYNEWPALETTE = 0x030F;
+inline constexpr unsigned WM_PALETTECHANGED = 0x0311;
 inline constexpr unsigned WM_USER = 0x0400;
+
+// WM_SIZE: wParam says how the window was sized, lParam the client's new
+// width (low word) and height (high word).
+inline constexpr unsigned SIZE_RESTORED = 0;
+inline constexpr unsigned SIZE_MINIMIZED = 1;
+inline constexpr unsigned SIZE_MAXIMIZED = 2;
+
+// WM_GETDLGCODE: the keys a control keeps for itself instead of leaving them
+// to the dialog keyboard (Tab, Enter, Esc, access keys).
+inline constexpr unsigned DLGC_WANTARROWS = 0x0001;
+inline constexpr unsigned DLGC_WANTTAB = 0x0002;
+inline constexpr unsigned DLGC_WANTALLKEYS = 0x0004;
+inline constexpr unsigned DLGC_WANTMESSAGE = 0x0004;
+inline constexpr unsigned DLGC_HASSETSEL = 0x0008;
+inline constexpr unsigned DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr unsigned DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr unsigned DLGC_RADIOBUTTON = 0x0040;
+inline constexpr unsigned DLGC_WANTCHARS = 0x0080;
+inline constexpr unsigned DLGC_STATIC = 0x0100;
+inline constexpr unsigned DLGC_BUTTON = 0x2000;
+
+// Dialog messages: the default button's id, asked of a dialog or a form.
+inline constexpr unsigned DM_GETDEFID = WM_USER + 0;
+inline constexpr unsigned DM_SETDEFID = WM_USER + 1;
+inline constexpr int DC_HASDEFID = 0x534B;
 
 // Mouse-message key state (wParam).
 inline constexpr unsigned MK_LBUTTON = 0x0001;

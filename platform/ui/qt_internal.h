@@ -6,12 +6,10 @@
 #define ZT_PLATFORM_UI_QT_INTERNAL_H
 #pragma GCC visibility push(default)
 
-#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <string>
 
-#include "platform/ui/picture.h"
 #include "platform/ui/window.h"
 
 class QWidget;
@@ -29,6 +27,8 @@ bool IsOffscreen();
 void AttachWidget(QWidget* widget, HWND hwnd);
 // The handle a widget or one of its parts belongs to; null when none.
 HWND HandleOfWidget(const QObject* object);
+// The widget tied to a live handle; null when none.
+QWidget* WidgetOfHandle(HWND hwnd);
 
 // The input message now travelling down a chain from the toolkit. The
 // bottom of the chain marks it reached; a procedure that returns without
@@ -78,16 +78,6 @@ void WhenIdle(std::function<void()> action);
 // Text between the dialect (UTF-8) and the toolkit.
 inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 inline std::string S(const QString& text) { return text.toStdString(); }
-
-// A picture a control drew, and the pixels of any picture (a null pixmap
-// for none or a file that cannot be read).
-struct Picture::Drawn {
-  QPixmap pixmap;
-};
-QPixmap PixmapOf(const Picture& picture);
-
-// The toolkit's cursor of a mouse pointer of the forms runtime (app.h).
-Qt::CursorShape CursorShapeOf(int pointer);
 
 // The system colours and RGB values as the toolkit's colour.
 unsigned ColourRgb(long colour);

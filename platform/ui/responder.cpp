@@ -1,7 +1,7 @@
 #include "platform/ui/responder.h"
 
 #include "platform/base/message_box.h"
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui {

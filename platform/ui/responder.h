@@ -1,6 +1,8 @@
 // Message boxes and input boxes go through one responder: real dialogs in a
-// program, a script in tests. The responder also hears of every modal form
-// whose loop starts, so a script can drive it.
+// program, a script in tests. The responder also hears of every modal dialog
+// whose loop starts, so a script can drive it. A dialect that asks more of
+// it (the forms' modal forms, popups, save dialogs) adds an interface of its
+// own, which the same responder object implements.
 #ifndef ZT_PLATFORM_UI_RESPONDER_H
 #define ZT_PLATFORM_UI_RESPONDER_H
 #pragma GCC visibility push(default)
@@ -13,10 +15,6 @@
 #include "platform/ui/window.h"
 
 namespace zt::ui {
-
-class Form;
-class Menu;
-struct FileRequest;
 
 // Buttons (the low four bits of the style).
 inline constexpr int vbOKOnly = 0;
@@ -94,16 +92,9 @@ class Responder {
  public:
   virtual ~Responder() = default;
   virtual BoxAnswer Answer(const BoxRequest& request) = 0;
-  // The modal loop of the form has started (its Show waits); a script
-  // drives the form from here. The program's responder leaves it to the user.
-  virtual void ModalShown(Form& form) { (void)form; }
-  // The same for a modal dialog of the dialog dialect.
+  // The modal loop of a dialog of the dialog dialect has started; a script
+  // drives the dialog from here. The program's responder leaves it to the user.
   virtual void DialogShown(const DialogRequest& request) { (void)request; }
-  // A popup menu is open: the item chosen (one of its items, at any depth),
-  // null when the user closes it.
-  virtual Menu* ChoosePopup(Menu& menu) = 0;
-  // A save-file dialog: true with the path chosen, false when cancelled.
-  virtual bool ChooseSaveFile(const FileRequest& request, std::string& path) = 0;
   // An open or save dialog of the dialog dialect: true with the path (and
   // the filter chosen), false when cancelled. The dialect checks the path.
   virtual bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) {
@@ -135,12 +126,7 @@ class ChainedResponder : public Responder {
   ChainedResponder& operator=(const ChainedResponder&) = delete;
 
   BoxAnswer Answer(const BoxRequest& request) override { return Next().Answer(request); }
-  void ModalShown(Form& form) override { Next().ModalShown(form); }
   void DialogShown(const DialogRequest& request) override { Next().DialogShown(request); }
-  Menu* ChoosePopup(Menu& menu) override { return Next().ChoosePopup(menu); }
-  bool ChooseSaveFile(const FileRequest& request, std::string& path) override {
-    return Next().ChooseSaveFile(request, path);
-  }
   bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) override {
     return Next().ChooseFileName(request, answer);
   }

@@ -1,6 +1,8 @@
 #include "platform/ui/window.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -11,6 +13,7 @@ struct Record {
   WindowTarget* target = nullptr;
   WNDPROC proc = nullptr;
   LONG_PTR user_data = 0;
+  WindowRecord window;
 };
 
 struct Posted {
@@ -60,12 +63,12 @@ LRESULT TargetProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-HWND CreateWindowHandle(WindowTarget* target) {
+HWND CreateWindowHandle(WindowTarget* target, WindowRecord record) {
   Table& table = TheTable();
   // Even, non-zero and never reused, so a stale handle never names a newer window.
   table.next += 0x10;
   const std::uintptr_t key = 0x10000 + table.next;
-  table.live[key] = Record{target, &TargetProc, 0};
+  table.live[key] = Record{target, &TargetProc, 0, std::move(record)};
   return reinterpret_cast<HWND>(key);
 }
 
@@ -124,7 +127,72 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM 
   return proc(hwnd, msg, wparam, lparam);
 }
 
-LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Record* record = Find(hwnd);
+  if (!record) return 0;
+  switch (msg) {
+    case WM_SETTEXT:
+      record->window.text = lparam ? reinterpret_cast<const char*>(lparam) : "";
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyText(record->window.text, reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(record->window.text.size());
+    default:
+      return 0;
+  }
+}
+
+HWND GetParent(HWND hwnd) {
+  Record* record = Find(hwnd);
+  if (!record) return nullptr;
+  HWND up = record->window.parent ? record->window.parent : record->window.owner;
+  return IsWindow(up) ? up : nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  Record* record = Find(hwnd);
+  return record && record->window.parent ? record->window.id : 0;
+}
+
+std::string WindowClassName(HWND hwnd) {
+  Record* record = Find(hwnd);
+  return record ? record->window.window_class : std::string();
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (!IsWindow(hwnd)) return 0;
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+std::string WindowText(HWND hwnd) {
+  if (!IsWindow(hwnd)) return {};
+  const int length = GetWindowTextLength(hwnd);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowText(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+  if (!IsWindow(hwnd)) return FALSE;
+  return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+int CopyText(const std::string& text, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+  // Never half a character: the cut goes back to the start of a UTF-8 sequence.
+  if (length < text.size())
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
 
 void DispatchPostedMessages() {
   auto& posted = TheTable().posted;

@@ -10,7 +10,9 @@
 #pragma GCC visibility push(default)
 
 #include <cstdint>
+#include <string>
 
+#include "platform/base/win_types.h"
 #include "platform/ui/messages.h"
 
 namespace zt::ui {
@@ -34,6 +36,23 @@ inline constexpr LPARAM MAKELPARAM(int low, int high) {
                              static_cast<std::uint32_t>(low & 0xFFFF));
 }
 
+struct RECT {
+  LONG left = 0, top = 0, right = 0, bottom = 0;
+};
+struct SIZE {
+  LONG cx = 0, cy = 0;
+};
+struct POINT {
+  LONG x = 0, y = 0;
+};
+
+// WM_NOTIFY: lParam points at the header, which starts every notification.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  std::uintptr_t idFrom = 0;
+  UINT code = 0;
+};
+
 // What sits at the bottom of a window's chain and answers what no subclass
 // took. It must outlive its handle (DestroyWindowHandle first).
 class WindowTarget {
@@ -44,8 +63,19 @@ class WindowTarget {
   ~WindowTarget() = default;
 };
 
+// What the core keeps of every window, whichever dialect made it: its place
+// among the windows, its id, its class and its text. Its rectangles are
+// those of its widget on the screen (GetWindowRect, GetClientRect).
+struct WindowRecord {
+  HWND parent = nullptr;  // a child's parent
+  HWND owner = nullptr;   // a top-level window's owner
+  int id = 0;             // a child's id among its parent's children
+  std::string window_class;
+  std::string text;       // what DefWindowProc answers WM_GETTEXT with
+};
+
 // A new, never reused handle whose chain is just the target.
-HWND CreateWindowHandle(WindowTarget* target);
+HWND CreateWindowHandle(WindowTarget* target, WindowRecord record = {});
 // Removes the handle from the table: from then on it resolves to nothing. A
 // chain running on it finishes its current procedure and reaches no target.
 void DestroyWindowHandle(HWND hwnd);
@@ -53,6 +83,32 @@ void DestroyWindowHandle(HWND hwnd);
 bool IsWindow(HWND hwnd);
 // The target of a live window, null for a stale handle.
 WindowTarget* WindowTargetOf(HWND hwnd);
+
+// The parent of a child, the owner of a top-level window; null for none or
+// when that window is gone.
+HWND GetParent(HWND hwnd);
+// The id of a child window; 0 for a top-level one or a stale handle.
+int GetDlgCtrlID(HWND hwnd);
+// The class the window was made as ("Button", "SysListView32", a form's
+// control type...); empty for a stale handle.
+std::string WindowClassName(HWND hwnd);
+
+// The window's text, through WM_GETTEXTLENGTH and WM_GETTEXT: what a
+// caller's buffer gets stays within its size and is always terminated.
+int GetWindowText(HWND hwnd, char* buffer, int size);
+int GetWindowTextLength(HWND hwnd);
+std::string WindowText(HWND hwnd);
+// WM_SETTEXT; FALSE for a stale handle or a window that refuses the text.
+BOOL SetWindowText(HWND hwnd, const char* text);
+// Copies text into a caller's buffer within its size, terminated, never
+// cutting a character in half; the count copied without the terminator.
+int CopyText(const std::string& text, char* buffer, int size);
+
+// Screen pixels of a top-level window, the parent's client pixels of a
+// child; the client area from 0,0. FALSE for a stale handle or a window
+// without a widget.
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
 
 // Sends the message through the window's current procedure and returns its
 // result; 0, doing nothing, for a stale handle.
@@ -68,7 +124,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 // Calls a procedure returned by SetWindowLongPtr (a previous link of a chain).
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-// The default answer to a message that a target does not handle: 0.
+// The default answer to a message that a target does not handle: the text
+// messages keep the text in the window's record; everything else is 0.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // Delivers every message posted so far (and only those), in order. The

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/dc.h"
 #include "platform/ui/dialog/documents.h"

@@ -4,16 +4,16 @@
 #include <cstdlib>
 
 #include "admin/gui/images/pictures.h"
-#include "platform/ui/app.h"
-#include "platform/ui/bars.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dump.h"
-#include "platform/ui/form.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/list_view.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/tree_view.h"
-#include "platform/ui/up_down.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/bars.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/dump.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/image_list.h"
+#include "platform/ui/forms/list_view.h"
+#include "platform/ui/forms/menu.h"
+#include "platform/ui/forms/tree_view.h"
+#include "platform/ui/forms/up_down.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/image_list.h"
+#include "platform/ui/forms/image_list.h"
 
 // Registers the compiled-in pictures; calling it also keeps the linker from
 // leaving them out of a program.

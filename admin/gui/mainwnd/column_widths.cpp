@@ -1,6 +1,6 @@
 #include "admin/gui/mainwnd/column_widths.h"
 
-#include "platform/ui/err.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -7,8 +7,8 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/localize.h"
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 namespace {

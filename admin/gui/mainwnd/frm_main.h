@@ -10,13 +10,13 @@
 
 #include "admin/loadctl/dynload_interface.h"
 #include "platform/com/com_ptr.h"
-#include "platform/ui/bars.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/list_view.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/tree_view.h"
+#include "platform/ui/forms/bars.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/image_list.h"
+#include "platform/ui/forms/list_view.h"
+#include "platform/ui/forms/menu.h"
+#include "platform/ui/forms/tree_view.h"
 
 namespace zt::admin::gui {
 

@@ -5,8 +5,8 @@
 #include "admin/gui/shell/text_helpers.h"
 #include "platform/com/ansi.h"
 #include "platform/com/variant.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 namespace {

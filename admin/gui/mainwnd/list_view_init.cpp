@@ -6,9 +6,9 @@
 #include "admin/gui/mainwnd/frm_main.h"
 #include "platform/com/activation.h"
 #include "platform/com/persist.h"
-#include "platform/ui/app.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -9,11 +9,11 @@
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/registry_settings.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/form.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

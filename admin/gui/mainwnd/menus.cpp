@@ -14,11 +14,11 @@
 #include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "platform/com/ansi.h"
-#include "platform/ui/app.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -13,9 +13,9 @@
 #include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/interfaces/printer_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
-#include "platform/ui/app.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -10,16 +10,16 @@
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/frm_main.h"
 #include "admin/gui/startup/frm_options.h"
-#include "platform/ui/app.h"
-#include "platform/ui/dump.h"
-#include "platform/ui/form.h"
-#include "platform/ui/responder.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/dump.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/forms_responder.h"
 
 namespace zt::admin::gui {
 
 using namespace zt::ui;
 
-struct UnattendedRun::Impl : ChainedResponder {
+struct UnattendedRun::Impl : ChainedFormsResponder {
   RunOptions options;
   std::string password;
   int pictures_failed = 0;
@@ -64,7 +64,7 @@ struct UnattendedRun::Impl : ChainedResponder {
       form.Unload();
       return;
     }
-    ChainedResponder::ModalShown(form);
+    ChainedFormsResponder::ModalShown(form);
   }
 };
 

@@ -14,8 +14,8 @@
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/startup/frm_main.h"
 #include "admin/gui/startup/server_registration.h"
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
 
 int main(int argc, char** argv) {

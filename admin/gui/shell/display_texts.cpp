@@ -7,8 +7,8 @@
 #include "admin/gui/shell/text_helpers.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

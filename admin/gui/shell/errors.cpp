@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

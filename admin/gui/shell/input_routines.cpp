@@ -6,11 +6,11 @@
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
-#include "platform/ui/app.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/menu.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

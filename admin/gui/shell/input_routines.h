@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/ui/control.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/control.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
 

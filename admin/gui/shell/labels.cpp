@@ -5,9 +5,9 @@
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/text_helpers.h"
 #include "platform/com/bstr.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
-#include "platform/ui/bars.h"
-#include "platform/ui/err.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/forms/bars.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/menu.h"
 
 namespace zt::admin::gui {
 namespace {

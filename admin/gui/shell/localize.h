@@ -4,9 +4,9 @@
 #ifndef ZT_ADMIN_GUI_SHELL_LOCALIZE_H
 #define ZT_ADMIN_GUI_SHELL_LOCALIZE_H
 
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
-#include "platform/ui/up_down.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/up_down.h"
 
 namespace zt::admin::gui {
 

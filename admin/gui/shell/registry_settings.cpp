@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "admin/gui/shell/text_helpers.h"
-#include "platform/ui/err.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -5,9 +5,9 @@
 #include "admin/gui/shell/globals.h"
 #include "platform/com/ansi.h"
 #include "platform/com/bstr.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/com/bstr.h"
-#include "platform/ui/com_error.h"
+#include "platform/ui/forms/com_error.h"
 
 namespace zt::ui {
 class ListControl;

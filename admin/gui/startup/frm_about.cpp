@@ -6,8 +6,8 @@
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/registry_settings.h"
 #include "platform/base/process.h"
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
 
 namespace zt::admin::gui {

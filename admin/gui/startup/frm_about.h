@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/registry/registry.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
 

@@ -6,9 +6,9 @@
 #include "admin/gui/shell/input_routines.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/localize.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
 

@@ -3,8 +3,8 @@
 #ifndef ZT_ADMIN_GUI_STARTUP_FRM_LOGIN_H
 #define ZT_ADMIN_GUI_STARTUP_FRM_LOGIN_H
 
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
 

@@ -9,7 +9,7 @@
 #include "admin/gui/startup/frm_main_window.h"
 #include "admin/gui/startup/frm_splash.h"
 #include "platform/base/locale_info.h"
-#include "platform/ui/app.h"
+#include "platform/ui/forms/app.h"
 
 namespace zt::admin::gui {
 namespace {

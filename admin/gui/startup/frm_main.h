@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/form.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
 

@@ -4,7 +4,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 namespace {

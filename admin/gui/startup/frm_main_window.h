@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/ui/form.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
 

@@ -5,9 +5,9 @@
 #define ZT_ADMIN_GUI_STARTUP_FRM_OPTIONS_H
 
 #include "admin/gui/shell/registry_settings.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/form.h"
-#include "platform/ui/up_down.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/up_down.h"
 
 namespace zt::admin::gui {
 

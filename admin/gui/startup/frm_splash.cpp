@@ -6,10 +6,10 @@
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
-#include "platform/ui/app.h"
-#include "platform/ui/com_error.h"
-#include "platform/ui/err.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/runtime.h"
 
 namespace zt::admin::gui {
 namespace {

@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ui/app.h"
-#include "platform/ui/form.h"
-#include "platform/ui/list_view.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/list_view.h"
 #include "bench/paired_runs.h"
 
 namespace {

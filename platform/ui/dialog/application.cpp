@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
 #include "platform/ui/dialog/dialog_internal.h"

@@ -18,10 +18,6 @@ inline constexpr UINT CF_BITMAP = 2;
 inline constexpr UINT CF_METAFILEPICT = 3;
 inline constexpr UINT CF_DIB = 8;
 
-inline constexpr UINT WM_CUT = 0x0300;
-inline constexpr UINT WM_COPY = 0x0301;
-inline constexpr UINT WM_PASTE = 0x0302;
-inline constexpr UINT WM_CLEAR = 0x0303;
 
 // Movable memory as the clipboard takes it.
 struct HGLOBAL__;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/responder.h"
 
 namespace zt::ui {

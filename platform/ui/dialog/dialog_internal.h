@@ -109,10 +109,6 @@ void ActivateTopLevel(QWidget* widget);
 inline QRect RectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 inline RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-// Copies text into a caller's buffer within its size, terminated; the count
-// copied without the terminator.
-int CopyText(const std::string& text, char* buffer, int size);
-
 // Controls made from a template line (null for an unknown class).
 std::unique_ptr<Wnd> MakeControl(const res::ControlTemplate& control);
 // The report-mode list view ("SysListView32"); null for another class.

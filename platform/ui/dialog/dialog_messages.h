@@ -12,32 +12,10 @@
 
 namespace zt::ui {
 
-inline constexpr UINT WM_CREATE = 0x0001;
-inline constexpr UINT WM_ENABLE = 0x000A;
-inline constexpr UINT WM_SETTEXT = 0x000C;
-inline constexpr UINT WM_GETTEXT = 0x000D;
-inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
-inline constexpr UINT WM_SHOWWINDOW = 0x0018;
-inline constexpr UINT WM_SETFONT = 0x0030;
-inline constexpr UINT WM_NOTIFY = 0x004E;
-inline constexpr UINT WM_NCDESTROY = 0x0082;
-inline constexpr UINT WM_INITDIALOG = 0x0110;
-inline constexpr UINT WM_ENTERIDLE = 0x0121;
-inline constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
-inline constexpr UINT WM_CTLCOLOREDIT = 0x0133;
-inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
-inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
-inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
-inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
 // Results and the ids of the standard buttons: IDOK, IDCANCEL, ... of the
 // message boxes, and the help button.
 inline constexpr int IDHELP = 9;
-
-// Dialog messages.
-inline constexpr UINT DM_GETDEFID = WM_USER + 0;
-inline constexpr UINT DM_SETDEFID = WM_USER + 1;
-inline constexpr int DC_HASDEFID = 0x534B;
 
 // Buttons.
 inline constexpr UINT BM_GETCHECK = 0x00F0;
@@ -95,16 +73,6 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
-
-// WM_NOTIFY: lParam points at the header, which starts every notification.
-struct NMHDR {
-  HWND hwndFrom = nullptr;
-  std::uintptr_t idFrom = 0;
-  UINT code = 0;
-};
-struct POINT {
-  LONG x = 0, y = 0;
-};
 
 // Tab controls ("SysTabControl32").
 inline constexpr UINT TCM_FIRST = 0x1300;

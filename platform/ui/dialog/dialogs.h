@@ -29,13 +29,6 @@ struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 using COLORREF = DWORD;
 
-struct RECT {
-  LONG left = 0, top = 0, right = 0, bottom = 0;
-};
-struct SIZE {
-  LONG cx = 0, cy = 0;
-};
-
 inline constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
@@ -65,9 +58,6 @@ BOOL DestroyWindow(HWND hwnd);
 
 // Controls by id.
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);
-// The parent of a control, the owner of a top-level window; null for none.
-HWND GetParent(HWND hwnd);
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size);
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 // The decimal value of the control's text (a sign only when is_signed); 0
@@ -82,10 +72,6 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // Window state.
-int GetWindowText(HWND hwnd, char* buffer, int size);
-int GetWindowTextLength(HWND hwnd);
-BOOL SetWindowText(HWND hwnd, const char* text);
-std::string WindowText(HWND hwnd);
 // The previous state: TRUE when the window was disabled before.
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
@@ -97,8 +83,6 @@ BOOL IsIconic(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
-// Screen pixels of a top-level window, the dialog's client pixels of a control.
-BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 // Whether the window stays above the others (HWND_TOPMOST).
 bool IsTopmost(HWND hwnd);
@@ -109,7 +93,6 @@ HWND GetForegroundWindow();
 std::vector<HWND> TakeForegroundHistory();
 // Centres the window over the other (null: its owner, else the screen).
 void CenterWindow(HWND hwnd, HWND over);
-std::string WindowClassName(HWND hwnd);
 
 // Window classes by name: a window of the class sends what it gets to the
 // class's procedure; its text messages and DefWindowProc are the core's.

@@ -38,7 +38,6 @@ BOOL DeleteObject(HFONT font);
 // The description of a live font; FALSE for a stale one.
 BOOL GetFontDescription(HFONT font, LOGFONT* description);
 // The font a control shows (WM_SETFONT, answered by WM_GETFONT).
-inline constexpr UINT WM_GETFONT = 0x0031;
 
 }  // namespace zt::ui
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/dialog_box.h"

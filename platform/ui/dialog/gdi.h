@@ -26,8 +26,6 @@ using HPEN = HPEN__*;
 // Any of the objects a context selects (pen, brush, font, bitmap).
 using HGDIOBJ = void*;
 
-inline constexpr UINT WM_PAINT = 0x000F;
-inline constexpr UINT WM_ERASEBKGND = 0x0014;
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
@@ -192,8 +190,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y,
                 int source_width, int source_height, DWORD rop);
 
-// Windows. The client area's size, its top-left corner at (0, 0).
-BOOL GetClientRect(HWND hwnd, RECT* rect);
+// Windows (GetClientRect is the core's, window.h).
 // Takes the rectangle (null: the whole client) off the update region.
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 // WM_PAINT now when the update region is not empty.

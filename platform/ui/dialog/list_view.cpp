@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/dialog/dialog_box.h"
-#include "platform/ui/dialog/list_view_messages.h"
+#include "platform/ui/controls/list_view_messages.h"
 
 namespace zt::ui::dlg {
 namespace {

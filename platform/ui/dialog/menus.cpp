@@ -104,7 +104,7 @@ UINT GetMenuItemID(HMENU menu, int position) {
 int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags) {
   if (buffer && size > 0) buffer[0] = '\0';
   HMENU__::Item* found = Find(menu, item, flags);
-  return found ? dlg::CopyText(found->text, buffer, size) : 0;
+  return found ? CopyText(found->text, buffer, size) : 0;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {

@@ -159,7 +159,7 @@ int LoadString(HINSTANCE module, UINT id, char* buffer, int size) {
   if (!m) return 0;
   auto it = m->strings.find(static_cast<int>(id));
   if (it == m->strings.end()) return 0;
-  return dlg::CopyText(it->second, buffer, size);
+  return CopyText(it->second, buffer, size);
 }
 
 std::string LoadResourceString(UINT id) {

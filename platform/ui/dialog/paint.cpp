@@ -99,14 +99,6 @@ Surface* SurfaceOf(HWND hwnd) {
 
 }  // namespace dlg
 
-BOOL GetClientRect(HWND hwnd, RECT* rect) {
-  dlg::Wnd* w = dlg::WndOf(hwnd);
-  if (!w || !rect) return FALSE;
-  const QSize size = w->Widget() ? w->Widget()->size() : QSize();
-  *rect = RECT{0, 0, size.width(), size.height()};
-  return TRUE;
-}
-
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   if (!dlg::WndOf(hwnd)) return FALSE;
   if (dlg::Surface* surface = dlg::SurfaceOf(hwnd)) surface->Validate(rect ? QRegion(dlg::RectOf(*rect)) : QRegion(surface->rect()));

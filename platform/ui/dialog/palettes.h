@@ -12,8 +12,6 @@
 
 namespace zt::ui {
 
-inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
-inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 
 // The stock palette every context starts with (GetStockObject).
 inline constexpr int DEFAULT_PALETTE = 15;

@@ -52,7 +52,11 @@ void Wnd::Attach(QWidget* widget, HWND parent, int id, bool top_level) {
   parent_ = parent;
   id_ = id;
   top_level_ = top_level;
-  hwnd_ = CreateWindowHandle(this);
+  WindowRecord record;
+  (top_level ? record.owner : record.parent) = parent;
+  record.id = top_level ? 0 : id;
+  record.window_class = window_class_;
+  hwnd_ = CreateWindowHandle(this, std::move(record));
   if (widget) AttachWidget(widget, hwnd_);
   if (top_level) TopLevelWindows().push_back(hwnd_);
   else if (Wnd* p = WndOf(parent)) p->AddChild(hwnd_);
@@ -125,17 +129,6 @@ LRESULT Wnd::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-int CopyText(const std::string& text, char* buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
-  // Never half a character: the cut goes back to the start of a UTF-8 sequence.
-  if (length < text.size())
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  std::memcpy(buffer, text.data(), length);
-  buffer[length] = '\0';
-  return static_cast<int>(length);
-}
-
 }  // namespace zt::ui::dlg
 
 namespace zt::ui {
@@ -151,39 +144,6 @@ HWND GetDlgItem(HWND dialog, int id) {
     if (c && c->Id() == id) return child;
   }
   return nullptr;
-}
-
-int GetDlgCtrlID(HWND control) {
-  Wnd* w = WndOf(control);
-  return w && !w->TopLevel() ? w->Id() : 0;
-}
-
-HWND GetParent(HWND hwnd) {
-  Wnd* w = WndOf(hwnd);
-  return w && IsWindow(w->Parent()) ? w->Parent() : nullptr;
-}
-
-int GetWindowText(HWND hwnd, char* buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  buffer[0] = '\0';
-  if (!IsWindow(hwnd)) return 0;
-  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
-}
-
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
-
-std::string WindowText(HWND hwnd) {
-  if (!IsWindow(hwnd)) return {};
-  const int length = GetWindowTextLength(hwnd);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowText(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(got));
-  return text;
-}
-
-BOOL SetWindowText(HWND hwnd, const char* text) {
-  if (!IsWindow(hwnd)) return FALSE;
-  return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
 }
 
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
@@ -327,13 +287,6 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   return TRUE;
 }
 
-BOOL GetWindowRect(HWND hwnd, RECT* rect) {
-  Wnd* w = WndOf(hwnd);
-  if (!w || !w->Widget() || !rect) return FALSE;
-  *rect = dlg::RectOf(w->TopLevel() ? QRect(w->Widget()->pos(), w->Widget()->size()) : w->Widget()->geometry());
-  return TRUE;
-}
-
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
   Wnd* w = WndOf(hwnd);
   if (!w || !w->Widget()) return FALSE;
@@ -383,11 +336,6 @@ void CenterWindow(HWND hwnd, HWND over) {
   }
   const QSize size = w->Widget()->size();
   w->Widget()->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
-}
-
-std::string WindowClassName(HWND hwnd) {
-  Wnd* w = WndOf(hwnd);
-  return w ? w->WindowClass() : std::string();
 }
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM param) {

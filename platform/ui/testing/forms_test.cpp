@@ -1,9 +1,9 @@
 #include "platform/ui/testing/forms_test.h"
 
 #include "platform/base/clock.h"
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/form.h"
 
 namespace zt::ui::testing {
 

@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/app.h"
-#include "platform/ui/control.h"
-#include "platform/ui/form.h"
-#include "platform/ui/form_window.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/control.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/form_window.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui::testing {

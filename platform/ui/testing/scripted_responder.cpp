@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/message_box.h"
-#include "platform/ui/common_dialog.h"
-#include "platform/ui/form.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/forms/common_dialog.h"
+#include "platform/ui/forms/form.h"
+#include "platform/ui/forms/menu.h"
 
 namespace zt::ui::testing {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/responder.h"
+#include "platform/ui/forms/forms_responder.h"
 
 namespace zt::ui::testing {
 
-class ScriptedResponder : public Responder {
+class ScriptedResponder : public Responder, public FormsResponder {
  public:
   // Installs itself for its lifetime.
   ScriptedResponder();

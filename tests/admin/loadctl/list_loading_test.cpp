@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/app.h"
+#include "platform/ui/forms/app.h"
 #include "platform/ui/messages.h"
 #include "tests/admin/loadctl/loader_fixture.h"
 

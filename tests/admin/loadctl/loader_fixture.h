@@ -16,10 +16,10 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/persist.h"
 #include "platform/mapi/memory_stream.h"
-#include "platform/ui/list_view.h"
+#include "platform/ui/forms/list_view.h"
 #include "platform/ui/testing/forms_test.h"
 #include "tests/platform/registry/registry_folder.h"
-#include "tests/platform/ui/sample_forms.h"
+#include "tests/platform/ui/forms/sample_forms.h"
 
 namespace zt::loadctl::testing {
 

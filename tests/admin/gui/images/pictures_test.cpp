@@ -8,8 +8,8 @@
 #include <QImage>
 #include <set>
 
-#include "platform/ui/err.h"
-#include "platform/ui/image_list.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/image_list.h"
 #include "platform/ui/testing/forms_test.h"
 
 namespace zt::admin::gui {

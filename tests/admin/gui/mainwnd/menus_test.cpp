@@ -9,7 +9,7 @@
 
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
-#include "platform/ui/dump.h"
+#include "platform/ui/forms/dump.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"

@@ -7,9 +7,9 @@
 
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/labels.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/form.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
 
 namespace zt::admin::gui::testing {

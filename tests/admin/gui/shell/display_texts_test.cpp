@@ -5,8 +5,8 @@
 
 #include "admin/gui/shell/display_texts.h"
 #include "admin/gui/shell/globals.h"
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/testing/input.h"
 #include "platform/ui/testing/scripted_responder.h"
 #include "tests/admin/model/users/users_fixture.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/testing/forms_test.h"
 #include "tests/admin/gui/shell/shell_form.h"

@@ -4,9 +4,9 @@
 
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/localize.h"
-#include "platform/ui/bars.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/up_down.h"
+#include "platform/ui/forms/bars.h"
+#include "platform/ui/forms/menu.h"
+#include "platform/ui/forms/up_down.h"
 #include "tests/admin/gui/shell/shell_form.h"
 #include "tests/admin/gui/shell/shell_model_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/err.h"
+#include "platform/ui/forms/err.h"
 #include "tests/platform/registry/registry_folder.h"
 
 namespace zt::admin::gui {

@@ -7,7 +7,7 @@
 
 #include "admin/gui/shell/errors.h"
 #include "platform/com/ansi.h"
-#include "platform/ui/com_error.h"
+#include "platform/ui/forms/com_error.h"
 #include "platform/ui/responder.h"
 #include "tests/admin/gui/shell/shell_form.h"
 #include "tests/admin/gui/shell/shell_model_fixture.h"

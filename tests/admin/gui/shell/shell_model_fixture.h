@@ -8,9 +8,9 @@
 
 #include "admin/gui/shell/globals.h"
 #include "platform/base/clock.h"
-#include "platform/ui/app.h"
-#include "platform/ui/err.h"
-#include "platform/ui/form.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/forms/form.h"
 #include "platform/ui/testing/input.h"
 #include "platform/ui/testing/scripted_responder.h"
 #include "tests/admin/model/model_fixture.h"

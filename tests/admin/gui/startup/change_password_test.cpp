@@ -5,7 +5,7 @@
 
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/startup/frm_change_password.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/forms/controls.h"
 #include "platform/ui/responder.h"
 #include "tests/admin/gui/startup/startup_fixture.h"
 

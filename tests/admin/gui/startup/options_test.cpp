@@ -5,9 +5,9 @@
 
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/startup/frm_options.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/forms/controls.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/forms/runtime.h"
 #include "tests/admin/gui/startup/startup_fixture.h"
 
 namespace zt::admin::gui {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
 #include "platform/ui/dialog/modules.h"

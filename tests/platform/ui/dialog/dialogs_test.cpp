@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/dialogs.h"
-#include "platform/ui/dialog/list_view_messages.h"
+#include "platform/ui/controls/list_view_messages.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 

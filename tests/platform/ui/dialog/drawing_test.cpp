@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/dc.h"
 #include "platform/ui/dialog/documents.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/frame.h"
 #include "platform/ui/dialog/testing/dialog_input.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/framework.h"
 #include "platform/ui/dialog/menus.h"
 #include "platform/ui/dialog/modules.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/app.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/testing/dialog_input.h"

@@ -1,0 +1,26 @@
+// The toolkit side of the forms runtime, shared by its own files only.
+#ifndef ZT_PLATFORM_UI_FORMS_FORMS_INTERNAL_H
+#define ZT_PLATFORM_UI_FORMS_FORMS_INTERNAL_H
+#pragma GCC visibility push(default)
+
+#include <QPixmap>
+
+#include "platform/ui/forms/picture.h"
+#include "platform/ui/qt_internal.h"
+
+namespace zt::ui {
+
+// A picture a control drew, and the pixels of any picture (a null pixmap
+// for none or a file that cannot be read).
+struct Picture::Drawn {
+  QPixmap pixmap;
+};
+QPixmap PixmapOf(const Picture& picture);
+
+// The toolkit's cursor of a mouse pointer (app.h).
+Qt::CursorShape CursorShapeOf(int pointer);
+
+}  // namespace zt::ui
+
+#pragma GCC visibility pop
+#endif
