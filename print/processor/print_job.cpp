@@ -51,6 +51,12 @@ class JobEvents : public ParserEvents {
   bool PageEnded(MailBox* box, int32_t page) override { return !file_ || file_->PageEnded(box, page); }
   bool TextEnded(MailBox* box) override { return !file_ || file_->TextEnded(box); }
 
+  // After the stream: the block lives only while a side holds it, so the
+  // writer keeps it until the reader has taken the last page or text.
+  void AwaitReader() {
+    if (printer_mutex_ && MailBoxGetState(box_) == MAILBOX_PAGE_READY) ReaderReady();
+  }
+
  private:
   // Waits while the reader holds the mutex and has not taken the page; false
   // when the reader has gone or stopped.
@@ -137,7 +143,9 @@ bool RunJob(PrintProcessorRecord* record, LPWSTR document, JobHold* hold) {
   StreamReader reader(&source);
   JobEvents events(record, hold->box.box, hold->printer_mutex, hold->file.get());
   StreamParser parser(&reader, hold->box.box, &events);
-  return parser.Run();
+  const bool parsed = parser.Run();
+  events.AwaitReader();
+  return parsed;
 }
 
 }  // namespace
