@@ -3,6 +3,7 @@
 // the server.
 #include "print/prlib/ztprlib.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,7 @@ class DocumentRun {
   HRESULT Run(DocumentHold* hold);
 
  private:
+  HRESULT AwaitWriter(DocumentHold* hold);
   HRESULT Pages(DocumentHold* hold);
   HRESULT Upload(const uint8_t* bytes, int32_t length, int16_t format);
   HRESULT TakePage(MailBox* box);
@@ -97,12 +99,31 @@ HRESULT DocumentRun::Run(DocumentHold* hold) {
   if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) return LastErrorResult();
   hold->document_mutex_owned = true;
   if (!(hold->shell = ProcessCreate(shell.c_str(), {shell, argument}))) return LastErrorResult();
-  const DWORD ticks = static_cast<DWORD>(GetPrinterTimeout());
-  if (WaitForSingleObject(hold->event, ticks * kPollMs) != WAIT_OBJECT_0) return kZtPrintTimeout;
+  const HRESULT started = AwaitWriter(hold);
+  if (started != S_OK) return started;
   // The writer made the block empty before it signalled; its first page
   // may stand there already, so the state is left as it is.
   if (!(hold->box_open = OpenMailBox(&hold->box, false, false))) return E_FAIL;
   return Pages(hold);
+}
+
+// Waits for the writer's event. A shell that fails before its job has
+// reached the processor is answered at once with its own code; one that
+// ended well may still have its job on the way.
+HRESULT DocumentRun::AwaitWriter(DocumentHold* hold) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t{GetPrinterTimeout()} * kPollMs);
+  bool shell_running = true;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    const DWORD ms = static_cast<DWORD>(std::max<int64_t>(left, 0));
+    const HANDLE both[] = {hold->event, hold->shell};
+    const DWORD woke = WaitForMultipleObjects(shell_running ? 2 : 1, both, FALSE, ms);
+    if (woke == WAIT_OBJECT_0) return S_OK;
+    if (woke != WAIT_OBJECT_0 + 1) return kZtPrintTimeout;
+    DWORD code = 0;
+    if (GetExitCodeProcess(hold->shell, &code) && code != 0 && code != STILL_ACTIVE) return static_cast<HRESULT>(code);
+    shell_running = false;
+  }
 }
 
 HRESULT DocumentRun::Pages(DocumentHold* hold) {
