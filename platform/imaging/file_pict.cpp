@@ -1,7 +1,7 @@
 // Macintosh pictures: a picture is a list of drawing operations; the kit
 // reads the first bitmap or indexed pixel map of one that holds bitmaps
-// (version 1 or 2, its operations walked by their sizes) and writes a
-// 1-bit page as a version 2 picture of one packed-bits bitmap. A picture
+// (version 1 or 2, its operations walked by their sizes) and writes a page
+// as a version 2 picture of one packed-bits pixel map of 1 bit. A picture
 // with an operation the walk does not know, or with no bitmap, is refused.
 #include <algorithm>
 
@@ -202,9 +202,30 @@ int WritePict(const Raster& r, int, std::vector<uint8_t>* bytes) {
   out.Be16(kClip);
   out.Be16(10);
   rect();
+  // A pixel map of 1 bit with its two colours, white and black: readers
+  // agree on it, where a bare bitmap's colours are theirs to guess.
   out.Be16(kPackBitsRect);
-  out.Be16(static_cast<unsigned>(row_bytes));
+  out.Be16(static_cast<unsigned>(row_bytes) | 0x8000);
   rect();
+  out.Be16(0);  // version, packing, packed size
+  out.Be16(0);
+  out.Be32(0);
+  out.Be32(0x00480000);  // resolutions
+  out.Be32(0x00480000);
+  out.Be16(0);  // indexed pixels of 1 bit, one component
+  out.Be16(1);
+  out.Be16(1);
+  out.Be16(1);
+  out.Be32(0);  // plane bytes, table and reserved handles
+  out.Be32(0);
+  out.Be32(0);
+  out.Be32(0);  // the colour table: seed, flags, entries - 1
+  out.Be16(0);
+  out.Be16(1);
+  for (const unsigned level : {0xFFFFu, 0u}) {
+    out.Be16(level ? 0 : 1);
+    for (int i = 0; i < 3; ++i) out.Be16(level);
+  }
   rect();
   rect();
   out.Be16(0);  // copy

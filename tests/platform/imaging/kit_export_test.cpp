@@ -1,0 +1,170 @@
+// The kit's writers against the Debian peers that read them: ImageMagick
+// names each file's format, size and depth, tiffinfo its compression, and
+// a peer's conversion to netpbm gives back the page pixel for pixel (the
+// EPS rendered by Ghostscript at the page's 200 pixels an inch, its grey
+// thresholded at half). The kit reads its own files back as well.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/imaging/kit_files_fixture.h"
+
+namespace zt::imaging::testing {
+namespace {
+
+struct ExportCase {
+  const char* label;
+  int format;
+  int bits_per_pixel;
+  const char* file;
+  const char* identified;  // ImageMagick's format name and depth; empty: not asked
+  std::vector<std::string> decode;  // to netpbm on standard output; "{in}" the file
+  const char* compression = "";     // what tiffinfo says of a TIFF
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.label; }
+
+const std::vector<std::string> kTiffToPnm = {"tifftopnm", "{in}"};
+
+const ExportCase kExports[] = {
+    {"bmp_windows", FILE_BMP, 1, "a.bmp", "BMP3 1", {"bmptopnm", "{in}"}},
+    {"bmp_os2", FILE_OS2, 1, "a.bmp", "BMP2 1", {"bmptopnm", "{in}"}},
+    {"cals", FILE_CALS, 1, "a.cal", "CALS 1", {"convert", "CALS:{in}", "pbm:-"}},
+    {"eps", FILE_EPS, 8, "a.eps", "",
+     {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r200", "-sDEVICE=pgmraw", "-sOutputFile=-", "{in}"}},
+    // ImageMagick gives every picture a depth of 8; Debian ships no picttoppm.
+    {"pict", FILE_PICT, 1, "a.pct", "PICT 8", {"convert", "PICT:{in}", "pbm:-"}},
+    {"pcx", FILE_PCX, 1, "a.pcx", "PCX 1", {"pcxtoppm", "{in}"}},
+    {"sun", FILE_SUN_RAS, 1, "a.ras", "SUN 1", {"rasttopnm", "{in}"}},
+    {"targa", FILE_TGA, 8, "a.tga", "TGA 8", {"tgatoppm", "{in}"}},
+    {"tiff_uncompressed", FILE_TIF, 1, "a.tif", "TIFF 1", kTiffToPnm, "None"},
+    {"tiff_modified_huffman", FILE_TIF_CCITT, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT RLE"},
+    {"tiff_group3_1d", FILE_TIF_CCITT_G3_1D, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT Group 3"},
+    {"tiff_group3_2d", FILE_TIF_CCITT_G3_2D, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT Group 3"},
+    {"tiff_group4", FILE_TIF_CCITT_G4, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT Group 4"},
+};
+
+class Export : public ::testing::TestWithParam<ExportCase> {
+ protected:
+  std::string Save(BITMAPHANDLE& b) {
+    const ExportCase& c = GetParam();
+    const std::string path = folder_.PathOf(c.file);
+    EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, c.format, c.bits_per_pixel, 0), SUCCESS);
+    return path;
+  }
+
+  // What the peer decodes, black and white.
+  Grid Decoded(const std::string& path) {
+    std::vector<std::string> args = GetParam().decode;
+    for (std::string& a : args)
+      if (const size_t at = a.find("{in}"); at != std::string::npos) a.replace(at, 4, path);
+    return GridOfNetpbm(ToolOutput(args)).Reduced();
+  }
+
+  ScratchDir folder_{"zt_kit_export"};
+};
+
+TEST_P(Export, APeerReadsThePageAsItShows) {
+  const ExportCase& c = GetParam();
+  const Grid page = PageGrid();
+  BITMAPHANDLE b = PageOf(page);
+  const std::string path = Save(b);
+  if (*c.identified) {
+    const std::string expected = std::string(c.identified).insert(std::string(c.identified).find(' '), " 203 97");
+    EXPECT_EQ(ToolOutput({"identify", "-format", "%m %w %h %z", path}), expected);
+  }
+  if (*c.compression) {
+    const std::string info = ToolOutput({"tiffinfo", path});
+    EXPECT_NE(info.find(std::string("Compression Scheme: ") + c.compression + "\n"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Group 3 Options: 2-d encoding") != std::string::npos, c.format == FILE_TIF_CCITT_G3_2D) << info;
+  }
+  Grid decoded = Decoded(path);
+  if (c.format == FILE_EPS) {
+    // The box is whole points: the rendering may be a pixel or two larger.
+    EXPECT_GE(decoded.width, page.width);
+    EXPECT_LE(decoded.width, page.width + 3);
+    EXPECT_GE(decoded.height, page.height);
+    EXPECT_LE(decoded.height, page.height + 3);
+    if (decoded.width >= page.width && decoded.height >= page.height) decoded = Cropped(decoded, page.width, page.height);
+  }
+  EXPECT_EQ(Differences(decoded, page), 0);
+  L_FreeBitmap(&b);
+}
+
+TEST_P(Export, TheKitReadsItsOwnFileBack) {
+  const ExportCase& c = GetParam();
+  if (c.format == FILE_EPS) GTEST_SKIP() << "written, never read";
+  const Grid page = PageGrid();
+  BITMAPHANDLE b = PageOf(page);
+  const std::string path = Save(b);
+  FILEINFO info;
+  ASSERT_EQ(L_FileInfo(path.c_str(), &info), SUCCESS);
+  EXPECT_EQ(info.Format, c.format);
+  EXPECT_EQ(info.BitsPerPixel, c.bits_per_pixel);
+  BITMAPHANDLE back;
+  ASSERT_EQ(L_LoadBitmap(path.c_str(), &back, 1, 1), SUCCESS);
+  EXPECT_EQ(Differences(GridOf(back), page), 0);
+  L_FreeBitmap(&back);
+  L_FreeBitmap(&b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, Export, ::testing::ValuesIn(kExports),
+                         [](const ::testing::TestParamInfo<ExportCase>& i) { return std::string(i.param.label); });
+
+class ExportFiles : public ::testing::Test {
+ protected:
+  ScratchDir folder_{"zt_kit_export"};
+};
+
+TEST_F(ExportFiles, ABitmapWhosePaletteSaysZeroIsBlackIsWrittenAsItShows) {
+  const Grid page = PageGrid();
+  BITMAPHANDLE b = PageOf(page);
+  ASSERT_EQ(L_InvertBitmap(&b), SUCCESS);
+  const PALETTEENTRY black_first[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  b.hPalette = kit::NewPalette(black_first, 2);
+  b.Flags |= BITMAP_OWNS_PALETTE;
+  const std::string path = folder_.PathOf("a.pbm.tif");
+  ASSERT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_TIF_CCITT_G4, 1, 0), SUCCESS);
+  EXPECT_EQ(Differences(GridOfNetpbm(ToolOutput({"tifftopnm", path})), page), 0);
+  L_FreeBitmap(&b);
+}
+
+TEST_F(ExportFiles, AColourBitmapIsWrittenInTheGreysOfItsColours) {
+  const Grid colours = ColourGrid();
+  BITMAPHANDLE b;
+  ASSERT_EQ(L_InitBitmap(&b, colours.width, colours.height, 24), SUCCESS);
+  ASSERT_EQ(L_AllocateBitmap(&b, 1), SUCCESS);
+  for (int y = 0; y < colours.height; ++y) {
+    for (int x = 0; x < colours.width; ++x) {
+      const Colour c = colours.At(x, y);
+      kit::Set(b, x, y, static_cast<unsigned>(c.red << 16 | c.green << 8 | c.blue));
+    }
+  }
+  const std::string path = folder_.PathOf("a.tga");
+  ASSERT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_TGA, 8, 0), SUCCESS);
+  const Grid grey = GridOfNetpbm(ToolOutput({"tgatoppm", path}));
+  Grid expected = colours;
+  for (Colour& c : expected.pixels) {
+    const int level = L_Luminance(zt::ui::RGB(c.red, c.green, c.blue));
+    c = Colour{level, level, level};
+  }
+  EXPECT_EQ(Differences(grey, expected), 0);
+  L_FreeBitmap(&b);
+}
+
+TEST_F(ExportFiles, OnlyTheFormatsDepthAndKnownFormatsAreWritten) {
+  BITMAPHANDLE b = PageOf(PageGrid());
+  const std::string path = folder_.PathOf("a.out");
+  EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_TGA, 1, 0), ERROR_INV_PARAMETER);
+  EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_BMP, 24, 0), ERROR_INV_PARAMETER);
+  EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_JFIF, 24, 0), ERROR_FILE_FORMAT);
+  EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, 54, 1, 0), ERROR_FILE_FORMAT);
+  EXPECT_EQ(L_SaveBitmap(folder_.PathOf("no/such/folder.bmp").c_str(), &b, FILE_BMP, 1, 0), ERROR_FILE_OPEN);
+  BITMAPHANDLE empty;
+  EXPECT_EQ(L_SaveBitmap(path.c_str(), &empty, FILE_BMP, 1, 0), ERROR_NO_BITMAP);
+  L_FreeBitmap(&b);
+}
+
+}  // namespace
+}  // namespace zt::imaging::testing
