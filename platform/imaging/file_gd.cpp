@@ -93,6 +93,10 @@ int Decode(Bytes data, long long width, long long height, Decoder decode, Pictur
   return SUCCESS;
 }
 
+// A JPEG that ends early or breaks is refused, not shown grey where it
+// broke off.
+gdImagePtr StrictJpeg(int size, void* data) { return gdImageCreateFromJpegPtrEx(size, data, 0); }
+
 }  // namespace
 
 bool ProbeJpeg(Bytes data, std::string_view, FILEINFO* info) {
@@ -121,7 +125,7 @@ int ReadJpeg(Bytes data, Picture* p) {
   long long w = 0, h = 0;
   int components = 0;
   if (!JpegFrame(data, &w, &h, &components)) return ERROR_FILE_CORRUPT;
-  return Decode(data, w, h, gdImageCreateFromJpegPtr, p);
+  return Decode(data, w, h, StrictJpeg, p);
 }
 
 int ReadGif(Bytes data, Picture* p) {

@@ -19,6 +19,7 @@ struct MemoryFile {
   Bytes in;
   std::vector<uint8_t>* out = nullptr;
   toff_t at = 0;
+  bool cut_short = false;  // a coded strip ended before its rows
 
   toff_t Size() const { return out ? out->size() : in.size(); }
   const uint8_t* Data() const { return out ? out->data() : in.data(); }
@@ -66,8 +67,14 @@ int MemoryMap(thandle_t h, void** base, toff_t* size) {
 void MemoryUnmap(thandle_t, void*, toff_t) {}
 
 // libtiff stays silent for our files without touching its process-wide
-// handlers, which other code sets for its own use.
+// handlers, which other code sets for its own use. Its fax decoders only
+// warn of a stream that ends early (and make the rest white): for the kit
+// that file is cut short.
 int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int Warned(TIFF*, void* file, const char*, const char* format, va_list) {
+  if (std::strstr(format, "Premature EOF")) static_cast<MemoryFile*>(file)->cut_short = true;
+  return 1;
+}
 
 struct TiffCloser {
   void operator()(TIFF* tif) const { TIFFClose(tif); }
@@ -78,7 +85,7 @@ Tiff Open(MemoryFile* file, const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, Warned, file);
   // A limit on what one tag or strip may make libtiff allocate.
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxBitmapBytes);
   TIFF* tif = TIFFClientOpenExt("memory", mode, file, MemoryRead, MemoryWrite, MemorySeek, MemoryClose, MemorySize,
@@ -127,7 +134,7 @@ int FormatOf(const Layout& l) {
   }
 }
 
-int ReadBilevel(TIFF* tif, const Layout& l, Picture* p) {
+int ReadBilevel(TIFF* tif, const MemoryFile* file, const Layout& l, Picture* p) {
   int rc = p->Allocate(static_cast<int>(l.width), static_cast<int>(l.height), 1);
   if (rc != SUCCESS) return rc;
   const tmsize_t line = TIFFScanlineSize(tif);
@@ -136,7 +143,7 @@ int ReadBilevel(TIFF* tif, const Layout& l, Picture* p) {
   std::vector<uint8_t> row(static_cast<size_t>(line));
   const uint8_t flip = l.photometric == PHOTOMETRIC_MINISBLACK ? 0xFF : 0x00;
   for (uint32_t y = 0; y < l.height; ++y) {
-    if (TIFFReadScanline(tif, row.data(), y, 0) < 0) return ERROR_FILE_CORRUPT;
+    if (TIFFReadScanline(tif, row.data(), y, 0) < 0 || file->cut_short) return ERROR_FILE_CORRUPT;
     uint8_t* out = p->Row(static_cast<int>(y));
     for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(row[i] ^ flip);
   }
@@ -211,7 +218,7 @@ int ReadTiff(Bytes data, Picture* p) {
   if (!tif) return ERROR_FILE_CORRUPT;
   const Layout l = LayoutOf(tif.get());
   if (!SizeAllowed(l.width, l.height)) return ERROR_FILE_CORRUPT;
-  return l.Bilevel(tif.get()) ? ReadBilevel(tif.get(), l, p) : ReadColour(tif.get(), l, p);
+  return l.Bilevel(tif.get()) ? ReadBilevel(tif.get(), &file, l, p) : ReadColour(tif.get(), l, p);
 }
 
 int WriteTiff(const Raster& r, int format, std::vector<uint8_t>* out) {
@@ -268,7 +275,7 @@ int DecodeGroup4(Bytes data, int width, int height, Picture* p) {
   MemoryFile file{tiff};
   Tiff tif = Open(&file, "r");
   if (!tif) return ERROR_FILE_CORRUPT;
-  return ReadBilevel(tif.get(), LayoutOf(tif.get()), p);
+  return ReadBilevel(tif.get(), &file, LayoutOf(tif.get()), p);
 }
 
 }  // namespace zt::imaging::files

@@ -196,6 +196,41 @@ inline std::string ToolOutput(const std::vector<std::string>& args, const std::s
   return r.output;
 }
 
+// Microsoft Paint files (Debian has no writer): the first version's plain
+// rows and the second's coded rows, a 1 bit white.
+inline std::string MspFile(const Grid& g, bool second) {
+  std::string out(second ? "LinS" : "DanM");
+  const auto word = [&out](int v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+  };
+  word(g.width);
+  word(g.height);
+  for (int i = 0; i < 12; ++i) word(i < 4 ? 1 : 0);  // aspect ratios, printer, check sum, padding
+  const size_t row_bytes = static_cast<size_t>((g.width + 7) / 8);
+  std::vector<std::string> rows;
+  for (int y = 0; y < g.height; ++y) {
+    std::string row(row_bytes, '\xFF');
+    for (int x = 0; x < g.width; ++x)
+      if (g.At(x, y) == kBlack) row[static_cast<size_t>(x / 8)] = static_cast<char>(row[static_cast<size_t>(x / 8)] & ~(0x80 >> (x % 8)));
+    rows.push_back(row);
+  }
+  if (!second) {
+    for (const std::string& row : rows) out += row;
+    return out;
+  }
+  // Coded: the row's first byte as a run of two, the rest literal.
+  std::string data;
+  for (const std::string& row : rows) {
+    std::string coded = std::string("\0\x02", 2) + row[0];
+    coded += static_cast<char>(row.size() - 2);
+    coded += row.substr(2);
+    word(static_cast<int>(coded.size()));
+    data += coded;
+  }
+  return out + data;
+}
+
 }  // namespace zt::imaging::testing
 
 #endif
