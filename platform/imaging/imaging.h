@@ -1,15 +1,17 @@
 // The imaging kit: bitmaps of 1, 4, 8 or 24 bits a pixel in a handle record
 // the caller owns, their memory, rows, transforms, colour reduction, device
-// bitmaps, painting, drawing surfaces and the clipboard. It knows nothing of
-// faxes; it draws through the dialog dialect's contexts.
+// bitmaps, painting, drawing surfaces and the clipboard; picture files are
+// in image_files.h. It knows nothing of faxes; it draws through the dialog
+// dialect's contexts.
 //
 // The rule of the pixels: rows run top to bottom in memory (row 0 is the top
-// of the picture, so no operation needs a flip around it), BytesPerLine
-// bytes each (a multiple of 4), the leftmost pixel in the highest bits of
-// its byte. A pixel of 1, 4 or 8 bits is an index into the record's palette;
-// with no palette a 1-bit 0 is white and 1 black (a page's paper and ink),
-// a 4- or 8-bit value a grey level (0 black). A 24-bit pixel is blue, green,
-// red. New bits are all 0.
+// of the picture, so no operation needs a flip around it; only a file loaded
+// as it stands bottom-up says otherwise, in its ViewPerspective),
+// BytesPerLine bytes each (a multiple of 4), the leftmost pixel in the
+// highest bits of its byte. A pixel of 1, 4 or 8 bits is an index into the
+// record's palette; with no palette a 1-bit 0 is white and 1 black (a page's
+// paper and ink), a 4- or 8-bit value a grey level (0 black). A 24-bit pixel
+// is blue, green, red. New bits are all 0.
 //
 // Results: SUCCESS (1) or a negative ERROR_ code.
 #ifndef ZT_PLATFORM_IMAGING_IMAGING_H
@@ -49,7 +51,7 @@ struct BITMAPHANDLE {
   int BytesPerLine = 0;
   unsigned Flags = 0;
   HBITMAP hBitmap = nullptr;  // the device bitmap while BITMAP_DDB_HELD
-  int ViewPerspective = 0;    // kept for the program; rows here are always top down
+  int ViewPerspective = 0;    // non-zero only after a load that left a file's rows bottom-up (image_files.h)
   int ColorRes = 0;           // the colour-reduction value, kept for the program
   HPALETTE hPalette = nullptr;
   unsigned char* Data = nullptr;  // the pixels (the kit's)
