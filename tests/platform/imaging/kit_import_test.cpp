@@ -204,6 +204,45 @@ TEST_F(ImportFiles, MicrosoftPaintFilesOfBothVersionsRead) {
   }
 }
 
+// Four-bit runs (no Debian peer writes them): encoded and absolute runs,
+// the absolute run's word padding, line and picture ends.
+TEST_F(ImportFiles, AFourBitRunLengthBitmapReads) {
+  const std::string data("\x02\x11\x02\x00\x01\x10\x01\x00\x00\x00"  // bottom row: 1 1 0 0 1 0
+                         "\x00\x06\x01\x01\x01\x00\x00\x00\x00\x01",  // top row: 0 1 0 1 0 1
+                         20);
+  std::string file("BM");
+  const auto le = [&file](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  le(14 + 40 + 8 + static_cast<uint32_t>(data.size()), 4);
+  le(0, 4);
+  le(14 + 40 + 8, 4);
+  le(40, 4);
+  le(6, 4);
+  le(2, 4);
+  le(1, 2);
+  le(4, 2);
+  le(2, 4);  // four-bit runs
+  le(static_cast<uint32_t>(data.size()), 4);
+  le(0, 4);
+  le(0, 4);
+  le(2, 4);
+  le(2, 4);
+  file += std::string("\xFF\xFF\xFF\0\0\0\0\0", 8);  // white, black
+  file += data;
+  const std::string path = folder_.PathOf("runs.bmp");
+  WriteFileBytes(path, file);
+  BITMAPHANDLE b;
+  ASSERT_EQ(L_LoadBitmap(path.c_str(), &b, 0, 1), SUCCESS);
+  EXPECT_EQ(b.BitsPerPixel, 4);
+  const Grid g = GridOf(b);
+  std::string rows;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) rows += g.At(x, y) == kBlack ? '#' : '.';
+  EXPECT_EQ(rows, ".#.#.###..#.");
+  L_FreeBitmap(&b);
+}
+
 struct RefusedCase {
   const char* label;
   const char* file;
