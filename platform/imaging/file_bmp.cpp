@@ -110,10 +110,7 @@ int ReadRunLength(Cursor& c, int bpp, Picture* p) {
 bool ProbeBmp(Bytes data, std::string_view, FILEINFO* info) {
   Header h;
   if (!ParseHeader(data, &h)) return false;
-  info->Format = Os2Header(h.size) ? FILE_OS2 : FILE_BMP;
-  info->Width = static_cast<int>(std::min<long long>(h.width, kMaxFilePixels));
-  info->Height = static_cast<int>(std::min<long long>(h.height, kMaxFilePixels));
-  info->BitsPerPixel = KitDepth(h.bpp);
+  Describe(info, Os2Header(h.size) ? FILE_OS2 : FILE_BMP, h.width, h.height, KitDepth(h.bpp));
   return true;
 }
 

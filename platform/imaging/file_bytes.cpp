@@ -12,6 +12,13 @@ bool SizeAllowed(long long width, long long height) {
          width * height <= kMaxFilePixels;
 }
 
+void Describe(FILEINFO* info, int format, long long width, long long height, int bits_per_pixel) {
+  info->Format = format;
+  info->Width = static_cast<int>(std::clamp<long long>(width, 0, kMaxFilePixels));
+  info->Height = static_cast<int>(std::clamp<long long>(height, 0, kMaxFilePixels));
+  info->BitsPerPixel = bits_per_pixel;
+}
+
 int Picture::Allocate(int w, int h, int bpp) {
   if (!SizeAllowed(w, h) || !kit::IsDepth(bpp)) return ERROR_FILE_CORRUPT;
   const long long row = kit::RowBytesFor(w, bpp);

@@ -43,10 +43,7 @@ bool Size(Bytes data, long long* width, long long* height) {
 bool ProbeCals(Bytes data, std::string_view, FILEINFO* info) {
   long long w = 0, h = 0;
   if (data.size() < kHeader || Value(data, "rtype") != "1" || !Size(data, &w, &h)) return false;
-  info->Format = FILE_CALS;
-  info->Width = static_cast<int>(std::min<long long>(w, kMaxFilePixels));
-  info->Height = static_cast<int>(std::min<long long>(h, kMaxFilePixels));
-  info->BitsPerPixel = 1;
+  Describe(info, FILE_CALS, w, h, 1);
   return true;
 }
 

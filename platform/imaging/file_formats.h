@@ -108,6 +108,8 @@ bool StartsWith(Bytes b, std::string_view magic, size_t at = 0);
 
 // Whether a size is one a reader may allocate for.
 bool SizeAllowed(long long width, long long height);
+// What a probe found, the size held to the bound.
+void Describe(FILEINFO* info, int format, long long width, long long height, int bits_per_pixel);
 
 // Packed bits: runs of a byte repeated and literal strings, as MacPaint,
 // pictures and PostScript (its run-length filter) keep rows.

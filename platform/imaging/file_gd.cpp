@@ -10,13 +10,6 @@
 namespace zt::imaging::files {
 namespace {
 
-void Fill(FILEINFO* info, int format, long long width, long long height, int bpp) {
-  info->Format = format;
-  info->Width = static_cast<int>(std::clamp<long long>(width, 0, kMaxFilePixels));
-  info->Height = static_cast<int>(std::clamp<long long>(height, 0, kMaxFilePixels));
-  info->BitsPerPixel = bpp;
-}
-
 bool IsFrameMarker(unsigned m) {
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
@@ -103,21 +96,21 @@ bool ProbeJpeg(Bytes data, std::string_view, FILEINFO* info) {
   long long w = 0, h = 0;
   int components = 0;
   if (!JpegFrame(data, &w, &h, &components)) return false;
-  Fill(info, FILE_JFIF, w, h, components == 1 ? 8 : 24);
+  Describe(info, FILE_JFIF, w, h, components == 1 ? 8 : 24);
   return true;
 }
 
 bool ProbeGif(Bytes data, std::string_view, FILEINFO* info) {
   if (!StartsWith(data, "GIF87a") && !StartsWith(data, "GIF89a")) return false;
   if (data.size() < 13) return false;
-  Fill(info, FILE_GIF, Le16At(data, 6), Le16At(data, 8), 8);
+  Describe(info, FILE_GIF, Le16At(data, 6), Le16At(data, 8), 8);
   return true;
 }
 
 bool ProbePng(Bytes data, std::string_view, FILEINFO* info) {
   if (!StartsWith(data, "\x89PNG\r\n\x1A\n") || !StartsWith(data, "IHDR", 12) || data.size() < 26) return false;
   const unsigned type = data[25];
-  Fill(info, FILE_PNG, Be32At(data, 16), Be32At(data, 20), type == 0 || type == 3 ? 8 : 24);
+  Describe(info, FILE_PNG, Be32At(data, 16), Be32At(data, 20), type == 0 || type == 3 ? 8 : 24);
   return true;
 }
 

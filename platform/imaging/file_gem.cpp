@@ -60,10 +60,7 @@ bool ProbeGem(Bytes data, std::string_view extension, FILEINFO* info) {
   Header h;
   const bool marked = StartsWith(data, "XIMG", 16);
   if ((!marked && extension != ".img") || !ParseHeader(data, &h)) return false;
-  info->Format = FILE_GEM_IMG;
-  info->Width = static_cast<int>(h.width);
-  info->Height = static_cast<int>(h.height);
-  info->BitsPerPixel = 1;
+  Describe(info, FILE_GEM_IMG, h.width, h.height, 1);
   return true;
 }
 

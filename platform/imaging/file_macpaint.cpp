@@ -25,10 +25,7 @@ bool ProbeMacPaint(Bytes data, std::string_view extension, FILEINFO* info) {
     const uint32_t version = Be32At(data, 0);
     if (extension != ".mac" || data.size() <= kHeader || (version != 0 && version != 2 && version != 3)) return false;
   }
-  info->Format = FILE_MACPAINT;
-  info->Width = kWidth;
-  info->Height = kHeight;
-  info->BitsPerPixel = 1;
+  Describe(info, FILE_MACPAINT, kWidth, kHeight, 1);
   return true;
 }
 

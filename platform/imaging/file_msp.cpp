@@ -38,10 +38,7 @@ bool ReadRow(Bytes coded, uint8_t* out, size_t n) {
 
 bool ProbeMsp(Bytes data, std::string_view, FILEINFO* info) {
   if (data.size() < kHeader || (!First(data) && !Second(data))) return false;
-  info->Format = FILE_MSP;
-  info->Width = Le16At(data, 4);
-  info->Height = Le16At(data, 6);
-  info->BitsPerPixel = 1;
+  Describe(info, FILE_MSP, Le16At(data, 4), Le16At(data, 6), 1);
   return true;
 }
 

@@ -46,10 +46,7 @@ unsigned Sample(const uint8_t* plane, int x, unsigned bits) {
 bool ProbePcx(Bytes data, std::string_view, FILEINFO* info) {
   Header h;
   if (!ParseHeader(data, &h)) return false;
-  info->Format = FILE_PCX;
-  info->Width = static_cast<int>(h.width);
-  info->Height = static_cast<int>(h.height);
-  info->BitsPerPixel = KitDepth(h);
+  Describe(info, FILE_PCX, h.width, h.height, KitDepth(h));
   return true;
 }
 

@@ -35,10 +35,7 @@ bool ParseHeader(Bytes data, Header* h) {
 bool ProbeSun(Bytes data, std::string_view, FILEINFO* info) {
   Header h;
   if (!ParseHeader(data, &h)) return false;
-  info->Format = FILE_SUN_RAS;
-  info->Width = static_cast<int>(std::min<long long>(h.width, kMaxFilePixels));
-  info->Height = static_cast<int>(std::min<long long>(h.height, kMaxFilePixels));
-  info->BitsPerPixel = h.depth <= 8 ? static_cast<int>(h.depth) : 24;
+  Describe(info, FILE_SUN_RAS, h.width, h.height, h.depth <= 8 ? static_cast<int>(h.depth) : 24);
   return true;
 }
 

@@ -62,10 +62,7 @@ bool ProbeTarga(Bytes data, std::string_view extension, FILEINFO* info) {
   const bool signed_file = data.size() >= kHeader + 26 && StartsWith(data, kSignature, data.size() - kSignature.size());
   Header h;
   if ((!signed_file && extension != ".tga") || !ParseHeader(data, &h)) return false;
-  info->Format = FILE_TGA;
-  info->Width = static_cast<int>(h.width);
-  info->Height = static_cast<int>(h.height);
-  info->BitsPerPixel = KitDepth(h);
+  Describe(info, FILE_TGA, h.width, h.height, KitDepth(h));
   return true;
 }
 

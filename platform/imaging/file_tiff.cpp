@@ -205,10 +205,7 @@ bool ProbeTiff(Bytes data, std::string_view, FILEINFO* info) {
   Tiff tif = Open(&file, "rm");
   if (!tif) return false;
   const Layout l = LayoutOf(tif.get());
-  info->Format = FormatOf(l);
-  info->Width = static_cast<int>(std::min<long long>(l.width, kMaxFilePixels));
-  info->Height = static_cast<int>(std::min<long long>(l.height, kMaxFilePixels));
-  info->BitsPerPixel = l.Bilevel(tif.get()) ? 1 : 24;
+  Describe(info, FormatOf(l), l.width, l.height, l.Bilevel(tif.get()) ? 1 : 24);
   return true;
 }
 
