@@ -24,15 +24,22 @@ struct AttachState {
   PropertyBag bag;
   ULONG number = 0;
   bool deleted = false;
+  std::mutex mutex;
+  LPMESSAGE embedded = nullptr;  // PR_ATTACH_DATA_OBJ of an embedded message
+  ~AttachState() {
+    if (embedded) embedded->Release();
+  }
 };
 
 class Message;
+HRESULT CopyEmbedded(AttachState& from, LPATTACH to);
 
 class Attach final : public PropObject<Attach, IAttach> {
  public:
   Attach(Message* message, std::shared_ptr<AttachState> state);
   ~Attach() override;
   HRESULT SaveChanges(ULONG flags) override;
+  HRESULT OpenProperty(ULONG tag, LPCIID iid, ULONG options, ULONG flags, LPUNKNOWN* unk) override;
 
  private:
   PropertyBag& Bag() override { return state_->bag; }
@@ -211,6 +218,45 @@ Attach::Attach(Message* message, std::shared_ptr<AttachState> state)
 Attach::~Attach() { message_->Release(); }
 HRESULT Attach::SaveChanges(ULONG) { return message_->AttachmentSaved(*state_); }
 
+// PR_ATTACH_DATA_OBJ as IID_IMessage is the embedded message, made on the
+// first open with MAPI_CREATE; everything else opens as a stream.
+HRESULT Attach::OpenProperty(ULONG tag, LPCIID iid, ULONG options, ULONG flags, LPUNKNOWN* unk) {
+  if (tag != PR_ATTACH_DATA_OBJ || iid == nullptr || !IsEqualIID(*iid, IID_IMessage))
+    return PropObject::OpenProperty(tag, iid, options, flags, unk);
+  if (unk == nullptr) return MAPI_E_INVALID_PARAMETER;
+  *unk = nullptr;
+  std::lock_guard<std::mutex> hold(state_->mutex);
+  if (state_->embedded == nullptr) {
+    if (!(flags & MAPI_CREATE)) return MAPI_E_NOT_FOUND;
+    HRESULT hr = CreateMessage(nullptr, &state_->embedded);
+    if (FAILED(hr)) return hr;
+  }
+  state_->embedded->AddRef();
+  *unk = state_->embedded;
+  return S_OK;
+}
+
+// The embedded message of from (if any) copied whole into to's.
+HRESULT CopyEmbedded(AttachState& from, LPATTACH to) {
+  LPMESSAGE source = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(from.mutex);
+    if (from.embedded == nullptr) return S_OK;
+    source = from.embedded;
+    source->AddRef();
+  }
+  LPUNKNOWN unk = nullptr;
+  HRESULT hr = to->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IMessage, 0, MAPI_CREATE | MAPI_MODIFY, &unk);
+  if (SUCCEEDED(hr)) {
+    auto* target = static_cast<LPMESSAGE>(unk);
+    hr = source->CopyTo(0, nullptr, nullptr, 0, nullptr, &IID_IMessage, target, 0, nullptr);
+    if (SUCCEEDED(hr)) hr = target->SaveChanges(KEEP_OPEN_READWRITE);
+    target->Release();
+  }
+  source->Release();
+  return hr;
+}
+
 HRESULT Message::ModifyRecipients(ULONG flags, LPADRLIST mods) {
   if (mods == nullptr) return MAPI_E_INVALID_PARAMETER;
   if (flags & ~(MODRECIP_ADD | MODRECIP_MODIFY | MODRECIP_REMOVE)) return MAPI_E_UNKNOWN_FLAGS;
@@ -289,6 +335,7 @@ HRESULT Message::CopyTo(ULONG, LPCIID, LPSPropTagArray exclude, ULONG, LPMAPIPRO
       if (FAILED(hr)) break;
       SizedSPropTagArray(1, num) = {1, {PR_ATTACH_NUM}};
       hr = state->bag.CopyTo(reinterpret_cast<LPSPropTagArray>(&num), nullptr, copy, 0, nullptr);
+      if (SUCCEEDED(hr)) hr = CopyEmbedded(*state, copy);
       if (SUCCEEDED(hr)) hr = copy->SaveChanges(KEEP_OPEN_READWRITE);
       copy->Release();
       if (FAILED(hr)) break;

@@ -74,9 +74,10 @@ class Harness : public ::testing::Test {
   void Advance(int seconds) { ClockFix(ClockNow() + std::chrono::seconds(seconds)); }
 
   // Submits a message with the recipients.
-  void Submit(const char* subject, std::vector<Recipient> recipients) {
+  void Submit(const char* subject, std::vector<Recipient> recipients, void (*fill)(LPMESSAGE) = nullptr) {
     LPMESSAGE message = nullptr;
     ASSERT_EQ(zt::mapi::CreateOutgoingMessage(session_, &message), S_OK);
+    if (fill) fill(message);
     SPropValue s = TextValue(PR_SUBJECT, subject);
     ASSERT_EQ(message->SetProps(1, &s, nullptr), S_OK);
     std::vector<std::vector<SPropValue>> rows;
@@ -122,6 +123,32 @@ TEST_F(Harness, RecipientsOfTwoAddressTypesReachTheirTwoTransports) {
   EXPECT_EQ(CountLines(log, "XP Idle"), 2u);  // both asked to idle
   EXPECT_EQ(Count(Folder::Outbox), 0u);
   EXPECT_EQ(Count(Folder::SentItems), 1u);
+}
+
+TEST_F(Harness, AnEmbeddedMessageGoesWithItsMessageToSentItems) {
+  Submit("forward", {{"Ann", "SAMPLE", "a-1"}}, [](LPMESSAGE message) {
+    ULONG number = 0;
+    LPATTACH attach = nullptr;
+    ASSERT_EQ(message->CreateAttach(nullptr, 0, &number, &attach), S_OK);
+    LPUNKNOWN unk = nullptr;
+    ASSERT_EQ(attach->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IMessage, 0, MAPI_CREATE | MAPI_MODIFY, &unk), S_OK);
+    SPropValue subject = TextValue(PR_SUBJECT, "Weitergeleitet");
+    EXPECT_EQ(static_cast<LPMESSAGE>(unk)->SetProps(1, &subject, nullptr), S_OK);
+    unk->Release();
+    EXPECT_EQ(attach->SaveChanges(0), S_OK);
+    attach->Release();
+  });
+  zt::mapi::RunTransportPass(session_);
+  std::vector<LPMESSAGE> sent = zt::mapi::FolderMessages(session_, Folder::SentItems);
+  ASSERT_EQ(sent.size(), 1u);
+  LPATTACH attach = nullptr;
+  ASSERT_EQ(sent[0]->OpenAttach(0, nullptr, 0, &attach), S_OK);
+  LPUNKNOWN unk = nullptr;
+  ASSERT_EQ(attach->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IMessage, 0, 0, &unk), S_OK);
+  EXPECT_EQ(TextOf(static_cast<LPMESSAGE>(unk), PR_SUBJECT), "Weitergeleitet");
+  unk->Release();
+  attach->Release();
+  Release(sent);
 }
 
 TEST_F(Harness, ABusyTransportIsTriedAgainOnceItsSecondsHavePassed) {

@@ -92,6 +92,37 @@ inline LPMESSAGE BuildTestMessage() {
   return message;
 }
 
+// Makes the attachment's embedded message: the test message's subject,
+// recipients and first attachment; the attachment is saved.
+inline void AddEmbeddedMessage(LPMESSAGE message) {
+  ULONG number = 0;
+  LPATTACH attach = nullptr;
+  ASSERT_EQ(message->CreateAttach(nullptr, 0, &number, &attach), S_OK);
+  LPUNKNOWN unk = nullptr;
+  ASSERT_EQ(attach->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IMessage, 0, MAPI_CREATE | MAPI_MODIFY, &unk), S_OK);
+  auto* embedded = static_cast<LPMESSAGE>(unk);
+  SPropValue subject = TextValue(PR_SUBJECT, "Weitergeleitet");
+  ASSERT_EQ(embedded->SetProps(1, &subject, nullptr), S_OK);
+  AddRecipients(embedded);
+  AddAttachment(embedded, TestAttachments()[0]);
+  ASSERT_EQ(embedded->SaveChanges(0), S_OK);
+  embedded->Release();
+  SPropValue props[] = {LongValue(PR_ATTACH_METHOD, ATTACH_EMBEDDED_MSG), TextValue(PR_DISPLAY_NAME, "Weitergeleitet")};
+  ASSERT_EQ(attach->SetProps(2, props, nullptr), S_OK);
+  ASSERT_EQ(attach->SaveChanges(0), S_OK);
+  attach->Release();
+}
+
+// The embedded message of attachment number, or null.
+inline LPMESSAGE OpenEmbeddedMessage(LPMESSAGE message, ULONG number) {
+  LPATTACH attach = nullptr;
+  if (message->OpenAttach(number, nullptr, 0, &attach) != S_OK) return nullptr;
+  LPUNKNOWN unk = nullptr;
+  const HRESULT hr = attach->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IMessage, 0, 0, &unk);
+  attach->Release();
+  return hr == S_OK ? static_cast<LPMESSAGE>(unk) : nullptr;
+}
+
 // A deterministic text of what the message holds: its values, its
 // recipient rows and each attachment's values (row ids and attachment
 // numbers left out: they belong to the message that holds them).

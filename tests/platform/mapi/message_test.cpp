@@ -113,6 +113,38 @@ TEST(Message, CopyToCarriesRecipientsAndAttachmentsUnlessExcluded) {
   source->Release();
 }
 
+TEST(Message, AnEmbeddedMessageIsSavedWithItsAttachmentReadBackAndCopied) {
+  LPMESSAGE message = nullptr;
+  ASSERT_EQ(zt::mapi::CreateMessage(nullptr, &message), S_OK);
+  AddEmbeddedMessage(message);
+  LPATTACH plain = nullptr;
+  ULONG number = 0;
+  ASSERT_EQ(message->CreateAttach(nullptr, 0, &number, &plain), S_OK);
+  LPUNKNOWN none = nullptr;
+  EXPECT_EQ(plain->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IMessage, 0, 0, &none), MAPI_E_NOT_FOUND);
+  plain->Release();
+
+  LPMESSAGE copy = nullptr;
+  ASSERT_EQ(zt::mapi::CreateMessage(nullptr, &copy), S_OK);
+  ASSERT_EQ(message->CopyTo(0, nullptr, nullptr, 0, nullptr, &IID_IMessage, copy, 0, nullptr), S_OK);
+  LPMESSAGE original = OpenEmbeddedMessage(message, 0);
+  ASSERT_NE(original, nullptr);
+  const std::string described = DescribeMessage(original);
+  EXPECT_NE(described.find("Weitergeleitet"), std::string::npos) << described;
+  EXPECT_EQ(RecipientNames(original), (std::vector<std::string>{"Hans M\xfcller", "Zentrale"}));
+  EXPECT_NE(described.find(TestAttachments()[0].fileName), std::string::npos) << described;
+
+  // The copy holds a message of its own with the same contents.
+  LPMESSAGE copied = OpenEmbeddedMessage(copy, 0);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, original);
+  EXPECT_EQ(DescribeMessage(copied), described);
+  copied->Release();
+  original->Release();
+  copy->Release();
+  message->Release();
+}
+
 TEST(Message, SubmitGoesToTheHookOrMarksTheMessage) {
   int calls = 0;
   LPMESSAGE seen = nullptr;
