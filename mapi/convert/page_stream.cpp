@@ -1,6 +1,8 @@
 #include "mapi/convert/page_stream.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "common/files/temp_name.h"
@@ -110,4 +112,20 @@ HRESULT CPCTStream::Commit(DWORD grfCommitFlags) {
 }
 HRESULT CPCTStream::Stat(STATSTG* pstatstg, DWORD grfStatFlag) {
   return m_pFile ? m_pFile->Stat(pstatstg, grfStatFlag) : E_UNEXPECTED;
+}
+
+CPCTStream* LoadPageStream(CSession* pSession, LONG lFaxId, short sTopf, short sType, const char* newFailed,
+                           const char* initFailed, HRESULT* hr) {
+  auto* stream = new (std::nothrow) CPCTStream(pSession, lFaxId, sTopf, sType, 1);
+  if (stream == nullptr) {
+    *hr = zt::mapi::HresultFromErrno(ENOMEM);
+    TracePrintf(__FILE__, __LINE__, 0, "%s, hResult = %lx\n", newFailed, static_cast<unsigned long>(*hr));
+    return nullptr;
+  }
+  if (FAILED(*hr = stream->Init())) {
+    TracePrintf(__FILE__, __LINE__, 0, "%s, hResult = %lx\n", initFailed, static_cast<unsigned long>(*hr));
+    stream->Release();
+    return nullptr;
+  }
+  return stream;
 }

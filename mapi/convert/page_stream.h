@@ -45,4 +45,9 @@ class CPCTStream final : public zt::mapi::StreamBase {
   char m_szTempFile[OS_MAX_PATH] = {};
 };
 
+// A new page stream of the block, loaded; null with the failure in *hr,
+// traced as "<newFailed>, hResult = ..." or "<initFailed>, hResult = ...".
+CPCTStream* LoadPageStream(CSession* pSession, LONG lFaxId, short sTopf, short sType, const char* newFailed,
+                           const char* initFailed, HRESULT* hr);
+
 #endif

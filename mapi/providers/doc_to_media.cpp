@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "common/files/stream_copy.h"
 #include "common/files/temp_name.h"
@@ -11,6 +10,7 @@
 #include "mapi/convert/raw_to_wav.h"
 #include "mapi/providers/document_converters.h"
 #include "mapi/providers/session.h"
+#include "platform/mapi/stream_base.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 constexpr ULONG kVideoHeaderBytes = 256;
 constexpr size_t kVideoTypeOffset = 8;
 
-HRESULT LastSystemError() { return HRESULT_FROM_WIN32(errno ? errno : ENOMEM); }
+HRESULT LastSystemError() { return zt::mapi::HresultFromErrno(errno ? errno : EIO); }
 
 const char* VideoExtension(int32_t type) {
   switch (type) {
@@ -27,22 +27,6 @@ const char* VideoExtension(int32_t type) {
     case 3: return ".mpg";
     default: return nullptr;
   }
-}
-
-// A loaded page stream of the block, or null with the failure in *hr.
-CPCTStream* LoadBlock(CSession* pSession, LONG lFaxId, short sTopf, short type, HRESULT* hr) {
-  auto* stream = new (std::nothrow) CPCTStream(pSession, lFaxId, sTopf, type, 1);
-  if (stream == nullptr) {
-    *hr = LastSystemError();
-    TracePrintf(__FILE__, __LINE__, 0, "new CPCTStream() failed, hResult = %lx\n", static_cast<unsigned long>(*hr));
-    return nullptr;
-  }
-  if (FAILED(*hr = stream->Init())) {
-    TracePrintf(__FILE__, __LINE__, 0, "Create() failed, hResult = %lx\n", static_cast<unsigned long>(*hr));
-    stream->Release();
-    return nullptr;
-  }
-  return stream;
 }
 
 }  // namespace
@@ -56,7 +40,7 @@ HRESULT Raw2Wav(LONG lFaxId, short sTopf, CSession* pSession, const char* szPath
     TracePrintf(__FILE__, __LINE__, 0, "MakeTempName() failed\n");
     return hr = E_FAIL;
   }
-  CPCTStream* stream = LoadBlock(pSession, lFaxId, sTopf, kPageVoice, &hr);
+  CPCTStream* stream = LoadPageStream(pSession, lFaxId, sTopf, kPageVoice, "new CPCTStream() failed", "Create() failed", &hr);
   if (stream && FAILED(hr = CopyStream2File(stream, temporary)))
     TracePrintf(__FILE__, __LINE__, 0, "CopyStream2File() failed, hResult = %lx\n", static_cast<unsigned long>(hr));
   if (stream) stream->Release();
@@ -83,7 +67,7 @@ HRESULT Raw2Avi(LONG lFaxId, short sTopf, CSession* pSession, const char* szPath
   HRESULT hr = S_OK;
   TRACE_FUNC("Raw2Avi", &hr);
   if (pSession == nullptr || szPath == nullptr || szName == nullptr) return hr = E_INVALIDARG;
-  CPCTStream* stream = LoadBlock(pSession, lFaxId, sTopf, kPageVideo, &hr);
+  CPCTStream* stream = LoadPageStream(pSession, lFaxId, sTopf, kPageVideo, "new CPCTStream() failed", "Create() failed", &hr);
   if (stream == nullptr) return hr;
   unsigned char header[kVideoHeaderBytes];
   ULONG read = 0;

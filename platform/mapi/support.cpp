@@ -59,7 +59,9 @@ HRESULT OpenEntryThrough(SupportHost* host, ULONG cb, LPENTRYID id, LPCIID iid, 
   if (SameUid(uid, MUIDOOP)) {
     LPMAPIPROP user = nullptr;
     if (HRESULT hr = OpenOneOffMailUser(cb, id, &user); FAILED(hr)) return hr;
-    HRESULT hr = user->QueryInterface(iid ? *iid : IID_IMAPIProp, reinterpret_cast<void**>(unk));
+    // A mail user adds no member to IMAPIProp: the one-off's answers for it.
+    const IID& wanted = iid == nullptr || IsEqualIID(*iid, IID_IMailUser) ? IID_IMAPIProp : *iid;
+    HRESULT hr = user->QueryInterface(wanted, reinterpret_cast<void**>(unk));
     user->Release();
     if (FAILED(hr)) return hr;
     *type = MAPI_MAILUSER;

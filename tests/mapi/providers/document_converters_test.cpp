@@ -34,12 +34,6 @@ std::string Tool(const std::vector<std::string>& args) {
   return result.output;
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 class ConvertersTest : public DocumentTest {
  protected:
   CSession* session() { return session_.get(); }
@@ -54,9 +48,9 @@ TEST_F(ConvertersTest, FaxPagesWithoutAnImageAreSkippedAndTheOthersMakeOneG4Tiff
   ASSERT_EQ(Doc2TiffM(faxid, kPotReceived, 0, 3, flags.data(), 3, session(), path.c_str()), S_OK);
   EXPECT_NE(Traced().find("page 2 has no bitmap!"), std::string::npos);
   const std::string info = Tool({"tiffinfo", path});
-  EXPECT_EQ(Count(info, "TIFF Directory at offset"), 2u) << info;
-  EXPECT_EQ(Count(info, "Compression Scheme: CCITT Group 4"), 2u) << info;
-  EXPECT_EQ(Count(info, "Image Width: 1728"), 2u) << info;
+  EXPECT_EQ(Occurrences(info, "TIFF Directory at offset"), 2u) << info;
+  EXPECT_EQ(Occurrences(info, "Compression Scheme: CCITT Group 4"), 2u) << info;
+  EXPECT_EQ(Occurrences(info, "Image Width: 1728"), 2u) << info;
 }
 
 TEST_F(ConvertersTest, OnePageMakesASinglePageTiffAndAPageWithoutImageNone) {
@@ -65,8 +59,8 @@ TEST_F(ConvertersTest, OnePageMakesASinglePageTiffAndAPageWithoutImageNone) {
   const std::string path = PathOf("page2.tif");
   ASSERT_EQ(Doc2TiffS(faxid, kPotReceived, 1, flags.data(), 2, session(), path.c_str()), S_OK);
   const std::string info = Tool({"tiffinfo", path});
-  EXPECT_EQ(Count(info, "TIFF Directory at offset"), 1u) << info;
-  EXPECT_EQ(Count(info, "Image Width: 1728"), 1u) << info;
+  EXPECT_EQ(Occurrences(info, "TIFF Directory at offset"), 1u) << info;
+  EXPECT_EQ(Occurrences(info, "Image Width: 1728"), 1u) << info;
   EXPECT_EQ(Doc2TiffS(faxid, kPotReceived, 2, flags.data(), 2, session(), PathOf("none.tif").c_str()), E_INVALIDARG);
   EXPECT_EQ(Doc2TiffM(faxid, kPotReceived, 0, 2, nullptr, 0, session(), path.c_str()), E_INVALIDARG);
 }

@@ -27,6 +27,13 @@ inline Bytes Pattern(size_t n, unsigned seed = 1) {
   return bytes;
 }
 
+// How often what occurs in text.
+inline size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 class DocumentTest : public SessionTest {
  protected:
   void SetUp() override {

@@ -182,6 +182,9 @@ TEST_F(Sessions, EntryIdsOpenAsOneOffsOrReachTheLogonThatRegisteredTheirUid) {
   LPUNKNOWN unknown = nullptr;
   ASSERT_EQ(support->OpenEntry(cb, id, nullptr, 0, &type, &unknown), S_OK);
   EXPECT_EQ(type, MAPI_MAILUSER);
+  LPUNKNOWN mailUser = nullptr;
+  ASSERT_EQ(support->OpenEntry(cb, id, &IID_IMailUser, 0, &type, &mailUser), S_OK);
+  mailUser->Release();
   auto* user = static_cast<LPMAPIPROP>(static_cast<void*>(unknown));
   SizedSPropTagArray(5, tags) = {5, {PR_ENTRYID, PR_DISPLAY_NAME, PR_ADDRTYPE, PR_EMAIL_ADDRESS,
                                      PR_SEARCH_KEY}};
