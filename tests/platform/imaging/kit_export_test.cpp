@@ -56,10 +56,9 @@ class Export : public ::testing::TestWithParam<ExportCase> {
 
   // What the peer decodes, black and white.
   Grid Decoded(const std::string& path) {
-    std::vector<std::string> args = GetParam().decode;
-    for (std::string& a : args)
-      if (const size_t at = a.find("{in}"); at != std::string::npos) a.replace(at, 4, path);
-    return GridOfNetpbm(ToolOutput(args)).Reduced();
+    const std::string decoded = folder_.PathOf("decoded.pnm");
+    RunPeer(GetParam().decode, path, decoded);
+    return GridOfNetpbm(ReadFileBytes(decoded)).Reduced();
   }
 
   ScratchDir folder_{"zt_kit_export"};

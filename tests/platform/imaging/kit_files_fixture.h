@@ -196,6 +196,21 @@ inline std::string ToolOutput(const std::vector<std::string>& args, const std::s
   return r.output;
 }
 
+// Runs a peer that makes the file out from the file in: "{in}" and "{out}"
+// in its arguments stand for them; a peer without "{out}" writes the file
+// to its standard output.
+inline void RunPeer(const std::vector<std::string>& command, const std::string& in, const std::string& out) {
+  std::vector<std::string> args;
+  bool to_file = false;
+  for (std::string a : command) {
+    if (const size_t at = a.find("{in}"); at != std::string::npos) a.replace(at, 4, in);
+    if (const size_t at = a.find("{out}"); at != std::string::npos) a.replace(at, 5, out), to_file = true;
+    args.push_back(a);
+  }
+  const std::string output = ToolOutput(args);
+  if (!to_file) WriteFileBytes(out, output);
+}
+
 // Microsoft Paint files (Debian has no writer): the first version's plain
 // rows and the second's coded rows, a 1 bit white.
 inline std::string MspFile(const Grid& g, bool second) {

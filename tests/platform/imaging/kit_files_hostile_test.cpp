@@ -30,15 +30,8 @@ Maker Peer(std::vector<std::string> command, bool colour = false) {
   return [=](const ScratchDir& folder) {
     const std::string in = folder.PathOf(colour ? "source.ppm" : "source.pbm");
     WriteFileBytes(in, NetpbmOf(colour ? ColourGrid() : PageGrid(576, 720)));
-    std::vector<std::string> args;
-    bool to_file = false;
-    for (std::string a : command) {
-      if (a == "{in}") a = in;
-      if (const size_t at = a.find("{out}"); at != std::string::npos) a.replace(at, 5, folder.PathOf("peer")), to_file = true;
-      args.push_back(a);
-    }
-    const std::string out = ToolOutput(args);
-    return to_file ? ReadFileBytes(folder.PathOf("peer")) : out;
+    RunPeer(command, in, folder.PathOf("peer"));
+    return ReadFileBytes(folder.PathOf("peer"));
   };
 }
 

@@ -94,15 +94,7 @@ class Import : public ::testing::TestWithParam<ImportCase> {
     const std::string in = folder_.PathOf(c.source == Source::kColour ? "source.ppm" : "source.pbm");
     WriteFileBytes(in, NetpbmOf(SourceGrid()));
     const std::string out = folder_.PathOf(c.file);
-    std::vector<std::string> args;
-    bool to_file = false;
-    for (std::string a : c.command) {
-      if (const size_t at = a.find("{in}"); at != std::string::npos) a.replace(at, 4, in);
-      if (const size_t at = a.find("{out}"); at != std::string::npos) a.replace(at, 5, out), to_file = true;
-      args.push_back(a);
-    }
-    const std::string output = ToolOutput(args);
-    if (!to_file) WriteFileBytes(out, output);
+    RunPeer(c.command, in, out);
     return out;
   }
 
@@ -154,14 +146,7 @@ class ImportFiles : public ::testing::Test {
   std::string Peer(const std::vector<std::string>& args, const Grid& source, const char* name) {
     const std::string in = folder_.PathOf("source.ppm");
     WriteFileBytes(in, NetpbmOf(source));
-    std::vector<std::string> with = args;
-    bool to_file = false;
-    for (std::string& a : with) {
-      if (a == "{in}") a = in;
-      if (const size_t at = a.find("{out}"); at != std::string::npos) a.replace(at, 5, folder_.PathOf(name)), to_file = true;
-    }
-    const std::string output = ToolOutput(with);
-    if (!to_file) WriteFileBytes(folder_.PathOf(name), output);
+    RunPeer(args, in, folder_.PathOf(name));
     return folder_.PathOf(name);
   }
 
