@@ -1,6 +1,6 @@
 // TIFF through libtiff, on files held in memory: the first page in any
-// compression libtiff reads (bilevel pages row by row, the others through
-// its RGBA reader), and 1-bit pages written uncompressed or in the CCITT
+// compression libtiff reads (bilevel, grey and palette pages row by row,
+// the others through its RGBA reader), and 1-bit pages written uncompressed or in the CCITT
 // codings. The same coder carries the bare group 4 streams of CALS files.
 #include <tiffio.h>
 
@@ -104,10 +104,16 @@ struct Layout {
   uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE, photometric = PHOTOMETRIC_MINISWHITE;
   uint32_t t4 = 0;
 
-  bool Bilevel(TIFF* tif) const {
-    return bits == 1 && samples == 1 && !TIFFIsTiled(tif) &&
-           (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
+  bool Grey() const { return photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK; }
+  bool Bilevel(TIFF* tif) const { return bits == 1 && samples == 1 && !TIFFIsTiled(tif) && Grey(); }
+  // Grey levels or palette indices of 2, 4 or 8 bits, read row by row.
+  bool Indexed(TIFF* tif) const {
+    return (bits == 2 || bits == 4 || bits == 8) && samples == 1 && !TIFFIsTiled(tif) &&
+           compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG &&
+           (Grey() || photometric == PHOTOMETRIC_PALETTE);
   }
+  // The depth the kit reads the page at.
+  int Depth(TIFF* tif) const { return Bilevel(tif) ? 1 : Indexed(tif) ? (bits == 8 ? 8 : 4) : 24; }
 };
 
 Layout LayoutOf(TIFF* tif) {
@@ -146,6 +152,36 @@ int ReadBilevel(TIFF* tif, const MemoryFile* file, const Layout& l, Picture* p) 
     if (TIFFReadScanline(tif, row.data(), y, 0) < 0 || file->cut_short) return ERROR_FILE_CORRUPT;
     uint8_t* out = p->Row(static_cast<int>(y));
     for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(row[i] ^ flip);
+  }
+  return SUCCESS;
+}
+
+int ReadIndexed(TIFF* tif, const MemoryFile* file, const Layout& l, Picture* p) {
+  int rc = p->Allocate(static_cast<int>(l.width), static_cast<int>(l.height), l.bits == 8 ? 8 : 4);
+  if (rc != SUCCESS) return rc;
+  const unsigned most = (1u << l.bits) - 1;
+  if (l.photometric == PHOTOMETRIC_PALETTE) {
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue)) return ERROR_FILE_CORRUPT;
+    for (unsigned i = 0; i <= most; ++i)
+      p->palette.push_back(Rgb{static_cast<uint8_t>(red[i] >> 8), static_cast<uint8_t>(green[i] >> 8),
+                               static_cast<uint8_t>(blue[i] >> 8)});
+  } else {
+    for (unsigned i = 0; i <= most; ++i) {
+      const unsigned level = i * 255 / most;
+      const uint8_t grey = static_cast<uint8_t>(l.photometric == PHOTOMETRIC_MINISWHITE ? 255 - level : level);
+      p->palette.push_back(Rgb{grey, grey, grey});
+    }
+  }
+  const tmsize_t line = TIFFScanlineSize(tif);
+  if (line < static_cast<tmsize_t>((static_cast<uint64_t>(l.width) * l.bits + 7) / 8)) return ERROR_FILE_CORRUPT;
+  std::vector<uint8_t> row(static_cast<size_t>(line));
+  for (uint32_t y = 0; y < l.height; ++y) {
+    if (TIFFReadScanline(tif, row.data(), y, 0) < 0 || file->cut_short) return ERROR_FILE_CORRUPT;
+    for (uint32_t x = 0; x < l.width; ++x) {
+      const size_t bit = static_cast<size_t>(x) * l.bits;
+      p->Set(static_cast<int>(x), static_cast<int>(y), (row[bit / 8] >> (8 - l.bits - bit % 8)) & most);
+    }
   }
   return SUCCESS;
 }
@@ -205,7 +241,7 @@ bool ProbeTiff(Bytes data, std::string_view, FILEINFO* info) {
   Tiff tif = Open(&file, "rm");
   if (!tif) return false;
   const Layout l = LayoutOf(tif.get());
-  Describe(info, FormatOf(l), l.width, l.height, l.Bilevel(tif.get()) ? 1 : 24);
+  Describe(info, FormatOf(l), l.width, l.height, l.Depth(tif.get()));
   return true;
 }
 
@@ -215,7 +251,9 @@ int ReadTiff(Bytes data, Picture* p) {
   if (!tif) return ERROR_FILE_CORRUPT;
   const Layout l = LayoutOf(tif.get());
   if (!SizeAllowed(l.width, l.height)) return ERROR_FILE_CORRUPT;
-  return l.Bilevel(tif.get()) ? ReadBilevel(tif.get(), &file, l, p) : ReadColour(tif.get(), l, p);
+  if (l.Bilevel(tif.get())) return ReadBilevel(tif.get(), &file, l, p);
+  if (l.Indexed(tif.get())) return ReadIndexed(tif.get(), &file, l, p);
+  return ReadColour(tif.get(), l, p);
 }
 
 int WriteTiff(const Raster& r, int format, std::vector<uint8_t>* out) {

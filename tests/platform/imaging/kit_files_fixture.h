@@ -67,6 +67,17 @@ inline Grid ColourGrid(int width = 48, int height = 32) {
   return g;
 }
 
+// Blocks of grey levels.
+inline Grid GreyGrid(int width = 40, int height = 24) {
+  Grid g{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int level = ((x / 8) * 3 + y / 8) * 255 / 14;
+      g.pixels.push_back(Colour{level, level, level});
+    }
+  return g;
+}
+
 inline bool IsBlackAndWhite(const Grid& g) {
   for (const Colour& c : g.pixels)
     if (c != kBlack && c != kWhite) return false;

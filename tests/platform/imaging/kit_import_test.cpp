@@ -13,7 +13,7 @@
 namespace zt::imaging::testing {
 namespace {
 
-enum class Source { kPage, kColour, kMacPaintPage, kWordWidePage };
+enum class Source { kPage, kColour, kGrey, kMacPaintPage, kWordWidePage };
 enum class Compare { kExact, kLossy };
 
 struct ImportCase {
@@ -63,7 +63,10 @@ const ImportCase kImports[] = {
      FILE_TIF_CCITT_G4, 1},
     {"tiff_lzw_colour", Source::kColour, {"convert", "{in}", "-compress", "LZW", "TIFF:{out}"}, "a.tif",
      FILE_TIF_OTHER, 24},
-    {"tiff_packbits", Source::kColour, {"pnmtotiff", "-packbits", "{in}"}, "a.tif", FILE_TIF_OTHER, 24},
+    {"tiff_packbits", Source::kColour, {"pnmtotiff", "-packbits", "-truecolor", "{in}"}, "a.tif", FILE_TIF_OTHER, 24},
+    {"tiff_palette", Source::kColour, {"pnmtotiff", "-lzw", "{in}"}, "a.tif", FILE_TIF_OTHER, 8},
+    {"tiff_grey", Source::kGrey, {"convert", "{in}", "-colorspace", "Gray", "-depth", "8", "-compress", "None", "TIFF:{out}"},
+     "a.tif", FILE_TIF, 8},
     {"jtf", Source::kColour, {"convert", "{in}", "-compress", "JPEG", "TIFF:{out}"}, "a.jtf", FILE_TIF_JPEG, 24,
      Compare::kLossy},
     {"jpg", Source::kColour, {"convert", "{in}", "JPEG:{out}"}, "a.jpg", FILE_JFIF, 24, Compare::kLossy},
@@ -84,6 +87,7 @@ class Import : public ::testing::TestWithParam<ImportCase> {
       case Source::kPage: return PageGrid();
       case Source::kMacPaintPage: return PageGrid(576, 720);
       case Source::kWordWidePage: return PageGrid(208, 97);
+      case Source::kGrey: return GreyGrid();
       default: return ColourGrid();
     }
   }
@@ -91,7 +95,7 @@ class Import : public ::testing::TestWithParam<ImportCase> {
   // The peer's file of the source; its path.
   std::string MakeFixture() {
     const ImportCase& c = GetParam();
-    const std::string in = folder_.PathOf(c.source == Source::kColour ? "source.ppm" : "source.pbm");
+    const std::string in = folder_.PathOf(IsBlackAndWhite(SourceGrid()) ? "source.pbm" : "source.ppm");
     WriteFileBytes(in, NetpbmOf(SourceGrid()));
     const std::string out = folder_.PathOf(c.file);
     RunPeer(c.command, in, out);
