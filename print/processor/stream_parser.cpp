@@ -20,8 +20,6 @@ constexpr std::array<uint8_t, 256> kReversed = [] {
   return table;
 }();
 
-constexpr uint8_t kWhiteLine[kMailBoxLineBytes] = {};
-
 }  // namespace
 
 bool StreamParser::Run() {
@@ -130,11 +128,14 @@ void StreamParser::StoreLine(const uint8_t* line) {
 }
 
 void StreamParser::StoreBlankLines(int64_t count) {
-  for (int64_t i = 0; i < count && lines_ < kMailBoxMaxLines; ++i) {
-    const int32_t before = lines_;
-    StoreLine(kWhiteLine);
-    if (lines_ == before) return;  // the block is full
-  }
+  // As many as the page and the block still hold, in one go.
+  const int64_t room = std::min<int64_t>(kMailBoxMaxLines - lines_,
+                                         (static_cast<int64_t>(kMailBoxPayloadBytes) - offset_) / kMailBoxLineBytes);
+  const int64_t n = std::max<int64_t>(0, std::min(count, room));
+  std::memset(box_->payload + offset_, 0, static_cast<size_t>(n * kMailBoxLineBytes));
+  offset_ += n * kMailBoxLineBytes;
+  lines_ += static_cast<int32_t>(n);
+  box_->length = static_cast<int32_t>(offset_);
 }
 
 StreamParser::Step StreamParser::EndPage() {
