@@ -2,6 +2,8 @@
 // the stand-in shell over the spooler's socket): the ends of a document
 // between reader and writer, and file mode with its hand-over to the
 // printer mailer of the job's user.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +46,9 @@ class PrintProcessorTest : public PrintPathTest {
     PrintPathTest::TearDown();
   }
 
-  static JobState Queue(const char* printer, const std::string& document, const std::string& stream) {
-    const DWORD id = SpoolerQueueJobAs(printer, CurrentUserName().c_str(), document.c_str(), stream.data(),
+  static JobState Queue(const char* printer, const std::string& document, const std::string& stream,
+                        const std::string& user = CurrentUserName()) {
+    const DWORD id = SpoolerQueueJobAs(printer, user.c_str(), document.c_str(), stream.data(),
                                        static_cast<DWORD>(stream.size()));
     EXPECT_NE(id, 0u) << GetLastError();
     return SpoolerJobWait(id);
@@ -161,8 +164,9 @@ TEST_F(PrintProcessorTest, AReaderKilledMidDocumentEndsTheJobAndTheNextStartsAtO
 // does and keeps them.
 class TestMailer {
  public:
-  TestMailer(std::string folder, int requests) : folder_(std::move(folder)) {
-    const std::string name = MailerPipeName(CurrentUserName());
+  TestMailer(std::string folder, int requests, const std::string& user = CurrentUserName())
+      : folder_(std::move(folder)) {
+    const std::string name = MailerPipeName(user);
     pipe_ = CreateNamedPipe(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_BYTE | PIPE_WAIT, 1,
                             2048, 2048, 1000, nullptr);
     EXPECT_NE(pipe_, INVALID_HANDLE_VALUE);
@@ -379,6 +383,77 @@ TEST(PrinterHandles, ClosingNoPrinterIsAccepted) {
   ZTPRINTER none = nullptr;
   EXPECT_EQ(ZTClosePrinter(&none), S_OK);
   EXPECT_EQ(ZTClosePrinter(nullptr), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// A job of another account than the spooler's ("nobody"): the account's
+// mailer reaches the spooler through the runtime group, as the setup
+// allows.
+class OtherAccountTest : public PrintProcessorTest {
+ protected:
+  void SetUp() override {
+    chmod(runtime_.path().c_str(), 0755);
+    chmod(temp_.path().c_str(), 0755);
+    ASSERT_EQ(chmod(shared_.path().c_str(), 01777), 0);
+    PrintProcessorTest::SetUp();
+  }
+  ScopedEnv group_{"ZT_RUNTIME_GROUP", "nogroup"};
+  ScratchDir shared_{"zt_print_shared"};
+  ScopedEnv folder_{"ZTMAPIPRTMP", shared_.path().string()};
+};
+
+TEST_F(OtherAccountTest, TheHandedFileIsGivenToTheJobsUser) {
+  Signal listening;
+  const pid_t mailer = Forked([&] {
+    const gid_t groups[] = {65534};
+    if (setgroups(1, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 90;
+    HANDLE pipe = CreateNamedPipe(MailerPipeName("nobody").c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1,
+                                  2048, 2048, 1000, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) return 91;
+    listening.Raise();
+    if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return 92;
+    PrinterMailerRequest request{};
+    DWORD read = 0;
+    if (!ReadFile(pipe, &request, sizeof request, &read, nullptr) || request.code != MAILER_SEND_FILE) return 93;
+    PrinterMailerReply reply{};
+    DWORD written = 0;
+    WriteFile(pipe, &reply, sizeof reply, &written, nullptr);
+    const std::string path = MailerFieldText(request.path);
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0 || info.st_uid != 65534 || (info.st_mode & 07777) != 0600) return 94;
+    // The mailer reads the file and deletes it when it has mailed it.
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return 95;
+    close(fd);
+    return unlink(path.c_str()) == 0 ? 0 : 96;
+  });
+  ASSERT_TRUE(listening.Await());
+  const DWORD id = SpoolerQueueJobAs("FAX MAPI Printer", "nobody", "theirs", TwoPageStream().data(),
+                                     static_cast<DWORD>(TwoPageStream().size()));
+  ASSERT_NE(id, 0u) << GetLastError();
+  EXPECT_EQ(SpoolerJobWait(id).end, JobEnd::kPrinted);
+  EXPECT_EQ(Reaped(mailer), 0);
+  EXPECT_TRUE(FilesIn(shared_.path().string()).empty());
+}
+
+// A pipe of the user's name that another account made is not the user's
+// mailer: nothing goes to it, and the file is deleted.
+TEST_F(OtherAccountTest, APipeOfTheUsersNameMadeByAnotherAccountIsRefused) {
+  {
+    // Named for nobody, but made by this process's account.
+    TestMailer impostor(files_.path().string(), 1, "nobody");
+    EXPECT_EQ(Queue("FAX MAPI Printer", "theirs", TwoPageStream(), "nobody").end, JobEnd::kFailed);
+    EXPECT_TRUE(impostor.Requests().empty());
+    // Lets the impostor's thread end, whether the refused call reached it
+    // or not.
+    HANDLE knock = NamedPipeConnect(MailerPipeName("nobody").c_str(), static_cast<uid_t>(-1));
+    if (knock && knock != INVALID_HANDLE_VALUE) CloseHandle(knock);
+  }
+  EXPECT_EQ(MessageBoxTakeRecords().size(), 1u) << "the hand-over's failed call";
+  EXPECT_TRUE(FilesIn(shared_.path().string()).empty());
 }
 
 }  // namespace
