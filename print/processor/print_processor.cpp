@@ -50,8 +50,12 @@ void FreeRecord(PrintProcessorRecord* record) {
 
 PrintProcessorRecord* ProcessorRecordOf(HANDLE handle) {
   auto* record = static_cast<PrintProcessorRecord*>(handle);
-  std::lock_guard<std::mutex> guard(RecordsLock());
-  return Records().count(record) && record->signature == kProcessorSignature ? record : nullptr;
+  {
+    std::lock_guard<std::mutex> guard(RecordsLock());
+    if (Records().count(record) && record->signature == kProcessorSignature) return record;
+  }
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
 }
 
 ZT_EXPORT BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, DWORD* needed,
@@ -112,19 +116,13 @@ ZT_EXPORT HANDLE OpenPrintProcessor(LPWSTR printer_name, PRINTPROCESSOROPENDATA*
 
 ZT_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
   PrintProcessorRecord* record = ProcessorRecordOf(handle);
-  if (!record) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!record) return FALSE;
   return PrintJob(record, document);
 }
 
 ZT_EXPORT BOOL ClosePrintProcessor(HANDLE handle) {
   PrintProcessorRecord* record = ProcessorRecordOf(handle);
-  if (!record) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!record) return FALSE;
   {
     std::lock_guard<std::mutex> guard(RecordsLock());
     Records().erase(record);
@@ -136,10 +134,7 @@ ZT_EXPORT BOOL ClosePrintProcessor(HANDLE handle) {
 
 ZT_EXPORT BOOL ControlPrintProcessor(HANDLE handle, DWORD command) {
   PrintProcessorRecord* record = ProcessorRecordOf(handle);
-  if (!record) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!record) return FALSE;
   auto resume = [record] {
     if (__atomic_fetch_and(&record->status, ~kProcessorPaused, __ATOMIC_ACQ_REL) & kProcessorPaused)
       SetEvent(record->pause_event);

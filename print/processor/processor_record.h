@@ -32,7 +32,7 @@ struct PrintProcessorRecord {
 };
 
 // The record behind a handle the spooler passes: one this library opened
-// and has not closed, null for anything else.
+// and has not closed; null with ERROR_INVALID_HANDLE for anything else.
 PrintProcessorRecord* ProcessorRecordOf(HANDLE handle);
 
 // Runs one job (PrintDocumentOnPrintProcessor) on its record.

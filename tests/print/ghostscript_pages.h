@@ -4,12 +4,10 @@
 #ifndef ZT_TESTS_PRINT_GHOSTSCRIPT_PAGES_H
 #define ZT_TESTS_PRINT_GHOSTSCRIPT_PAGES_H
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/base/process.h"
+#include "tests/platform/base/run_tool.h"
 
 inline std::vector<std::string> GhostscriptArguments(const std::string& path) {
   return {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pbmraw", "-r204x196", "-g1688x2200",
@@ -18,18 +16,9 @@ inline std::vector<std::string> GhostscriptArguments(const std::string& path) {
 
 // All pages of the file into *pbm; false when Ghostscript failed.
 inline bool GhostscriptPages(const std::string& path, std::string* pbm) {
-  ProcessPipe pipe;
-  if (!ProcessStartReading(GhostscriptArguments(path), "/dev/null", ProcessErrors::kDiscard, &pipe)) return false;
-  pbm->clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(pipe.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    pbm->append(buffer, static_cast<size_t>(n));
-  }
-  close(pipe.fd);
-  return ProcessWait(pipe.pid) == 0 && !pbm->empty();
+  ToolResult result = RunTool(GhostscriptArguments(path), ProcessErrors::kDiscard, "/dev/null");
+  *pbm = std::move(result.output);
+  return result.status == 0 && !pbm->empty();
 }
 
 #endif

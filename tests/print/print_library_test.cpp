@@ -2,7 +2,6 @@
 // print processor: documents printed by the stand-in shell and driver
 // reach the server page by page.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "common/bitmap/bitmap.h"
 #include "platform/base/kernel_objects.h"
-#include "platform/base/process.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/spool_client.h"
 #include "tests/print/ghostscript_pages.h"
@@ -75,16 +73,7 @@ std::string BitmapPbm(const Bitmap* bitmap) {
 
 // The differing pixels ImageMagick's compare counts between two images.
 std::string DifferingPixels(const std::string& a, const std::string& b) {
-  ProcessPipe pipe;
-  if (!ProcessStartReading({"compare", "-metric", "AE", a, b, "null:"}, "/dev/null", ProcessErrors::kMerge, &pipe))
-    return "compare did not start";
-  std::string out;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(pipe.fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  close(pipe.fd);
-  ProcessWait(pipe.pid);
-  return out;
+  return RunTool({"compare", "-metric", "AE", a, b, "null:"}).output;
 }
 
 const char kThreePages[] =
@@ -185,7 +174,7 @@ TEST_P(Texts, GoUpAsOneBlockOfTheirFormat) {
   if (!GetParam().format) {
     EXPECT_EQ(counter, 4);
     EXPECT_TRUE(stored.empty());
-    EXPECT_EQ(Calls(60), 0);
+    EXPECT_EQ(Calls("alpha", 60), 0);
     return;
   }
   EXPECT_EQ(counter, 5);
@@ -242,7 +231,7 @@ TEST_F(PrintLibraryTest, ALargePageGoesUpInBlocksOfTheBlockSize) {
   const std::string file = Write("large.pbm", PbmBytes({page}));
   int32_t counter = 0;
   ASSERT_EQ(Print(file, 1, &counter), S_OK);
-  EXPECT_EQ(Calls(60), 61);
+  EXPECT_EQ(Calls("alpha", 60), 61);
   EXPECT_EQ(Stored().at({1, 0}), compressed) << "byte for byte";
 }
 

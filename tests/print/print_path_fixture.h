@@ -14,47 +14,32 @@
 #include <vector>
 
 #include "common/bitmap/bitmap.h"
-#include "common/rpc/rpc_client.h"
-#include "common/rpc/rpc_program.h"
-#include "common/rpc/rpc_runtime.h"
 #include "common/stubs/program_numbers.h"
 #include "print/driver/driver_stream.h"
 #include "print/prlib/ztprlib.h"
 #include "tests/platform/base/scoped_env.h"
 #include "tests/platform/base/scratch_folder.h"
 #include "tests/platform/spool/spooler_folders.h"
-#include "tests/server/test_server.h"
+#include "tests/server/server_fixture.h"
 
 inline constexpr char kUser[] = "alice";
 inline constexpr int32_t kDocument = 7;
 
-class PrintPathTest : public testing::Test {
+class PrintPathTest : public zttest::ServerTest {
  protected:
   static void SetUpTestSuite() {
     // Read once per process by the library: short, so that time-outs end
     // the tests soon, and long enough for a loaded machine.
     setenv("ZTMAPI_PRINTER_TIMEOUT", "5", 1);
-    zttest::UseProcessOffset();
-    RpcInit();
-    std::string error;
-    server_ = zttest::TestServer::Start(zttest::ServerOptions{{"127.0.0.1"}, zttest::ProcessOffset()}, &error).release();
-    ASSERT_NE(server_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    RpcCleanup();
+    ServerTest::SetUpTestSuite();
   }
 
   void SetUp() override {
-    ASSERT_NE(server_, nullptr);
-    server_->ClearFaults();
-    server_->WithHost("127.0.0.1", [](zttest::HostState& h) {
-      h = zttest::HostState{};
-      h.address = "127.0.0.1";
+    ASSERT_NO_FATAL_FAILURE(ServerTest::SetUp());
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) {
       h.store.Owner(kUser).documents[kDocument] = zttest::StoredDocument{};
     });
-    client_ = RpcClntCreate("127.0.0.1", RpcProgramNumber(ALPHA_PROGRAM), SERVER_PROGRAM_VERSION, "tcp");
+    client_ = Connect("tcp", ALPHA_PROGRAM);
     ASSERT_NE(client_, nullptr);
     ASSERT_EQ(ZTOpenPrinter(&printer_), S_OK);
   }
@@ -71,17 +56,12 @@ class PrintPathTest : public testing::Test {
 
   // The document's stored pages: (page, format) -> bytes.
   std::map<std::pair<short, short>, std::vector<uint8_t>> Stored() {
-    return server_->ReadHost<std::map<std::pair<short, short>, std::vector<uint8_t>>>(
-        "127.0.0.1", [](zttest::HostState& h) {
+    return server().ReadHost<std::map<std::pair<short, short>, std::vector<uint8_t>>>(
+        zttest::kHost, [](zttest::HostState& h) {
           const zttest::StoredDocument* d = h.store.Find(kUser, kDocument);
           return d ? d->pages : std::map<std::pair<short, short>, std::vector<uint8_t>>{};
         });
   }
-  int Calls(uint32_t procedure) {
-    return server_->ReadHost<int>("127.0.0.1", [&](zttest::HostState& h) { return h.CallCount("alpha", procedure); });
-  }
-  static zttest::TestServer& server() { return *server_; }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     WriteFileBytes(files_.PathOf(name), bytes);
     return files_.PathOf(name);
@@ -94,9 +74,6 @@ class PrintPathTest : public testing::Test {
   ScratchDir files_{"zt_print_files"};
   RpcClient* client_ = nullptr;
   ZTPRINTER printer_ = nullptr;
-
- private:
-  static inline zttest::TestServer* server_ = nullptr;
 };
 
 // A PBM file's bytes of the pages.

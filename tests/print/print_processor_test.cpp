@@ -17,7 +17,7 @@
 
 #include "platform/base/kernel_objects.h"
 #include "platform/base/message_box.h"
-#include "platform/base/process.h"
+#include "tests/platform/base/run_tool.h"
 #include "platform/base/system_folders.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/spool_service.h"
@@ -205,17 +205,7 @@ class TestMailer {
   std::thread thread_;
 };
 
-std::string Output(const std::vector<std::string>& argv) {
-  ProcessPipe pipe;
-  if (!ProcessStartReading(argv, "/dev/null", ProcessErrors::kMerge, &pipe)) return "did not start";
-  std::string out;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipe.fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  close(pipe.fd);
-  ProcessWait(pipe.pid);
-  return out;
-}
+std::string Output(const std::vector<std::string>& argv) { return RunTool(argv).output; }
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -370,7 +360,7 @@ TEST_P(RefusedArguments, AreInvalidBeforeAnythingStarts) {
                             &counter, 1, FALSE),
             E_INVALIDARG);
   EXPECT_EQ(OpenEvent(SYNCHRONIZE, FALSE, kPrinterEventName), nullptr);
-  EXPECT_EQ(Calls(60), 0);
+  EXPECT_EQ(Calls("alpha", 60), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedArguments,
