@@ -1,6 +1,9 @@
 #include "platform/base/clock.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <ctime>
 
@@ -8,6 +11,16 @@ namespace {
 
 std::atomic<bool> g_fixed{false};
 std::atomic<int64_t> g_fixed_ns{0};
+// Wakes the sleepers of a fixed clock when it moves or is released.
+std::mutex g_sleep_lock;
+std::condition_variable g_moved;
+std::condition_variable g_sleeping;
+int g_sleepers = 0;
+
+void NotifyMoved() {
+  std::lock_guard<std::mutex> hold(g_sleep_lock);
+  g_moved.notify_all();
+}
 
 }  // namespace
 
@@ -46,6 +59,7 @@ void ClockFix(std::chrono::system_clock::time_point at) {
   g_fixed_ns.store(std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count(),
                    std::memory_order_relaxed);
   g_fixed.store(true, std::memory_order_release);
+  NotifyMoved();
 }
 
 bool ClockFixLocal(const LocalTime& local) {
@@ -63,6 +77,38 @@ bool ClockFixLocal(const LocalTime& local) {
   return true;
 }
 
-void ClockRelease() { g_fixed.store(false, std::memory_order_release); }
+void ClockRelease() {
+  g_fixed.store(false, std::memory_order_release);
+  NotifyMoved();
+}
+
+void ClockAdvance(std::chrono::milliseconds by) {
+  if (!ClockIsFixed()) return;
+  ClockFix(ClockNow() + by);
+}
+
+void Sleep(DWORD ms) {
+  if (ms == 0) return;
+  if (!ClockIsFixed()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const auto until = ClockNow() + std::chrono::milliseconds(ms);
+  std::unique_lock<std::mutex> hold(g_sleep_lock);
+  ++g_sleepers;
+  g_sleeping.notify_all();
+  g_moved.wait(hold, [&] { return !ClockIsFixed() || ClockNow() >= until; });
+  --g_sleepers;
+}
+
+int ClockSleepers() {
+  std::lock_guard<std::mutex> hold(g_sleep_lock);
+  return g_sleepers;
+}
+
+bool ClockAwaitSleepers(int count, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> hold(g_sleep_lock);
+  return g_sleeping.wait_for(hold, timeout, [&] { return g_sleepers >= count; });
+}
 
 bool ClockIsFixed() { return g_fixed.load(std::memory_order_acquire); }

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "platform/base/win_types.h"
+
 // A broken-down local time; month 1..12, day 1..31.
 struct LocalTime {
   int year = 1970;
@@ -37,6 +39,22 @@ void ClockRelease();
 // True while the clock is fixed (what waits on it, such as timers, must then
 // be moved on by whoever fixed it).
 bool ClockIsFixed();
+
+// Moves a fixed clock on by the given time (waking what sleeps on it); no
+// effect on a running clock.
+void ClockAdvance(std::chrono::milliseconds by);
+
+// Waits ms milliseconds of the clock: of real time while it runs; while it
+// is fixed, until somebody has moved it on that far (or released it).
+void Sleep(DWORD ms);
+
+// How many threads sleep on the fixed clock now, so a test can move it on
+// once the sleep it means has begun.
+int ClockSleepers();
+
+// Waits (for real, briefly yielding) until at least count threads sleep on
+// the fixed clock; false when that has not happened within timeout.
+bool ClockAwaitSleepers(int count, std::chrono::milliseconds timeout);
 
 #pragma GCC visibility pop
 #endif

@@ -260,6 +260,15 @@ HANDLE NamedPipeConnect(const char* name, uid_t server_user);
 // signalled when it ends; null when it cannot start.
 HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv);
 
+// Creation flags of ProcessCreateIn.
+inline constexpr DWORD CREATE_NEW_PROCESS_GROUP = 0x00000200;
+
+// As ProcessCreate, started in folder (the caller's when null or empty) and,
+// with CREATE_NEW_PROCESS_GROUP, as the leader of a process group of its own
+// (a terminal's interrupt then no longer reaches it). Other flags are
+// accepted and ignored. Null when it cannot start, in the folder too.
+HANDLE ProcessCreateIn(const char* path, const std::vector<std::string>& argv, DWORD flags, const char* folder);
+
 // The process's exit code, or STILL_ACTIVE while it runs: the whole 32-bit
 // code a child of ProcessCreate gave ExitProcess, else its 8-bit exit
 // status. A process killed by a signal reports 128 + the signal number, one

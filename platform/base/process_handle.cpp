@@ -186,6 +186,10 @@ void ExitProcess(UINT code) {
 }
 
 HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv) {
+  return ProcessCreateIn(path, argv, 0, nullptr);
+}
+
+HANDLE ProcessCreateIn(const char* path, const std::vector<std::string>& argv, DWORD flags, const char* folder) {
   if (!path || !*path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -220,9 +224,17 @@ HANDLE ProcessCreate(const char* path, const std::vector<std::string>& argv) {
     environment.push_back(nullptr);
   }
   posix_spawn_file_actions_addclosefrom_np(&actions, child_end >= 0 ? zt_kernel::kExitCodeFd + 1 : 3);
+  if (folder && *folder) posix_spawn_file_actions_addchdir_np(&actions, folder);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (flags & CREATE_NEW_PROCESS_GROUP) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
-  const int failed =
-      posix_spawn(&pid, path, &actions, nullptr, vector.data(), child_end >= 0 ? environment.data() : environ);
+  const int failed = posix_spawn(&pid, path, &actions, &attributes, vector.data(),
+                                 child_end >= 0 ? environment.data() : environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (child_end >= 0) close(child_end);
   if (failed != 0) {

@@ -15,24 +15,7 @@ using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
 using LPBYTE = BYTE*;
 
-inline constexpr DWORD ERROR_INVALID_LEVEL = 124;
-inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
-inline constexpr DWORD ERROR_DLL_NOT_FOUND = 1157;
-inline constexpr DWORD ERROR_CANTREAD = 1012;
-inline constexpr DWORD ERROR_CAN_NOT_COMPLETE = 1003;
-inline constexpr DWORD ERROR_CANTWRITE = 1013;
-inline constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
-inline constexpr DWORD ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
-inline constexpr DWORD ERROR_UNKNOWN_PRINTPROCESSOR = 1798;
-inline constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
-inline constexpr DWORD ERROR_INVALID_DATATYPE = 1804;
-inline constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
-inline constexpr DWORD ERROR_UNKNOWN_PRINT_MONITOR = 3000;
-inline constexpr DWORD ERROR_PRINT_MONITOR_IN_USE = 3008;
-inline constexpr DWORD ERROR_PRINT_CANCELLED = 63;
-inline constexpr DWORD ERROR_CANCELLED = 1223;
-inline constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
-inline constexpr DWORD ERROR_SERVICE_ALREADY_RUNNING = 1056;
+// Its error codes are the platform's (platform/base/win_error.h).
 
 struct DOC_INFO_1W {
   LPWSTR pDocName;
