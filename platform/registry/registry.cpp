@@ -186,7 +186,7 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
-  return UpdateOpenKey(key, [&](Key& k, bool* changed) {
+  return UpdateOpenKey(key, [&](Key& k, bool* changed) -> LONG {
     zt::registry::Value& v = k.values[name ? name : ""];
     v.type = type;
     v.data.assign(data, data + size);
@@ -197,7 +197,7 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* da
 
 LONG RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  return ReadOpenKey(key, [&](const Key& k) {
+  return ReadOpenKey(key, [&](const Key& k) -> LONG {
     auto it = k.values.find(name ? name : "");
     if (it == k.values.end()) return ERROR_FILE_NOT_FOUND;
     return CopyData(it->second, type, data, size);
@@ -205,7 +205,7 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data
 }
 
 LONG RegDeleteValue(HKEY key, const char* name) {
-  return UpdateOpenKey(key, [&](Key& k, bool* changed) {
+  return UpdateOpenKey(key, [&](Key& k, bool* changed) -> LONG {
     *changed = k.values.erase(name ? name : "") > 0;
     return *changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
@@ -218,7 +218,7 @@ LONG DeleteKey(HKEY key, const char* subKey, bool tree) {
   Path path;
   LONG rc = ResolveSub(key, subKey, &root, &path);
   if (rc != ERROR_SUCCESS) return rc;
-  return zt::registry::UpdateRoot(root, [&](Key& top, bool* changed) {
+  return zt::registry::UpdateRoot(root, [&](Key& top, bool* changed) -> LONG {
     Key* target = zt::registry::FindKey(top, path);
     if (!target) return MissingKey(key, subKey);
     if (tree && (!subKey || path.empty())) {
@@ -248,7 +248,7 @@ LONG RegDeleteTree(HKEY key, const char* subKey) { return DeleteKey(key, subKey,
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD*, char* keyClass,
                   DWORD* classChars, FILETIME* lastWrite) {
-  return ReadOpenKey(key, [&](const Key& k) {
+  return ReadOpenKey(key, [&](const Key& k) -> LONG {
     if (index >= k.subkeys.size()) return ERROR_NO_MORE_ITEMS;
     auto it = std::next(k.subkeys.begin(), index);
     LONG r = CopyName(it->first, name, nameChars);
@@ -263,7 +263,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD*, c
 LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameChars, DWORD*, DWORD* type,
                   BYTE* data, DWORD* dataSize) {
   if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-  return ReadOpenKey(key, [&](const Key& k) {
+  return ReadOpenKey(key, [&](const Key& k) -> LONG {
     if (index >= k.values.size()) return ERROR_NO_MORE_ITEMS;
     auto it = std::next(k.values.begin(), index);
     LONG r = CopyName(it->first, name, nameChars);
@@ -276,7 +276,7 @@ LONG RegQueryInfoKey(HKEY key, char* keyClass, DWORD* classChars, DWORD*, DWORD*
                      DWORD* maxSubKeyChars, DWORD* maxClassChars, DWORD* values,
                      DWORD* maxValueNameChars, DWORD* maxValueBytes, DWORD* securityBytes,
                      FILETIME* lastWrite) {
-  return ReadOpenKey(key, [&](const Key& k) {
+  return ReadOpenKey(key, [&](const Key& k) -> LONG {
     size_t maxKey = 0, maxName = 0, maxData = 0;
     for (const auto& [n, sub] : k.subkeys) maxKey = std::max(maxKey, n.size());
     for (const auto& [n, v] : k.values) {
