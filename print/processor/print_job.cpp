@@ -58,13 +58,15 @@ class JobEvents : public ParserEvents {
   }
 
  private:
-  // Waits while the reader holds the mutex and has not taken the page; false
-  // when the reader has gone or stopped.
+  // Waits while the reader holds the mutex and has not taken the page (or
+  // until the job is cancelled); false when the reader has gone or stopped.
   bool ReaderReady() {
     for (;;) {
       const int32_t state = MailBoxGetState(box_);
       if (state == MAILBOX_EMPTY) return true;
-      if (state != MAILBOX_PAGE_READY || (RecordStatus(record_) & kProcessorAborted)) return false;
+      if (state != MAILBOX_PAGE_READY) return false;
+      // A cancel while the reader has the page: the block says so next.
+      if (RecordStatus(record_) & kProcessorAborted) return true;
       const DWORD probe = WaitForSingleObject(printer_mutex_, 1);
       if (probe == WAIT_TIMEOUT) continue;
       // The probe took the mutex: the reader has gone. Keeping it would

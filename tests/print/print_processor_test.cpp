@@ -10,11 +10,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/dynamic_library.h"
 #include "platform/base/kernel_objects.h"
 #include "platform/base/message_box.h"
 #include "tests/platform/base/run_tool.h"
@@ -444,6 +446,100 @@ TEST_F(OtherAccountTest, APipeOfTheUsersNameMadeByAnotherAccountIsRefused) {
   }
   EXPECT_EQ(MessageBoxTakeRecords().size(), 1u) << "the hand-over's failed call";
   EXPECT_TRUE(FilesIn(shared_.path().string()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The processor's exports called as the spooler calls them.
+class ProcessorExports : public PrintProcessorTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrintProcessorTest::SetUp());
+    library_ = DynamicLibraryOpen(ZT_PROCESSOR);
+    ASSERT_NE(library_, nullptr);
+    enum_ = reinterpret_cast<EnumPrintProcessorDatatypesWFn>(DynamicLibrarySymbol(library_, "EnumPrintProcessorDatatypesW"));
+    open_ = reinterpret_cast<OpenPrintProcessorFn>(DynamicLibrarySymbol(library_, "OpenPrintProcessor"));
+    print_ = reinterpret_cast<PrintDocumentOnPrintProcessorFn>(DynamicLibrarySymbol(library_, "PrintDocumentOnPrintProcessor"));
+    close_ = reinterpret_cast<ClosePrintProcessorFn>(DynamicLibrarySymbol(library_, "ClosePrintProcessor"));
+    control_ = reinterpret_cast<ControlPrintProcessorFn>(DynamicLibrarySymbol(library_, "ControlPrintProcessor"));
+    ASSERT_TRUE(enum_ && open_ && print_ && close_ && control_);
+  }
+  void TearDown() override {
+    if (library_) DynamicLibraryClose(library_);
+    PrintProcessorTest::TearDown();
+  }
+
+  void* library_ = nullptr;
+  EnumPrintProcessorDatatypesWFn enum_ = nullptr;
+  OpenPrintProcessorFn open_ = nullptr;
+  PrintDocumentOnPrintProcessorFn print_ = nullptr;
+  ClosePrintProcessorFn close_ = nullptr;
+  ControlPrintProcessorFn control_ = nullptr;
+};
+
+TEST_F(ProcessorExports, ListTheOneDatatypeRaw) {
+  DWORD needed = 0, count = 9;
+  BYTE small[4];
+  EXPECT_FALSE(enum_(nullptr, nullptr, 1, small, sizeof small, &needed, &count));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(needed, sizeof(DATATYPES_INFO_1W) + sizeof(u"RAW"));
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(enum_(nullptr, nullptr, 1, buffer.data(), needed, &needed, &count));
+  EXPECT_EQ(count, 1u);
+  const auto* entry = reinterpret_cast<const DATATYPES_INFO_1W*>(buffer.data());
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(entry->pName)), u"RAW");
+}
+
+TEST_F(ProcessorExports, RefuseWhatIsNoOpenProcessor) {
+  std::u16string printer = u"InternalFPR";
+  SetLastError(0);
+  EXPECT_EQ(open_(reinterpret_cast<LPWSTR>(printer.data()), nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  // A record's look-alike is not one the processor opened.
+  uint32_t fake[32] = {0x5051};
+  const std::vector<std::function<BOOL()>> calls = {[&] { return close_(fake); },
+                                                    [&] { return control_(fake, JOB_CONTROL_PAUSE); },
+                                                    [&] { return print_(fake, nullptr); }};
+  for (const auto& call : calls) {
+    SetLastError(0);
+    EXPECT_FALSE(call());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  }
+  std::u16string datatype = u"RAW";
+  std::u16string document = u"doc";
+  PRINTPROCESSOROPENDATA data{nullptr, reinterpret_cast<LPWSTR>(datatype.data()), nullptr,
+                              reinterpret_cast<LPWSTR>(document.data()), 1, nullptr, nullptr};
+  HANDLE opened = open_(reinterpret_cast<LPWSTR>(printer.data()), &data);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FALSE(control_(opened, 9)) << "no such command";
+  EXPECT_TRUE(control_(opened, JOB_CONTROL_PAUSE));
+  EXPECT_TRUE(control_(opened, JOB_CONTROL_RESUME));
+  EXPECT_TRUE(close_(opened));
+  EXPECT_FALSE(close_(opened)) << "closed already";
+}
+
+// A cancel while the page waits for its reader: the block says aborted and
+// the job ends.
+TEST_F(PrintProcessorTest, ACancelledJobAbortsTheMailbox) {
+  HANDLE mutex = CreatePrinterMutex();
+  HANDLE event = CreatePrinterEvent();
+  ASSERT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
+  const std::string stream = TwoPageStream();
+  const DWORD id = SpoolerQueueJobAs("InternalFPR", CurrentUserName().c_str(), "cancelled", stream.data(),
+                                     static_cast<DWORD>(stream.size()));
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(WaitForSingleObject(event, 60000), WAIT_OBJECT_0);
+  MailBoxHandle box{};
+  ASSERT_TRUE(OpenMailBox(&box, false, false));
+  EXPECT_TRUE(SpoolerJobControl(id, JOB_CONTROL_CANCEL));
+  EXPECT_EQ(SpoolerJobWait(id).end, JobEnd::kCancelled);
+  EXPECT_EQ(MailBoxGetState(box.box), MAILBOX_ABORTED);
+  CloseMailBox(&box);
+  ReleaseMutex(mutex);
+  CloseHandle(event);
+  CloseHandle(mutex);
 }
 
 }  // namespace
