@@ -14,7 +14,7 @@ void TraceLine(const char* text) {
   if (PropTraceOn()) TracePrintf(__FILE__, __LINE__, 2, "%s", text);
 }
 void TraceResult(HRESULT hr) {
-  if (PropTraceOn()) TracePrintf(__FILE__, __LINE__, 2, "hRes = %lx\n", static_cast<unsigned long>(hr));
+  if (PropTraceOn()) TracePrintf(__FILE__, __LINE__, 2, "hRes = %lx\n", Hr32(hr));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ HRESULT CMyPropData::Init() {
                            nullptr, &m_lpInner);
   if (FAILED(hr)) {
     TracePrintf(__FILE__, __LINE__, 0, "CreateIProp FAILED!!!!!!, hResult = %lx !!!!!\n",
-                static_cast<unsigned long>(hr));
+                Hr32(hr));
     return hr;
   }
   SPropValue signature{};

@@ -6,6 +6,7 @@
 #include "common/catalog/lang.h"
 #include "common/trace/trace.h"
 #include "mapi/providers/library_state.h"
+#include "mapi/providers/trace_aids.h"
 #include "platform/com/ansi.h"
 
 namespace {
@@ -25,7 +26,7 @@ HRESULT CopyMore(const void* bytes, size_t size, void* parent, LPSTR* out) {
   void* copy = nullptr;
   HRESULT hr = gAllocMore(static_cast<ULONG>(size), parent, &copy);
   if (FAILED(hr)) {
-    TracePrintf(__FILE__, __LINE__, 0, "gAllocMore() failed, hResult = %lx\n", static_cast<unsigned long>(hr));
+    TracePrintf(__FILE__, __LINE__, 0, "gAllocMore() failed, hResult = %lx\n", Hr32(hr));
     return hr;
   }
   std::memcpy(copy, bytes, size);
@@ -51,7 +52,7 @@ HRESULT IsMyError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMapiError) {
   void* block = nullptr;
   HRESULT hr = gAllocBuff(sizeof(MAPIERROR), &block);
   if (FAILED(hr)) {
-    TracePrintf(__FILE__, __LINE__, 0, "gAllocBuff() failed, hResult = %lx\n", static_cast<unsigned long>(hr));
+    TracePrintf(__FILE__, __LINE__, 0, "gAllocBuff() failed, hResult = %lx\n", Hr32(hr));
     return hr;
   }
   auto* error = static_cast<MAPIERROR*>(block);

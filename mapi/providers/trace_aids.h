@@ -9,6 +9,9 @@
 #include "platform/mapi/mapi_memory.h"
 #include "platform/mapi/property.h"
 
+// A result's 32 bits for "%lx", as the trace shows them on every platform.
+inline unsigned long Hr32(HRESULT hr) { return static_cast<unsigned long>(static_cast<ULONG>(hr)); }
+
 // One standard property tag and its name.
 struct PropName {
   ULONG ulPropTag;

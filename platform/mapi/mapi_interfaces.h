@@ -182,6 +182,22 @@ struct IMessage : IMAPIProp {
 };
 using LPMESSAGE = IMessage*;
 
+// Containers of entries (address-book containers among them).
+struct IMAPIContainer : IMAPIProp {
+  virtual HRESULT GetContentsTable(ULONG ulFlags, LPMAPITABLE* lppTable) = 0;
+  virtual HRESULT GetHierarchyTable(ULONG ulFlags, LPMAPITABLE* lppTable) = 0;
+  virtual HRESULT OpenEntry(ULONG cbEntryID, LPENTRYID lpEntryID, LPCIID lpInterface, ULONG ulFlags,
+                            ULONG* lpulObjType, LPUNKNOWN* lppUnk) = 0;
+  virtual HRESULT SetSearchCriteria(LPSRestriction lpRestriction, LPENTRYLIST lpContainerList,
+                                    ULONG ulSearchFlags) = 0;
+  virtual HRESULT GetSearchCriteria(ULONG ulFlags, LPSRestriction* lppRestriction,
+                                    LPENTRYLIST* lppContainerList, ULONG* lpulSearchState) = 0;
+
+ protected:
+  ~IMAPIContainer() = default;
+};
+using LPMAPICONTAINER = IMAPIContainer*;
+
 // Display-table controls (buttons) and their state.
 inline constexpr ULONG MAPI_ENABLED = 0x00000000;
 inline constexpr ULONG MAPI_DISABLED = 0x00000001;
@@ -205,6 +221,7 @@ ZT_COM_INTERFACE_TRAITS(ITableData, IID_IMAPITableData, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IAttach, IID_IAttachment, IMAPIProp)
 ZT_COM_INTERFACE_TRAITS(IMessage, IID_IMessage, IMAPIProp)
 ZT_COM_INTERFACE_TRAITS(IMAPIControl, IID_IMAPIControl, IUnknown)
+ZT_COM_INTERFACE_TRAITS(IMAPIContainer, IID_IMAPIContainer, IMAPIProp)
 
 // A new in-memory property data object (one reference) in *lppPropData;
 // lpInterface must be null or IID_IMAPIPropData. Its values come from

@@ -21,7 +21,7 @@ inline constexpr const char* kCatalog =
     "LabelTitle: Fax-Verbindung\n"
     "LabelMustRestart: Bitte neu starten (Ger\xE4t)\n"
     "LabelNetworkError: Netzwerkfehler\n"
-    "LabelNoEntry: (keiner)\n"
+    "LabelNoEntry: (- keiner -)\n"
     "PageLogin: Anmeldung\n"
     "LoginStatic1: Server:\n";
 
