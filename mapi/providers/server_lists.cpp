@@ -84,6 +84,24 @@ void TraceCallFailure(RpcClient* client, const char* procedure) {
   TracePrintf(__FILE__, __LINE__, 0, "%s\n", RpcClntErrorText(client, procedure).c_str());
 }
 
+// The rows {id, name} of a list whose records carry both, the list freed;
+// false when the call failed.
+template <class Result, class Node, class Record>
+bool IdNameRows(Result* result, bool_t (*routine)(XDR*, Result*), Record Node::*record, size_t keySize,
+                RpcClient* client, const char* procedure, std::vector<ListRow>* rows) {
+  if (result == nullptr) {
+    TraceCallFailure(client, procedure);
+    return false;
+  }
+  for (const Node* node = result->list; node != nullptr; node = node->next) {
+    ListRow row{std::string(keySize, '\0'), Field((node->*record).comment)};
+    PutField(row.key, 0, (node->*record).name);
+    rows->push_back(std::move(row));
+  }
+  xdr_free(ztxdr::Proc(routine), reinterpret_cast<char*>(result));
+  return true;
+}
+
 }  // namespace
 
 HRESULT BuildUserTable(CSession* pSession, LPMAPITABLE* lppView, BOOL fNoEntry, ULONG ulKeyTag) {
@@ -108,38 +126,18 @@ HRESULT BuildUserTable(CSession* pSession, LPMAPITABLE* lppView, BOOL fNoEntry, 
 }
 
 HRESULT BuildGroupTable(CSession* pSession, LPMAPITABLE* lppView, BOOL fNoEntry) {
-  return BuildListTable(pSession, lppView, fNoEntry, PR_ZT_GROUP_KEY, sizeof(GroupKey),
-                        [](RpcClient* client, auto* rows) {
-                          a_get_groups_o* groups = a_get_groups_1(nullptr, client);
-                          if (groups == nullptr) {
-                            TraceCallFailure(client, "a_get_groups_1");
-                            return false;
-                          }
-                          for (const o_group_node* node = groups->list; node != nullptr; node = node->next) {
-                            ListRow row{std::string(sizeof(GroupKey), '\0'), Field(node->group.comment)};
-                            PutField(row.key, 0, node->group.name);
-                            rows->push_back(std::move(row));
-                          }
-                          xdr_free(ztxdr::Proc(xdr_a_get_groups_o), reinterpret_cast<char*>(groups));
-                          return true;
-                        });
+  return BuildListTable(pSession, lppView, fNoEntry, PR_ZT_GROUP_KEY, sizeof(GroupKey), [](RpcClient* client, auto* rows) {
+    return IdNameRows(a_get_groups_1(nullptr, client), xdr_a_get_groups_o, &o_group_node::group, sizeof(GroupKey),
+                      client, "a_get_groups_1", rows);
+  });
 }
 
 HRESULT BuildPrinterTable(CSession* pSession, LPMAPITABLE* lppView, BOOL fNoEntry) {
   return BuildListTable(pSession, lppView, fNoEntry, PR_ZT_PRINTER_KEY, sizeof(PrinterKey),
                         [](RpcClient* client, auto* rows) {
-                          a_get_printer_llb_o* printers = a_get_printer_llb_blocks(client);
-                          if (printers == nullptr) {
-                            TraceCallFailure(client, "a_get_printer_ll_1");
-                            return false;
-                          }
-                          for (const o_printer_node* node = printers->list; node != nullptr; node = node->next) {
-                            ListRow row{std::string(sizeof(PrinterKey), '\0'), Field(node->printer.comment)};
-                            PutField(row.key, 0, node->printer.name);
-                            rows->push_back(std::move(row));
-                          }
-                          xdr_free(ztxdr::Proc(xdr_a_get_printer_llb_o), reinterpret_cast<char*>(printers));
-                          return true;
+                          return IdNameRows(a_get_printer_llb_blocks(client), xdr_a_get_printer_llb_o,
+                                            &o_printer_node::printer, sizeof(PrinterKey), client,
+                                            "a_get_printer_ll_1", rows);
                         });
 }
 

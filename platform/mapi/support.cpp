@@ -1,5 +1,6 @@
 #include "platform/mapi/support.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -16,6 +17,8 @@ HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid) {
 }
 
 namespace {
+
+std::atomic<ConfigSheetRunner> gConfigSheet{nullptr};
 
 // Whether uid is the section of another service of the profile or of one of
 // its providers: a provider reads its own settings, never another's.
@@ -147,14 +150,19 @@ class __attribute__((visibility("hidden"))) SupportObject final
     SupportHost* host = Host();
     return host ? host->StatusRecips(this, message, list) : MAPI_E_NO_SUPPORT;
   }
+  HRESULT DoConfigPropsheet(ULONG ui, ULONG flags, LPSTR title, LPMAPITABLE table, LPMAPIPROP props,
+                            ULONG top) override {
+    ConfigSheetRunner runner = gConfigSheet.load();
+    return runner ? runner(ui, flags, title, table, props, top) : No();
+  }
   HRESULT NewUID(LPMAPIUID uid) override {
     if (uid == nullptr) return MAPI_E_INVALID_PARAMETER;
     *uid = zt::mapi::NewUid();
     return S_OK;
   }
 
-  // Not built here: the address book and the property sheets come with
-  // their own subsystems, the rest no provider of ours calls.
+  // Not built here: the address book comes with its own subsystem, the
+  // rest no provider of ours calls.
   HRESULT RegisterPreprocessor(LPMAPIUID, LPSTR, LPSTR, LPSTR, LPSTR, ULONG) override { return No(); }
   HRESULT MakeInvalid(ULONG, LPVOID, ULONG, ULONG) override { return No(); }
   HRESULT SpoolerYield(ULONG) override { return No(); }
@@ -167,9 +175,6 @@ class __attribute__((visibility("hidden"))) SupportObject final
                   ULONG) override { return No(); }
   HRESULT NewEntry(ULONG, ULONG, ULONG, LPENTRYID, ULONG, LPENTRYID, ULONG*,
                    LPENTRYID*) override { return No(); }
-  HRESULT DoConfigPropsheet(ULONG, ULONG, LPSTR, LPMAPITABLE, LPMAPIPROP, ULONG) override {
-    return No();
-  }
   HRESULT CopyMessages(LPCIID, LPVOID, LPENTRYLIST, LPCIID, LPVOID, ULONG, LPMAPIPROGRESS,
                        ULONG) override { return No(); }
   HRESULT CopyFolder(LPCIID, LPVOID, ULONG, LPENTRYID, LPCIID, LPVOID, LPSTR, ULONG,
@@ -210,6 +215,7 @@ HRESULT CreateSupportObject(const SupportScope& scope, SupportHost* host, Suppor
   return *out ? S_OK : MAPI_E_NOT_ENOUGH_MEMORY;
 }
 IMAPISupport* AsSupport(SupportObject* support) { return support; }
+void SetConfigSheetRunner(ConfigSheetRunner runner) { gConfigSheet = runner; }
 void DetachSupport(SupportObject* support) { support->Detach(); }
 const SupportScope& ScopeOf(SupportObject* support) { return support->Scope(); }
 

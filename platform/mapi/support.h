@@ -57,6 +57,14 @@ HRESULT OpenEntryThrough(SupportHost* host, ULONG cbEntryID, LPENTRYID lpEntryID
 HRESULT CompareEntryIdsThrough(SupportHost* host, ULONG cb1, LPENTRYID id1, ULONG cb2,
                                LPENTRYID id2, ULONG ulFlags, ULONG* lpulResult);
 
+// What every support object's DoConfigPropsheet runs: the sheet of
+// platform/mapi/sheet, which puts itself here when it is loaded. Without
+// one the member answers MAPI_E_NO_SUPPORT.
+using ConfigSheetRunner = HRESULT (*)(ULONG ulUIParam, ULONG ulFlags, LPSTR lpszTitle,
+                                      LPMAPITABLE lpDisplayTable, LPMAPIPROP lpConfigData,
+                                      ULONG ulTopPage);
+void SetConfigSheetRunner(ConfigSheetRunner runner);
+
 // Entry ids carry flags (4 bytes) then the uid of the provider that made
 // them; MAPI_E_INVALID_ENTRYID for an id too short to hold both.
 HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid);

@@ -19,6 +19,7 @@ constexpr int kButtonHeight = 14;
 CPropertyPage::CPropertyPage(UINT template_id, UINT caption_id) : CDialog(template_id), caption_id_(caption_id) {}
 
 std::string CPropertyPage::Caption() const {
+  if (has_caption_text_) return caption_text_;
   if (caption_id_) return LoadResourceString(caption_id_);
   const res::DialogTemplate* t = dlg::FindTemplate(nullptr, static_cast<int>(m_nIDTemplate));
   return t ? t->caption : std::string();

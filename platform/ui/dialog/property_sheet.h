@@ -26,6 +26,8 @@ class CPropertyPage : public CDialog {
   explicit CPropertyPage(UINT template_id, UINT caption_id = 0);
   // The tab text.
   std::string Caption() const;
+  // A tab text of its own, in place of the string and the template's caption.
+  void SetCaption(const std::string& caption) { caption_text_ = caption, has_caption_text_ = true; }
   CPropertySheet* Sheet() const { return sheet_; }
 
   // The page becomes the shown one; FALSE keeps it from being shown.
@@ -39,6 +41,8 @@ class CPropertyPage : public CDialog {
  private:
   friend class CPropertySheet;
   UINT caption_id_;
+  std::string caption_text_;
+  bool has_caption_text_ = false;
   CPropertySheet* sheet_ = nullptr;
 };
 
