@@ -22,6 +22,7 @@ inline constexpr unsigned WM_SHOWWINDOW = 0x0018;
 inline constexpr unsigned WM_SETFONT = 0x0030;
 inline constexpr unsigned WM_GETFONT = 0x0031;
 inline constexpr unsigned WM_NOTIFY = 0x004E;
+inline constexpr unsigned WM_HELP = 0x0053;
 inline constexpr unsigned WM_NCDESTROY = 0x0082;
 inline constexpr unsigned WM_GETDLGCODE = 0x0087;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
@@ -76,6 +77,13 @@ inline constexpr unsigned DLGC_RADIOBUTTON = 0x0040;
 inline constexpr unsigned DLGC_WANTCHARS = 0x0080;
 inline constexpr unsigned DLGC_STATIC = 0x0100;
 inline constexpr unsigned DLGC_BUTTON = 0x2000;
+
+// What the dialog keyboard sends: a button's click (its notification code in
+// WM_COMMAND, and the message that clicks it) and an edit's selection of
+// all its text (EM_SETSEL 0, -1).
+inline constexpr unsigned BN_CLICKED = 0;
+inline constexpr unsigned BM_CLICK = 0x00F5;
+inline constexpr unsigned EM_SETSEL = 0x00B1;
 
 // Dialog messages: the default button's id, asked of a dialog or a form.
 inline constexpr unsigned DM_GETDEFID = WM_USER + 0;

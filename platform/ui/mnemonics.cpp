@@ -1,5 +1,7 @@
 #include "platform/ui/mnemonics.h"
 
+#include <vector>
+
 namespace zt::ui {
 
 bool MnemonicKey(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
@@ -19,9 +21,16 @@ bool MarksMnemonic(const std::string& text, int vk) {
   return MnemonicKey(vk) && !mnemonic.isNull() && mnemonic.toUpper() == QChar(vk);
 }
 
-QString LabelRichText(const std::string& text, bool prefix) {
-  const QString raw = QString::fromStdString(text);
-  QString html = "<span style=\"white-space:pre-wrap\">";
+namespace {
+
+// The characters a caption draws, each with whether it is underlined.
+struct DrawnCharacter {
+  QChar c;
+  bool underline;
+};
+
+std::vector<DrawnCharacter> Drawn(const QString& raw, bool prefix) {
+  std::vector<DrawnCharacter> out;
   bool underlined = false;
   for (qsizetype i = 0; i < raw.size(); ++i) {
     QChar c = raw[i];
@@ -33,9 +42,28 @@ QString LabelRichText(const std::string& text, bool prefix) {
     } else if (prefix && c == '&') {
       continue;  // a lone "&" at the end marks nothing
     }
-    QString shown = c == '\n' ? QString("<br>") : QString(c).toHtmlEscaped();
-    if (c == '\r') shown.clear();
-    html += underline ? "<u>" + shown + "</u>" : shown;
+    out.push_back({c, underline});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DrawnCaption(const std::string& text, bool prefix) {
+  QString out;
+  for (const DrawnCharacter& d : Drawn(QString::fromStdString(text), prefix)) {
+    out += d.c;
+    if (d.underline) out += QChar(0x0332);
+  }
+  return out.toStdString();
+}
+
+QString LabelRichText(const std::string& text, bool prefix) {
+  QString html = "<span style=\"white-space:pre-wrap\">";
+  for (const DrawnCharacter& d : Drawn(QString::fromStdString(text), prefix)) {
+    QString shown = d.c == '\n' ? QString("<br>") : QString(d.c).toHtmlEscaped();
+    if (d.c == '\r') shown.clear();
+    html += d.underline ? "<u>" + shown + "</u>" : shown;
   }
   return html + "</span>";
 }

@@ -16,6 +16,10 @@ bool MnemonicKey(int vk);
 QChar MnemonicOf(const std::string& text);
 // Whether the caption marks the virtual key, in either case.
 bool MarksMnemonic(const std::string& text, int vk);
+// A caption as a dump shows it drawn: "&&" as "&", the access key followed
+// by a combining low line (U+0332), as it is underlined on the screen
+// (prefix false: every "&" as it is).
+std::string DrawnCaption(const std::string& text, bool prefix);
 // A label's caption as the toolkit's rich text: the access key underlined
 // and "&&" as "&" (prefix false: every "&" shows as it is).
 QString LabelRichText(const std::string& text, bool prefix);

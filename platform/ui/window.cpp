@@ -143,6 +143,27 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+HWND GetAncestor(HWND hwnd, unsigned flags) {
+  Record* record = Find(hwnd);
+  if (!record || flags != GA_PARENT) return nullptr;
+  return IsWindow(record->window.parent) ? record->window.parent : nullptr;
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  if (!parent || !Find(parent)) return children;
+  // Handles grow with every window made: their order is the order of making.
+  for (const auto& [key, record] : TheTable().live)
+    if (record.window.parent == parent) children.push_back(reinterpret_cast<HWND>(key));
+  std::sort(children.begin(), children.end());
+  return children;
+}
+
+bool IsDialogWindow(HWND hwnd) {
+  Record* record = Find(hwnd);
+  return record && record->window.dialog;
+}
+
 HWND GetParent(HWND hwnd) {
   Record* record = Find(hwnd);
   if (!record) return nullptr;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/win_types.h"
 #include "platform/ui/messages.h"
@@ -72,6 +73,7 @@ struct WindowRecord {
   int id = 0;             // a child's id among its parent's children
   std::string window_class;
   std::string text;       // what DefWindowProc answers WM_GETTEXT with
+  bool dialog = false;    // a dialog or a form: its children take the dialog keyboard
 };
 
 // A new, never reused handle whose chain is just the target.
@@ -87,6 +89,14 @@ WindowTarget* WindowTargetOf(HWND hwnd);
 // The parent of a child, the owner of a top-level window; null for none or
 // when that window is gone.
 HWND GetParent(HWND hwnd);
+// GA_PARENT: the parent of a child window, never an owner; null for a
+// top-level window or a stale handle.
+inline constexpr unsigned GA_PARENT = 1;
+HWND GetAncestor(HWND hwnd, unsigned flags);
+// The live children of the window, in the order they were made.
+std::vector<HWND> ChildWindows(HWND parent);
+// Whether the window's record says it is a dialog (or a form).
+bool IsDialogWindow(HWND hwnd);
 // The id of a child window; 0 for a top-level one or a stale handle.
 int GetDlgCtrlID(HWND hwnd);
 // The class the window was made as ("Button", "SysListView32", a form's

@@ -63,6 +63,12 @@ int FindItem(int count, const ItemTextOf& item, int start, const std::string& wh
 class Button : public Wnd {
  public:
   explicit Button(const res::ControlTemplate& t) : Wnd("Button"), kind_(t.kind), text_(t.text) {}
+  // A group box is a label to the dialog keyboard; Enter presses a focused push button.
+  UINT DialogCode(int) const override {
+    if (kind_ == "group") return DLGC_STATIC;
+    if (Has("default")) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    return Has("push") ? DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON : DLGC_BUTTON;
+  }
 
   QWidget* Make(QWidget* parent) {
     if (kind_ == "check") {
@@ -167,6 +173,8 @@ class Button : public Wnd {
 class Static : public Wnd {
  public:
   explicit Static(const res::ControlTemplate& t) : Wnd("Static"), kind_(t.kind), text_(t.text) {}
+  // A label whose "&" marks nothing takes no part in the access keys.
+  UINT DialogCode(int) const override { return Has("noprefix") ? 0 : DLGC_STATIC; }
   QWidget* Make(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAlignment(kind_ == "rtext"   ? Qt::AlignRight | Qt::AlignTop
@@ -198,6 +206,7 @@ class Static : public Wnd {
     if (owned_bitmap_) DeleteObject(owned_bitmap_);
   }
   std::string Text() const override { return text_; }
+  std::string DumpText() const override { return Picture() ? text_ : DrawnCaption(text_, !Has("noprefix")); }
   void SetText(const std::string& text) override {
     text_ = text;
     if (auto* label = qobject_cast<QLabel*>(widget_.data()); label && !Picture()) label->setText(Shown(text));
@@ -324,7 +333,9 @@ class Edit : public Wnd {
     if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) line->setText(Q(text));
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) plain->setPlainText(Q(Shown(text)));
   }
-  bool KeepsEnter() const override { return multi_line_; }
+  UINT DialogCode(int vk) const override {
+    return DLGC_HASSETSEL | (multi_line_ && vk == VK_RETURN ? DLGC_WANTMESSAGE : 0);
+  }
   std::string DumpState() const override {
     std::string state = multi_line_ ? "multiline" : "";
     if (read_only_) state += state.empty() ? "readonly" : " readonly";
@@ -476,8 +487,9 @@ class ComboBox : public Wnd {
     return combo && combo->currentIndex() >= 0 ? S(combo->currentText()) : std::string();
   }
   void SetText(const std::string&) override {}
-  bool KeepsEnter() const override { return Dropped(); }
-  bool KeepsEscape() const override { return Dropped(); }
+  UINT DialogCode(int vk) const override {
+    return Dropped() && (vk == VK_RETURN || vk == VK_ESCAPE) ? DLGC_WANTMESSAGE : 0;
+  }
   std::string DumpState() const override {
     auto* combo = qobject_cast<QComboBox*>(widget_.data());
     return combo ? "items=" + std::to_string(combo->count()) + " sel=" + std::to_string(combo->currentIndex()) : "";

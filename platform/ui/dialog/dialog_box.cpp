@@ -9,6 +9,7 @@
 
 #include "platform/ui/dialog/gdi_internal.h"
 #include "platform/ui/dialog/modules.h"
+#include "platform/ui/dialog_keyboard.h"
 #include "platform/ui/responder.h"
 
 namespace zt::ui {
@@ -53,37 +54,6 @@ bool TakesFocus(HWND hwnd) {
          !w->Widget()->isHidden();
 }
 
-
-// Enter and Esc in a dialog: the default button (or the focused push
-// button) and Cancel, unless the control keeps the key.
-bool RouteDialogKey(HWND hwnd, int vk, int shift) {
-  Wnd* w = WndOf(hwnd);
-  if (!w || (shift & 6) || (vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_F1)) return false;
-  DialogBox* box = w->Dialog();
-  // Keys in a child dialog (a page) go to the dialog that holds it.
-  while (box && !box->TopLevel()) box = dynamic_cast<DialogBox*>(WndOf(box->Parent()));
-  if (!box) return false;
-  HWND dialog = box->hwnd();
-  if (vk == VK_F1) {
-    // A help request of the dialog: the framework's help command.
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kHelpCommand, 0), 0);
-    return true;
-  }
-  if (vk == VK_RETURN) {
-    if (w->KeepsEnter()) return false;
-    int id = box->default_id;
-    if (w != box && w->WindowClass() == "Button" && (w->Has("push") || w->Has("default"))) id = w->Id();
-    HWND button = GetDlgItem(dialog, id);
-    if (button && !IsWindowEnabled(button)) return true;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    return true;
-  }
-  if (w->KeepsEscape()) return false;
-  HWND cancel = GetDlgItem(dialog, IDCANCEL);
-  if (cancel && !IsWindowEnabled(cancel)) return true;
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-  return true;
-}
 
 }  // namespace
 
@@ -217,6 +187,11 @@ bool DialogBox::Message(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& out) {
     case DM_GETDEFID:
       out = MAKELPARAM(default_id, DC_HASDEFID);
       return true;
+    case WM_HELP:
+      // F1 in the dialog: the framework's help command.
+      SendMessage(hwnd(), WM_COMMAND, MAKEWPARAM(kHelpCommand, 0), 0);
+      out = TRUE;
+      return true;
     case DM_SETDEFID:
       default_id = static_cast<int>(wparam);
       out = TRUE;
@@ -249,8 +224,7 @@ QRect PixelsOf(const res::DialogTemplate& t, int x, int y, int cx, int cy) {
 
 HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, const CreationHook& hook) {
   EnsureApplication();
-  SetKeyRouter(&RouteDialogKey);
-  SetKeyRouter(&RouteMnemonic);
+  UseDialogKeyboard();
   const Units units = UnitsOf(t);
   DispatchScope scope;
   // A child dialog (a property page, a form view) sits inside its parent.

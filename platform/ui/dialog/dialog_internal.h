@@ -48,11 +48,13 @@ class Wnd : public WindowTarget {
   // The text as WM_GETTEXT gives it; its change as WM_SETTEXT makes it.
   virtual std::string Text() const { return text_; }
   virtual void SetText(const std::string& text) { text_ = text; }
+  // The text as the dump shows it: as drawn, for a label.
+  virtual std::string DumpText() const { return Text(); }
   // What the dump shows after the text (check state, items, ...).
   virtual std::string DumpState() const { return {}; }
-  // Whether Enter stays with this control.
-  virtual bool KeepsEnter() const { return false; }
-  virtual bool KeepsEscape() const { return false; }
+  // The answer to WM_GETDLGCODE for the key: what the control keeps from
+  // the dialog keyboard, and what kind of control it is to it.
+  virtual UINT DialogCode(int vk) const { return (void)vk, 0; }
 
   // Makes the handle and ties the widget's input to it.
   void Attach(QWidget* widget, HWND parent, int id, bool top_level);
@@ -158,9 +160,6 @@ QPixmap PixmapOfBitmap(HBITMAP bitmap);
 
 // The dialog's Alt keys go to its mnemonics, not to the toolkit's shortcuts.
 void KeepMnemonicsInDialog(QWidget* dialog);
-// Alt+x, or x typed while a button has the focus, to the control whose
-// mnemonic x is; a key router.
-bool RouteMnemonic(HWND hwnd, int vk, int shift);
 
 // Routes the input of dialect windows through the framework's
 // PreTranslateMessage from now on.

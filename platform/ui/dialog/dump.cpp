@@ -9,7 +9,7 @@ std::string DumpDialog(HWND dialog) {
   if (!box) return "no window\n";
   const HWND focus = GetFocus();
   const auto line = [focus](dlg::Wnd& w, int id) {
-    std::string out = w.WindowClass() + " " + std::to_string(id) + " \"" + w.Text() + "\"";
+    std::string out = w.WindowClass() + " " + std::to_string(id) + " \"" + w.DumpText() + "\"";
     const std::string state = w.DumpState();
     if (!state.empty()) out += " " + state;
     if (!w.painted.empty()) out += " " + w.painted;

@@ -56,6 +56,7 @@ void Wnd::Attach(QWidget* widget, HWND parent, int id, bool top_level) {
   (top_level ? record.owner : record.parent) = parent;
   record.id = top_level ? 0 : id;
   record.window_class = window_class_;
+  record.dialog = dynamic_cast<DialogBox*>(this) != nullptr;
   hwnd_ = CreateWindowHandle(this, std::move(record));
   if (widget) AttachWidget(widget, hwnd_);
   if (top_level) TopLevelWindows().push_back(hwnd_);
@@ -122,7 +123,9 @@ LRESULT Wnd::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     }
-    case 0x0031:  // WM_GETFONT
+    case WM_GETDLGCODE:
+      return DialogCode(static_cast<int>(wparam));
+    case WM_GETFONT:
       return static_cast<LRESULT>(font_);
     default:
       return DefWindowProc(hwnd, msg, wparam, lparam);

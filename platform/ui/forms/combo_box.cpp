@@ -160,4 +160,8 @@ std::string ComboBox::DumpState() const {
   return "text=\"" + Text() + "\" " + ListDump();
 }
 
+UINT ComboBox::DialogCode(int vk) const {
+  return DroppedDown() && (vk == VK_RETURN || vk == VK_ESCAPE) ? DLGC_WANTMESSAGE : Control::DialogCode(vk);
+}
+
 }  // namespace zt::ui

@@ -14,7 +14,17 @@ QWidget* CommandButton::CreateWidget(QWidget* parent) {
 
 void CommandButton::Connect() {
   auto* button = static_cast<QPushButton*>(widget_);
-  QObject::connect(button, &QPushButton::clicked, button, [this] { Raise(Click); });
+  // The click reaches the form as WM_COMMAND, through the chains of both windows.
+  QObject::connect(button, &QPushButton::clicked, button, [this] { Notify(BN_CLICKED); });
+}
+
+void CommandButton::Command(UINT code) {
+  if (code == BN_CLICKED) Raise(Click);
+}
+
+UINT CommandButton::DialogCode(int vk) const {
+  (void)vk;
+  return Default() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON;
 }
 
 void CommandButton::ShowCaption() {

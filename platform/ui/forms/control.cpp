@@ -37,7 +37,13 @@ void Control::BuildWidget(QWidget* parent) {
   widget_->setObjectName(Q(name_));
   widget_->setGeometry(PixelsFromTwips(geometry_.left), PixelsFromTwips(geometry_.top),
                        PixelsFromTwips(geometry_.width), PixelsFromTwips(geometry_.height));
-  if (!hwnd_) hwnd_ = CreateWindowHandle(this);
+  if (!hwnd_) {
+    WindowRecord record;
+    record.parent = form_->hWnd();
+    record.id = form_->NextControlId();
+    record.window_class = TypeName();
+    hwnd_ = CreateWindowHandle(this, std::move(record));
+  }
   AttachWidget(widget_, hwnd_);
   Connect();
   widget_->setEnabled(enabled_);
@@ -64,6 +70,19 @@ void Control::Destroy() {
   hwnd_ = nullptr;
   // The widget goes with its form's window; nothing may reach it from here.
   widget_ = nullptr;
+}
+
+UINT Control::DialogCode(int vk) const {
+  if (vk == VK_RETURN && !form_->PressesOnEnter()) return DLGC_WANTMESSAGE;
+  if (vk == VK_ESCAPE && !form_->PressesOnEscape()) return DLGC_WANTMESSAGE;
+  return 0;
+}
+
+void Control::Notify(UINT code) {
+  HWND form = form_ ? form_->hWnd() : nullptr;
+  if (!IsWindow(hwnd_) || !IsWindow(form)) return;
+  DispatchScope scope;
+  SendMessage(form, WM_COMMAND, MAKELPARAM(GetDlgCtrlID(hwnd_), static_cast<int>(code)), reinterpret_cast<LPARAM>(hwnd_));
 }
 
 bool Control::IsInside(const Control& container) const {
@@ -265,6 +284,12 @@ LRESULT Control::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
     return 0;
   }
   switch (msg) {
+    case WM_GETDLGCODE:
+      return DialogCode(static_cast<int>(wparam));
+    case WM_GETTEXT:
+      return CopyText(WindowText(), reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(WindowText().size());
     case WM_KEYDOWN:
     case WM_KEYUP: {
       int code = static_cast<int>(wparam);

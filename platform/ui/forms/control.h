@@ -145,9 +145,18 @@ class Control : public WindowTarget {
 
   // What the text dump shows after kind and name: captions, values, flags.
   virtual std::string DumpState() const;
-  // Whether Enter stays with the control instead of pressing the default
-  // button (multi-line text boxes, lists, dropped-down combo boxes).
-  virtual bool KeepsEnter() const { return false; }
+  // The answer to WM_GETDLGCODE for the key: what the control keeps from
+  // the dialog keyboard (DLGC_WANTMESSAGE: the key is the control's). Enter
+  // and Esc are the control's own where its form has no usable Default or
+  // Cancel button.
+  virtual UINT DialogCode(int vk) const;
+  // What WM_GETTEXT answers: the caption or the text; none by default.
+  virtual std::string WindowText() const { return {}; }
+  // A notification from the control's window to its form (WM_COMMAND with
+  // the control's id): a button's click comes this way.
+  virtual void Command(UINT code) { (void)code; }
+  // Sends the form WM_COMMAND with the control's id, the code and its handle.
+  void Notify(UINT code);
   // Whether the control is a container of other controls.
   virtual bool IsContainer() const { return false; }
   // Whether the container shows a control made inside it now (a tab strip

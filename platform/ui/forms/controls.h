@@ -57,7 +57,9 @@ class TextBox : public Control {
   std::function<void()> Change;
 
   std::string DumpState() const override;
-  bool KeepsEnter() const override { return multi_line_; }
+  // A multi-line text keeps Enter.
+  UINT DialogCode(int vk) const override;
+  std::string WindowText() const override { return Text(); }
   // What the text shows: the mask for each character under a password char.
   std::string ShownText() const;
 
@@ -84,6 +86,7 @@ class CaptionControl : public Control {
     caption_ = caption;
     ShowCaption();
   }
+  std::string WindowText() const override { return caption_; }
 
  protected:
   // Puts caption_ on the widget, when there is one.
@@ -104,6 +107,9 @@ class Label : public CaptionControl {
   bool UseMnemonic() const { return use_mnemonic_; }
   void UseMnemonic(bool use);
   std::string DumpState() const override;
+  // A label whose caption marks an access key takes part in the dialog
+  // keyboard's access keys.
+  UINT DialogCode(int vk) const override;
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
@@ -173,6 +179,10 @@ class CommandButton : public CaptionControl {
   // Setting True clicks the button.
   void Value(bool press);
   std::string DumpState() const override;
+  // A push button: Enter presses it while it has the focus. Its access key
+  // is the toolkit's own shortcut.
+  UINT DialogCode(int vk) const override;
+  void Command(UINT code) override;
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
@@ -284,7 +294,9 @@ class ComboBox : public ListControl {
   std::function<void()> DropDown;
 
   std::string DumpState() const override;
-  bool KeepsEnter() const override { return DroppedDown(); }
+  // A dropped-down list keeps Enter and Esc.
+  UINT DialogCode(int vk) const override;
+  std::string WindowText() const override { return Text(); }
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
@@ -308,7 +320,9 @@ class ListBox : public ListControl {
   std::string Text() const { return list_index_ >= 0 ? List(list_index_) : std::string(); }
   int TopIndex() const;
   std::string DumpState() const override;
-  bool KeepsEnter() const override { return true; }
+  // The list keeps Enter.
+  UINT DialogCode(int vk) const override { return vk == VK_RETURN ? DLGC_WANTMESSAGE : Control::DialogCode(vk); }
+  std::string WindowText() const override { return Text(); }
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;

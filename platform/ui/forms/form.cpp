@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/base/message_box.h"
+#include "platform/ui/dialog_keyboard.h"
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/form_window.h"
@@ -26,7 +28,7 @@ struct ModalFrame {
 };
 
 void ActivateForm(Form* form);
-bool RouteFormKey(HWND hwnd, int vk, int shift);
+bool RouteMenuKey(HWND hwnd, int vk, int shift);
 
 namespace {
 
@@ -69,18 +71,12 @@ bool Usable(const Control* control) {
 
 bool RouteMenuShortcut(Form& form, int vk, int shift);  // menu.cpp
 
-bool RouteFormKey(HWND hwnd, int vk, int shift) {
+// The form's menu shortcuts, before the dialog keyboard and the window.
+bool RouteMenuKey(HWND hwnd, int vk, int shift) {
   WindowTarget* target = WindowTargetOf(hwnd);
   Form* form = dynamic_cast<Form*>(target);
   if (auto* control = dynamic_cast<Control*>(target)) form = &control->Parent();
-  if (form && RouteMenuShortcut(*form, vk, shift)) return true;
-  if (form && (shift & (vbCtrlMask | vbAltMask)) == vbAltMask && form->RouteAccessKey(dynamic_cast<Control*>(target), vk))
-    return true;
-  if (shift & (vbCtrlMask | vbAltMask)) return false;
-  if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
-  if (auto* control = dynamic_cast<Control*>(target)) return control->Parent().RouteKey(control, vk, shift);
-  if (auto* form = dynamic_cast<Form*>(target)) return form->RouteKey(nullptr, vk, shift);
-  return false;
+  return form && RouteMenuShortcut(*form, vk, shift);
 }
 
 void ActivateForm(Form* form) {
@@ -163,7 +159,8 @@ void Form::RaiseFormEvent(const std::function<void()>& event) {
 void Form::Load() {
   if (loaded_) return;
   EnsureApplication();
-  SetKeyRouter(&RouteFormKey);
+  SetKeyRouter(&RouteMenuKey);
+  UseDialogKeyboard();
   auto exists = exists_;
   DispatchScope scope;
   if (!initialized_) {
@@ -178,7 +175,11 @@ void Form::Load() {
   window_->setEnabled(enabled_);
   window_->move(PixelsFromTwips(geometry_.left), PixelsFromTwips(geometry_.top));
   window_->resize(PixelsFromTwips(geometry_.width), PixelsFromTwips(geometry_.height));
-  hwnd_ = CreateWindowHandle(this);
+  WindowRecord record;
+  record.window_class = "Form";
+  record.dialog = true;
+  hwnd_ = CreateWindowHandle(this, std::move(record));
+  next_control_id_ = 100;
   loaded_ = true;
   LoadedForms().push_back(this);
   controls_.clear();
@@ -333,67 +334,39 @@ void Form::TearDown() {
 }
 
 LRESULT Form::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_CLOSE) {
-    Unload(vbFormControlMenu);
-    return 0;
+  switch (msg) {
+    case WM_CLOSE:
+      Unload(vbFormControlMenu);
+      return 0;
+    case WM_GETTEXT:
+      return CopyText(caption_, reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(caption_.size());
+    case DM_GETDEFID:
+      return PressesOnEnter() ? MAKELPARAM(GetDlgCtrlID(default_button_->hWnd()), DC_HASDEFID) : 0;
+    case WM_COMMAND: {
+      // A control's notification, or the dialog keyboard's Esc (IDCANCEL
+      // without a window): the Cancel button's click.
+      HWND from = reinterpret_cast<HWND>(lparam);
+      if (!from && LOWORD(wparam) == IDCANCEL && HIWORD(wparam) == BN_CLICKED) {
+        if (PressesOnEscape()) cancel_button_->Command(BN_CLICKED);
+        return 0;
+      }
+      for (auto& control : controls_)
+        if (control->Alive() && control->hWnd() == from) {
+          control->Command(static_cast<UINT>(HIWORD(wparam)));
+          break;
+        }
+      return 0;
+    }
+    default:
+      return DefWindowProc(hwnd, msg, wparam, lparam);
   }
-  return DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
-bool Form::RouteKey(Control* focused, int vk, int shift) {
-  (void)shift;
-  if (vk == VK_RETURN) {
-    if (auto* button = dynamic_cast<CommandButton*>(focused)) {
-      if (!Usable(button)) return false;
-      button->Value(true);
-      return true;
-    }
-    if (focused && focused->KeepsEnter()) return false;
-    if (!Usable(default_button_)) return false;
-    default_button_->Value(true);
-    return true;
-  }
-  if (vk == VK_ESCAPE) {
-    if (focused && dynamic_cast<ComboBox*>(focused) && static_cast<ComboBox*>(focused)->DroppedDown()) return false;
-    if (!Usable(cancel_button_)) return false;
-    cancel_button_->Value(true);
-    return true;
-  }
-  return false;
-}
+bool Form::PressesOnEnter() const { return Usable(default_button_); }
 
-bool Form::RouteAccessKey(Control* focused, int vk) {
-  if (!MnemonicKey(vk)) return false;
-  std::vector<Control*> order;
-  for (auto& control : controls_) order.push_back(control.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-  // On the page its tab strip shows, too.
-  auto reachable = [](const Control* control) {
-    if (!Usable(control)) return false;
-    for (const Control* at = control; at->Container(); at = at->Container())
-      if (!at->Container()->ShowsChild(*at)) return false;
-    return true;
-  };
-  size_t start = 0;
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i] == focused) start = i + 1;
-  // From the control after the focus round to it, so that two labels of one
-  // key take turns.
-  for (size_t n = 0; n < order.size(); ++n) {
-    const size_t at = (start + n) % order.size();
-    auto* label = dynamic_cast<Label*>(order[at]);
-    if (!label || !label->UseMnemonic() || !reachable(label) || !MarksMnemonic(label->Caption(), vk)) continue;
-    for (size_t k = 1; k < order.size(); ++k) {
-      Control* next = order[(at + k) % order.size()];
-      if (!reachable(next) || !next->Widget() || next->Widget()->focusPolicy() == Qt::NoFocus) continue;
-      next->Widget()->setFocus(Qt::ShortcutFocusReason);
-      break;
-    }
-    return true;
-  }
-  return false;
-}
+bool Form::PressesOnEscape() const { return Usable(cancel_button_); }
 
 void Form::SetDefaultButton(CommandButton* button, bool on) {
   if (on) default_button_ = button;

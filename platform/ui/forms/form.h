@@ -154,16 +154,19 @@ class Form : public WindowTarget {
   friend class FormWindow;
   friend class CommandButton;
   friend class Control;
-  friend bool RouteFormKey(HWND, int, int);
+  friend bool RouteMenuKey(HWND, int, int);
   friend void ActivateForm(Form*);
   friend void NotifyFormActivated(Form*);
   void Adopt(std::unique_ptr<Control> control, const std::string& name, const Twips& at, Control* container,
              int index);
   void TearDown();
   void ApplyTabOrder();
-  bool RouteKey(Control* focused, int vk, int shift);
-  // Alt and a label's access key: the focus to the control after the label.
-  bool RouteAccessKey(Control* focused, int vk);
+  // Whether Enter and Esc press a button of the form (its Default or
+  // Cancel button, usable); else they are the focused control's keys.
+  bool PressesOnEnter() const;
+  bool PressesOnEscape() const;
+  // The id of the next control made on the form.
+  int NextControlId() { return next_control_id_++; }
   void SetDefaultButton(CommandButton* button, bool on);
   void SetCancelButton(CommandButton* button, bool on);
   void RaiseFormEvent(const std::function<void()>& event);
@@ -197,6 +200,9 @@ class Form : public WindowTarget {
   CommandButton* default_button_ = nullptr;
   CommandButton* cancel_button_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
+  // Above the standard buttons' ids (IDOK, IDCANCEL, ...), which the dialog
+  // keyboard sends for the Default and Cancel buttons.
+  int next_control_id_ = 100;
   std::shared_ptr<bool> exists_;
 };
 

@@ -39,6 +39,8 @@ void Label::WordWrap(bool wrap) {
   if (auto* label = qobject_cast<QLabel*>(widget_)) label->setWordWrap(wrap);
 }
 
-std::string Label::DumpState() const { return "\"" + caption_ + "\""; }
+std::string Label::DumpState() const { return "\"" + DrawnCaption(caption_, use_mnemonic_) + "\""; }
+
+UINT Label::DialogCode(int vk) const { return use_mnemonic_ ? DLGC_STATIC : Control::DialogCode(vk); }
 
 }  // namespace zt::ui

@@ -163,7 +163,8 @@ class ListView : public Control {
   std::function<void(ColumnHeader& Column)> ColumnClick;
 
   std::string DumpState() const override;
-  bool KeepsEnter() const override { return true; }
+  // The list keeps Enter.
+  UINT DialogCode(int vk) const override { return vk == VK_RETURN ? DLGC_WANTMESSAGE : Control::DialogCode(vk); }
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;

@@ -208,4 +208,8 @@ std::string TextBox::DumpState() const {
   return state;
 }
 
+UINT TextBox::DialogCode(int vk) const {
+  return multi_line_ && vk == VK_RETURN ? DLGC_WANTMESSAGE : Control::DialogCode(vk);
+}
+
 }  // namespace zt::ui

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/program.h"
@@ -12,6 +13,16 @@
 
 namespace zt::ui {
 namespace {
+
+WindowRecord Record(HWND parent, HWND owner, int id, const std::string& window_class, const std::string& text = {}) {
+  WindowRecord record;
+  record.parent = parent;
+  record.owner = owner;
+  record.id = id;
+  record.window_class = window_class;
+  record.text = text;
+  return record;
+}
 
 // A window that leaves everything to the core's defaults and remembers the
 // sizes it was told.
@@ -28,9 +39,9 @@ class PlainWindow : public WindowTarget {
 };
 
 TEST(WindowRecordTest, KeepsParentOwnerIdAndClass) {
-  PlainWindow top({nullptr, nullptr, 0, "Frame"});
-  PlainWindow owned({nullptr, top.hwnd, 7, "Popup"});
-  PlainWindow child({top.hwnd, nullptr, 1001, "Button"});
+  PlainWindow top(Record(nullptr, nullptr, 0, "Frame"));
+  PlainWindow owned(Record(nullptr, top.hwnd, 7, "Popup"));
+  PlainWindow child(Record(top.hwnd, nullptr, 1001, "Button"));
   EXPECT_EQ(GetParent(child.hwnd), top.hwnd);
   EXPECT_EQ(GetParent(owned.hwnd), top.hwnd);  // a top-level window's owner
   EXPECT_EQ(GetParent(top.hwnd), nullptr);
@@ -40,8 +51,8 @@ TEST(WindowRecordTest, KeepsParentOwnerIdAndClass) {
 }
 
 TEST(WindowRecordTest, ParentGoneAndStaleHandlesAnswerNothing) {
-  auto top = std::make_unique<PlainWindow>(WindowRecord{nullptr, nullptr, 0, "Frame"});
-  PlainWindow child({top->hwnd, nullptr, 5, "Static"});
+  auto top = std::make_unique<PlainWindow>(Record(nullptr, nullptr, 0, "Frame"));
+  PlainWindow child(Record(top->hwnd, nullptr, 5, "Static"));
   HWND stale = top->hwnd;
   top.reset();
   EXPECT_EQ(GetParent(child.hwnd), nullptr);
@@ -54,7 +65,7 @@ TEST(WindowRecordTest, ParentGoneAndStaleHandlesAnswerNothing) {
 }
 
 TEST(WindowRecordTest, DefaultProcedureKeepsTheText) {
-  PlainWindow w({nullptr, nullptr, 0, "Static", "first"});
+  PlainWindow w(Record(nullptr, nullptr, 0, "Static", "first"));
   EXPECT_EQ(WindowText(w.hwnd), "first");
   EXPECT_TRUE(SetWindowText(w.hwnd, "Gr\xC3\xBC\xC3\x9F" "e"));
   EXPECT_EQ(GetWindowTextLength(w.hwnd), 7);
@@ -69,7 +80,7 @@ TEST(WindowRecordTest, DefaultProcedureKeepsTheText) {
 
 TEST(WindowRecordTest, WidgetSizesReachTheWindowAsSizeMessages) {
   ASSERT_TRUE(InitializeWindows());
-  PlainWindow w({nullptr, nullptr, 0, "Frame"});
+  PlainWindow w(Record(nullptr, nullptr, 0, "Frame"));
   QWidget widget;
   AttachWidget(&widget, w.hwnd);
   widget.resize(320, 200);

@@ -201,8 +201,8 @@ TEST_F(CommonDialogsTest, AColourHandlersBrushPaintsTheControlAndFontsReachContr
   g_label_brush = CreateSolidBrush(RGB(0, 0, 128));
   HWND dialog = CreateDialog(nullptr, 100, nullptr, &CALLBACK_ColourProc);
   const std::string dump = DumpDialog(dialog);
-  EXPECT_NE(dump.find("Static 1000 \"&Name:\" background=#000080 text=#ff0000\n"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Static 1002 \"&Bemerkung:\"\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Static 1000 \"N\xCC\xB2" "ame:\" background=#000080 text=#ff0000\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Static 1002 \"B\xCC\xB2" "emerkung:\"\n"), std::string::npos) << dump;
   LOGFONT description;
   description.lfHeight = -20;
   std::strcpy(description.lfFaceName, "DejaVu Sans Mono");

@@ -1,6 +1,9 @@
 // Windows and messages: handles, subclass chains, sent and posted messages.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/forms/app.h"
 #include "platform/ui/testing/forms_test.h"
 #include "platform/ui/window.h"
@@ -84,6 +87,48 @@ TEST(WindowTest, SubclassChainCallsThePreviousProcedure) {
 }
 
 class SubclassTest : public testing::FormsTest {};
+
+WNDPROC g_form_previous = nullptr;
+std::vector<std::string>* g_commands_seen = nullptr;
+bool g_keep_clicks = false;
+
+// Hears the form's notifications; keeps them from the form when asked.
+LRESULT HearCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_COMMAND) {
+    g_commands_seen->push_back(std::to_string(HIWORD(wparam)) + " from " +
+                               WindowClassName(reinterpret_cast<HWND>(lparam)) + " " +
+                               WindowText(reinterpret_cast<HWND>(lparam)));
+    if (g_keep_clicks) return 0;
+  }
+  return CallWindowProc(g_form_previous, hwnd, msg, wparam, lparam);
+}
+
+TEST_F(SubclassTest, TheFormsSubclassSeesAButtonsClickBeforeTheClickEvent) {
+  Log log;
+  LoggingForm form("frmClick", log);
+  CommandButton* ok = nullptr;
+  form.design = [&](LoggingForm& f) {
+    ok = f.Make<CommandButton>("cmdOK", {120, 120, 1200, 400});
+    ok->Caption("&OK");
+    ok->Click = [&] { log.push_back("Click"); };
+  };
+  form.Show();
+  std::vector<std::string> seen;
+  g_commands_seen = &seen;
+  g_keep_clicks = false;
+  g_form_previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(form.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HearCommands)));
+  log.clear();
+  testing::Click(*ok);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(BN_CLICKED) + " from CommandButton &OK"}));
+  EXPECT_EQ(log, (Log{"Click"}));
+  // A subclass that keeps the notification keeps the click.
+  g_keep_clicks = true;
+  log.clear();
+  testing::Click(*ok);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(log.empty());
+}
 
 TEST_F(SubclassTest, SubclassedTextBoxConsumesTypedKeyDownAndPassesOthers) {
   Log log;
