@@ -13,6 +13,7 @@
 
 #include "common/rpc/call_deadline.h"
 #include "common/rpc/pmap_getport.h"
+#include "common/rpc/stream_calls.h"
 #include "common/rpc/udp_call.h"
 #include "common/trace/trace.h"
 
@@ -147,6 +148,19 @@ class SigpipeHold {
 
 thread_local bool SigpipeHold::consume_ = false;
 
+// The outcome of the call that just ended becomes the client's last,
+// copied under its own lock (see RpcClient::last).
+void KeepOutcome(RpcClient* client) {
+  rpc_err last{};
+  if (client->own_error) {
+    last = client->error;
+  } else {
+    clnt_geterr(client->clnt, &last);
+  }
+  std::lock_guard<std::mutex> guard(client->last_mutex);
+  client->last = last;
+}
+
 }  // namespace
 
 RpcClient* RpcClntTcpCreate(sockaddr_in* address, u_long program, u_long version, int* sockp,
@@ -232,16 +246,49 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
     // last (10035 in the reports of a failure that left no error of its own).
     errno = EAGAIN;
   }
-  rpc_err last{};
-  if (client->own_error) {
-    last = client->error;
+  KeepOutcome(client);
+  RpcLockLeave(client->lock);
+  return status;
+}
+
+clnt_stat RpcClntCallMany(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* const args[],
+                          xdrproc_t decode_result, void* const results[], int count, timeval total_timeout,
+                          int* answered) {
+  *answered = 0;
+  if (client == nullptr) return RPC_FAILED;
+  if (client->udp || count <= 1) {
+    for (int i = 0; i < count; ++i) {
+      const clnt_stat status =
+          RpcClntCall(client, procedure, encode_args, args[i], decode_result, results[i], total_timeout);
+      if (status != RPC_SUCCESS) {
+        xdr_free(decode_result, static_cast<char*>(results[i]));  // what a failed decoding left
+        return status;
+      }
+      *answered = i + 1;
+    }
+    return RPC_SUCCESS;
+  }
+  RpcLockEnter(client->lock);
+  client->own_error = true;
+  client->error = rpc_err{};
+  clnt_stat status;
+  if (client->fail_next_errno != 0) {
+    client->error.re_status = status = RPC_CANTSEND;
+    client->error.re_errno = client->fail_next_errno;
+    client->fail_next_errno = 0;
   } else {
-    clnt_geterr(client->clnt, &last);
+    if (client->reconnect) Reconnect(client);
+    const StreamCallsOutcome outcome = StreamCalls(client->clnt, client->xid, procedure, encode_args, args,
+                                                   decode_result, results, count, total_timeout);
+    client->xid += static_cast<u_int32_t>(count);
+    // Replies left unread would answer the next calls: a new connection.
+    if (!outcome.in_step) client->reconnect = true;
+    client->error = outcome.error;
+    status = outcome.status;
+    *answered = outcome.answered;
+    errno = EAGAIN;  // as after a single stream call
   }
-  {
-    std::lock_guard<std::mutex> guard(client->last_mutex);
-    client->last = last;
-  }
+  KeepOutcome(client);
   RpcLockLeave(client->lock);
   return status;
 }

@@ -62,6 +62,18 @@ void RpcClntDestroy(RpcClient* client);
 clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
                       xdrproc_t decode_result, void* result, timeval total_timeout);
 
+// Calls the procedure `count` times, with args[i] into results[i] (zeroed
+// storage), under the client's lock. A TCP client sends the calls together
+// and reads their replies as they come, one round trip instead of `count`;
+// the total time-out bounds them as a whole. A UDP client makes them one
+// after another. Returns RPC_SUCCESS, or the status of the first call that
+// failed, which becomes the client's last error; *answered is the number of
+// calls before it, whose results are the caller's to free (the others are
+// freed already).
+clnt_stat RpcClntCallMany(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* const args[],
+                          xdrproc_t decode_result, void* const results[], int count, timeval total_timeout,
+                          int* answered);
+
 // Test hook: the client's next call fails with RPC_CANTSEND and the socket
 // error socket_error (a Windows Sockets code such as 10093) without sending,
 // as a call does whose socket library was shut down under it.

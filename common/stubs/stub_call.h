@@ -39,4 +39,9 @@ void* RpcStubCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, vo
 #define ZT_DECLARE_STUB(number, name, Arg, xdr_arg, Result, xdr_result) \
   Result* name(Arg* argp, RpcClient* clnt);
 
+// The procedure number of the stub `name` as `name_number`, for calls made
+// together (RpcClntCallMany).
+#define ZT_DECLARE_PROCEDURE_NUMBER(number, name, Arg, xdr_arg, Result, xdr_result) \
+  inline constexpr u_long name##_number = number;
+
 #endif

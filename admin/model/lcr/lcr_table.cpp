@@ -173,31 +173,55 @@ HRESULT LcrTable::Load(RpcClient* master) {
     entry.in_use = TRUE;
     if (FAILED(hr = Append(entry.destinations, dest))) return hr;
   }
+  // The zones are read in rounds, each round's values asked at once: the
+  // names of the zones no destination marked, the routing of every zone in
+  // use, then rate r of every zone whose rates have not ended.
+  std::vector<std::string> keys, values;
+  std::vector<int> zones;
   for (int z = 0; z <= kLastZone; ++z) {
-    ZoneEntry& entry = entry_of(z);
-    if (!entry.in_use) {
-      if (FAILED(hr = Read(master, Key("ROUTEC%d", z), &value))) return hr;
-      SetField(entry.comment, value);
-      if (!value.empty()) entry.in_use = TRUE;
-    }
-    if (!entry.in_use) continue;
-    if (FAILED(hr = Read(master, Key("ROUTE%d", z), &value))) return hr;
-    if (value.find('@') != std::string::npos)
-      SetField(entry.daemon, value);
+    if (entry_of(z).in_use) continue;
+    zones.push_back(z);
+    keys.push_back(Key("ROUTEC%d", z));
+  }
+  if (FAILED(hr = GetConfigs(master, keys, &values))) return hr;
+  for (size_t i = 0; i < zones.size(); ++i) {
+    ZoneEntry& entry = entry_of(zones[i]);
+    SetField(entry.comment, values[i]);
+    if (!values[i].empty()) entry.in_use = TRUE;
+  }
+  zones.clear();
+  keys.clear();
+  for (int z = 0; z <= kLastZone; ++z) {
+    if (!entry_of(z).in_use) continue;
+    zones.push_back(z);
+    for (const char* format : {"ROUTE%d", "ROUTE%dA", "ROUTEC%d"}) keys.push_back(Key(format, z));
+  }
+  if (FAILED(hr = GetConfigs(master, keys, &values))) return hr;
+  for (size_t i = 0; i < zones.size(); ++i) {
+    ZoneEntry& entry = entry_of(zones[i]);
+    const std::string& route = values[3 * i];
+    if (route.find('@') != std::string::npos)
+      SetField(entry.daemon, route);
     else
-      SetField(entry.primary, value);
-    if (FAILED(hr = Read(master, Key("ROUTE%dA", z), &value))) return hr;
-    SetField(entry.secondary, value);
-    if (FAILED(hr = Read(master, Key("ROUTEC%d", z), &value))) return hr;
-    SetField(entry.comment, value.empty() ? Key("Zone%d", z) : value);
-    for (int r = 0;; ++r) {
-      if (FAILED(hr = Read(master, Key("RATE%da%d", z, r), &value))) return hr;
-      if (value.empty()) break;
+      SetField(entry.primary, route);
+    SetField(entry.secondary, values[3 * i + 1]);
+    const std::string& comment = values[3 * i + 2];
+    SetField(entry.comment, comment.empty() ? Key("Zone%d", zones[i]) : comment);
+  }
+  for (int r = 0; !zones.empty(); ++r) {
+    keys.clear();
+    for (const int z : zones) keys.push_back(Key("RATE%da%d", z, r));
+    if (FAILED(hr = GetConfigs(master, keys, &values))) return hr;
+    std::vector<int> going_on;
+    for (size_t i = 0; i < zones.size(); ++i) {
+      if (values[i].empty()) continue;
+      going_on.push_back(zones[i]);
       LcrRate rate{};
-      if (!ParseRate(value.c_str(), &rate)) continue;
+      if (!ParseRate(values[i].c_str(), &rate)) continue;
       rate.serial = NewRecordSerial();
-      if (FAILED(hr = Append(entry.rates, rate))) return hr;
+      if (FAILED(hr = Append(entry_of(zones[i]).rates, rate))) return hr;
     }
+    zones.swap(going_on);
   }
   NameSpecialZones(fresh.data());
   for (int i = 0; i < kZoneEntries; ++i) entries_[i].TakeContent(std::move(fresh[i]));

@@ -14,5 +14,8 @@
 #define ROW ZT_DECLARE_STUB
 #include "admin/model/stubs/vovor_procedures.def"
 #undef ROW
+#define ROW ZT_DECLARE_PROCEDURE_NUMBER
+#include "admin/model/stubs/vovor_procedures.def"
+#undef ROW
 
 #endif

@@ -68,6 +68,44 @@ HRESULT GetConfig(RpcClient* master, const char* name, BSTR* value) {
   return StoreText(text.c_str(), value);
 }
 
+HRESULT GetConfigs(RpcClient* master, const std::vector<std::string>& names, std::vector<std::string>* values) {
+  if (!values) return E_POINTER;
+  struct Key {
+    a_userid text;
+  };
+  struct Answer {
+    a_str81 text;
+  };
+  const size_t count = names.size();
+  std::vector<Key> keys(count);
+  std::vector<Answer> answers(count);
+  std::vector<void*> args(count), results(count);
+  for (size_t i = 0; i < count; ++i) {
+    Fill(keys[i].text, names[i].c_str());
+    args[i] = keys[i].text;
+    results[i] = answers[i].text;
+  }
+  int answered = 0;
+  const clnt_stat status =
+      RpcClntCallMany(master, o_get_config_1_number, ztxdr::Proc(xdr_a_userid), args.data(),
+                      ztxdr::Proc(xdr_a_str81), results.data(), static_cast<int>(count), kStubTimeout, &answered);
+  std::vector<std::string> texts;
+  for (int i = 0; i < answered; ++i) {
+    texts.emplace_back(answers[i].text, strnlen(answers[i].text, sizeof answers[i].text));
+    xdr_free(ztxdr::Proc(xdr_a_str81), static_cast<char*>(results[i]));
+  }
+  if (status != RPC_SUCCESS) return CallFailed(master, "o_get_config_1");
+  // Through a BSTR and back, as a value read alone reaches its caller.
+  for (std::string& text : texts) {
+    BSTR wide = nullptr;
+    if (FAILED(StoreText(text.c_str(), &wide))) return E_OUTOFMEMORY;
+    text = zt::com::BstrToAnsi(wide);
+    SysFreeString(wide);
+  }
+  values->swap(texts);
+  return S_OK;
+}
+
 HRESULT DeleteConfig(RpcClient* master, const char* name) {
   a_userid key;
   Fill(key, name);

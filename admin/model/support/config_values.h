@@ -4,6 +4,9 @@
 #ifndef ZT_ADMIN_MODEL_SUPPORT_CONFIG_VALUES_H
 #define ZT_ADMIN_MODEL_SUPPORT_CONFIG_VALUES_H
 
+#include <string>
+#include <vector>
+
 #include "common/rpc/rpc_client.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
@@ -16,6 +19,10 @@ HRESULT PutConfig(RpcClient* master, const char* name, const char* value);
 // *value receives a new BSTR of the value (null until it succeeds).
 HRESULT GetConfig(RpcClient* master, const char* name, BSTR* value);
 HRESULT DeleteConfig(RpcClient* master, const char* name);
+// The master's values of the names in order, as ANSI text of what GetConfig
+// gives, all asked at once (one round trip over TCP). A failure reports the
+// first failed read as GetConfig does and leaves *values as it was.
+HRESULT GetConfigs(RpcClient* master, const std::vector<std::string>& names, std::vector<std::string>* values);
 
 // A user's value on a user server, through the newer procedures and, when
 // the server lacks them (PROC_UNAVAIL), the older ones, which take value

@@ -83,6 +83,25 @@ TEST_P(HostileServer, CallEndsAtItsTimeOutAndTheClientIsUsableAgain) {
   EXPECT_EQ(Bounded(peer, [&] { return CallNull(client.get(), timeval{10, 0}); }), RPC_SUCCESS);
 }
 
+TEST_P(HostileServer, CallsMadeTogetherEndAtTheirTimeOutAndTheClientIsUsableAgain) {
+  auto peer = std::make_unique<HostilePeer>(GetParam().hostility, GetParam().type);
+  Client client = Connect(*peer, GetParam().type);
+  ASSERT_NE(client, nullptr);
+  void* none[3] = {};
+  int answered = -1;
+  const auto start = Clock::now();
+  EXPECT_EQ(Bounded(peer,
+                    [&] {
+                      return RpcClntCallMany(client.get(), NULLPROC, ztxdr::Proc(xdr_void), none,
+                                             ztxdr::Proc(xdr_void), none, 3, kShort, &answered);
+                    }),
+            RPC_TIMEDOUT);
+  EXPECT_LT(SecondsSince(start), 12.0) << "the time-out bounds the calls as a whole";
+  EXPECT_EQ(answered, 0);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(Bounded(peer, [&] { return CallNull(client.get(), timeval{25, 0}); }), RPC_SUCCESS);
+}
+
 TEST_P(HostileServer, ThreadWaitingForTheLockGetsItWhenTheHeldCallTimesOut) {
   auto peer = std::make_unique<HostilePeer>(GetParam().hostility, GetParam().type);
   Client client = Connect(*peer, GetParam().type);
@@ -149,6 +168,28 @@ TEST(HostileReply, ListFlagsWithoutElementsFailTheCallWithinASmallMultipleOfThei
   EXPECT_EQ(answer.list, nullptr) << "no element arrived, so no node was made";
   xdr_free(ztxdr::Proc(xdr_a_get_logl_o), reinterpret_cast<char*>(&answer));
   EXPECT_LT(grown, 80 * 1024) << "peak grew by " << grown << " kB for a 40 MB reply";
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(Bounded(peer, [&] { return CallNull(client.get(), timeval{25, 0}); }), RPC_SUCCESS);
+}
+
+TEST(HostileReply, AReplyRecordPastItsBoundFailsCallsMadeTogether) {
+  auto peer = std::make_unique<HostilePeer>(Hostility::kFlagsOnly, SOCK_STREAM, 1, 10'000'000);
+  Client client = Connect(*peer, SOCK_STREAM);
+  ASSERT_NE(client, nullptr);
+  const long before = PeakKilobytes();
+  a_get_logl_o answers[2] = {};
+  void* args[2] = {};
+  void* results[2] = {&answers[0], &answers[1]};
+  int answered = -1;
+  EXPECT_EQ(Bounded(peer,
+                    [&] {
+                      return RpcClntCallMany(client.get(), 1, ztxdr::Proc(xdr_void), args,
+                                             ztxdr::Proc(xdr_a_get_logl_o), results, 2, timeval{25, 0}, &answered);
+                    }),
+            RPC_CANTDECODERES);
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(answers[0].list, nullptr);
+  EXPECT_LT(PeakKilobytes() - before, 80 * 1024) << "a 40 MB reply is refused at its bound";
   ASSERT_NE(peer, nullptr);
   EXPECT_EQ(Bounded(peer, [&] { return CallNull(client.get(), timeval{25, 0}); }), RPC_SUCCESS);
 }

@@ -3,6 +3,7 @@
 // loading makes of stored values, and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,35 @@ TEST_F(LcrTest, TheExampleTableLoadsWithTheSpecialZonesNamedByTheLoader) {
   EXPECT_EQ(DestinationTexts(branch.Get()), std::vector<std::string>{"FAX:A0049 (Germany)"});
   EXPECT_EQ(RateTexts(branch.Get()), (std::vector<std::string>{"12345,1800-2400", "67,0000-2400"}));
   EXPECT_EQ(Flag(ZoneOf(zones.Get(), 1).Get(), &IZone::get_IsNew), TRUE);
+}
+
+// Zones named only by their comment, zones whose rates end at different
+// lengths, a daemon zone and the last zone: loaded and saved unchanged, the
+// master holds exactly the values it held.
+TEST_F(LcrTest, ASparseTableLoadsAndSavesBackValueForValue) {
+  std::map<std::string, std::string> store = kExampleStore;
+  store.insert({
+      {"ROUTEC41", "Archive"},
+      {"ROUTE57", "robot@srva"}, {"ROUTEC57", "Robots"}, {"DEST3", "PAGER:N0171,57"}, {"DESTC3", "mobile"},
+      {"RATE57a0", "7,0000-0600"},
+      {"ROUTE99", "srvd"}, {"ROUTE99A", "srve"}, {"ROUTEC99", "Last"},
+  });
+  for (int r = 0; r < 5; ++r) store["RATE41a" + std::to_string(r)] = "1234" + std::to_string(r % 2 + 5) + ",0" + std::to_string(r) + "00-2000";
+  Seed(store);
+  ComPtr<ILCR> lcr = Lcr();
+  ASSERT_TRUE(lcr);
+  ComPtr<IZones> zones = ZonesOf(lcr.Get());
+  ComPtr<IZone> archive = ZoneOf(zones.Get(), 41);
+  EXPECT_EQ(CommentOf(archive.Get()), "Archive");
+  EXPECT_EQ(RateTexts(archive.Get()).size(), 5u);
+  EXPECT_EQ(RateTexts(archive.Get()).back(), "12345,0400-2000");
+  ComPtr<IZone> robots = ZoneOf(zones.Get(), 57);
+  EXPECT_EQ(Flag(robots.Get(), &IZone::get_IsDaemon), TRUE);
+  EXPECT_EQ(DestinationTexts(robots.Get()), std::vector<std::string>{"SMS:N0171 (mobile)"});
+  EXPECT_EQ(RateTexts(robots.Get()), std::vector<std::string>{"7,0000-0600"});
+  EXPECT_EQ(CommentOf(ZoneOf(zones.Get(), 99).Get()), "Last");
+  ASSERT_EQ(lcr->Save(), S_OK) << TakeError().description;
+  EXPECT_EQ(Stored(), store);
 }
 
 TEST_F(LcrTest, AnEmptyStoreHasOnlyTheTwoSpecialZones) {
