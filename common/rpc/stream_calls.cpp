@@ -88,6 +88,12 @@ StreamCallsOutcome StreamCalls(CLIENT* clnt, u_int32_t first_xid, u_long procedu
     }
     return outcome;
   };
+  // The calls still waiting fail with the error, the connection out of step.
+  auto fail_waiting = [&](const rpc_err& failed) {
+    for (size_t i = 0; i < n; ++i)
+      if (!replied[i]) errors[i] = failed;
+    return finish(false);
+  };
   int fd = -1;
   if (!clnt_control(clnt, CLGET_FD, reinterpret_cast<char*>(&fd))) {
     std::fill(errors.begin(), errors.end(), ErrorOf(RPC_FAILED));
@@ -120,37 +126,21 @@ StreamCallsOutcome StreamCalls(CLIENT* clnt, u_int32_t first_xid, u_long procedu
     pollfd wait{fd, static_cast<short>(POLLIN | (sent < out.size() ? POLLOUT : 0)), 0};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     const int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 60'000)));
-    if (ready < 0 && errno != EINTR) {
-      std::fill(errors.begin(), errors.end(), ErrorOf(RPC_CANTRECV, errno));
-      return finish(false);
-    }
+    if (ready < 0 && errno != EINTR) return fail_waiting(ErrorOf(RPC_CANTRECV, errno));
     if (ready <= 0) continue;
     if ((wait.revents & POLLOUT) && sent < out.size()) {
       const ssize_t put = send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        const rpc_err failed = ErrorOf(RPC_CANTSEND, errno);
-        for (size_t i = 0; i < n; ++i)
-          if (!replied[i]) errors[i] = failed;
-        return finish(false);
-      }
+      if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        return fail_waiting(ErrorOf(RPC_CANTSEND, errno));
       if (put > 0) sent += static_cast<size_t>(put);
     }
     if (!(wait.revents & (POLLIN | POLLERR | POLLHUP))) continue;
     const ssize_t got = recv(fd, in, sizeof in, MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    if (got <= 0) {
-      const rpc_err failed = ErrorOf(RPC_CANTRECV, got < 0 ? errno : 0);
-      for (size_t i = 0; i < n; ++i)
-        if (!replied[i]) errors[i] = failed;
-      return finish(false);
-    }
+    if (got <= 0) return fail_waiting(ErrorOf(RPC_CANTRECV, got < 0 ? errno : 0));
     reader.Take(in, static_cast<size_t>(got));
     for (int whole; (whole = reader.Next(&record)) != 0;) {
-      if (whole < 0) {
-        for (size_t i = 0; i < n; ++i)
-          if (!replied[i]) errors[i] = ErrorOf(RPC_CANTDECODERES);
-        return finish(false);
-      }
+      if (whole < 0) return fail_waiting(ErrorOf(RPC_CANTDECODERES));
       // A reply of another transaction is passed over, as libtirpc does.
       u_int32_t xid = 0;
       if (record.size() < 4) continue;
