@@ -176,6 +176,12 @@ template <class Vector>
   }
 }
 
+// clang counts a version that only its dispatcher calls as unused.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
+
 // One version per vector width, chosen when the program starts. The 512-bit
 // version is named as each compiler's multiversioning accepts it.
 #if defined(__clang__)
@@ -195,6 +201,10 @@ __attribute__((target(ZT_TARGET_512)))
 void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
   ReduceBand4With<Lanes8>(rows, count, words, out);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 Bitmap* NewReduced(const Bitmap* source, int factor) {
   if (source == nullptr) {
@@ -264,6 +274,11 @@ template <class Vector>
   }
 }
 
+// (as for ReduceBand4)
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
 __attribute__((target("default")))
 void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
   ReduceRow2With<Lanes4>(upper, lower, words, out);
@@ -276,6 +291,10 @@ __attribute__((target(ZT_TARGET_512)))
 void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
   ReduceRow2With<Lanes8>(upper, lower, words, out);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace
 
