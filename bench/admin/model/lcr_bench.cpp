@@ -94,14 +94,9 @@ bool ReadOneByOne(RpcClient* master, const std::vector<std::string>& keys) {
 int main() {
   zt::bench::ModelSetup setup;
   if (!setup.Ready()) return 2;
-  std::string error;
-  auto server = zttest::TestServer::Start(zttest::ServerOptions{{"127.0.0.1"}, zttest::ProcessOffset()}, &error);
-  if (!server) {
-    std::fprintf(stderr, "the test server does not start: %s\n", error.c_str());
-    return 2;
-  }
+  auto server = zt::bench::StartDemoMaster();
+  if (!server) return 2;
   server->WithHost("127.0.0.1", [](zttest::HostState& h) {
-    h.admin_password = zttest::kDemoAdminPassword;
     for (const auto& [key, value] : kTable) h.config[key] = value;
   });
   zt::com::ComPtr<IAdministrator> root = zt::bench::NewRoot(true);

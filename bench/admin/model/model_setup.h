@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "admin/model/interfaces/administrator_interface.h"
@@ -49,6 +50,19 @@ class ModelSetup {
   std::string folder_;
   bool ready_ = false;
 };
+
+// A test server whose master at 127.0.0.1 takes the demo password; null,
+// with the reason printed, when it does not start.
+inline std::unique_ptr<zttest::TestServer> StartDemoMaster() {
+  std::string error;
+  auto server = zttest::TestServer::Start(zttest::ServerOptions{{"127.0.0.1"}, zttest::ProcessOffset()}, &error);
+  if (!server) {
+    std::fprintf(stderr, "the test server does not start: %s\n", error.c_str());
+    return nullptr;
+  }
+  server->WithHost("127.0.0.1", [](zttest::HostState& h) { h.admin_password = zttest::kDemoAdminPassword; });
+  return server;
+}
 
 // A new root for the master at 127.0.0.1 with the demo password; logged on
 // when logOn is set (null when that fails).
