@@ -22,6 +22,7 @@
 #include "platform/base/config_folder.h"
 #include "platform/base/module_path.h"
 #include "platform/base/profile_text.h"
+#include "platform/base/replace_file.h"
 #include "platform/base/stale_files.h"
 
 namespace zt::profile {
@@ -52,42 +53,10 @@ std::optional<std::string> ReadBytes(const std::string& path) {
   return bytes;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
 // Serialises writers of this process; the lock file those of others.
 std::mutex& WriteMutex() {
   static std::mutex mutex;
   return mutex;
-}
-
-// Replaces the file with a new one holding bytes, keeping its mode.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path target(path);
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + "." +
-                                              std::to_string(getpid()) + "." +
-                                              std::to_string(++counter) + ".tmp"))
-                         .string();
-  mode_t mode = 0666;
-  struct stat old {};
-  bool had_file = stat(path.c_str(), &old) == 0;
-  if (had_file) mode = old.st_mode & 07777;
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && (!had_file || fchmod(fd, mode) == 0) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
 }
 
 // Runs change on the file's text under the locks and writes the result when
@@ -112,7 +81,12 @@ bool UpdateFile(const std::string& path, const std::function<bool(ProfileText&)>
   std::optional<std::string> bytes = ReadBytes(path);
   if (bytes || errno == ENOENT) {
     ProfileText text(bytes ? *bytes : std::string());
-    ok = !change(text) || ReplaceFile(path, text.Bytes());
+    if (change(text)) {
+      const std::string changed = text.Bytes();
+      ok = ReplaceFileBytes(path, changed.data(), changed.size());
+    } else {
+      ok = true;
+    }
   }
   close(lock);
   return ok;

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/base/replace_file.h"
 #include "platform/imaging/file_formats.h"
 #include "platform/imaging/pixels.h"
 
@@ -143,17 +144,6 @@ Raster ToRaster(const BITMAPHANDLE& b, int bits_per_pixel) {
   return r;
 }
 
-bool WriteWhole(const char* path, const std::vector<uint8_t>& data) {
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(path);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int L_FileInfo(const char* path, FILEINFO* info) {
@@ -197,7 +187,8 @@ int L_SaveBitmap(const char* path, BITMAPHANDLE* bitmap, int format, int bits_pe
     std::vector<uint8_t> out;
     const int rc = writer->write(raster, format, &out);
     if (rc != SUCCESS) return rc;
-    return WriteWhole(path, out) ? SUCCESS : ERROR_FILE_OPEN;
+    // A failure midway leaves a file that was there as it was.
+    return ReplaceFileBytes(path, out.data(), out.size()) ? SUCCESS : ERROR_FILE_OPEN;
   } catch (const std::bad_alloc&) {
     return ERROR_NO_MEMORY;
   }

@@ -5,6 +5,7 @@
 // thresholded at half). The kit reads its own files back as well.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,21 @@ TEST_F(ExportFiles, AColourBitmapIsWrittenInTheGreysOfItsColours) {
     c = Colour{level, level, level};
   }
   EXPECT_EQ(Differences(grey, expected), 0);
+  L_FreeBitmap(&b);
+}
+
+TEST_F(ExportFiles, SavingOverAFileReplacesItWholeAndLeavesNothingBeside) {
+  const std::string path = folder_.PathOf("page.pcx");
+  WriteFileBytes(path, std::string(100000, 'x'));
+  BITMAPHANDLE b = PageOf(PageGrid());
+  // A refused save leaves the old file as it was.
+  EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_PCX, 8, 0), ERROR_INV_PARAMETER);
+  EXPECT_EQ(ReadFileBytes(path), std::string(100000, 'x'));
+  ASSERT_EQ(L_SaveBitmap(path.c_str(), &b, FILE_PCX, 1, 0), SUCCESS);
+  EXPECT_EQ(Differences(GridOfNetpbm(ToolOutput({"pcxtoppm", path})), PageGrid()), 0);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.path())) ++files;
+  EXPECT_EQ(files, 1u);
   L_FreeBitmap(&b);
 }
 
