@@ -1,5 +1,6 @@
 #include "platform/spool/port_info.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/com/ansi.h"
@@ -41,6 +42,38 @@ BOOL PortsPack(const std::vector<PortEntry>& ports, DWORD level, LPBYTE buffer, 
       info.pPortName = place(ports[i].name);
       info.pMonitorName = place(ports[i].monitor);
       info.pDescription = place(ports[i].description);
+      info.fPortType = ports[i].type;
+      std::memcpy(buffer + i * entry, &info, sizeof info);
+    }
+  }
+  *returned = static_cast<DWORD>(ports.size());
+  return TRUE;
+}
+
+BOOL PortsPackAnsi(const std::vector<PortEntry>& ports, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
+                   DWORD* returned) {
+  const size_t entry = level == 1 ? sizeof(PORT_INFO_1A) : sizeof(PORT_INFO_2A);
+  std::vector<std::array<std::string, 3>> texts;
+  size_t total = ports.size() * entry;
+  for (const PortEntry& port : ports) {
+    texts.push_back({zt::com::WideToAnsi(port.name), zt::com::WideToAnsi(port.monitor),
+                     zt::com::WideToAnsi(port.description)});
+    total += texts.back()[0].size() + 1;
+    if (level == 2) total += texts.back()[1].size() + 1 + texts.back()[2].size() + 1;
+  }
+  *needed = static_cast<DWORD>(total);
+  *returned = 0;
+  if (total > 0 && (!buffer || size < total)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  LPBYTE end = buffer ? buffer + size : nullptr;
+  for (size_t i = 0; i < ports.size(); ++i) {
+    if (level == 1) {
+      PORT_INFO_1A info{PackBelow(&end, texts[i][0])};
+      std::memcpy(buffer + i * entry, &info, sizeof info);
+    } else {
+      PORT_INFO_2A info{};
+      info.pPortName = PackBelow(&end, texts[i][0]);
+      info.pMonitorName = PackBelow(&end, texts[i][1]);
+      info.pDescription = PackBelow(&end, texts[i][2]);
       info.fPortType = ports[i].type;
       std::memcpy(buffer + i * entry, &info, sizeof info);
     }

@@ -30,6 +30,10 @@ BOOL PortsQuery(LPCWSTR server, DWORD level, DWORD* needed, DWORD* returned);
 BOOL PortsPack(const std::vector<PortEntry>& ports, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
                DWORD* returned);
 
+// The same with ANSI records (PORT_INFO_1A, PORT_INFO_2A).
+BOOL PortsPackAnsi(const std::vector<PortEntry>& ports, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed,
+                   DWORD* returned);
+
 std::string PortsEncode(const std::vector<PortEntry>& ports);
 // False for a body that is not a list of ports.
 bool PortsDecode(const std::string& body, std::vector<PortEntry>* ports);

@@ -12,6 +12,7 @@
 
 #include "platform/base/dynamic_library.h"
 #include "platform/base/message_box.h"
+#include "platform/base/profile.h"
 #include "platform/com/ansi.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/library_check.h"
@@ -241,6 +242,16 @@ bool PortsDescribe(DWORD level, std::vector<PortEntry>* ports) {
   ports->clear();
   for (const std::shared_ptr<Monitor>& monitor : AllMonitors())
     if (!monitor->Ports(level, ports)) return Fail(ERROR_INVALID_PARAMETER);
+  // The local ports win.ini names ("NUL:", "FILE:"), unless a monitor
+  // serves a port of that name.
+  char names[8192];
+  const DWORD length = GetProfileString("ports", nullptr, "", names, sizeof names);
+  for (const char* name = names; name < names + length && *name; name += strlen(name) + 1) {
+    const std::u16string wide = zt::com::AnsiToWide(name);
+    bool listed = false;
+    for (const PortEntry& port : *ports) listed = listed || port.name == wide;
+    if (!listed) ports->push_back({wide, u"Local Port", u"Local Port", PORT_TYPE_WRITE});
+  }
   return true;
 }
 
@@ -287,6 +298,16 @@ BOOL EnumPortsW(LPWSTR server, DWORD level, LPBYTE buffer, DWORD size, DWORD* ne
   std::vector<zt_spool::PortEntry> ports;
   if (!zt_spool::PortsDescribe(level, &ports)) return FALSE;
   return zt_spool::PortsPack(ports, level, buffer, size, needed, returned);
+}
+
+BOOL EnumPorts(const char* server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned) {
+  const std::u16string wide_server = server ? zt::com::AnsiToWide(server) : u"";
+  if (!zt_spool::PortsQuery(server ? reinterpret_cast<LPCWSTR>(wide_server.c_str()) : nullptr, level, needed,
+                            returned))
+    return FALSE;
+  std::vector<zt_spool::PortEntry> ports;
+  if (!zt_spool::PortsDescribe(level, &ports)) return FALSE;
+  return zt_spool::PortsPackAnsi(ports, level, buffer, size, needed, returned);
 }
 
 namespace {

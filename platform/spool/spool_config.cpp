@@ -68,6 +68,63 @@ DWORD WordOf(const Key& key, const char* name) {
   return word;
 }
 
+Value MultiText(const std::vector<std::string>& texts) {
+  Value value;
+  value.type = REG_MULTI_SZ;
+  for (const std::string& text : texts) {
+    value.data.insert(value.data.end(), text.begin(), text.end());
+    value.data.push_back(0);
+  }
+  value.data.push_back(0);
+  return value;
+}
+
+std::vector<std::string> MultiTextOf(const Key& key, const char* name) {
+  std::vector<std::string> texts;
+  const auto found = key.values.find(name);
+  if (found == key.values.end() || found->second.type != REG_MULTI_SZ) return texts;
+  std::string current;
+  for (BYTE b : found->second.data) {
+    if (b) {
+      current += static_cast<char>(b);
+      continue;
+    }
+    if (current.empty()) break;
+    texts.push_back(current);
+    current.clear();
+  }
+  return texts;
+}
+
+std::vector<std::string> DriverPath(const DriverRecord& driver) {
+  return Below({"Environments", driver.environment, "Drivers", "Version-" + std::to_string(driver.version)});
+}
+
+void ReadDrivers(const Key& root, std::vector<DriverRecord>* out) {
+  const Key* environments = zt::registry::FindKey(root, Below({"Environments"}));
+  if (!environments) return;
+  for (const auto& [environment, env_key] : environments->subkeys) {
+    const auto drivers = env_key.subkeys.find("Drivers");
+    if (drivers == env_key.subkeys.end()) continue;
+    for (const auto& [version_name, version_key] : drivers->second.subkeys) {
+      for (const auto& [name, key] : version_key.subkeys) {
+        DriverRecord d;
+        d.name = name;
+        d.environment = environment;
+        d.version = WordOf(key, "Version");
+        d.driver = TextOf(key, "Driver");
+        d.data = TextOf(key, "Data File");
+        d.config = TextOf(key, "Configuration File");
+        d.help = TextOf(key, "Help File");
+        d.dependents = MultiTextOf(key, "Dependent Files");
+        d.monitor = TextOf(key, "Monitor");
+        d.datatype = TextOf(key, "Datatype");
+        out->push_back(d);
+      }
+    }
+  }
+}
+
 void ReadLibraries(const Key& root, const std::vector<std::string>& path, std::vector<LibraryRecord>* out) {
   const Key* list = zt::registry::FindKey(root, Below(path));
   if (!list) return;
@@ -117,6 +174,7 @@ LONG ConfigRead(Configuration* configuration) {
         configuration->printers.push_back(printer);
       }
     }
+    ReadDrivers(root, &configuration->drivers);
     return ERROR_SUCCESS;
   });
 }
@@ -135,6 +193,30 @@ LONG ConfigSavePrinter(const PrinterRecord& printer) {
     key.values["Datatype"] = Text(printer.datatype);
     key.values["Attributes"] = Word(printer.attributes);
     *changed = true;
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG ConfigSaveDriver(const DriverRecord& driver) {
+  return zt::registry::UpdateRoot(Root::LocalMachine, [&](Key& root, bool* changed) {
+    Key& key = Make(root, DriverPath(driver)).subkeys[driver.name];
+    key.values["Version"] = Word(driver.version);
+    key.values["Driver"] = Text(driver.driver);
+    key.values["Data File"] = Text(driver.data);
+    key.values["Configuration File"] = Text(driver.config);
+    key.values["Help File"] = Text(driver.help);
+    key.values["Dependent Files"] = MultiText(driver.dependents);
+    key.values["Monitor"] = Text(driver.monitor);
+    key.values["Datatype"] = Text(driver.datatype);
+    *changed = true;
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG ConfigDeleteDriver(const DriverRecord& driver) {
+  return zt::registry::UpdateRoot(Root::LocalMachine, [&](Key& root, bool* changed) {
+    Key* list = zt::registry::FindKey(root, DriverPath(driver));
+    *changed = list && list->subkeys.erase(driver.name) > 0;
     return ERROR_SUCCESS;
   });
 }

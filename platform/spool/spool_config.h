@@ -28,10 +28,26 @@ struct PrinterRecord {
   DWORD attributes = 0;
 };
 
+// A printer driver of an environment (level 3): its files are plain names
+// in the environment's printer driver folder.
+struct DriverRecord {
+  std::string name;
+  std::string environment;
+  DWORD version = 0;
+  std::string driver;
+  std::string data;
+  std::string config;
+  std::string help;
+  std::vector<std::string> dependents;
+  std::string monitor;
+  std::string datatype;
+};
+
 struct Configuration {
   std::vector<LibraryRecord> processors;
   std::vector<LibraryRecord> monitors;
   std::vector<PrinterRecord> printers;
+  std::vector<DriverRecord> drivers;
 };
 
 // Whether name can be a key of its own: not empty, no "\" (printer names
@@ -44,6 +60,9 @@ LONG ConfigRead(Configuration* configuration);
 LONG ConfigSaveProcessor(const LibraryRecord& processor);
 LONG ConfigSaveMonitor(const LibraryRecord& monitor);
 LONG ConfigSavePrinter(const PrinterRecord& printer);
+// Under "Environments\<environment>\Drivers\Version-<n>\<name>".
+LONG ConfigSaveDriver(const DriverRecord& driver);
+LONG ConfigDeleteDriver(const DriverRecord& driver);
 // Forget the entry; one never saved is no error.
 LONG ConfigDeletePrinter(const std::string& name);
 LONG ConfigDeleteProcessor(const std::string& name);

@@ -124,6 +124,85 @@ DWORD SpoolerQueueJobAs(const char* printer, const char* user, const char* docum
 // processor's ControlPrintProcessor while it runs, on the calling thread.
 BOOL SpoolerJobControl(DWORD job_id, DWORD command);
 
+// ---- Folders, print processors by file name and printer drivers (what
+// the setups call). Environments: "Windows NT x86" (null or empty) and
+// "Windows 4.0"; another one fails with ERROR_INVALID_ENVIRONMENT, another
+// server with ERROR_INVALID_NAME. Folder and driver records are ANSI, their
+// strings packed from the end of buffer; with too small a buffer FALSE,
+// ERROR_INSUFFICIENT_BUFFER and *needed the size (*returned 0).
+
+// The environment's print processor folder (level 1), "spool/prtprocs/w32x86"
+// or ".../win40" in the system folder of the Windows directory; made when
+// missing.
+BOOL GetPrintProcessorDirectory(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                                DWORD* needed);
+// The environment's printer driver folder, "spool/drivers/w32x86" or
+// ".../win40" beside it; made when missing.
+BOOL GetPrinterDriverDirectory(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                               DWORD* needed);
+
+// Registers the print processor name from file, a plain file name in the
+// environment's print processor folder (ERROR_INVALID_PARAMETER for a name
+// with a folder or ".."), through AddPrintProcessor above: a missing file
+// fails with ERROR_DLL_NOT_FOUND.
+BOOL AddPrintProcessor(const char* server, const char* environment, const char* file, const char* name);
+
+struct DRIVER_INFO_1A {
+  LPSTR pName;
+};
+struct DRIVER_INFO_2A {
+  DWORD cVersion;
+  LPSTR pName;
+  LPSTR pEnvironment;
+  LPSTR pDriverPath;
+  LPSTR pDataFile;
+  LPSTR pConfigFile;
+};
+struct DRIVER_INFO_3A {
+  DWORD cVersion;
+  LPSTR pName;
+  LPSTR pEnvironment;
+  LPSTR pDriverPath;
+  LPSTR pDataFile;
+  LPSTR pConfigFile;
+  LPSTR pHelpFile;
+  LPSTR pDependentFiles;  // names, each ended by a NUL, the list by a second one
+  LPSTR pMonitorName;
+  LPSTR pDefaultDataType;
+};
+
+// Adds (or replaces) a driver from a level 2 or 3 record. Its files are
+// names in the environment's driver folder (or paths there), found without
+// regard to case, and must exist (ERROR_FILE_NOT_FOUND); a name that leaves
+// the folder is refused (ERROR_INVALID_PARAMETER). ERROR_INVALID_LEVEL for
+// other levels.
+BOOL AddPrinterDriver(const char* server, DWORD level, LPBYTE info);
+
+// The environment's drivers at level 1, 2 or 3 (files as full paths).
+BOOL EnumPrinterDrivers(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                        DWORD* needed, DWORD* returned);
+
+// Forgets a driver (every version), keeping its files. FALSE with
+// ERROR_UNKNOWN_PRINTER_DRIVER, or ERROR_PRINTER_DRIVER_IN_USE while a
+// printer uses it.
+BOOL DeletePrinterDriver(const char* server, const char* environment, const char* name);
+
+inline constexpr DWORD DPD_DELETE_UNUSED_FILES = 0x1;
+inline constexpr DWORD DPD_DELETE_SPECIFIC_VERSION = 0x2;
+inline constexpr DWORD DPD_DELETE_ALL_FILES = 0x4;
+
+// As DeletePrinterDriver, only version with DPD_DELETE_SPECIFIC_VERSION;
+// with DPD_DELETE_UNUSED_FILES or DPD_DELETE_ALL_FILES also deletes the
+// driver's files that no other driver of the environment uses (a file
+// another driver uses is kept either way).
+BOOL DeletePrinterDriverEx(const char* server, const char* environment, const char* name, DWORD flags,
+                           DWORD version);
+
+// EnumPortsW's ports, ANSI, at level 1 or 2. Both also list the entries of
+// win.ini's "ports" section that no monitor serves ("NUL:", "FILE:"), as
+// local ports.
+BOOL EnumPorts(const char* server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned);
+
 // ---- Port monitors
 
 // Loads the port monitor at path (absolute) as name, through its wide table
