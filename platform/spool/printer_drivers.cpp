@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/base/profile.h"
+#include "platform/base/system_libraries.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/spool_config.h"
 #include "platform/spool/spooler_state.h"
@@ -264,3 +265,11 @@ BOOL DeletePrinterDriverEx(const char* server, const char* environment, const ch
 BOOL DeletePrinterDriver(const char* server, const char* environment, const char* name) {
   return DeletePrinterDriverEx(server, environment, name, 0, 0);
 }
+
+namespace {
+
+// A setup opens "WINSPOOL.DRV" by name for this entry.
+[[maybe_unused]] const bool kWinspoolEntry =
+    SystemLibraryAdd("WINSPOOL.DRV", "DeletePrinterDriverExA", reinterpret_cast<void*>(&DeletePrinterDriverEx));
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/base/library_of_address.h"
 #include "platform/base/module_path.h"
+#include "platform/base/system_libraries.h"
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/resources/resource_file.h"
 
@@ -21,6 +22,7 @@ struct HINSTANCE__ {
   res::ResourceFile owned;
   std::string name;
   int loads = 0;
+  bool system = false;  // a system library: entries, no resources
 };
 
 namespace {
@@ -114,6 +116,20 @@ void AfxSetResourceHandle(HINSTANCE module) {
 HINSTANCE LoadLibrary(const char* name) {
   if (!name || !*name || std::strchr(name, '/') || std::strchr(name, '\\')) return nullptr;
   if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return nullptr;
+  if (SystemLibraryKnown(name)) {
+    for (auto& [handle, library] : TheModules().libraries)
+      if (library->system && strcasecmp(library->name.c_str(), name) == 0) {
+        ++library->loads;
+        return handle;
+      }
+    auto library = std::make_unique<HINSTANCE__>();
+    library->name = name;
+    library->loads = 1;
+    library->system = true;
+    HINSTANCE handle = library.get();
+    TheModules().libraries[handle] = std::move(library);
+    return handle;
+  }
   const std::string path = FindBeside(LibraryFolder(), name);
   if (path.empty()) return nullptr;
   for (auto& [handle, library] : TheModules().libraries)
@@ -138,6 +154,12 @@ HINSTANCE LoadLibrary(const char* name) {
   HINSTANCE handle = library.get();
   TheModules().libraries[handle] = std::move(library);
   return handle;
+}
+
+void* GetProcAddress(HINSTANCE module, const char* name) {
+  auto it = TheModules().libraries.find(module);
+  if (!module || !name || it == TheModules().libraries.end() || !it->second->system) return nullptr;
+  return SystemLibrarySymbol(it->second->name.c_str(), name);
 }
 
 BOOL FreeLibrary(HINSTANCE module) {

@@ -42,7 +42,13 @@ void AfxSetResourceHandle(HINSTANCE module);
 // name is refused (null, nothing read) when it is empty, holds a path
 // separator, or names no file there that is a resource library; loading
 // runs no code. Each load counts; FreeLibrary drops one.
+// A system library's name ("WINSPOOL.DRV", "mapi32.dll", ...: those the
+// platform's libraries loaded in the process implement) gives a module of
+// its entries instead, still reading no file.
 HINSTANCE LoadLibrary(const char* name);
+// The address of an entry of a system library's module; null for any
+// other module or an unknown entry.
+void* GetProcAddress(HINSTANCE module, const char* name);
 // FALSE for the program's module, a stale handle or null. When the last
 // load goes and the library is the current resource module, the program's
 // module is current again.
