@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/ansi.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui {
@@ -98,27 +99,17 @@ int CharacterOf(const QKeyEvent* key) {
   if (text.size() != 1) return 0;
   const char16_t c = text.at(0).unicode();
   if (c == 0x09) return 0;  // Tab moves the focus; it types nothing
-  if (c < 0x80) return c;
-  if (c < 0x100 && c >= 0xA0) return c;
-  // The few code page characters above Latin-1's range.
-  static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == c) return 0x80 + i;
-  return 0;
+  if (c >= 0x80 && c < 0xA0) return 0;  // the code page's undefined bytes stand for these
+  const char code = zt::com::WideCharToAnsi(c);
+  if (code == '?' && c != u'?') return 0;  // not in the code page
+  return static_cast<unsigned char>(code);
 }
 
 QString TextOfCharacter(int code) {
-  if (code >= 0x80 && code < 0xA0) {
-    static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    return kHigh[code - 0x80] ? QString(QChar(kHigh[code - 0x80])) : QString();
-  }
-  return QString(QChar(static_cast<char16_t>(code & 0xFF)));
+  const char16_t c = zt::com::AnsiCharToWide(static_cast<unsigned char>(code & 0xFF));
+  // The bytes the code page leaves undefined type nothing.
+  if (c >= 0x80 && c < 0xA0) return QString();
+  return QString(QChar(c));
 }
 
 class InputFilter : public QObject {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "admin/loadctl/dynload_interface.h"
 #include "platform/com/com_ptr.h"
@@ -99,9 +100,23 @@ class frmMain : public zt::ui::Form {
   void DesignMenus();
   zt::ui::Menu* AddMenu(const std::string& name, const std::string& caption, zt::ui::Menu* parent = nullptr,
                         const std::string& shortcut = {});
-  // Runs the command of a menu item by its name.
-  void RunCommand(const std::string& name);
+  // What a menu item, a toolbar button or both run: the one table that the
+  // menus and the toolbar read.
+  struct Command {
+    const char* menu;    // the menu item's name; "" for none
+    int index;           // its index in the item's control array; -1 for none
+    const char* button;  // the toolbar button's key; "" for none
+    void (*run)(frmMain& window);
+  };
+  static const std::vector<Command>& Commands();
+  // Runs the command of a menu item, of a toolbar button; a command the
+  // program does not have yet beeps.
+  void RunCommand(const std::string& name, int index = -1);
   void OnToolbarButton(const std::string& key);
+  // View Toolbar and View Status Bar: the bar shown or hidden, the item
+  // checked with it, the window laid out anew.
+  void ToggleBar(const std::string& item, zt::ui::Control& bar);
+  void ShowNoHelp();
   void OnHelpOpened();
   void RunOptions();
   void OpenTreePopup();

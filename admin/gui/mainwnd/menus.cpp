@@ -147,10 +147,6 @@ const KindPopup kTreePopups[] = {
     {"LCR", "mnuPopupLCR", nullptr, nullptr},
 };
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 
 Menu* frmMain::AddMenu(const std::string& name, const std::string& caption, Menu* parent,
@@ -184,7 +180,7 @@ void frmMain::DesignMenus() {
         Menu* item = Add<Menu>("mnuListViewMode", {}, top, mode);
         item->Caption(kViewModeCaptions[mode]);
         item->Show(false);
-        item->Click = [this, mode] { SetViewMode(mode); };
+        item->Click = [this, mode] { RunCommand("mnuListViewMode", mode); };
         mnuListViewMode.Add(item);
       }
     if (std::string(bar.name) == "mnuHelp") top->Click = [this] { OnHelpOpened(); };
@@ -219,21 +215,76 @@ void frmMain::SetViewMode(int mode) {
   Err().Clear();
 }
 
-void frmMain::OnToolbarButton(const std::string& key) {
-  const struct {
-    const char* key;
-    const char* command;
-  } table[] = {
-      {"New", "mnuFileNew"},       {"Cut", "mnuEditCut"},       {"Copy", "mnuEditCopy"},
-      {"Paste", "mnuEditPaste"},   {"Find", "mnuEditFind"},     {"Delete", "mnuFileDelete"},
-      {"Properties", "mnuFileProperties"},
+const std::vector<frmMain::Command>& frmMain::Commands() {
+  // The commands whose forms and routines come later beep; the popups'
+  // Help items have no command.
+  auto beep = [](frmMain&) { Beep(); };
+  auto nothing = [](frmMain&) {};
+  static const std::vector<Command> commands = {
+      {"mnuFileNew", -1, "New", beep},
+      {"mnuFileProperties", -1, "Properties", beep},
+      {"mnuFileDelete", -1, "Delete", beep},
+      {"mnuFileClose", -1, "", [](frmMain& w) { w.Unload(); }},
+      {"mnuEditCut", -1, "Cut", beep},
+      {"mnuEditCopy", -1, "Copy", beep},
+      {"mnuEditPaste", -1, "Paste", beep},
+      {"mnuEditFind", -1, "Find", beep},
+      {"mnuEditFindNext", -1, "", beep},
+      {"mnuViewToolbar", -1, "", [](frmMain& w) { w.ToggleBar("mnuViewToolbar", *w.tbToolBar); }},
+      {"mnuViewStatusBar", -1, "", [](frmMain& w) { w.ToggleBar("mnuViewStatusBar", *w.sbStatusBar); }},
+      {"mnuViewRefresh", -1, "",
+       [](frmMain& w) {
+         gServersViewValid = false;
+         w.RefreshTree();
+       }},
+      {"mnuViewOptions", -1, "", [](frmMain& w) { w.RunOptions(); }},
+      {"mnuListViewMode", 0, "ViewLarge", [](frmMain& w) { w.SetViewMode(0); }},
+      {"mnuListViewMode", 1, "ViewSmall", [](frmMain& w) { w.SetViewMode(1); }},
+      {"mnuListViewMode", 2, "ViewList", [](frmMain& w) { w.SetViewMode(2); }},
+      {"mnuListViewMode", 3, "ViewDetails", [](frmMain& w) { w.SetViewMode(3); }},
+      {"", -1, "Back", [](frmMain& w) { w.GoBack(); }},
+      {"mnuHelpContents", -1, "", [](frmMain& w) { w.ShowNoHelp(); }},
+      {"mnuHelpSearch", -1, "", [](frmMain& w) { w.ShowNoHelp(); }},
+      {"mnuHelpAbout", -1, "",
+       [](frmMain& w) {
+         if (!w.ShowAbout) return Beep();
+         w.ShowAbout(w);
+       }},
+      {"mnuPopupServerStart", -1, "", beep},
+      {"mnuPopupServerStop", -1, "", beep},
+      {"mnuPopupDeviceStart", -1, "", beep},
+      {"mnuPopupDeviceStop", -1, "", beep},
+      {"mnuPopupDeviceTerminate", -1, "", beep},
+      {"mnuPopupProcessStart", -1, "", beep},
+      {"mnuPopupProcessStop", -1, "", beep},
+      {"mnuPopupLCRReload", -1, "", beep},
+      {"mnuRateHelp", -1, "", nothing},
+      {"mnuDestsHelp", -1, "", nothing},
+      {"mnuZoneHelp", -1, "", nothing},
   };
-  if (key == "Back") return GoBack();
-  const char* const views[] = {"ViewLarge", "ViewSmall", "ViewList", "ViewDetails"};
-  for (int mode = 0; mode < 4; ++mode)
-    if (key == views[mode]) return SetViewMode(mode);
-  for (const auto& row : table)
-    if (key == row.key) return RunCommand(row.command);
+  return commands;
+}
+
+void frmMain::RunCommand(const std::string& name, int index) {
+  for (const Command& command : Commands())
+    if (name == command.menu && index == command.index) return command.run(*this);
+  Beep();
+}
+
+void frmMain::OnToolbarButton(const std::string& key) {
+  for (const Command& command : Commands())
+    if (*command.button && key == command.button) return command.run(*this);
+}
+
+void frmMain::ToggleBar(const std::string& item_name, Control& bar) {
+  Menu& item = MenuItem(item_name);
+  bar.Visible(!item.Checked());
+  item.Checked(!item.Checked());
+  SizeControls(static_cast<float>(imgSplitter->Left()));
+}
+
+void frmMain::ShowNoHelp() {
+  MsgBox("Unable to display Help Contents. There is no Help associated with this project.", vbInformation, Caption());
 }
 
 void frmMain::GoBack() {
@@ -241,37 +292,6 @@ void frmMain::GoBack() {
   if (!node || !node->Parent()) return;
   tvTreeView->SelectedItem(node->Parent());
   OnNodeClick(*node->Parent());
-}
-
-void frmMain::RunCommand(const std::string& name) {
-  if (name == "mnuFileClose") {
-    Unload();
-  } else if (name == "mnuViewToolbar" || name == "mnuViewStatusBar") {
-    Menu& item = MenuItem(name);
-    Control& bar = name == "mnuViewToolbar" ? static_cast<Control&>(*tbToolBar) : *sbStatusBar;
-    bar.Visible(!item.Checked());
-    item.Checked(!item.Checked());
-    SizeControls(static_cast<float>(imgSplitter->Left()));
-  } else if (name == "mnuViewRefresh") {
-    gServersViewValid = false;
-    RefreshTree();
-  } else if (name == "mnuViewOptions") {
-    RunOptions();
-  } else if (name == "mnuHelpAbout") {
-    if (!ShowAbout) return Beep();
-    ShowAbout(*this);
-  } else if (name == "mnuHelpContents" || name == "mnuHelpSearch") {
-    MsgBox("Unable to display Help Contents. There is no Help associated with this project.", vbInformation,
-           Caption());
-  } else if (name == "mnuPopupServerStart" || name == "mnuPopupServerStop" || name == "mnuPopupDeviceStart" ||
-             name == "mnuPopupDeviceStop" || name == "mnuPopupDeviceTerminate" || name == "mnuPopupProcessStart" ||
-             name == "mnuPopupProcessStop" || name == "mnuPopupLCRReload" || EndsWith(name, "Help")) {
-    // Start, stop and the routing reload come with their commands; the
-    // popups' Help items have no command.
-    if (!EndsWith(name, "Help")) Beep();
-  } else {
-    Beep();
-  }
 }
 
 void frmMain::RunOptions() {

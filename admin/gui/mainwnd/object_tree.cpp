@@ -277,7 +277,7 @@ void frmMain::OnTreeDblClick() {
 
 void frmMain::OnTreeKeyDown(int& key_code, int shift) {
   (void)shift;
-  if (key_code != 46) return;
+  if (key_code != VK_DELETE) return;
   delete_key_down_ = true;
   int forwarded = key_code;
   OnTreeKeyPress(forwarded);
@@ -293,7 +293,7 @@ void frmMain::OnTreeKeyPress(int& key_ascii) {
 void frmMain::OnTreeMouseDown(int button, float x, float y) {
   (void)x, (void)y;
   // Dragging out of the tree comes with the clipboard's commands.
-  if (button == 2) Trap([&] { OpenTreePopup(); });
+  if (button == vbRightButton) Trap([&] { OpenTreePopup(); });
   Err().Clear();
 }
 

@@ -8,7 +8,7 @@
 
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_login.h"
-#include "admin/gui/startup/frm_main.h"
+#include "admin/gui/startup/main.h"
 #include "admin/gui/startup/frm_options.h"
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/dump.h"

@@ -12,7 +12,7 @@
 #include "admin/gui/program/demo_run.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
-#include "admin/gui/startup/frm_main.h"
+#include "admin/gui/startup/main.h"
 #include "admin/gui/startup/server_registration.h"
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/err.h"

@@ -61,7 +61,7 @@ class CWinApp : public CCmdTarget {
   void AddToRecentFileList(const std::string& path);
   const std::deque<std::string>& RecentFiles() const { return recent_; }
 
-  void SetDialogBkColor(COLORREF background = RGB(192, 192, 192), COLORREF text = RGB(0, 0, 0)) {
+  void SetDialogBkColor(COLORREF background = kDefaultDialogBkColor, COLORREF text = kDefaultDialogTextColor) {
     zt::ui::SetDialogBkColor(background, text);
   }
   void BeginWaitCursor();

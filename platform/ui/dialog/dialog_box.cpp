@@ -19,9 +19,9 @@ namespace {
 
 QColor ColourOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-QColor g_background(240, 240, 240);
+QColor g_background = ColourOf(kDefaultDialogBkColor);
 constexpr int kHelpCommand = 0xE146;  // ID_HELP
-QColor g_text(0, 0, 0);
+QColor g_text = ColourOf(kDefaultDialogTextColor);
 
 std::unordered_set<HBRUSH>& Brushes() {
   static auto* brushes = new std::unordered_set<HBRUSH>;

@@ -121,8 +121,11 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param);
 // A top-level window by class and title (either null: any).
 HWND FindWindow(const char* class_name, const char* title);
 
-// The dialogs' background colour and the colour of their text.
-void SetDialogBkColor(COLORREF background = RGB(192, 192, 192), COLORREF text = RGB(0, 0, 0));
+// The dialogs' background colour and the colour of their text; the
+// defaults are also what dialogs show before any call.
+inline constexpr COLORREF kDefaultDialogBkColor = RGB(192, 192, 192);
+inline constexpr COLORREF kDefaultDialogTextColor = RGB(0, 0, 0);
+void SetDialogBkColor(COLORREF background = kDefaultDialogBkColor, COLORREF text = kDefaultDialogTextColor);
 // The device context a WM_CTLCOLOR handler gets in wParam: the text colour
 // and background it sets there paint the control.
 struct HDC__;

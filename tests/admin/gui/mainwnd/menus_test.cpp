@@ -173,6 +173,32 @@ TEST_F(MenusTest, AViewButtonSetsTheModeAndIsTheOnePressed) {
   EXPECT_EQ(Pressed(*again.tbToolBar), 13);
 }
 
+TEST_F(MenusTest, AToolbarButtonDoesWhatItsMenuItemDoes) {
+  frmMain& w = Open();
+  zt::ui::TakeBeeps();
+  // The commands the program does not have yet beep, by button as by item.
+  const struct {
+    const char* button;
+    const char* item;
+  } pairs[] = {{"New", "mnuFileNew"},   {"Properties", "mnuFileProperties"}, {"Delete", "mnuFileDelete"},
+               {"Cut", "mnuEditCut"},   {"Copy", "mnuEditCopy"},             {"Paste", "mnuEditPaste"},
+               {"Find", "mnuEditFind"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.button);
+    w.tbToolBar->Press(w.tbToolBar->Item(pair.button));
+    EXPECT_EQ(zt::ui::TakeBeeps(), 1);
+    w.MenuItem(pair.item).Choose();
+    EXPECT_EQ(zt::ui::TakeBeeps(), 1);
+  }
+  // The hidden entries of the display modes, which the program clicks.
+  for (int mode = 0; mode < 4; ++mode) {
+    w.mnuListViewMode(mode).Click();
+    EXPECT_EQ(w.lvListView->View(), mode);
+    EXPECT_EQ(Pressed(*w.tbToolBar), 11 + mode) << "the entry presses the button of its mode";
+  }
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
+}
+
 TEST_F(MenusTest, HidingTheBarsGivesTreeAndListTheirPlace) {
   frmMain& w = Open();
   const int toolbar = w.tbToolBar->Height();

@@ -10,7 +10,7 @@
 
 #include "admin/gui/shell/registry_settings.h"
 #include "admin/gui/startup/frm_login.h"
-#include "admin/gui/startup/frm_main.h"
+#include "admin/gui/startup/main.h"
 #include "tests/admin/gui/new_user_fixture.h"
 
 namespace zt::admin::gui::testing {

@@ -145,6 +145,22 @@ TEST_F(DialogsTest, EnterAndEscGoWhereTheyShould) {
   }
 }
 
+TEST_F(DialogsTest, DialogsShowTheBackgroundThatSetDialogBkColorGivesByDefault) {
+  auto background = [&] {
+    std::string colour;
+    RunModal(100, [&](HWND dialog) {
+      colour = testing::ColourInWindow(dialog, 1, 1);
+      EndDialog(dialog, IDOK);
+    });
+    return colour;
+  };
+  EXPECT_EQ(background(), "#c0c0c0") << "before any call";
+  SetDialogBkColor(RGB(0, 128, 0));
+  EXPECT_EQ(background(), "#008000");
+  SetDialogBkColor();
+  EXPECT_EQ(background(), "#c0c0c0") << "the call without colours gives the same";
+}
+
 TEST_F(DialogsTest, TheCloseBoxIsCancelUnlessTheProcedureTakesIt) {
   int closes = 0;
   heard.extra = [&](HWND, UINT msg, WPARAM, LPARAM) {

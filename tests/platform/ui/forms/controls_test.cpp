@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QWidget>
 
@@ -57,6 +59,30 @@ TEST_F(ControlsTest, KeyAsciiZeroSwallowsAndAnotherValueTypesThatCharacter) {
   Type(*edit, "axb");
   EXPECT_EQ(edit->Text(), "AB");
   EXPECT_EQ(log, (Log{"KeyDown 65", "KeyPress 97", "KeyDown 88", "KeyPress 120", "KeyDown 66", "KeyPress 98"}));
+}
+
+TEST_F(ControlsTest, KeyAsciiIsTheCodePagesCodeBothWays) {
+  TextBox* edit = nullptr;
+  Show([&](LoggingForm& f) {
+    edit = f.Make<TextBox>("edtText", {120, 120, 2400, 300});
+    edit->KeyPress = [&](int& ascii) {
+      log.push_back(std::to_string(ascii));
+      if (ascii == 0xE9) ascii = 0x80;  // typed as the euro sign
+      if (ascii == 'u') ascii = 0x9F;
+      if (ascii == 'x') ascii = 0x81;   // a byte the code page leaves undefined
+    };
+  });
+  Type(*edit, "");  // the focus
+  // The euro sign and the dagger lie in the code page's high range, the
+  // e acute in its Latin-1 half; the omega is not in the code page at all.
+  // Keys of a keyboard layout that has them, which the test tool's own
+  // typing does not know.
+  for (const QChar c : QString::fromUtf8("\u20AC\u2020\u00E9u\u03A9x")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(edit->Widget(), &press);
+  }
+  EXPECT_EQ(log, (Log{"128", "134", "233", "117", "120"}));
+  EXPECT_EQ(edit->Text(), "\u20AC\u2020\u20AC\u0178\u03A9") << "the omega is typed without KeyPress, x as nothing";
 }
 
 TEST_F(ControlsTest, KeyCodeZeroKeepsANonCharacterKeyFromTheControl) {

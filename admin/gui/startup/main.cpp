@@ -1,4 +1,4 @@
-#include "admin/gui/startup/frm_main.h"
+#include "admin/gui/startup/main.h"
 
 #include <string>
 

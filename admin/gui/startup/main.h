@@ -1,7 +1,7 @@
 // The program's start: the decimal separator, the logon, the splash while
 // the main window loads, then the main window.
-#ifndef ZT_ADMIN_GUI_STARTUP_FRM_MAIN_H
-#define ZT_ADMIN_GUI_STARTUP_FRM_MAIN_H
+#ifndef ZT_ADMIN_GUI_STARTUP_MAIN_H
+#define ZT_ADMIN_GUI_STARTUP_MAIN_H
 
 #include <functional>
 #include <memory>
