@@ -171,7 +171,8 @@ void frmMain::SizeControls(float position) {
       [&] { tvTreeView->Width(x); },
       [&] { imgSplitter->Left(x); },
       [&] { lvListView->Left(x + kSplitterGap); },
-      [&] { lvListView->Width(Width() - (tvTreeView->Width() + 140)); },
+      // Up to the inner area's right edge, so that tree and list fill it.
+      [&] { lvListView->Width(ScaleWidth() - (tvTreeView->Width() + kSplitterGap)); },
       [&] { tvTreeView->Top(tbToolBar->Visible() ? tbToolBar->Height() : 0); },
       [&] { lvListView->Top(tvTreeView->Top()); },
       [&] {

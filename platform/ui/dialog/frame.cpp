@@ -18,6 +18,7 @@
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/frame_internal.h"
 #include "platform/ui/dialog/modules.h"
+#include "platform/ui/docking.h"
 
 namespace zt::ui {
 
@@ -341,22 +342,19 @@ void CFrameWnd::RemoveBar(CControlBar* bar) {
 void CFrameWnd::RecalcLayout() {
   FrameWnd* wnd = FrameOf(m_hWnd);
   if (!wnd) return;
-  QRect free = wnd->Main()->Host()->rect();
+  std::vector<DockedWindow> docked;
   for (CControlBar* bar : bars_) {
-    dlg::Wnd* w = dlg::WndOf(bar->m_hWnd);
-    if (!w || !w->Widget() || w->Widget()->isHidden()) continue;
     const bool horizontal = bar->Side() == CBRS_TOP || bar->Side() == CBRS_BOTTOM;
     const SIZE size = bar->CalcFixedLayout(TRUE, horizontal ? TRUE : FALSE);
-    QRect r;
-    switch (bar->Side()) {
-      case CBRS_TOP: r = QRect(free.left(), free.top(), free.width(), size.cy), free.setTop(free.top() + size.cy); break;
-      case CBRS_BOTTOM: r = QRect(free.left(), free.bottom() + 1 - size.cy, free.width(), size.cy), free.setBottom(free.bottom() - size.cy); break;
-      case CBRS_LEFT: r = QRect(free.left(), free.top(), size.cx, free.height()), free.setLeft(free.left() + size.cx); break;
-      default: r = QRect(free.right() + 1 - size.cx, free.top(), size.cx, free.height()), free.setRight(free.right() - size.cx); break;
-    }
-    w->Widget()->setGeometry(r);
+    const int edge = bar->Side() == CBRS_TOP      ? DOCK_TOP
+                     : bar->Side() == CBRS_BOTTOM ? DOCK_BOTTOM
+                     : bar->Side() == CBRS_LEFT   ? DOCK_LEFT
+                                                  : DOCK_RIGHT;
+    docked.push_back(DockedWindow{bar->m_hWnd, edge, static_cast<int>(horizontal ? size.cy : size.cx)});
   }
-  if (QWidget* client = wnd->Main()->Host()->client) client->setGeometry(free);
+  const QRect host = wnd->Main()->Host()->rect();
+  const RECT free = DockAlong(RECT{0, 0, host.width(), host.height()}, docked);
+  if (QWidget* client = wnd->Main()->Host()->client) client->setGeometry(dlg::RectOf(free));
 }
 
 RECT CFrameWnd::ClientRect() const {
@@ -435,6 +433,8 @@ LRESULT CControlBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
     frame_->RemoveBar(this);
     frame_ = nullptr;
   }
+  // A bar shown or hidden gives or takes the client's room.
+  if (msg == WM_SHOWWINDOW && frame_) frame_->RecalcLayout();
   return CWnd::WindowProc(msg, wparam, lparam);
 }
 

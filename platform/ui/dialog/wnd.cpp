@@ -252,6 +252,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
       if (auto* box = dynamic_cast<dlg::DialogBox*>(w)) box->Shown();
     }
   }
+  // A child tells its window it came or went (a frame lays its bars out
+  // anew), once it has.
+  const bool shown = !w->Widget()->isHidden();
+  if (!w->TopLevel() && shown != (was_visible != FALSE)) SendMessage(hwnd, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
   return was_visible ? TRUE : FALSE;
 }
 

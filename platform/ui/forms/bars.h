@@ -80,6 +80,8 @@ class Toolbar : public Control {
   void Press(Button& button);
 
   std::string DumpState() const override;
+  // As deep as its buttons.
+  int DockDepth() const override { return 0; }
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
@@ -132,6 +134,8 @@ class StatusBar : public Control {
   std::string DumpState() const override;
   // The text a panel shows now (time and date panels from the platform clock).
   std::string Shown(const Panel& panel) const;
+  // A line of its font in a panel, with or without panels.
+  int DockDepth() const override;
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;

@@ -99,19 +99,42 @@ void Control::Enabled(bool enabled) {
 void Control::Visible(bool visible) {
   visible_ = visible;
   if (widget_) widget_->setVisible(Shown());
-  if (align_ != vbAlignNone && alive_) form_->DockAlignedControls();
+  Redock();
 }
 
 void Control::Align(int align) {
-  if (align < vbAlignNone || align > vbAlignBottom) RaiseError(vbErrInvalidPropertyValue);
+  if (align < vbAlignNone || align > vbAlignRight) RaiseError(vbErrInvalidPropertyValue);
+  const bool was_aligned = align_ != vbAlignNone;
   align_ = align;
-  if (alive_) form_->DockAlignedControls();
+  // A control let go of its edge leaves room for the others.
+  if (alive_ && (was_aligned || align_ != vbAlignNone)) form_->DockAlignedControls();
 }
 
 void Control::Move(int left, int top, int width, int height) {
   geometry_ = Twips{left, top, width, height};
   if (widget_)
     widget_->setGeometry(PixelsFromTwips(left), PixelsFromTwips(top), PixelsFromTwips(width), PixelsFromTwips(height));
+  Redock();
+}
+
+int Control::DockDepth() const {
+  return PixelsFromTwips(align_ == vbAlignLeft || align_ == vbAlignRight ? geometry_.width : geometry_.height);
+}
+
+void Control::Redock() {
+  if (align_ != vbAlignNone && alive_ && !container_ && !form_->designing_) form_->DockAlignedControls();
+}
+
+void Control::TakeWidgetGeometry() {
+  if (!widget_) return;
+  auto take = [](int& twips, int pixels) {
+    if (PixelsFromTwips(twips) != pixels) twips = TwipsFromPixels(pixels);
+  };
+  const QRect r = widget_->geometry();
+  take(geometry_.left, r.x());
+  take(geometry_.top, r.y());
+  take(geometry_.width, r.width());
+  take(geometry_.height, r.height());
 }
 
 void Control::TabIndex(int index) {

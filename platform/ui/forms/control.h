@@ -45,10 +45,13 @@ inline constexpr long vbButtonText = static_cast<long>(0x80000012);
 inline constexpr long vbGrayText = static_cast<long>(0x80000011);
 
 // Where the runtime docks a control (the bars): along an edge of the
-// form's inner area, the full width, at every resize.
+// form's inner area, its whole length, in the order the controls were made,
+// at every resize and whenever one of them shows, hides or is resized.
 inline constexpr int vbAlignNone = 0;
 inline constexpr int vbAlignTop = 1;
 inline constexpr int vbAlignBottom = 2;
+inline constexpr int vbAlignLeft = 3;
+inline constexpr int vbAlignRight = 4;
 
 // A position and size in twips.
 struct Twips {
@@ -159,6 +162,9 @@ class Control : public WindowTarget {
   void Notify(UINT code);
   // Whether the control is a container of other controls.
   virtual bool IsContainer() const { return false; }
+  // Aligned, its depth across its edge in pixels: its own height (width
+  // along a side); 0 for a bar, which is as deep as its font asks.
+  virtual int DockDepth() const;
   // Whether the container shows a control made inside it now (a tab strip
   // shows only the controls of the selected tab's page); and showing it
   // (the strip selects that page).
@@ -187,6 +193,9 @@ class Control : public WindowTarget {
   // Raises an event of this control at the event boundary, unless the form
   // is gone.
   void Raise(const std::function<void()>& event);
+  // An aligned control whose depth may have changed (its contents or font)
+  // is docked again.
+  void Redock();
 
   QWidget* widget_ = nullptr;
 
@@ -198,6 +207,9 @@ class Control : public WindowTarget {
   friend class TabStrip;
   void Destroy();
   void BuildWidget(QWidget* parent);
+  // Takes the place the runtime gave the widget (docking); twips that the
+  // widget shows as they are stay exact.
+  void TakeWidgetGeometry();
 
   std::string name_;
   int index_ = -1;

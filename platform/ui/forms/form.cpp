@@ -16,6 +16,7 @@
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/form_window.h"
+#include "platform/ui/docking.h"
 #include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/forms/forms_responder.h"
@@ -477,21 +478,21 @@ int Form::ScaleHeight() const {
 }
 
 void Form::DockAlignedControls() {
-  if (!window_) return;
-  const int width = ScaleWidth();
-  int top = 0;
-  int bottom = ScaleHeight();
+  if (!window_ || docking_) return;
+  docking_ = true;
+  std::vector<DockedWindow> docked;
+  std::vector<Control*> aligned;
   for (auto& control : controls_) {
-    if (control->Align() == vbAlignNone || control->Container() || !control->Visible()) continue;
-    const int height = control->Height();
-    if (control->Align() == vbAlignTop) {
-      control->Move(0, top, width, height);
-      top += height;
-    } else {
-      bottom -= height;
-      control->Move(0, bottom, width, height);
-    }
+    if (control->Align() == vbAlignNone || control->Container() || !control->hWnd()) continue;
+    docked.push_back(DockedWindow{control->hWnd(), control->Align(), control->DockDepth()});
+    aligned.push_back(control.get());
   }
+  if (QLayout* layout = window_->layout()) layout->activate();
+  const QRect client = window_->Client()->rect();
+  DockAlong(RECT{0, 0, client.width(), client.height()}, docked);
+  for (Control* control : aligned)
+    if (control->Visible()) control->TakeWidgetGeometry();
+  docking_ = false;
 }
 
 void Form::TakeWindowGeometry() {

@@ -172,8 +172,8 @@ class Form : public WindowTarget {
   void RaiseFormEvent(const std::function<void()>& event);
   // Takes the place and size the window system gave the window.
   void TakeWindowGeometry();
-  // Puts each visible aligned bar along its edge of the inner area, in the
-  // order the bars were made.
+  // Puts each visible aligned control along its edge of the inner area, in
+  // the order the controls were made.
   void DockAlignedControls();
   void ApplyBorder();
   void PlaceAtStartUp();
@@ -193,6 +193,7 @@ class Form : public WindowTarget {
   std::string icon_;
   Twips geometry_{0, 0, 4800, 3600};
   bool applying_geometry_ = false;  // a Move is moving the window
+  bool docking_ = false;            // the aligned controls are being placed
   HWND hwnd_ = nullptr;
   FormWindow* window_ = nullptr;
   Form* owner_ = nullptr;

@@ -1,5 +1,7 @@
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/ui/forms/bars.h"
 #include "platform/ui/forms/err.h"
@@ -97,6 +99,14 @@ void StatusBar::Rebuild() {
   }
   FollowClock();
   ShowTexts();
+  Redock();
+}
+
+int StatusBar::DockDepth() const {
+  if (!widget_) return 0;
+  // The panel's frame and margins around one line, and the bar's own.
+  constexpr int kAroundTheLine = 6;
+  return std::max(widget_->sizeHint().height(), QFontMetrics(widget_->font()).height() + kAroundTheLine);
 }
 
 void StatusBar::ShowTexts() {

@@ -53,6 +53,7 @@ void Toolbar::Rebuild() {
     b->Apply();
   }
   if (hWnd()) AttachWidget(bar, hWnd());
+  Redock();
 }
 
 Button& Toolbar::Item(int index) const {

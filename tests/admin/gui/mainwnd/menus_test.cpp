@@ -220,16 +220,17 @@ TEST_F(MenusTest, HidingTheBarsGivesTreeAndListTheirPlace) {
   EXPECT_EQ(w.tvTreeView->Top(), toolbar);
 }
 
-TEST_F(MenusTest, AtEverySizeTheStatusBarSitsAtTheBottomAndTreeAndListEndAboveIt) {
+TEST_F(MenusTest, AtEverySizeTheBarsTreeAndListTileTheInnerArea) {
   frmMain& w = Open();
-  // The tree's, the list's and the status bar's lines of the dump, with
-  // their places.
+  // The tree's, the list's and the bars' lines of the dump, with their
+  // places.
   auto layout = [&] {
     std::string lines;
     std::istringstream dump(zt::ui::DumpWindow(w, true));
     for (std::string line; std::getline(dump, line);)
       if (line.find("tvTreeView") != std::string::npos || line.find("lvListView") != std::string::npos ||
-          line.find("sbStatusBar") != std::string::npos || line.find("Form ") == 0)
+          line.find("sbStatusBar") != std::string::npos || line.find("tbToolBar") != std::string::npos ||
+          line.find("Form ") == 0)
         lines += line.substr(line.rfind(' ', line.rfind(' ') - 1) + 1) + "\n";
     return lines;
   };
@@ -240,24 +241,28 @@ TEST_F(MenusTest, AtEverySizeTheStatusBarSitsAtTheBottomAndTreeAndListEndAboveIt
   struct Size {
     int width, height;  // pixels
   };
-  for (const Size size : {Size{666, 333}, Size{900, 700}, Size{400, 260}}) {
+  for (const Size size : {Size{666, 333}, Size{900, 700}, Size{400, 260}, Size{1280, 960}}) {
     zt::ui::testing::DragWindowSize(w, size.width, size.height);
     const int inner = w.ScaleHeight();
+    const int width = w.ScaleWidth();
     const int status = w.sbStatusBar->Height();
     const int toolbar = w.tbToolBar->Height();
     const int tree = w.tvTreeView->Width();
     const int below = inner - status;
-    EXPECT_EQ(layout(), "inner " + std::to_string(w.ScaleWidth()) + "x" + std::to_string(inner) + "\n" +
-                            at(0, toolbar, tree, below - toolbar) +
-                            at(tree + 40, toolbar, w.Width() - (tree + 140), below - toolbar) +
-                            at(0, below, w.ScaleWidth(), status))
+    // Toolbar, tree, list and status bar, top to bottom and left to right,
+    // with nothing between them and nothing outside.
+    EXPECT_EQ(layout(), "inner " + std::to_string(width) + "x" + std::to_string(inner) + "\n" +
+                            at(0, 0, width, toolbar) + at(0, toolbar, tree, below - toolbar) +
+                            at(tree + 40, toolbar, width - (tree + 40), below - toolbar) + at(0, below, width, status))
         << size.width << "x" << size.height;
+    EXPECT_EQ(w.imgSplitter->Left(), tree) << "the splitter lies on the tree's edge";
   }
   w.MenuItem("mnuViewStatusBar").Choose();
   EXPECT_EQ(w.tvTreeView->Top() + w.tvTreeView->Height(), w.ScaleHeight()) << "without the bar, down to the edge";
   w.MenuItem("mnuViewToolbar").Choose();
   EXPECT_EQ(w.lvListView->Top(), 0);
   EXPECT_EQ(w.lvListView->Height(), w.ScaleHeight());
+  EXPECT_EQ(w.lvListView->Left() + w.lvListView->Width(), w.ScaleWidth());
 }
 
 TEST_F(MenusTest, DraggingTheSplitterShowsTheBarOverTheListAndLaysOutWhereItIsLet) {

@@ -76,7 +76,7 @@ TEST_F(SettingsTest, AWindowTheUserDraggedAndSizedLaysOutAndComesBackSo) {
   zt::ui::testing::DragWindowSize(w, 900, 520);
   const int width = zt::ui::TwipsFromPixels(900);
   ASSERT_EQ(w.Width(), width);
-  EXPECT_EQ(w.lvListView->Width(), width - (w.tvTreeView->Width() + 140)) << "the list takes the new width";
+  EXPECT_EQ(w.lvListView->Width(), w.ScaleWidth() - (w.tvTreeView->Width() + 40)) << "the list takes the new width";
   Restart();
   EXPECT_EQ(Stored("MainForm", "Left"), std::to_string(zt::ui::TwipsFromPixels(120)));
   frmMain& again = Open();

@@ -191,5 +191,46 @@ TEST_F(FrameTest, ControlBarsTakeTheirSidesAtTheirSizeAndTheirButtonsFollowUpdat
   EXPECT_EQ(frame.ClientRect().top, 0) << "the client takes the place of a bar that went";
 }
 
+TEST_F(FrameTest, BarsOnEverySideAndTheClientTileTheFrameAtEverySizeAndWithABarHidden) {
+  CCommandBar top({{200, "Speichern"}});
+  CCommandBar bottom({{118, "Seite 1"}, {119, "Seite 2"}});
+  CCommandBar left({{127, "Seite 10"}});
+  ASSERT_TRUE(top.Create(&frame, CBRS_TOP, 0xE800));
+  ASSERT_TRUE(left.Create(&frame, CBRS_LEFT, 0xE801));
+  ASSERT_TRUE(bottom.Create(&frame, CBRS_BOTTOM, 0xE802));
+  auto rect = [](HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return r;
+  };
+  const LONG depth = top.CalcFixedLayout(TRUE, TRUE).cy;
+  const LONG side = left.CalcFixedLayout(TRUE, FALSE).cx;
+  for (const SIZE size : {SIZE{600, 400}, SIZE{450, 300}, SIZE{800, 560}}) {
+    SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    frame.MoveWindow(0, 0, size.cx, size.cy);
+    ProcessPendingMessages();
+    const RECT t = rect(top.m_hWnd), l = rect(left.m_hWnd), b = rect(bottom.m_hWnd), c = frame.ClientRect();
+    EXPECT_EQ(t.top, 0);
+    EXPECT_EQ(t.bottom - t.top, depth);
+    EXPECT_EQ(l.top, t.bottom) << "made second, the left bar runs below the top one";
+    EXPECT_EQ(l.right - l.left, side);
+    EXPECT_EQ(l.bottom, b.bottom) << "down to the bottom: the bottom bar came later";
+    EXPECT_EQ(b.left, l.right);
+    EXPECT_EQ(b.right, t.right);
+    EXPECT_EQ(c.left, l.right);
+    EXPECT_EQ(c.top, t.bottom);
+    EXPECT_EQ(c.right, t.right);
+    EXPECT_EQ(c.bottom, b.top);
+  }
+  ShowWindow(left.m_hWnd, SW_HIDE);
+  EXPECT_EQ(frame.ClientRect().left, 0) << "a hidden bar leaves its room to the client";
+  EXPECT_EQ(rect(bottom.m_hWnd).left, 0);
+  ShowWindow(top.m_hWnd, SW_HIDE);
+  EXPECT_EQ(frame.ClientRect().top, 0);
+  ShowWindow(left.m_hWnd, SW_SHOW);
+  EXPECT_EQ(frame.ClientRect().left, side);
+  EXPECT_EQ(rect(left.m_hWnd).top, 0);
+}
+
 }  // namespace
 }  // namespace zt::ui

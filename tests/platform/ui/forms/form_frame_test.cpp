@@ -132,15 +132,22 @@ TEST_F(FormFrameTest, AlignedBarsFollowTheEdgesOfTheInnerAreaAtEverySize) {
   LoggingForm form("frmMain", log);
   Toolbar* tools = nullptr;
   StatusBar* status = nullptr;
+  PictureBox* side = nullptr;
   form.design = [&](LoggingForm& f) {
     f.Move(0, 0, 6000, 4500);
     f.Make<Menu>("mnuFile", {})->Caption("&File");
     tools = f.Make<Toolbar>("tbrMain", {0, 0, 6000, 450});
+    tools->Add(-1, "Open", "Open");
     // Its design rectangle lies outside the window: the runtime puts it in.
-    status = f.Make<StatusBar>("sbrMain", {0, 9000, 6000, 300});
+    status = f.Make<StatusBar>("sbrMain", {0, 9000, 6000, 900});
     status->Add(-1, "Status", "");
+    side = f.Make<PictureBox>("picSide", {4000, 4000, 600, 100});
+    side->Align(vbAlignLeft);
   };
   form.Show();
+  const int depth = status->Height();
+  EXPECT_LT(depth, 900) << "a bar is as deep as its font, not its design height";
+  EXPECT_EQ(side->Width(), 600) << "an aligned picture keeps its own width";
   struct Size {
     int width, height;  // pixels
   };
@@ -153,16 +160,35 @@ TEST_F(FormFrameTest, AlignedBarsFollowTheEdgesOfTheInnerAreaAtEverySize) {
     EXPECT_LT(form.ScaleHeight(), form.Height()) << "the menu bar is outside the inner area";
     const std::string dump = DumpWindow(form, true);
     const std::string width = std::to_string(inner_width);
-    EXPECT_NE(dump.find("Toolbar tbrMain buttons=[] 0,0 " + width + "x450"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("StatusBar sbrMain panels=[] 0," + std::to_string(inner_height - 300) + " " + width + "x300"),
+    const int below = tools->Height();
+    const int above = inner_height - depth;
+    EXPECT_NE(dump.find("Toolbar tbrMain buttons=[Open] 0,0 " + width + "x" + std::to_string(below)), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("StatusBar sbrMain panels=[] 0," + std::to_string(above) + " " + width + "x" +
+                        std::to_string(depth)),
               std::string::npos)
         << dump;
+    EXPECT_EQ(side->Left(), 0);
+    EXPECT_EQ(side->Top(), below) << "a side bar between the top and bottom ones";
+    EXPECT_EQ(side->Height(), above - below);
   }
   tools->Visible(false);
-  EXPECT_EQ(status->Top(), form.ScaleHeight() - 300) << "the status bar stays at the bottom";
+  EXPECT_EQ(status->Top(), form.ScaleHeight() - depth) << "the status bar stays at the bottom";
+  EXPECT_EQ(side->Top(), 0) << "the side bar takes the toolbar's room";
   status->Visible(false);
+  EXPECT_EQ(side->Height(), form.ScaleHeight());
   tools->Visible(true);
   EXPECT_EQ(tools->Top(), 0);
+  EXPECT_EQ(side->Top(), tools->Height());
+  side->Width(900);
+  EXPECT_EQ(side->Left(), 0) << "resized, it stays on its edge";
+  EXPECT_EQ(side->Height(), form.ScaleHeight() - tools->Height());
+  status->Visible(true);
+  status->Move(300, 300, 2000, 2000);
+  EXPECT_EQ(status->Left(), 0) << "a status bar moved anywhere is docked again";
+  EXPECT_EQ(status->Top(), form.ScaleHeight() - depth);
+  EXPECT_EQ(status->Width(), form.ScaleWidth());
+  EXPECT_EQ(status->Height(), depth);
 }
 
 TEST_F(FormFrameTest, TheStatusBarsClockTicksOnThePlatformClockAndItsPanelsKeepTheirLabels) {
