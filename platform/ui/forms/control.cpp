@@ -127,14 +127,11 @@ void Control::Redock() {
 
 void Control::TakeWidgetGeometry() {
   if (!widget_) return;
-  auto take = [](int& twips, int pixels) {
-    if (PixelsFromTwips(twips) != pixels) twips = TwipsFromPixels(pixels);
-  };
   const QRect r = widget_->geometry();
-  take(geometry_.left, r.x());
-  take(geometry_.top, r.y());
-  take(geometry_.width, r.width());
-  take(geometry_.height, r.height());
+  TakePixels(geometry_.left, r.x());
+  TakePixels(geometry_.top, r.y());
+  TakePixels(geometry_.width, r.width());
+  TakePixels(geometry_.height, r.height());
 }
 
 void Control::TabIndex(int index) {

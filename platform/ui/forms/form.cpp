@@ -16,6 +16,7 @@
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/form_window.h"
+#include "platform/ui/forms/forms_internal.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_internal.h"
@@ -498,15 +499,11 @@ void Form::DockAlignedControls() {
 void Form::TakeWindowGeometry() {
   if (!window_ || applying_geometry_) return;
   // A user's drag (or the window system) changes the form's place and size;
-  // a Move's own twips stay while the window shows them, so nothing is lost
-  // to the pixel grid.
-  auto take = [](int& twips, int pixels) {
-    if (PixelsFromTwips(twips) != pixels) twips = TwipsFromPixels(pixels);
-  };
-  take(geometry_.left, window_->x());
-  take(geometry_.top, window_->y());
-  take(geometry_.width, window_->width());
-  take(geometry_.height, window_->height());
+  // a Move's own twips stay while the window shows them.
+  TakePixels(geometry_.left, window_->x());
+  TakePixels(geometry_.top, window_->y());
+  TakePixels(geometry_.width, window_->width());
+  TakePixels(geometry_.height, window_->height());
 }
 
 void Form::Move(int left, int top, int width, int height) {

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 
+#include "platform/ui/forms/control.h"
 #include "platform/ui/forms/picture.h"
 #include "platform/ui/qt_internal.h"
 
@@ -19,6 +20,12 @@ QPixmap PixmapOf(const Picture& picture);
 
 // The toolkit's cursor of a mouse pointer (app.h).
 Qt::CursorShape CursorShapeOf(int pointer);
+
+// A place or size the toolkit gave in pixels, taken into twips; twips that
+// show as those pixels already stay exact, so nothing is lost to the grid.
+inline void TakePixels(int& twips, int pixels) {
+  if (PixelsFromTwips(twips) != pixels) twips = TwipsFromPixels(pixels);
+}
 
 }  // namespace zt::ui
 
