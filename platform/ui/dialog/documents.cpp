@@ -13,7 +13,6 @@
 namespace zt::ui {
 namespace {
 
-constexpr UINT WM_SIZE_MESSAGE = 0x0005;
 constexpr int kViewId = 0xE900;  // the view's id in its child frame
 
 // The child frame's window in the frame's area; its close box asks the child.
@@ -40,7 +39,7 @@ class SizeWatcher : public QObject {
     if (event->type() == QEvent::Resize && IsWindow(view_)) {
       const QSize size = static_cast<QResizeEvent*>(event)->size();
       DispatchScope scope;
-      SendMessage(view_, WM_SIZE_MESSAGE, 0, MAKELPARAM(size.width(), size.height()));
+      SendMessage(view_, WM_SIZE, 0, MAKELPARAM(size.width(), size.height()));
     }
     return QObject::eventFilter(watched, event);
   }
@@ -97,7 +96,7 @@ bool CView::HasCommandHandler(UINT id) const {
 }
 
 LRESULT CView::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_SIZE_MESSAGE) {
+  if (msg == WM_SIZE) {
     OnSize(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)));
     return 0;
   }

@@ -106,7 +106,9 @@ TEST_F(FormFrameTest, AFixedBorderKeepsItsSizeAndOffersNeitherMinimizeNorMaximiz
     EXPECT_EQ(window.width(), 320) << c.border;
     const bool buttons = flags.testFlag(Qt::WindowMinimizeButtonHint) || flags.testFlag(Qt::WindowMaximizeButtonHint) ||
                          !flags.testFlag(Qt::CustomizeWindowHint);
-    if (c.caption) EXPECT_EQ(buttons, c.buttons) << c.border;
+    if (c.caption) {
+      EXPECT_EQ(buttons, c.buttons) << c.border;
+    }
     EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !c.caption) << c.border;
     form.Unload();
   }
