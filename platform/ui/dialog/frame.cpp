@@ -1,6 +1,7 @@
 #include "platform/ui/dialog/frame.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
 #include <functional>
@@ -224,18 +225,52 @@ void CFrameWnd::SetMenuResource(UINT id) {
 
 std::vector<CCmdTarget*> CFrameWnd::Route() { return {view_, this, AfxGetApp()}; }
 
+namespace {
+
+constexpr UINT kStatusBarId = 0xE801;  // AFX_IDW_STATUS_BAR
+
+// The status bar's panes in a bar of the frame's bottom edge, as deep as a
+// line of its font.
+class StatusBarPanes : public CControlBar {
+ public:
+  explicit StatusBarPanes(const std::vector<UINT>& indicators) : indicators_(indicators) {}
+  SIZE CalcFixedLayout(BOOL, BOOL) override {
+    return bar_ ? SIZE{bar_->sizeHint().width(), bar_->sizeHint().height()} : SIZE{};
+  }
+  std::vector<QLabel*> panes;
+
+ protected:
+  void MakeContents() override {
+    dlg::Wnd* w = dlg::WndOf(m_hWnd);
+    if (!w || !w->Widget()) return;
+    auto* layout = new QHBoxLayout(w->Widget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    bar_ = new QStatusBar(w->Widget());
+    layout->addWidget(bar_);
+    for (UINT id : indicators_) {
+      auto* pane = new QLabel(bar_);
+      pane->setObjectName(QString::number(id));
+      if (id == ID_SEPARATOR) bar_->addWidget(pane, 1);
+      else bar_->addPermanentWidget(pane);
+      panes.push_back(pane);
+    }
+  }
+
+ private:
+  std::vector<UINT> indicators_;
+  QStatusBar* bar_ = nullptr;
+};
+
+}  // namespace
+
 BOOL CFrameWnd::CreateStatusBar(const std::vector<UINT>& indicators) {
   FrameWnd* wnd = FrameOf(m_hWnd);
-  if (!wnd) return FALSE;
+  if (!wnd || status_bar_) return FALSE;
   indicators_ = indicators;
-  QStatusBar* bar = wnd->Main()->statusBar();
-  for (UINT id : indicators) {
-    auto* pane = new QLabel(bar);
-    pane->setObjectName(QString::number(id));
-    if (id == ID_SEPARATOR) bar->addWidget(pane, 1);
-    else bar->addPermanentWidget(pane);
-    wnd->panes.push_back(pane);
-  }
+  auto bar = std::make_unique<StatusBarPanes>(indicators);
+  if (!bar->Create(this, CBRS_BOTTOM, kStatusBarId)) return FALSE;
+  wnd->panes = bar->panes;
+  status_bar_ = std::move(bar);
   UpdateIndicators();
   return TRUE;
 }
@@ -268,12 +303,12 @@ std::string CFrameWnd::GetPaneText(int index) const {
 }
 
 bool CFrameWnd::StatusBarVisible() const {
-  FrameWnd* wnd = FrameOf(m_hWnd);
-  return wnd && !wnd->panes.empty() && !wnd->Main()->statusBar()->isHidden();
+  dlg::Wnd* w = status_bar_ ? dlg::WndOf(status_bar_->m_hWnd) : nullptr;
+  return w && w->Widget() && !w->Widget()->isHidden();
 }
 
 void CFrameWnd::ShowStatusBar(bool show) {
-  if (FrameWnd* wnd = FrameOf(m_hWnd)) wnd->Main()->statusBar()->setVisible(show);
+  if (status_bar_) zt::ui::ShowWindow(status_bar_->m_hWnd, show ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code, CCmdUI* ui) {

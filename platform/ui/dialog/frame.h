@@ -10,6 +10,7 @@
 #pragma GCC visibility push(default)
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ class CFrameWnd : public CWnd {
   void AddBar(CControlBar* bar);
   void RemoveBar(CControlBar* bar);
   std::vector<CControlBar*> bars_;
+  // The status bar, a bar along the bottom like the others (null: none).
+  std::unique_ptr<CControlBar> status_bar_;
   void UpdateIndicators();
   CCmdTarget* view_ = nullptr;
   HMENU menu_ = nullptr;

@@ -222,6 +222,20 @@ TEST_F(FrameTest, BarsOnEverySideAndTheClientTileTheFrameAtEverySizeAndWithABarH
     EXPECT_EQ(c.right, t.right);
     EXPECT_EQ(c.bottom, b.top);
   }
+  // The status bar, made first, runs along the whole bottom below them all.
+  HWND status = GetDlgItem(frame.m_hWnd, 0xE801);
+  ASSERT_NE(status, nullptr);
+  const RECT s = rect(status), l = rect(left.m_hWnd), b = rect(bottom.m_hWnd);
+  EXPECT_EQ(s.left, 0);
+  EXPECT_EQ(s.right, rect(top.m_hWnd).right);
+  EXPECT_EQ(s.top, b.bottom);
+  EXPECT_EQ(s.top, l.bottom);
+  EXPECT_GT(s.bottom - s.top, 0) << "as deep as a line of its font";
+  frame.ShowStatusBar(false);
+  EXPECT_FALSE(frame.StatusBarVisible());
+  EXPECT_EQ(rect(left.m_hWnd).bottom, s.bottom) << "the bars take the status bar's room";
+  frame.ShowStatusBar(true);
+  EXPECT_EQ(rect(left.m_hWnd).bottom, s.top);
   ShowWindow(left.m_hWnd, SW_HIDE);
   EXPECT_EQ(frame.ClientRect().left, 0) << "a hidden bar leaves its room to the client";
   EXPECT_EQ(rect(bottom.m_hWnd).left, 0);
