@@ -121,6 +121,15 @@ int LangLoadFile(const char* path, int mode) {
 
 int LangLoad(const char* path) { return LangLoadFile(path, 0); }
 
+void LangFreeAll() {
+  std::lock_guard<std::mutex> guard(LoaderMutex());
+  for (LangCatalog* catalog = g_catalog.exchange(nullptr); catalog != nullptr;) {
+    LangCatalog* replaced = catalog->replaced;
+    DiscardCatalog(catalog);
+    catalog = replaced;
+  }
+}
+
 int LangAdd(const char* path) { return LangLoadFile(path, 1); }
 
 const char* LangLookup(const char* key, const char* dflt) {

@@ -37,6 +37,10 @@ int LangLoadFile(const char* path, int mode);
 const char* LangLookup(const char* key, const char* dflt);
 const char* LangGet(const char* key, const char* dflt);
 
+// Frees every catalog, current and replaced, when the module holding this
+// copy of the catalog is unloaded: no text looked up before may be used after.
+void LangFreeAll();
+
 // LangLookup(key, key).
 const char* LS(const char* key);
 

@@ -10,6 +10,11 @@
 inline constexpr ULONG PR_ZT_USER_KEY = 0x66010102;
 inline constexpr ULONG PR_ZT_GROUP_KEY = 0x66020102;
 inline constexpr ULONG PR_ZT_PRINTER_KEY = 0x66030102;
+inline constexpr ULONG PR_ZT_DISPATCH_USER_KEY = 0x66040102;
+
+// The cover choice of a message (0 none, 1 personal, 2 company), and the
+// profile's default of it.
+inline constexpr ULONG PR_ZT_COVER_PAGE = 0x410B0003;
 
 // The eighteen rights booleans: owner, group and others, six each.
 inline constexpr ULONG PR_ZT_RIGHTS_USER_1 = 0x6620000B;

@@ -4,12 +4,12 @@
 #ifndef ZT_MAPI_PROVIDERS_TNEF_ENVELOPE_H
 #define ZT_MAPI_PROVIDERS_TNEF_ENVELOPE_H
 
+#include "mapi/providers/provider_tags.h"
 #include "platform/mapi/mapi_spi.h"
 
 class CSession;
 
-// The cover choice and the explicit cover document of a message.
-inline constexpr ULONG PR_ZT_COVER_PAGE = 0x410B0003;
+// The explicit cover document of a message.
 inline constexpr ULONG PR_ZT_COVER_ID = 0x410C0003;
 
 // The TNEF attachment key of the envelopes.

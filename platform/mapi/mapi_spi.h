@@ -390,6 +390,14 @@ using XPPROVIDERINIT = HRESULT(HINSTANCE hInstance, LPMALLOC lpMalloc,
                                LPALLOCATEBUFFER lpAllocateBuffer, LPALLOCATEMORE lpAllocateMore,
                                LPFREEBUFFER lpFreeBuffer, ULONG ulFlags, ULONG ulMAPIVer,
                                ULONG* lpulProviderVer, LPXPPROVIDER* lppXPProvider);
+// The message store initialiser keeps its published shape; no store
+// provider is built here, so its interface stays declared only.
+struct IMSProvider;
+using LPMSPROVIDER = IMSProvider*;
+using MSPROVIDERINIT = HRESULT(HINSTANCE hInstance, LPMALLOC lpMalloc,
+                               LPALLOCATEBUFFER lpAllocateBuffer, LPALLOCATEMORE lpAllocateMore,
+                               LPFREEBUFFER lpFreeBuffer, ULONG ulFlags, ULONG ulMAPIVer,
+                               ULONG* lpulProviderVer, LPMSPROVIDER* lppMSProvider);
 using OPTIONCALLBACK = HRESULT(HINSTANCE hInstance, LPMALLOC lpMalloc, ULONG ulFlags,
                                ULONG cbOptionData, LPBYTE lpbOptionData, LPMAPISUP lpMAPISup,
                                LPMAPIPROP lpDataSource, LPMAPIPROP* lppWrappedSource,

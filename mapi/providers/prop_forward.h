@@ -1,0 +1,46 @@
+// The IMAPIProp operations a provider's property object hands to its
+// property store (m_lpPropData) unchanged, each traced as the object's own.
+#ifndef ZT_MAPI_PROVIDERS_PROP_FORWARD_H
+#define ZT_MAPI_PROVIDERS_PROP_FORWARD_H
+
+#include "common/trace/trace.h"
+
+#define ZT_FORWARD_TO_STORE(Class, name, params, args) \
+  HRESULT Class::name params {                         \
+    HRESULT hr = S_OK;                                 \
+    TRACE_FUNC(#Class "::" #name, &hr);                \
+    return hr = m_lpPropData->name args;               \
+  }
+
+// All but SaveChanges and OpenProperty, which the objects answer themselves.
+#define ZT_FORWARD_PROP_CALLS(Class)                                                                               \
+  ZT_FORWARD_TO_STORE(Class, GetLastError, (HRESULT hResult, ULONG ulFlags, LPMAPIERROR * lppMAPIError),          \
+                      (hResult, ulFlags, lppMAPIError))                                                           \
+  ZT_FORWARD_TO_STORE(Class, GetProps,                                                                            \
+                      (LPSPropTagArray lpPropTagArray, ULONG ulFlags, ULONG * lpcValues, LPSPropValue * lppPropArray), \
+                      (lpPropTagArray, ulFlags, lpcValues, lppPropArray))                                         \
+  ZT_FORWARD_TO_STORE(Class, GetPropList, (ULONG ulFlags, LPSPropTagArray * lppPropTagArray),                     \
+                      (ulFlags, lppPropTagArray))                                                                 \
+  ZT_FORWARD_TO_STORE(Class, SetProps, (ULONG cValues, LPSPropValue lpPropArray, LPSPropProblemArray * lppProblems), \
+                      (cValues, lpPropArray, lppProblems))                                                        \
+  ZT_FORWARD_TO_STORE(Class, DeleteProps, (LPSPropTagArray lpPropTagArray, LPSPropProblemArray * lppProblems),    \
+                      (lpPropTagArray, lppProblems))                                                              \
+  ZT_FORWARD_TO_STORE(Class, CopyTo,                                                                              \
+                      (ULONG ciidExclude, LPCIID rgiidExclude, LPSPropTagArray lpExcludeProps, ULONG ulUIParam,   \
+                       LPMAPIPROGRESS lpProgress, LPCIID lpInterface, LPVOID lpDestObj, ULONG ulFlags,            \
+                       LPSPropProblemArray * lppProblems),                                                        \
+                      (ciidExclude, rgiidExclude, lpExcludeProps, ulUIParam, lpProgress, lpInterface, lpDestObj,  \
+                       ulFlags, lppProblems))                                                                     \
+  ZT_FORWARD_TO_STORE(Class, CopyProps,                                                                           \
+                      (LPSPropTagArray lpIncludeProps, ULONG ulUIParam, LPMAPIPROGRESS lpProgress,                \
+                       LPCIID lpInterface, LPVOID lpDestObj, ULONG ulFlags, LPSPropProblemArray * lppProblems),   \
+                      (lpIncludeProps, ulUIParam, lpProgress, lpInterface, lpDestObj, ulFlags, lppProblems))      \
+  ZT_FORWARD_TO_STORE(Class, GetNamesFromIDs,                                                                     \
+                      (LPSPropTagArray * lppPropTags, LPGUID lpPropSetGuid, ULONG ulFlags, ULONG * lpcPropNames,  \
+                       LPMAPINAMEID * *lpppPropNames),                                                            \
+                      (lppPropTags, lpPropSetGuid, ulFlags, lpcPropNames, lpppPropNames))                         \
+  ZT_FORWARD_TO_STORE(Class, GetIDsFromNames,                                                                     \
+                      (ULONG cPropNames, LPMAPINAMEID * lppPropNames, ULONG ulFlags, LPSPropTagArray * lppPropTags), \
+                      (cPropNames, lppPropNames, ulFlags, lppPropTags))
+
+#endif

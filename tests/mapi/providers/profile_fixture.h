@@ -1,0 +1,228 @@
+// What the tests of the service's settings stand on: the session's fixture
+// (test server, runtime folder, support host), a registry, a Windows folder
+// whose mapisvc.inf names the connector's service, the connector's library
+// as the host loads it, windows offscreen with a scripted person, and the
+// test's own catalog.
+#ifndef ZT_TESTS_MAPI_PROVIDERS_PROFILE_FIXTURE_H
+#define ZT_TESTS_MAPI_PROVIDERS_PROFILE_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/catalog/lang.h"
+#include "common/trace/trace.h"
+#include "common/trace/trace_state.h"
+#include "mapi/providers/profile_config.h"
+#include "platform/base/debug_output.h"
+#include "platform/mapi/profile_admin.h"
+#include "platform/mapi/profile_services.h"
+#include "platform/mapi/provider_library.h"
+#include "platform/mapi/support.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/testing/dialog_input.h"
+#include "tests/mapi/providers/session_fixture.h"
+#include "tests/platform/base/windows_folder.h"
+#include "tests/platform/registry/registry_folder.h"
+
+namespace zttest {
+
+// The service as the setup writes it: the service with its address-book
+// and transport providers, all in "ztmapi.dll".
+inline constexpr const char* kServiceInf =
+    "[Services]\r\n"
+    "ZTFAX=Fax Server\r\n"
+    "[ZTFAX]\r\n"
+    "PR_DISPLAY_NAME=Fax Server\r\n"
+    "Providers=ZTFAX_AB, ZTFAX_XP\r\n"
+    "PR_SERVICE_DLL_NAME=ztmapi.dll\r\n"
+    "PR_SERVICE_ENTRY_NAME=ServiceEntry\r\n"
+    "[ZTFAX_AB]\r\n"
+    "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
+    "PR_RESOURCE_TYPE=MAPI_AB_PROVIDER\r\n"
+    "PR_DISPLAY_NAME=Fax Server Address Book\r\n"
+    "PR_PROVIDER_DISPLAY=Fax Server Address Book\r\n"
+    "[ZTFAX_XP]\r\n"
+    "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
+    "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
+    "PR_PROVIDER_DISPLAY=Fax Server Transport\r\n";
+
+// The catalog of the test's own copy of the providers.
+inline constexpr const char* kProfileCatalog =
+    "LabelTitle: Fax-Verbindung\n"
+    "LabelQuitWarning: Ohne Verbindung beendet\n"
+    "LabelWrongPassword: Falsches Kennwort\n"
+    "LabelNoEntry: (- keiner -)\n"
+    "LabelPwdBadRepeat: Kennwort falsch wiederholt\n"
+    "LabelCycle: Vertretung im Kreis\n"
+    "LabelBadDispatchUser: Falscher Versandbenutzer\n"
+    "LabelNetworkError: Netzwerkfehler\n"
+    "LoginStatic1: Server:\n"
+    "LoginStatic2: Benutzer:\n"
+    "LoginStatic4: Kennwort:\n";
+
+inline constexpr unsigned kStopBoxStyle = 0x10010;
+
+inline SPropValue TextProp(ULONG tag, const char* text) {
+  SPropValue v{};
+  v.ulPropTag = tag;
+  v.Value.lpszA = const_cast<LPSTR>(text);
+  return v;
+}
+inline SPropValue LongProp(ULONG tag, LONG value) {
+  SPropValue v{};
+  v.ulPropTag = tag;
+  v.Value.l = value;
+  return v;
+}
+
+class ProfileTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    windows_.SetUp();
+    windowsFolder_.Write("mapisvc.inf", kServiceInf);
+    catalogFolder_ = MakeScratchDir("profile_catalog");
+    const std::string catalog = (catalogFolder_ / "ztmapi32.apd").string();
+    WriteFileBytes(catalog, kProfileCatalog);
+    ASSERT_EQ(LangLoad(catalog.c_str()), 0);
+    ASSERT_EQ(zt::mapi::ProviderLibrary::Load("ztmapi.dll", &library_), S_OK);
+    LPPROFADMIN admin = nullptr;
+    ASSERT_EQ(MAPIAdminProfiles(0, &admin), S_OK);
+    profiles_ = admin;
+    TraceResetState();
+    DebugOutputStartCapture();
+  }
+  void TearDown() override {
+    DebugOutputStopCapture();
+    TraceResetState();
+    for (IMAPISupport* support : supports_) support->Release();
+    if (services_) services_->Release();
+    profiles_->Release();
+    LangLoad("");
+    RemoveScratchDir(catalogFolder_);
+    windows_.TearDown();
+    SessionTest::TearDown();
+  }
+
+  // A new profile with the service made with the given values (the host
+  // runs its entry point, headless); the service's uid.
+  HRESULT MakeService(const std::vector<SPropValue>& values, const char* profile = "fax") {
+    profileName_ = profile;
+    if (HRESULT hr = profiles_->CreateProfile(const_cast<LPSTR>(profile), nullptr, 0, 0); FAILED(hr)) return hr;
+    if (HRESULT hr = profiles_->AdminServices(const_cast<LPSTR>(profile), nullptr, 0, 0, &services_); FAILED(hr))
+      return hr;
+    return zt::mapi::CreateMsgServiceWithProps(services_, "ZTFAX", nullptr, 0, 0, static_cast<ULONG>(values.size()),
+                                               const_cast<SPropValue*>(values.data()), &service_);
+  }
+  // The service's section as the host stores it.
+  LPPROFSECT Section() {
+    LPPROFSECT section = nullptr;
+    EXPECT_EQ(services_->OpenProfileSection(&service_, nullptr, MAPI_MODIFY, &section), S_OK);
+    return section;
+  }
+  // The entries stored now, with the missing ones as errors.
+  std::vector<SPropValue> Stored(LPSPropValue* keep) {
+    LPPROFSECT section = Section();
+    ULONG count = 0;
+    EXPECT_TRUE(SUCCEEDED(section->GetProps(ProfileEntryTags(), 0, &count, keep)));
+    section->Release();
+    return std::vector<SPropValue>(*keep, *keep + count);
+  }
+  std::string StoredText(ULONG tag) {
+    LPPROFSECT section = Section();
+    LPSPropValue value = nullptr;
+    std::string text = SUCCEEDED(HrGetOneProp(section, tag, &value)) ? value->Value.lpszA : "<missing>";
+    MAPIFreeBuffer(value);
+    section->Release();
+    return text;
+  }
+  bool StoredHas(ULONG tag) {
+    LPPROFSECT section = Section();
+    LPSPropValue value = nullptr;
+    const bool has = SUCCEEDED(HrGetOneProp(section, tag, &value));
+    MAPIFreeBuffer(value);
+    section->Release();
+    return has;
+  }
+  // The support object a provider logon of the transport gets.
+  IMAPISupport* TransportSupport() {
+    std::vector<zt::mapi::StoredService> stored;
+    EXPECT_EQ(zt::mapi::ReadProfileServices(profileName_, &stored), S_OK);
+    zt::mapi::SupportScope scope{profileName_, service_, {}, true};
+    for (const zt::mapi::StoredProvider& provider : stored.at(0).providers)
+      if (provider.resourceType == MAPI_TRANSPORT_PROVIDER) scope.provider = provider.uid;
+    zt::mapi::SupportObject* support = nullptr;
+    EXPECT_EQ(zt::mapi::CreateSupportObject(scope, &host_, &support), S_OK);
+    supports_.push_back(zt::mapi::AsSupport(support));
+    return supports_.back();
+  }
+  // DoConfig as a provider logon calls it; the session (if any) released.
+  HRESULT Logon(BOOL fUI, ConfigData* data, LONG* loginId = nullptr) {
+    CSession* session = nullptr;
+    HRESULT hr = DoConfig(library_.Handle(), 0, fUI, TransportSupport(), data, &session, nullptr, 0, nullptr);
+    if (session) {
+      session->AddRef();
+      if (loginId) *loginId = session->GetLoginId();
+      session->Release();
+    }
+    return hr;
+  }
+  // The configuration run as the service entry point runs it, by the host.
+  HRESULT Configure(ULONG flags, std::vector<SPropValue> values = {}) {
+    return services_->ConfigureMsgService(&service_, 0, flags, static_cast<ULONG>(values.size()), values.data());
+  }
+  static std::string Traced() { return DebugOutputTakeCaptured(); }
+
+  // The window fixture's part, within this one.
+  struct Windows : zt::ui::testing::DialogsTest {
+    void TestBody() override {}
+    using DialogsTest::Boxes;
+    using DialogsTest::SetUp;
+    using DialogsTest::TearDown;
+  } windows_;
+
+  zt::testing::RegistryFolder registry_;
+  zt::testing::WindowsFolder windowsFolder_;
+  ScratchDir keys_{"zt-mapikeys"};
+  ScopedEnv keyEnv_{"ZT_MAPI_KEY_DIR", (keys_.path() / "keys").string()};
+  ScopedEnv libEnv_{"ZT_MAPI_LIBDIR", ZT_CONNECTOR_LIBDIR};
+  std::filesystem::path catalogFolder_;
+  zt::mapi::ProviderLibrary library_;
+  LPPROFADMIN profiles_ = nullptr;
+  LPSERVICEADMIN services_ = nullptr;
+  MAPIUID service_{};
+  std::string profileName_;
+  std::vector<IMAPISupport*> supports_;
+};
+
+// The control of the sheet with the item id, on any page.
+inline zt::ui::HWND SheetControl(zt::ui::HWND sheet, int id) {
+  struct Search {
+    int id;
+    zt::ui::HWND found;
+  } search{id, nullptr};
+  zt::ui::EnumChildWindows(
+      sheet,
+      [](zt::ui::HWND child, zt::ui::LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (zt::ui::GetDlgCtrlID(child) != s->id || zt::ui::WindowClassName(child) == "#32770") return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<zt::ui::LPARAM>(&search));
+  EXPECT_NE(search.found, nullptr) << "no control " << id;
+  return search.found;
+}
+
+// Replaces an edit's text as a person does: everything selected, typed over.
+inline void TypeOver(zt::ui::HWND edit, const std::string& text) {
+  zt::ui::testing::PressKeyIn(edit, 'A', 2);
+  zt::ui::testing::TypeInto(edit, text);
+}
+
+}  // namespace zttest
+
+#endif
