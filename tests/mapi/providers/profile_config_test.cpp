@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "platform/base/kernel_objects.h"
+#include "platform/ui/dialog/property_sheet.h"
 #include "tests/mapi/providers/profile_fixture.h"
 
 namespace zttest {
 namespace {
 
 using zt::ui::HWND;
+using zt::ui::testing::ClickTabItem;
 using zt::ui::testing::ClickWindow;
 
 constexpr const char* kSheetTitle = "Fax Server Properties";
@@ -214,6 +216,85 @@ TEST_F(ProfileTest, ASecondSheetWhileOneIsOpenWaitsThenShowsInUseAndIsBusy) {
   other.join();
   CloseHandle(taken);
   CloseHandle(done);
+}
+
+// The brand's installation: its catalog names the brand; the setup writes
+// the brand's host, or does not.
+class BrandTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    const std::string brand = (catalogFolder_ / "brand.apd").string();
+    WriteFileBytes(brand, "ProdID: Talvessa\n");
+    ASSERT_EQ(LangAdd(brand.c_str()), 0);
+    ASSERT_EQ(MakeService({TextProp(PR_ZT_SERVER, kSecondHost), TextProp(PR_ZT_USER, kUser),
+                           BooleanProp(PR_ZT_INCOMING_DELETE, true), BooleanProp(PR_ZT_OUTGOING_REPORT, false),
+                           LongProp(PR_ZT_TRANSPORT, 1)}),
+              S_OK);
+  }
+  void TearDown() override {
+    SetBrandPreset(false);
+    ProfileTest::TearDown();
+  }
+  static void SetBrandHost(const char* host) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, kBrandServerValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(host),
+                            static_cast<DWORD>(std::strlen(host) + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  HRESULT ConfigureHere(BOOL fUI) {
+    ConfigData data{};
+    return DoConfig(library_.Handle(), 0, fUI, TransportSupport(), &data, nullptr, nullptr, 0, nullptr);
+  }
+  bool StoredBoolean(ULONG tag) {
+    LPPROFSECT section = Section();
+    LPSPropValue value = nullptr;
+    EXPECT_EQ(HrGetOneProp(section, tag, &value), S_OK);
+    const bool on = value && value->Value.b;
+    MAPIFreeBuffer(value);
+    section->Release();
+    return on;
+  }
+  LONG StoredLong(ULONG tag) {
+    LPPROFSECT section = Section();
+    LPSPropValue value = nullptr;
+    EXPECT_EQ(HrGetOneProp(section, tag, &value), S_OK);
+    const LONG l = value ? value->Value.l : -1;
+    MAPIFreeBuffer(value);
+    section->Release();
+    return l;
+  }
+};
+
+TEST_F(BrandTest, TheInstallationsHostIsTheServerAndTheListedControlsAreReadOnly) {
+  SetBrandHost(kHost);
+  windows_.Boxes().ExpectDialog(kSheetTitle, [](HWND sheet) {
+    HWND server = SheetControl(sheet, 1000);
+    EXPECT_EQ(zt::ui::WindowText(server), kHost);
+    zt::ui::testing::TypeInto(server, "x");
+    EXPECT_EQ(zt::ui::WindowText(server), kHost) << "read-only";
+    for (int id : {1072, 1073}) EXPECT_FALSE(zt::ui::IsWindowEnabled(SheetControl(sheet, id))) << id;
+    EXPECT_TRUE(zt::ui::IsWindowEnabled(SheetControl(sheet, 1001)));
+    EXPECT_TRUE(zt::ui::IsWindowEnabled(SheetControl(sheet, 1077)));
+    ClickTabItem(zt::ui::GetDlgItem(sheet, zt::ui::AFX_IDC_TAB_CONTROL), 1);
+    for (int id : {1059, 1060, 1075, 1076}) EXPECT_FALSE(zt::ui::IsWindowEnabled(SheetControl(sheet, id))) << id;
+    PressOk(sheet);
+  });
+  ASSERT_EQ(ConfigureHere(TRUE), S_OK);
+  EXPECT_EQ(StoredText(PR_ZT_SERVER), kHost);
+  EXPECT_FALSE(StoredBoolean(PR_ZT_INCOMING_DELETE));
+  EXPECT_TRUE(StoredBoolean(PR_ZT_OUTGOING_REPORT));
+  EXPECT_EQ(StoredLong(PR_ZT_TRANSPORT), 0);
+}
+
+TEST_F(BrandTest, WithoutTheInstallationsHostTheServerIsNotForced) {
+  ASSERT_EQ(ConfigureHere(FALSE), S_OK);
+  EXPECT_EQ(StoredText(PR_ZT_SERVER), kSecondHost);
+  EXPECT_FALSE(StoredBoolean(PR_ZT_INCOMING_DELETE));
+  EXPECT_EQ(StoredLong(PR_ZT_TRANSPORT), 0);
 }
 
 }  // namespace

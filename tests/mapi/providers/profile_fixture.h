@@ -23,31 +23,12 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
+#include "tests/mapi/providers/service_inf.h"
 #include "tests/mapi/providers/session_fixture.h"
 #include "tests/platform/base/windows_folder.h"
 #include "tests/platform/registry/registry_folder.h"
 
 namespace zttest {
-
-// The service as the setup writes it: the service with its address-book
-// and transport providers, all in "ztmapi.dll".
-inline constexpr const char* kServiceInf =
-    "[Services]\r\n"
-    "ZTFAX=Fax Server\r\n"
-    "[ZTFAX]\r\n"
-    "PR_DISPLAY_NAME=Fax Server\r\n"
-    "Providers=ZTFAX_AB, ZTFAX_XP\r\n"
-    "PR_SERVICE_DLL_NAME=ztmapi.dll\r\n"
-    "PR_SERVICE_ENTRY_NAME=ServiceEntry\r\n"
-    "[ZTFAX_AB]\r\n"
-    "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
-    "PR_RESOURCE_TYPE=MAPI_AB_PROVIDER\r\n"
-    "PR_DISPLAY_NAME=Fax Server Address Book\r\n"
-    "PR_PROVIDER_DISPLAY=Fax Server Address Book\r\n"
-    "[ZTFAX_XP]\r\n"
-    "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
-    "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
-    "PR_PROVIDER_DISPLAY=Fax Server Transport\r\n";
 
 // The catalog of the test's own copy of the providers.
 inline constexpr const char* kProfileCatalog =
@@ -69,6 +50,12 @@ inline SPropValue TextProp(ULONG tag, const char* text) {
   SPropValue v{};
   v.ulPropTag = tag;
   v.Value.lpszA = const_cast<LPSTR>(text);
+  return v;
+}
+inline SPropValue BooleanProp(ULONG tag, bool value) {
+  SPropValue v{};
+  v.ulPropTag = tag;
+  v.Value.b = value ? 1 : 0;
   return v;
 }
 inline SPropValue LongProp(ULONG tag, LONG value) {
@@ -198,7 +185,8 @@ class ProfileTest : public SessionTest {
   std::vector<IMAPISupport*> supports_;
 };
 
-// The control of the sheet with the item id, on any page.
+// The control of the sheet with the item id, on the page shown (pages may
+// reuse an id).
 inline zt::ui::HWND SheetControl(zt::ui::HWND sheet, int id) {
   struct Search {
     int id;
@@ -208,7 +196,9 @@ inline zt::ui::HWND SheetControl(zt::ui::HWND sheet, int id) {
       sheet,
       [](zt::ui::HWND child, zt::ui::LPARAM param) -> BOOL {
         auto* s = reinterpret_cast<Search*>(param);
-        if (zt::ui::GetDlgCtrlID(child) != s->id || zt::ui::WindowClassName(child) == "#32770") return TRUE;
+        if (zt::ui::GetDlgCtrlID(child) != s->id || zt::ui::WindowClassName(child) == "#32770" ||
+            !zt::ui::IsWindowVisible(child))
+          return TRUE;
         s->found = child;
         return FALSE;
       },
