@@ -87,6 +87,8 @@ inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+// A column header's click: iSubItem is the column.
+inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 
 }  // namespace zt::ui
 

@@ -158,6 +158,9 @@ class Control : public WindowTarget {
   // A notification from the control's window to its form (WM_COMMAND with
   // the control's id): a button's click comes this way.
   virtual void Command(UINT code) { (void)code; }
+  // A notification from the control's window to its form (WM_NOTIFY): a
+  // common control's clicks and changes.
+  virtual void Notified(const NMHDR& header) { (void)header; }
   // Sends the form WM_COMMAND with the control's id, the code and its handle.
   void Notify(UINT code);
   // Whether the control is a container of other controls.

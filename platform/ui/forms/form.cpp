@@ -354,16 +354,24 @@ LRESULT Form::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         if (PressesOnEscape()) cancel_button_->Command(BN_CLICKED);
         return 0;
       }
-      for (auto& control : controls_)
-        if (control->Alive() && control->hWnd() == from) {
-          control->Command(static_cast<UINT>(HIWORD(wparam)));
-          break;
-        }
+      if (Control* control = ControlOfHandle(from)) control->Command(static_cast<UINT>(HIWORD(wparam)));
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (Control* control = header ? ControlOfHandle(header->hwndFrom) : nullptr) control->Notified(*header);
       return 0;
     }
     default:
       return DefWindowProc(hwnd, msg, wparam, lparam);
   }
+}
+
+Control* Form::ControlOfHandle(HWND hwnd) const {
+  if (!hwnd) return nullptr;
+  for (const auto& control : controls_)
+    if (control->Alive() && control->hWnd() == hwnd) return control.get();
+  return nullptr;
 }
 
 bool Form::PressesOnEnter() const { return Usable(default_button_); }

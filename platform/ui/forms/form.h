@@ -165,6 +165,8 @@ class Form : public WindowTarget {
   // Cancel button, usable); else they are the focused control's keys.
   bool PressesOnEnter() const;
   bool PressesOnEscape() const;
+  // The live control of the window; null for none.
+  Control* ControlOfHandle(HWND hwnd) const;
   // The id of the next control made on the form.
   int NextControlId() { return next_control_id_++; }
   void SetDefaultButton(CommandButton* button, bool on);

@@ -1,8 +1,9 @@
 // The list view common control: items with keys, sub-items and icons,
-// column headers, sorting, finding and hit testing. Its window answers the
-// list-view messages a subclass asks (item count, rows per page, top row,
-// item state), and the user's keys and scrolling reach its procedure chain
-// as WM_KEYDOWN and WM_VSCROLL before the list moves.
+// column headers, sorting, finding and hit testing, as properties and
+// events over the core's list view window (controls/list_view.h), which
+// answers the list-view messages a subclass asks; the user's keys and
+// scrolling reach its procedure chain as WM_KEYDOWN and WM_VSCROLL before
+// the list moves, and its clicks reach the form as WM_NOTIFY.
 #ifndef ZT_PLATFORM_UI_FORMS_LIST_VIEW_H
 #define ZT_PLATFORM_UI_FORMS_LIST_VIEW_H
 #pragma GCC visibility push(default)
@@ -13,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/controls/list_view_messages.h"
+#include "platform/ui/controls/list_view.h"
 #include "platform/ui/forms/control.h"
 
 class QObject;
@@ -73,7 +74,7 @@ class ListItem {
   friend class ListView;
   ListItem() = default;
   ListView* owner_ = nullptr;
-  void* row_ = nullptr;  // the widget's row
+  ListRow* row_ = nullptr;  // the list window's row, which owns the item
   std::string key_;
   std::string icon_;
   std::string small_icon_;
@@ -154,7 +155,7 @@ class ListView : public Control {
   ListItem* FindItem(const std::string& text, int where = lvwText, int start = 1, int match = lvwWholeWord) const;
   // The item at the point (twips from the control's top left); null.
   ListItem* HitTest(float x, float y) const;
-  ListItem* DropHighlight() const { return drop_highlight_; }
+  ListItem* DropHighlight() const;
   void DropHighlight(ListItem* item);
   ImageList* Icons = nullptr;
   ImageList* SmallIcons = nullptr;
@@ -165,11 +166,10 @@ class ListView : public Control {
   std::string DumpState() const override;
   // The list keeps Enter.
   UINT DialogCode(int vk) const override { return vk == VK_RETURN ? DLGC_WANTMESSAGE : Control::DialogCode(vk); }
+  void Notified(const NMHDR& header) override;
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
-  void Connect() override;
-  void Detached() override;
   LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
 
  private:
@@ -178,20 +178,8 @@ class ListView : public Control {
   void ApplyColumns();
   void ApplySort();
   void ApplyIcon(ListItem& item);
-  void ApplyView();
-  // Every view but the report flows its items through the grid.
-  bool Flowing() const { return view_ != lvwReport; }
-  // The list view: the row of the top item it shows, and how many items it
-  // shows whole from there.
-  int TopFlowingRow() const;
-  int WholeItemsShown() const;
-  void WatchScrollBar(QWidget* bar);
-  // The grid of the flowing views, made or dropped with the view.
-  QWidget* MakeGrid();
-  void DropGrid();
-  void ConnectGrid();
-  ListItem* ItemOfRow(void* row) const;
-  void RemoveRow(int row);
+  ListItem* ItemOf(const ListRow* row) const;
+  void RemoveRow(int position);
 
   std::vector<std::unique_ptr<ColumnHeader>> columns_;
   std::unordered_map<std::string, ListItem*> keys_;
@@ -202,20 +190,11 @@ class ListView : public Control {
   bool multi_select_ = false;
   bool hide_selection_ = true;
   bool full_row_select_ = false;
+  // The list's own changes tell no ItemClick; nor does a press, which
+  // tells its click.
   bool syncing_ = false;
   bool pressing_ = false;
-  ListItem* drop_highlight_ = nullptr;
-  // The icon and list views: a grid over the rows' widget, on the same
-  // items and selection.
-  QWidget* icons_ = nullptr;
-  bool connected_ = false;  // the widget's signals are connected
-  // Rows appended since the widget was last looked at: filled while apart
-  // from it (their sub-items, pictures and alignment tell no view), then put
-  // in at once, before anything reads, draws or hands input to the widget.
-  void FlushRows() const;
-  void DropPendingRows();
-  mutable std::vector<void*> pending_;
-  std::unique_ptr<QObject> pending_watch_;
+  ListViewWindow window_;
 };
 
 }  // namespace zt::ui

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/list_view_messages.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
+#include "tests/platform/ui/dialog/user_list.h"
 
 namespace zt::ui {
 namespace {
@@ -518,27 +519,7 @@ INT_PTR CALLBACK_UserListProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpara
   Heard& heard = *g_heard;
   switch (msg) {
     case WM_INITDIALOG: {
-      HWND list = GetDlgItem(dialog, 1500);
-      const char* titles[] = {"Name", "Rechner"};
-      for (int i = 0; i < 2; ++i) {
-        LVCOLUMN column;
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = 80 + 40 * i;
-        column.pszText = titles[i];
-        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-      }
-      const char* users[][2] = {{"anna", "host1"}, {"bert", "host2"}, {"carl", "host1"}};
-      for (int i = 0; i < 3; ++i) {
-        LVITEM item;
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = i;
-        item.pszText = const_cast<char*>(users[i][0]);
-        item.lParam = 100 + i;
-        SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
-        item.iSubItem = 1;
-        item.pszText = const_cast<char*>(users[i][1]);
-        SendMessage(list, LVM_SETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      }
+      testing::FillUserList(GetDlgItem(dialog, 1500));
       return TRUE;
     }
     case WM_NOTIFY: {
