@@ -34,34 +34,7 @@ HRESULT CConfigProp::Init() {
   return hr;
 }
 
-HRESULT CConfigProp::QueryInterface(REFIID riid, void** ppv) {
-  HRESULT hr = S_OK;
-  TRACE_FUNC("CConfigProp::QueryInterface", &hr);
-  if (ppv == nullptr) return hr = E_INVALIDARG;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IMAPIProp)) return hr = E_NOINTERFACE;
-  *ppv = static_cast<IMAPIProp*>(this);
-  AddRef();
-  return hr;
-}
-
-ULONG CConfigProp::AddRef() {
-  ULONG count = 0;
-  TRACE_FUNC_DEC("CConfigProp::AddRef", &count);
-  std::lock_guard<std::mutex> hold(m_cs);
-  return count = ++m_cRef;
-}
-
-ULONG CConfigProp::Release() {
-  ULONG count = 0;
-  {
-    TRACE_FUNC_DEC("CConfigProp::Release", &count);
-    std::lock_guard<std::mutex> hold(m_cs);
-    count = --m_cRef;
-  }
-  if (count == 0) delete this;
-  return count;
-}
+ZT_PROP_OBJECT_IUNKNOWN(CConfigProp)
 
 HRESULT CConfigProp::OpenProperty(ULONG ulPropTag, LPCIID lpiid, ULONG ulInterfaceOptions, ULONG ulFlags,
                                   LPUNKNOWN* lppUnk) {

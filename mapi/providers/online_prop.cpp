@@ -294,33 +294,6 @@ HRESULT COnlineProp::OpenProperty(ULONG ulPropTag, LPCIID lpiid, ULONG ulInterfa
   return hr;
 }
 
-HRESULT COnlineProp::QueryInterface(REFIID riid, void** ppv) {
-  HRESULT hr = S_OK;
-  TRACE_FUNC("COnlineProp::QueryInterface", &hr);
-  if (ppv == nullptr) return hr = E_INVALIDARG;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IMAPIProp)) return hr = E_NOINTERFACE;
-  *ppv = static_cast<IMAPIProp*>(this);
-  AddRef();
-  return hr;
-}
-
-ULONG COnlineProp::AddRef() {
-  ULONG count = 0;
-  TRACE_FUNC_DEC("COnlineProp::AddRef", &count);
-  std::lock_guard<std::mutex> hold(m_cs);
-  return count = ++m_cRef;
-}
-
-ULONG COnlineProp::Release() {
-  ULONG count = 0;
-  {
-    TRACE_FUNC_DEC("COnlineProp::Release", &count);
-    std::lock_guard<std::mutex> hold(m_cs);
-    count = --m_cRef;
-  }
-  if (count == 0) delete this;
-  return count;
-}
+ZT_PROP_OBJECT_IUNKNOWN(COnlineProp)
 
 ZT_FORWARD_PROP_CALLS(COnlineProp)

@@ -1,9 +1,41 @@
-// The IMAPIProp operations a provider's property object hands to its
-// property store (m_lpPropData) unchanged, each traced as the object's own.
+// What the providers' property objects over a property store share: the
+// IUnknown of an IMAPIProp with its count (m_cRef) under its lock (m_cs),
+// and the operations handed to the store (m_lpPropData) unchanged, each
+// traced as the object's own.
 #ifndef ZT_MAPI_PROVIDERS_PROP_FORWARD_H
 #define ZT_MAPI_PROVIDERS_PROP_FORWARD_H
 
 #include "common/trace/trace.h"
+
+// QueryInterface answers IID_IUnknown and IID_IMAPIProp; the last Release
+// deletes the object.
+#define ZT_PROP_OBJECT_IUNKNOWN(Class)                                                      \
+  HRESULT Class::QueryInterface(REFIID riid, void** ppv) {                                  \
+    HRESULT hr = S_OK;                                                                      \
+    TRACE_FUNC(#Class "::QueryInterface", &hr);                                             \
+    if (ppv == nullptr) return hr = E_INVALIDARG;                                           \
+    *ppv = nullptr;                                                                         \
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IMAPIProp)) return hr = E_NOINTERFACE; \
+    *ppv = static_cast<IMAPIProp*>(this);                                                   \
+    AddRef();                                                                               \
+    return hr;                                                                              \
+  }                                                                                         \
+  ULONG Class::AddRef() {                                                                   \
+    ULONG count = 0;                                                                        \
+    TRACE_FUNC_DEC(#Class "::AddRef", &count);                                              \
+    std::lock_guard<std::mutex> hold(m_cs);                                                 \
+    return count = ++m_cRef;                                                                \
+  }                                                                                         \
+  ULONG Class::Release() {                                                                  \
+    ULONG count = 0;                                                                        \
+    {                                                                                       \
+      TRACE_FUNC_DEC(#Class "::Release", &count);                                           \
+      std::lock_guard<std::mutex> hold(m_cs);                                               \
+      count = --m_cRef;                                                                     \
+    }                                                                                       \
+    if (count == 0) delete this;                                                            \
+    return count;                                                                           \
+  }
 
 #define ZT_FORWARD_TO_STORE(Class, name, params, args) \
   HRESULT Class::name params {                         \

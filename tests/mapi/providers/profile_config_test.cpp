@@ -86,12 +86,7 @@ TEST_F(ProfileTest, ALogonWithGoodSettingsShowsNoSheetLogsOnOnceAndWritesTheLogi
   EXPECT_EQ(Logins(), 0u) << "the session ended with its release";
   EXPECT_EQ(server().ReadHost<int>(kHost, [](HostState& h) { return h.CallCount("alpha", 11); }), 1)
       << "one a_login_1";
-  LPPROFSECT section = Section();
-  LPSPropValue id = nullptr;
-  ASSERT_EQ(HrGetOneProp(section, PR_ZT_LOGIN_ID, &id), S_OK);
-  EXPECT_EQ(id->Value.l, loginId);
-  MAPIFreeBuffer(id);
-  section->Release();
+  EXPECT_EQ(StoredLong(PR_ZT_LOGIN_ID), loginId);
 }
 
 TEST_F(ProfileTest, AWrongPasswordWithAUserInterfaceShowsTheSheetAndTheCorrectedOneLogsOn) {
@@ -248,24 +243,6 @@ class BrandTest : public ProfileTest {
   HRESULT ConfigureHere(BOOL fUI) {
     ConfigData data{};
     return DoConfig(library_.Handle(), 0, fUI, TransportSupport(), &data, nullptr, nullptr, 0, nullptr);
-  }
-  bool StoredBoolean(ULONG tag) {
-    LPPROFSECT section = Section();
-    LPSPropValue value = nullptr;
-    EXPECT_EQ(HrGetOneProp(section, tag, &value), S_OK);
-    const bool on = value && value->Value.b;
-    MAPIFreeBuffer(value);
-    section->Release();
-    return on;
-  }
-  LONG StoredLong(ULONG tag) {
-    LPPROFSECT section = Section();
-    LPSPropValue value = nullptr;
-    EXPECT_EQ(HrGetOneProp(section, tag, &value), S_OK);
-    const LONG l = value ? value->Value.l : -1;
-    MAPIFreeBuffer(value);
-    section->Release();
-    return l;
   }
 };
 

@@ -24,6 +24,7 @@
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/mapi/providers/service_inf.h"
+#include "tests/mapi/providers/sheet_windows.h"
 #include "tests/mapi/providers/session_fixture.h"
 #include "tests/platform/base/windows_folder.h"
 #include "tests/platform/registry/registry_folder.h"
@@ -118,21 +119,27 @@ class ProfileTest : public SessionTest {
     section->Release();
     return std::vector<SPropValue>(*keep, *keep + count);
   }
-  std::string StoredText(ULONG tag) {
+  // One stored entry read by read, or missing when there is none.
+  template <class T, class Read>
+  T StoredValue(ULONG tag, T missing, Read read) {
     LPPROFSECT section = Section();
     LPSPropValue value = nullptr;
-    std::string text = SUCCEEDED(HrGetOneProp(section, tag, &value)) ? value->Value.lpszA : "<missing>";
+    T result = SUCCEEDED(HrGetOneProp(section, tag, &value)) ? read(*value) : missing;
     MAPIFreeBuffer(value);
     section->Release();
-    return text;
+    return result;
+  }
+  std::string StoredText(ULONG tag) {
+    return StoredValue<std::string>(tag, "<missing>", [](const SPropValue& v) { return v.Value.lpszA; });
   }
   bool StoredHas(ULONG tag) {
-    LPPROFSECT section = Section();
-    LPSPropValue value = nullptr;
-    const bool has = SUCCEEDED(HrGetOneProp(section, tag, &value));
-    MAPIFreeBuffer(value);
-    section->Release();
-    return has;
+    return StoredValue(tag, false, [](const SPropValue&) { return true; });
+  }
+  bool StoredBoolean(ULONG tag) {
+    return StoredValue(tag, false, [](const SPropValue& v) { return v.Value.b != 0; });
+  }
+  LONG StoredLong(ULONG tag) {
+    return StoredValue<LONG>(tag, -1, [](const SPropValue& v) { return v.Value.l; });
   }
   // The support object a provider logon of the transport gets.
   IMAPISupport* TransportSupport() {
@@ -163,13 +170,7 @@ class ProfileTest : public SessionTest {
   }
   static std::string Traced() { return DebugOutputTakeCaptured(); }
 
-  // The window fixture's part, within this one.
-  struct Windows : zt::ui::testing::DialogsTest {
-    void TestBody() override {}
-    using DialogsTest::Boxes;
-    using DialogsTest::SetUp;
-    using DialogsTest::TearDown;
-  } windows_;
+  SheetWindows windows_;
 
   zt::testing::RegistryFolder registry_;
   zt::testing::WindowsFolder windowsFolder_;
@@ -184,28 +185,6 @@ class ProfileTest : public SessionTest {
   std::string profileName_;
   std::vector<IMAPISupport*> supports_;
 };
-
-// The control of the sheet with the item id, on the page shown (pages may
-// reuse an id).
-inline zt::ui::HWND SheetControl(zt::ui::HWND sheet, int id) {
-  struct Search {
-    int id;
-    zt::ui::HWND found;
-  } search{id, nullptr};
-  zt::ui::EnumChildWindows(
-      sheet,
-      [](zt::ui::HWND child, zt::ui::LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (zt::ui::GetDlgCtrlID(child) != s->id || zt::ui::WindowClassName(child) == "#32770" ||
-            !zt::ui::IsWindowVisible(child))
-          return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<zt::ui::LPARAM>(&search));
-  EXPECT_NE(search.found, nullptr) << "no control " << id;
-  return search.found;
-}
 
 // Replaces an edit's text as a person does: everything selected, typed over.
 inline void TypeOver(zt::ui::HWND edit, const std::string& text) {

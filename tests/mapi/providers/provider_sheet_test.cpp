@@ -18,6 +18,7 @@
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/mapi/providers/provider_base_fixture.h"
 #include "tests/mapi/providers/session_fixture.h"
+#include "tests/mapi/providers/sheet_windows.h"
 #include "tests/platform/mapi/display/display_pages.h"
 #include "tests/platform/mapi/display/test_pages.h"
 
@@ -106,24 +107,6 @@ class SheetObject : public IMAPIProp {
   CSession* session_;
 };
 
-HWND Control(HWND sheet, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  zt::ui::EnumChildWindows(
-      sheet,
-      [](HWND child, zt::ui::LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (zt::ui::GetDlgCtrlID(child) != s->id || zt::ui::WindowClassName(child) == "#32770") return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<zt::ui::LPARAM>(&search));
-  EXPECT_NE(search.found, nullptr) << "no control " << id;
-  return search.found;
-}
-
 class ProviderSheetTest : public SessionTest {
  protected:
   void SetUp() override {
@@ -149,13 +132,7 @@ class ProviderSheetTest : public SessionTest {
     windows_.TearDown();
     SessionTest::TearDown();
   }
-  // The window fixture's part, within this one.
-  struct Windows : zt::ui::testing::DialogsTest {
-    void TestBody() override {}
-    using DialogsTest::Boxes;
-    using DialogsTest::SetUp;
-    using DialogsTest::TearDown;
-  } windows_;
+  SheetWindows windows_;
 
   std::filesystem::path folder_;
   SessionPtr session_;
@@ -169,14 +146,14 @@ TEST_F(ProviderSheetTest, TheServersUsersFillTheListAndTheButtonBasesPressedHasT
   SheetObject object(store_, session_.get());
   HWND page = nullptr;
   windows_.Boxes().ExpectDialog("Fax Server Properties", [&](HWND sheet) {
-    EXPECT_EQ(zt::ui::WindowText(Control(sheet, 1071)), "Fax-Verbindung") << "the catalog's text of LabelTitle";
-    EXPECT_EQ(zt::ui::WindowText(Control(sheet, 1010)), "Server:");
-    HWND button = Control(sheet, 1077);
+    EXPECT_EQ(zt::ui::WindowText(SheetControl(sheet, 1071)), "Fax-Verbindung") << "the catalog's text of LabelTitle";
+    EXPECT_EQ(zt::ui::WindowText(SheetControl(sheet, 1010)), "Server:");
+    HWND button = SheetControl(sheet, 1077);
     page = zt::ui::GetParent(button);
     ClickWindow(button);
-    TypeInto(Control(sheet, 1000), "fax9");
+    TypeInto(SheetControl(sheet, 1000), "fax9");
     // "(- keiner -)", "(empty, key ANNA:...)", "Bert Brandt (at ...)"
-    PickComboItem(Control(sheet, 1080), 2);
+    PickComboItem(SheetControl(sheet, 1080), 2);
     ClickWindow(zt::ui::GetDlgItem(sheet, IDOK));
   });
   EXPECT_EQ(support_->DoConfigPropsheet(0, 0, const_cast<char*>("Fax Server Properties"), table_, &object, 0), S_OK);

@@ -58,12 +58,7 @@ TEST_F(ServiceEntryTest, ConfigureWithTheUserInterfaceShowsTheSheetThenTheRestar
   windows_.Boxes().ExpectBox("LabelMustRestart", MB_ICONWARNING, IDOK, {}, "**!!!**");
   ASSERT_EQ(Configure(SERVICE_UI_ALWAYS), S_OK);
   EXPECT_EQ(StoredText(PR_ZT_USER), "BERT");
-  LPPROFSECT section = Section();
-  LPSPropValue transport = nullptr;
-  ASSERT_EQ(HrGetOneProp(section, PR_ZT_TRANSPORT, &transport), S_OK);
-  EXPECT_EQ(transport->Value.l, 1);
-  MAPIFreeBuffer(transport);
-  section->Release();
+  EXPECT_EQ(StoredLong(PR_ZT_TRANSPORT), 1);
 }
 
 TEST_F(ServiceEntryTest, TheMessageStoreIsRefusedWithOneBoxPerProcess) {
