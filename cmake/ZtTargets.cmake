@@ -144,6 +144,10 @@ endfunction()
 function(zt_resources target script)
   get_filename_component(name ${script} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}_resources.cpp)
+  # A script made at configure time is named by its full path.
+  if(NOT IS_ABSOLUTE ${script})
+    set(script ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+  endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
     set(mode --shared-source)
@@ -151,8 +155,8 @@ function(zt_resources target script)
     set(mode --source)
   endif()
   add_custom_command(OUTPUT ${out}
-                     COMMAND zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${mode} ${out}
-                     DEPENDS zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+                     COMMAND zt_rc ${script} ${mode} ${out}
+                     DEPENDS zt_rc ${script}
                      COMMENT "Compiling resources ${script}")
   target_sources(${target} PRIVATE ${out})
 endfunction()

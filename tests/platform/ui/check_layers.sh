@@ -19,4 +19,9 @@ refuse "the core" forms $core
 refuse "the core" dialog $core
 refuse "the dialog dialect" forms $(find dialog -name '*.h' -o -name '*.cpp')
 refuse "the forms dialect" dialog $(find forms -name '*.h' -o -name '*.cpp')
+refuse "the forms dialect" toolbars $(find forms -name '*.h' -o -name '*.cpp')
+# The toolbar kit sits over the core and the dialog dialect.
+refuse "the core" toolbars $core
+refuse "the dialog dialect" toolbars $(find dialog -name '*.h' -o -name '*.cpp')
+refuse "the toolbar kit" forms $(find toolbars -name '*.h' -o -name '*.cpp')
 exit $status

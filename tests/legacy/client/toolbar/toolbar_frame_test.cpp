@@ -1,0 +1,298 @@
+// A frame with the fax client's buttons, categories and two toolbars on the
+// top and left docks, driven by clicks and drags: commands along the
+// frame's route, buttons set by update handlers on idle, texts through the
+// text callback, and the layout given back to a new frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "legacy/client/shared/atc_wrapper.h"
+#include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/modules.h"
+#include "platform/ui/dialog/testing/dialog_input.h"
+#include "platform/ui/program.h"
+#include "platform/ui/qt_internal.h"
+#include "platform/ui/toolbars/toolbars.h"
+
+namespace zt::client {
+namespace {
+
+using namespace zt::ui;
+using Log = std::vector<std::string>;
+
+Log* g_texts = nullptr;
+
+int GetText(UINT id, int kind, char* buffer, int size) {
+  if (g_texts) g_texts->push_back(std::to_string(kind) + " " + std::to_string(id));
+  UINT string = kind == 3 ? id : 1000 + id;
+  if (kind < 0 || kind > 3) return 0;
+  int n = LoadString(AfxGetResourceHandle(), string, buffer, size);
+  if (n == 0 && kind == 1) n = LoadString(AfxGetResourceHandle(), 480, buffer, size);
+  return n;
+}
+
+const std::vector<UINT> kButtons = {143,   30004, 30015, 57635, 57634, 57637, 30009, 57670, 119,   123,   126,
+                                    140,   127,   122,   120,   104,   132,   124,   125,   121,   40038, 31009,
+                                    30017, 31013, 57632, 30010, 116,   115,   117,   133,   134,   136,   137,
+                                    135,   31008, 31018, 30012, 31032, 31001, 31023, 482,   483,   481,   40007,
+                                    40006, 40005, 30011, 40011, 40010, 40009, 31030, 31024, 30014};
+const std::vector<UINT> kStandard = {143, 30004, 30015, 31013, 0,     57635, 57632, 57637, 104, 140, 31018, 0,   115, 117,
+                                     116, 0,     31024, 30014, 30011, 30010, 0,     30009, 57670, 0, 482,   483, 481};
+const std::vector<UINT> kPalette = {126, 127, 0, 132, 133, 134, 0, 136, 135, 137, 0, 123, 120, 124, 125, 121, 122, 119};
+
+// The fax client's frame, as far as its toolbars go.
+class CToolbarFrame : public CFrameWnd {
+ public:
+  explicit CToolbarFrame(Log& log) : log_(log) {
+    OnCommandRange(100, 60000, [this](UINT id) { log_.push_back("command " + std::to_string(id)); }, 0);
+    OnUpdateCommand(30009, [this](CCmdUI& ui) { ui.Enable(printable ? TRUE : FALSE); });
+    for (UINT tool = 118; tool <= 127; ++tool)
+      OnUpdateCommand(tool, [this, tool](CCmdUI& ui) { ui.SetCheck(tool == chosen_tool ? 1 : 0); });
+  }
+  bool printable = true;
+  UINT chosen_tool = 0;
+  long system = 0;
+  CATCWrapper top, left, right;
+
+ protected:
+  int OnCreate() override {
+    system = ATC_InstallSystem(m_hWnd);
+    if (!system || !ATC_DefineButtonBitmap(system, 999) ||
+        !ATC_DefineButtons(system, kButtons.data(), static_cast<int>(kButtons.size())))
+      return -1;
+    const UINT order[] = {3004, 3005, 3002, 3003, 3006};
+    const UINT document[] = {143, 30011, 31023, 30009, 30012, 30014, 30015, 30017, 30014};
+    const UINT edit[] = {31018, 30015, 30004, 57635, 57634, 57637, 57632, 31013, 40038, 31030, 31032, 31001, 31036, 31002};
+    const UINT palette[] = {119, 123, 126, 127, 120, 132, 133, 134, 40007, 40006, 40005, 40011, 40010, 40009, 124, 125, 121};
+    const UINT misc[] = {57670};
+    if (!ATC_DefineCategoryOrder(system, order, 5) || !ATC_DefineCategory(system, 3004, document, 9) ||
+        !ATC_DefineCategory(system, 3005, edit, 14) || !ATC_DefineCategory(system, 3002, palette, 17) ||
+        !ATC_DefineCategory(system, 3003, misc, 1))
+      return -1;
+    for (UINT id : {112u, 113u, 114u}) ATC_SetButtonStyle(system, id, ATC_STYLE_CHECK);
+    for (UINT id = 118; id <= 127; ++id) ATC_SetButtonStyle(system, id, ATC_STYLE_TOOL);
+    if (!top.Create(system, this, ATC_DOCK_TOP) || !left.Create(system, this, ATC_DOCK_LEFT) ||
+        !right.Create(system, this, ATC_DOCK_RIGHT))
+      return -1;
+    if (!layout_keys.empty()) RestoreLayout();
+    if (!ATC_AppendToolbar("Standard", 0x11, 0, 0, 0, 0, top.Dock(), kStandard.data(), static_cast<int>(kStandard.size())) ||
+        !ATC_AppendToolbar("Palette", 0x11, 300, 200, 90, 0, left.Dock(), kPalette.data(), static_cast<int>(kPalette.size())))
+      return -1;
+    return 0;
+  }
+
+ public:
+  // The settings file's section, as the frame reads it: a key list and
+  // values, each within a 255-character buffer.
+  std::vector<std::pair<std::string, std::string>> layout_keys;
+  BOOL restored = FALSE;
+  void RestoreLayout() {
+    char keys[255] = {};
+    size_t at = 0;
+    for (const auto& [key, value] : layout_keys) {
+      if (at + key.size() + 2 > sizeof keys) break;
+      std::copy(key.begin(), key.end(), keys + at);
+      at += key.size() + 1;
+    }
+    ATC_InitRestoreLayout();
+    for (const char* key = keys; *key; key += std::strlen(key) + 1) {
+      char value[255] = {};
+      for (const auto& [k, v] : layout_keys)
+        if (k == key) std::snprintf(value, sizeof value, "%s", v.c_str());
+      if (*value && !ATC_AddLayoutString(key, value)) return;
+    }
+    restored = ATC_RestoreLayout(system, m_hWnd);
+    ATC_FreeLayoutStrings();
+  }
+  std::vector<std::pair<std::string, std::string>> SaveLayout() {
+    std::vector<std::pair<std::string, std::string>> out;
+    int count = 0;
+    if (!ATC_CreateLayoutStrings(system, &count)) return out;
+    for (int i = 0; i < count; ++i) {
+      char key[255] = {}, value[255] = {};
+      if (ATC_GetLayoutString(i, key, value)) out.emplace_back(key, value);
+    }
+    ATC_FreeLayoutStrings();
+    return out;
+  }
+
+ private:
+  Log& log_;
+};
+
+class ToolbarFrameTest : public testing::DialogsTest {
+ protected:
+  void SetUp() override {
+    testing::DialogsTest::SetUp();
+    g_texts = &texts;
+    ATC_Initialize(AfxGetResourceHandle(), &GetText);
+    ATC_DefineMessages(287, 287);
+    ATC_DefineOptions(48);
+  }
+  void TearDown() override {
+    for (CToolbarFrame* f : {&frame, &second})
+      if (f->m_hWnd) f->DestroyWindow();
+    ATC_Terminate();
+    g_texts = nullptr;
+    testing::DialogsTest::TearDown();
+  }
+  void Open(CToolbarFrame& f) {
+    ASSERT_TRUE(f.LoadFrame(0, "Zentra"));
+    f.CreateStatusBar({ID_SEPARATOR});
+    f.MoveWindow(0, 0, 900, 640);
+    f.ShowWindow(SW_SHOW);
+    ProcessPendingMessages();
+  }
+  static QWidget* DockWidgetOf(CATCWrapper& bar) {
+    return WidgetOfHandle(bar.m_hWnd)->findChild<QWidget*>("ATCDock");
+  }
+  static QPoint Middle(const RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+  // A click on the button, through the toolkit's input to the dock.
+  static void ClickButton(CATCWrapper& bar, UINT id) {
+    RECT r{};
+    ASSERT_TRUE(ATCp_ButtonRect(bar.Dock(), id, &r));
+    QWidget* dock = DockWidgetOf(bar);
+    QTest::mouseClick(dock, Qt::LeftButton, {}, dock->mapFrom(dock->parentWidget(), Middle(r)));
+  }
+  // Drags the toolbar by its handle to a point of the other bar.
+  static void DragToolbar(CATCWrapper& from, const char* name, CATCWrapper& to, QPoint at) {
+    RECT r{};
+    ASSERT_TRUE(ATCp_HandleRect(from.Dock(), name, &r));
+    QWidget* dock = DockWidgetOf(from);
+    const QPoint start = dock->mapFrom(dock->parentWidget(), Middle(r));
+    QTest::mousePress(dock, Qt::LeftButton, {}, start);
+    const QPoint end = dock->mapFromGlobal(WidgetOfHandle(to.m_hWnd)->mapToGlobal(at));
+    QTest::mouseMove(dock, end);
+    QTest::mouseRelease(dock, Qt::LeftButton, {}, end);
+  }
+  Log log, texts;
+  CWinApp app{"Zentra"};
+  CToolbarFrame frame{log}, second{log};
+};
+
+TEST_F(ToolbarFrameTest, TheTwoToolbarsStandOnTheirDocksAndTheIdsThatAreNoButtonsAreIgnored) {
+  Open(frame);
+  EXPECT_EQ(ATCp_DumpDock(frame.top.Dock()),
+            "Standard: 143 30004 30015 31013 | 57635 57632 57637 104 140 31018 | 115 117 116 | 31024 30014 30011 30010 | "
+            "30009 57670 | 482 483 481\n");
+  EXPECT_EQ(ATCp_DumpDock(frame.left.Dock()),
+            "Palette: 126 127 | 132 133 134 | 136 135 137 | 123 120 124 125 121 122 119\n");
+  EXPECT_EQ(ATCp_DumpDock(frame.right.Dock()), "");
+  EXPECT_EQ(ATC_GetItemCount(frame.left.Dock()), 15);
+  EXPECT_EQ(ATC_GetItemCmdIDViaIndex(frame.left.Dock(), 2), 132u);
+  EXPECT_EQ(ATC_GetItemCmdIDViaIndex(frame.left.Dock(), 15), 0u);
+  // The bars lie along their sides as deep as their docks with the border.
+  SIZE top{}, left{};
+  ASSERT_TRUE(ATCp_GetDockDimensions(frame.top.Dock(), &top));
+  ASSERT_TRUE(ATCp_GetDockDimensions(frame.left.Dock(), &left));
+  EXPECT_EQ(WidgetOfHandle(frame.top.m_hWnd)->height(), top.cy + CATCWrapper::kBorder);
+  EXPECT_EQ(WidgetOfHandle(frame.left.m_hWnd)->width(), left.cx + CATCWrapper::kBorder);
+  EXPECT_EQ(WidgetOfHandle(frame.left.m_hWnd)->y(), WidgetOfHandle(frame.top.m_hWnd)->height());
+  EXPECT_FALSE(ATC_SetButtonStyle(frame.system, 112, ATC_STYLE_CHECK));
+}
+
+TEST_F(ToolbarFrameTest, AClickRunsTheCommandAlongTheFramesRouteAndADisabledButtonIgnoresIt) {
+  Open(frame);
+  ClickButton(frame.top, 143);
+  EXPECT_EQ(log, (Log{"command 143"}));
+  frame.printable = false;
+  OnIdle();  // the loop's idle moment
+  EXPECT_NE(ATCp_DumpDock(frame.top.Dock()).find("30009 [disabled]"), std::string::npos);
+  ClickButton(frame.top, 30009);
+  EXPECT_EQ(log, (Log{"command 143"}));
+  frame.printable = true;
+  ProcessPendingMessages();
+  OnIdle();
+  ClickButton(frame.top, 30009);
+  EXPECT_EQ(log, (Log{"command 143", "command 30009"}));
+}
+
+TEST_F(ToolbarFrameTest, UpdateHandlersCheckTheChosenToolAndLeaveAPressedButtonToTheKit) {
+  Open(frame);
+  frame.chosen_tool = 123;
+  OnIdle();
+  EXPECT_NE(ATCp_DumpDock(frame.left.Dock()).find("123 [checked]"), std::string::npos);
+  ATC_PressButton(frame.system, 126, TRUE);
+  ATC_CheckButton(frame.system, 126, TRUE);
+  OnIdle();  // the handler would uncheck 126; pressed, it is left alone
+  EXPECT_TRUE(ATC_IsButtonPressed(frame.system, 126));
+  EXPECT_NE(ATCp_DumpDock(frame.left.Dock()).find("126 [pressed] [checked]"), std::string::npos);
+  ATC_EnableButton(frame.system, 126, FALSE);  // a common desk document of another user
+  ClickButton(frame.left, 126);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ToolbarFrameTest, TooltipsStatusTextsAndCategoryNamesComeThroughTheCallback) {
+  Open(frame);
+  RECT r{};
+  ASSERT_TRUE(ATCp_ButtonRect(frame.top.Dock(), 143, &r));
+  QWidget* dock = DockWidgetOf(frame.top);
+  const QPoint at = dock->mapFrom(dock->parentWidget(), Middle(r));
+  QTest::mouseMove(dock, at);
+  EXPECT_EQ(frame.GetPaneText(0), "Neues Dokument");
+  QHelpEvent tip(QEvent::ToolTip, at, dock->mapToGlobal(at));
+  QApplication::sendEvent(dock, &tip);
+  QTest::mousePress(dock, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(dock, Qt::LeftButton, {}, at);
+  EXPECT_EQ(texts, (Log{"0 143", "1 143", "2 143"}));
+}
+
+TEST_F(ToolbarFrameTest, AToolbarDraggedToTheRightDockIsThereInANewFrameAfterItsLayoutIsGivenBack) {
+  Open(frame);
+  DragToolbar(frame.left, "Palette", frame.right, QPoint(1, 200));
+  EXPECT_EQ(ATCp_DumpDock(frame.left.Dock()), "");
+  EXPECT_EQ(ATCp_DumpDock(frame.right.Dock()), "Palette: 126 127 | 132 133 134 | 136 135 137 | 123 120 124 125 121 122 119\n");
+  EXPECT_GT(WidgetOfHandle(frame.right.m_hWnd)->width(), 20);
+  const auto saved = frame.SaveLayout();
+  ASSERT_EQ(saved.size(), 2u);
+  for (const auto& [key, value] : saved) EXPECT_LT(value.size(), 255u) << key;
+  frame.DestroyWindow();
+  second.layout_keys = saved;
+  Open(second);
+  EXPECT_TRUE(second.restored);
+  EXPECT_EQ(ATCp_DumpDock(second.left.Dock()), "");
+  EXPECT_EQ(ATCp_DumpDock(second.right.Dock()), "Palette: 126 127 | 132 133 134 | 136 135 137 | 123 120 124 125 121 122 119\n");
+  EXPECT_NE(ATCp_DumpDock(second.top.Dock()).find("Standard: 143"), std::string::npos);
+  // And back again.
+  DragToolbar(second.right, "Palette", second.left, QPoint(1, 200));
+  EXPECT_NE(ATCp_DumpDock(second.left.Dock()).find("Palette: 126"), std::string::npos);
+}
+
+TEST_F(ToolbarFrameTest, ALayoutStringThatDoesNotParseLeavesTheBuiltInToolbars) {
+  const std::string good_right = "2;300,200,90,0;11;Palette;0B0C000D";
+  const struct {
+    const char* what;
+    std::string value;
+  } cases[] = {
+      {"truncated", "2;300,200,90,0;11;Palette;0B0C0"},
+      {"cut in a field", "2;300,200,90"},
+      {"unknown dock", "7;300,200,90,0;11;Palette;0B0C"},
+      {"unknown command", "2;300,200,90,0;11;Palette;0B7F"},
+      {"not hex", "2;300,200,90,0;11;Palette;0BZZ"},
+      {"over-long value", "2;0,0,0,0;11;Palette;" + std::string(240, '0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CToolbarFrame f{log};
+    f.layout_keys = {{"T0", good_right}, {"T1", c.value}};
+    Open(f);
+    EXPECT_FALSE(f.restored);
+    EXPECT_EQ(ATCp_DumpDock(f.right.Dock()), "");
+    EXPECT_NE(ATCp_DumpDock(f.left.Dock()).find("Palette: 126 127 |"), std::string::npos);
+    f.DestroyWindow();
+  }
+  CToolbarFrame f{log};
+  f.layout_keys = {{"T0", good_right}};
+  Open(f);
+  EXPECT_TRUE(f.restored);
+  EXPECT_EQ(ATCp_DumpDock(f.right.Dock()), "Palette: 126 140 | 127\n");
+  f.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace zt::client
