@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/ui/dialog/frame.h"
 #include "platform/ui/qt_internal.h"
@@ -34,9 +35,11 @@ bool Horizontal(const Dock& dock) { return dock.side == ATC_DOCK_TOP; }
 std::vector<Slot> Slots(const Dock& dock) {
   std::vector<Slot> out;
   const bool across = Horizontal(dock);
+  int row = -1;
   for (size_t t = 0; t < dock.toolbars.size(); ++t) {
     const Toolbar& bar = dock.toolbars[t];
-    const int row = static_cast<int>(t);
+    if (bar.hidden) continue;
+    ++row;
     int at = 2;
     const auto place = [&](int length, UINT id) {
       const QRect r = across ? QRect(at, 2 + row * kPitchAcross, length, kATCImageHeight)
@@ -57,11 +60,12 @@ std::vector<Slot> Slots(const Dock& dock) {
 }
 
 QSize DockSize(const Dock& dock) {
-  if (dock.toolbars.empty()) return {0, 0};
+  const int n = static_cast<int>(std::count_if(dock.toolbars.begin(), dock.toolbars.end(),
+                                               [](const Toolbar& bar) { return !bar.hidden; }));
+  if (n == 0) return {0, 0};
   int length = 0;
   for (const Slot& s : Slots(dock))
     length = std::max(length, Horizontal(dock) ? s.rect.right() + 1 : s.rect.bottom() + 1);
-  const int n = static_cast<int>(dock.toolbars.size());
   return Horizontal(dock) ? QSize(length + 2, n * kPitchAcross) : QSize(n * kColumn, length + 2);
 }
 
@@ -281,7 +285,7 @@ std::string ATCp_DumpDock(long dock) {
   if (!s) return {};
   std::string out;
   for (const Toolbar& bar : d->toolbars) {
-    out += bar.name + ":";
+    out += bar.name + (bar.hidden ? " (hidden):" : ":");
     for (UINT id : bar.items) {
       if (id == 0) {
         out += " |";

@@ -32,6 +32,7 @@ struct Toolbar {
   DWORD style = 0;
   int place[4] = {};
   std::vector<UINT> items;  // 0: a separator
+  bool hidden = false;      // kept in its dock, not shown
 };
 
 struct Dock {

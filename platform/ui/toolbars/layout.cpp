@@ -1,6 +1,6 @@
 // The layout as key/value strings, one toolbar to a string so that each
 // value stays within 254 characters: "T<n>" =
-// "<dock side>;<a>,<b>,<c>,<d>;<style in hex>;<name>;<items>", the items
+// "<dock side>;<a>,<b>,<c>,<d>;<style in hex>;<shown 1, hidden 0>;<name>;<items>", the items
 // two hex digits each, the button's place in the defined order counted
 // from 1, "00" a separator. A toolbar holds at most 80 items and a name
 // 40 characters, and a system at most 32 toolbars, so that the keys'
@@ -68,24 +68,25 @@ std::optional<Saved> Parse(const std::string& key, const std::string& value) {
   if (key.size() < 2 || key[0] != 'T' || !Number(key.substr(1), 10, kMaxToolbars - 1)) return std::nullopt;
   if (value.size() > kMaxValue) return std::nullopt;
   const std::vector<std::string> fields = Split(value, ';');
-  if (fields.size() != 5) return std::nullopt;
+  if (fields.size() != 6 || (fields[3] != "0" && fields[3] != "1")) return std::nullopt;
   Saved saved;
+  saved.bar.hidden = fields[3] == "0";
   const auto side = Number(fields[0], 10, ATC_DOCK_RIGHT);
   const auto style = Number(fields[2], 16, 0xFFFFFFF);
   const std::vector<std::string> place = Split(fields[1], ',');
-  if (!side || !style || place.size() != 4 || fields[3].empty() || fields[3].size() > kMaxToolbarName ||
-      fields[4].size() % 2 != 0 || fields[4].size() / 2 > kMaxToolbarItems)
+  if (!side || !style || place.size() != 4 || fields[4].empty() || fields[4].size() > kMaxToolbarName ||
+      fields[5].size() % 2 != 0 || fields[5].size() / 2 > kMaxToolbarItems)
     return std::nullopt;
   saved.side = static_cast<int>(*side);
   saved.bar.style = static_cast<DWORD>(*style);
-  saved.bar.name = fields[3];
+  saved.bar.name = fields[4];
   for (size_t i = 0; i < 4; ++i) {
     const auto v = Number(place[i], 10, 99999);
     if (!v) return std::nullopt;
     saved.bar.place[i] = static_cast<int>(*v);
   }
-  for (size_t i = 0; i < fields[4].size(); i += 2) {
-    const auto v = Number(fields[4].substr(i, 2), 16, 0xFF);
+  for (size_t i = 0; i < fields[5].size(); i += 2) {
+    const auto v = Number(fields[5].substr(i, 2), 16, 0xFF);
     if (!v) return std::nullopt;
     saved.places.push_back(static_cast<size_t>(*v));
   }
@@ -108,7 +109,7 @@ BOOL ATC_CreateLayoutStrings(long system, int* count) {
     for (const Toolbar& bar : dock->toolbars) {
       std::string value = std::to_string(dock->side) + ";";
       for (int i = 0; i < 4; ++i) value += std::to_string(bar.place[i]) + (i < 3 ? "," : ";");
-      value += Hex(bar.style, 1) + ";" + bar.name + ";";
+      value += Hex(bar.style, 1) + (bar.hidden ? ";0;" : ";1;") + bar.name + ";";
       for (UINT id : bar.items) {
         size_t place = 0;
         for (size_t i = 0; i < s->buttons.size(); ++i)

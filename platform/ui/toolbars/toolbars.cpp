@@ -195,7 +195,7 @@ namespace {
 std::vector<UINT> DockButtons(const Dock& dock) {
   std::vector<UINT> out;
   for (const Toolbar& bar : dock.toolbars)
-    for (UINT id : bar.items)
+    for (UINT id : bar.hidden ? std::vector<UINT>{} : bar.items)
       if (id != 0) out.push_back(id);
   return out;
 }

@@ -76,7 +76,7 @@ BOOL ATCp_RedrawDockWindow(long dock);
 BOOL ATCp_PlaceDock(long dock, int x, int y);
 
 // The layout as numbered key/value strings: one string per toolbar, keys
-// "T0", "T1", ... and values "dock;a,b,c,d;style;name;id,id,0,id".
+// "T0", "T1", ... and values of the kit's own form (layout.cpp).
 BOOL ATC_CreateLayoutStrings(long system, int* count);
 BOOL ATC_GetLayoutString(int index, char* key, char* value);
 BOOL ATC_FreeLayoutStrings();

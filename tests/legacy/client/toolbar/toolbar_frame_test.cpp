@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QColor>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "legacy/client/shared/atc_wrapper.h"
 #include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/dialog_messages.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "platform/ui/program.h"
@@ -24,6 +29,9 @@ namespace {
 
 using namespace zt::ui;
 using Log = std::vector<std::string>;
+using testing::ClickWindow;
+using testing::PickComboItem;
+using testing::TypeInto;
 
 Log* g_texts = nullptr;
 
@@ -194,6 +202,16 @@ TEST_F(ToolbarFrameTest, TheTwoToolbarsStandOnTheirDocksAndTheIdsThatAreNoButton
   EXPECT_EQ(WidgetOfHandle(frame.left.m_hWnd)->width(), left.cx + CATCWrapper::kBorder);
   EXPECT_EQ(WidgetOfHandle(frame.left.m_hWnd)->y(), WidgetOfHandle(frame.top.m_hWnd)->height());
   EXPECT_FALSE(ATC_SetButtonStyle(frame.system, 112, ATC_STYLE_CHECK));
+  // The picture shows both toolbars with the client's images.
+  ASSERT_TRUE(SaveWindowPng(frame.m_hWnd, "toolbar_frame.png"));
+  RECT pen{};
+  ASSERT_TRUE(ATCp_ButtonRect(frame.left.Dock(), 123, &pen));
+  const QImage shown = WidgetOfHandle(frame.left.m_hWnd)->grab().toImage();
+  int coloured = 0;
+  for (int y = pen.top; y < pen.bottom; ++y)
+    for (int x = pen.left; x < pen.right; ++x)
+      if (QColor(shown.pixel(x, y)) == QColor(255, 255, 0)) ++coloured;
+  EXPECT_GT(coloured, 10);  // the pen's yellow
 }
 
 TEST_F(ToolbarFrameTest, AClickRunsTheCommandAlongTheFramesRouteAndADisabledButtonIgnoresIt) {
@@ -264,17 +282,17 @@ TEST_F(ToolbarFrameTest, AToolbarDraggedToTheRightDockIsThereInANewFrameAfterIts
 }
 
 TEST_F(ToolbarFrameTest, ALayoutStringThatDoesNotParseLeavesTheBuiltInToolbars) {
-  const std::string good_right = "2;300,200,90,0;11;Palette;0B0C000D";
+  const std::string good_right = "2;300,200,90,0;11;1;Palette;0B0C000D";
   const struct {
     const char* what;
     std::string value;
   } cases[] = {
-      {"truncated", "2;300,200,90,0;11;Palette;0B0C0"},
+      {"truncated", "2;300,200,90,0;11;1;Palette;0B0C0"},
       {"cut in a field", "2;300,200,90"},
-      {"unknown dock", "7;300,200,90,0;11;Palette;0B0C"},
-      {"unknown command", "2;300,200,90,0;11;Palette;0B7F"},
-      {"not hex", "2;300,200,90,0;11;Palette;0BZZ"},
-      {"over-long value", "2;0,0,0,0;11;Palette;" + std::string(240, '0')},
+      {"unknown dock", "7;300,200,90,0;11;1;Palette;0B0C"},
+      {"unknown command", "2;300,200,90,0;11;1;Palette;0B7F"},
+      {"not hex", "2;300,200,90,0;11;1;Palette;0BZZ"},
+      {"over-long value", "2;0,0,0,0;11;1;Palette;" + std::string(240, '0')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,6 +310,67 @@ TEST_F(ToolbarFrameTest, ALayoutStringThatDoesNotParseLeavesTheBuiltInToolbars) 
   EXPECT_TRUE(f.restored);
   EXPECT_EQ(ATCp_DumpDock(f.right.Dock()), "Palette: 126 140 | 127\n");
   f.DestroyWindow();
+}
+
+TEST_F(ToolbarFrameTest, TheKitRefusesAValueLongerThanTheFramesBufferHolds) {
+  ATC_InitRestoreLayout();
+  EXPECT_FALSE(ATC_AddLayoutString("T0", ("2;0,0,0,0;11;1;Palette;" + std::string(232, '0')).c_str()));
+  EXPECT_FALSE(ATC_AddLayoutString("Palette", "2;0,0,0,0;11;1;Palette;0B"));
+  EXPECT_TRUE(ATC_AddLayoutString("T0", "2;0,0,0,0;11;1;Palette;0B"));
+}
+
+TEST_F(ToolbarFrameTest, TheInsertItemDialogAddsAButtonOfACategoryToAToolbar) {
+  Open(frame);
+  texts.clear();
+  Boxes().ExpectDialog("Toolbar-Item einfügen", [](HWND dialog) {
+    PickComboItem(GetDlgItem(dialog, 1011), 3);  // "Verschiedenes"
+    PickComboItem(GetDlgItem(dialog, 1013), 0);  // its one button, help
+    PickComboItem(GetDlgItem(dialog, 1015), 1);  // "Palette"
+    ClickWindow(GetDlgItem(dialog, IDOK));
+  });
+  EXPECT_TRUE(ATC_ShowInsertItemDialog(frame.m_hWnd, frame.system));
+  EXPECT_EQ(ATCp_DumpDock(frame.left.Dock()),
+            "Palette: 126 127 | 132 133 134 | 136 135 137 | 123 120 124 125 121 122 119 57670\n");
+  for (const char* category : {"3 3004", "3 3005", "3 3002", "3 3003", "3 3006"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), category), texts.end()) << category;
+}
+
+TEST_F(ToolbarFrameTest, TheToolbarsDialogMakesANewToolbarHidesItAndDeletesIt) {
+  Open(frame);
+  Boxes().ExpectDialog("Toolbars", [this](HWND dialog) {
+    TypeInto(GetDlgItem(dialog, 1023), "Eigene");
+    ClickWindow(GetDlgItem(dialog, 1024));  // new
+    EXPECT_NE(ATCp_DumpDock(frame.top.Dock()).find("\nEigene:\n"), std::string::npos);
+    ClickWindow(GetDlgItem(dialog, 1024));  // the name is taken now
+    EXPECT_EQ(SendDlgItemMessage(dialog, 1021, CB_GETCOUNT, 0, 0), 3);
+    ClickWindow(GetDlgItem(dialog, 1027));  // hide the chosen, the new one
+    EXPECT_NE(ATCp_DumpDock(frame.top.Dock()).find("Eigene (hidden):"), std::string::npos);
+    ClickWindow(GetDlgItem(dialog, 1026));  // delete it
+    ClickWindow(GetDlgItem(dialog, IDOK));
+  });
+  EXPECT_TRUE(ATC_ShowToolbarsDialog(frame.m_hWnd, frame.system));
+  EXPECT_EQ(ATCp_DumpDock(frame.top.Dock()).find("Eigene"), std::string::npos);
+  EXPECT_NE(ATCp_DumpDock(frame.top.Dock()).find("Standard: 143"), std::string::npos);
+}
+
+TEST_F(ToolbarFrameTest, TheOptionsDialogOpensAndItsChoiceEndsTheTooltips) {
+  Open(frame);
+  Boxes().ExpectDialog("Toolbar-Optionen", [](HWND dialog) {
+    EXPECT_TRUE(IsDlgButtonChecked(dialog, 1001));
+    ClickWindow(GetDlgItem(dialog, 1001));
+    ClickWindow(GetDlgItem(dialog, IDOK));
+  });
+  EXPECT_TRUE(ATC_ShowOptionsDialog(frame.m_hWnd));
+  RECT r{};
+  ASSERT_TRUE(ATCp_ButtonRect(frame.top.Dock(), 143, &r));
+  QWidget* dock = DockWidgetOf(frame.top);
+  const QPoint at = dock->mapFrom(dock->parentWidget(), Middle(r));
+  texts.clear();
+  QHelpEvent tip(QEvent::ToolTip, at, dock->mapToGlobal(at));
+  QApplication::sendEvent(dock, &tip);
+  EXPECT_TRUE(texts.empty());
+  Boxes().ExpectDialog("Toolbar-Optionen", [](HWND dialog) { ClickWindow(GetDlgItem(dialog, IDCANCEL)); });
+  EXPECT_FALSE(ATC_ShowOptionsDialog(frame.m_hWnd));
 }
 
 }  // namespace
