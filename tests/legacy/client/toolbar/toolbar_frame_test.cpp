@@ -156,6 +156,25 @@ TEST_F(ToolbarFrameTest, TooltipsStatusTextsAndCategoryNamesComeThroughTheCallba
   EXPECT_EQ(texts, (Log{"0 143", "1 143", "2 143"}));
 }
 
+TEST_F(ToolbarFrameTest, WithALanguageLibraryAsTheResourceModuleItsTextsShow) {
+  HINSTANCE english = LoadLibrary("toolbar_en.dll");
+  ASSERT_NE(english, nullptr);
+  AfxSetResourceHandle(english);
+  Open(frame);
+  QWidget* dock = DockWidgetOf(frame.top);
+  RECT r{};
+  ASSERT_TRUE(ATCp_ButtonRect(frame.top.Dock(), 143, &r));
+  QTest::mouseMove(dock, dock->mapFrom(dock->parentWidget(), Middle(r)));
+  EXPECT_EQ(frame.GetPaneText(0), "New document");
+  char text[64] = {};
+  EXPECT_GT(GetText(123, 1, text, sizeof text), 0);
+  EXPECT_STREQ(text, "No function");  // the library lacks the pen's text
+  EXPECT_EQ(GetText(123, 0, text, sizeof text), 0);
+  EXPECT_EQ(GetText(123, 7, text, sizeof text), 0);
+  frame.DestroyWindow();
+  FreeLibrary(english);
+}
+
 TEST_F(ToolbarFrameTest, AToolbarDraggedToTheRightDockIsThereInANewFrameAfterItsLayoutIsGivenBack) {
   Open(frame);
   DragToolbar(frame.left, "Palette", frame.right, QPoint(1, 200));
