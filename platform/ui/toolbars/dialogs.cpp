@@ -24,6 +24,7 @@ long g_system = 0;
 struct Place {
   Dock* dock;
   size_t index;
+  Toolbar& Bar() const { return dock->toolbars[index]; }
 };
 
 std::vector<Place> Toolbars(System& system) {
@@ -76,7 +77,7 @@ void FillButtons(HWND dialog, System& system) {
 void FillToolbars(HWND dialog, int id, System& system, int select, bool marks) {
   std::vector<std::string> names;
   for (const Place& p : Toolbars(system)) {
-    const Toolbar& bar = p.dock->toolbars[p.index];
+    const Toolbar& bar = p.Bar();
     names.push_back(bar.name + (marks && bar.hidden ? " (aus)" : ""));
   }
   Fill(dialog, id, names, select);
@@ -105,9 +106,9 @@ INT_PTR InsertProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
   if (category < 0 || button < 0 || target < 0 || static_cast<size_t>(target) >= toolbars.size()) return TRUE;
   const std::vector<UINT>& ids = system->categories[system->category_order[static_cast<size_t>(category)]];
   if (static_cast<size_t>(button) >= ids.size()) return TRUE;
-  Toolbar& bar = toolbars[static_cast<size_t>(target)].dock->toolbars[toolbars[static_cast<size_t>(target)].index];
-  if (bar.items.size() < kMaxToolbarItems) bar.items.push_back(ids[static_cast<size_t>(button)]);
-  Changed(*toolbars[static_cast<size_t>(target)].dock);
+  const Place& place = toolbars[static_cast<size_t>(target)];
+  if (place.Bar().items.size() < kMaxToolbarItems) place.Bar().items.push_back(ids[static_cast<size_t>(button)]);
+  Changed(*place.dock);
   EndDialog(dialog, IDOK);
   return TRUE;
 }
@@ -117,7 +118,7 @@ INT_PTR InsertProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
 bool Acceptable(System& system, const std::string& name) {
   if (name.empty() || name.size() > kMaxToolbarName || name.find(';') != std::string::npos) return false;
   for (const Place& p : Toolbars(system))
-    if (p.dock->toolbars[p.index].name == name) return false;
+    if (p.Bar().name == name) return false;
   return true;
 }
 
@@ -140,6 +141,7 @@ INT_PTR ToolbarsProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
   std::vector<Place> toolbars = Toolbars(*system);
   const int at = Selected(dialog, kToolbar);
   const bool chosen = at >= 0 && static_cast<size_t>(at) < toolbars.size();
+  const Place* place = chosen ? &toolbars[static_cast<size_t>(at)] : nullptr;
   int select = at;
   if (command == kNew && Acceptable(*system, name) && toolbars.size() < kMaxToolbars && !system->docks.empty()) {
     Dock* dock = DockOf(system->docks.front());
@@ -151,18 +153,16 @@ INT_PTR ToolbarsProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
     Changed(*dock);
     const std::vector<Place> now = Toolbars(*system);
     for (size_t i = 0; i < now.size(); ++i)
-      if (now[i].dock->toolbars[now[i].index].name == name) select = static_cast<int>(i);
+      if (now[i].Bar().name == name) select = static_cast<int>(i);
   } else if (command == kRename && chosen && Acceptable(*system, name)) {
-    toolbars[static_cast<size_t>(at)].dock->toolbars[toolbars[static_cast<size_t>(at)].index].name = name;
+    place->Bar().name = name;
   } else if (command == kDelete && chosen) {
-    Dock* dock = toolbars[static_cast<size_t>(at)].dock;
-    dock->toolbars.erase(dock->toolbars.begin() + static_cast<long>(toolbars[static_cast<size_t>(at)].index));
-    Changed(*dock);
+    place->dock->toolbars.erase(place->dock->toolbars.begin() + static_cast<long>(place->index));
+    Changed(*place->dock);
     select = 0;
   } else if (command == kShowHide && chosen) {
-    Toolbar& bar = toolbars[static_cast<size_t>(at)].dock->toolbars[toolbars[static_cast<size_t>(at)].index];
-    bar.hidden = !bar.hidden;
-    Changed(*toolbars[static_cast<size_t>(at)].dock);
+    place->Bar().hidden = !place->Bar().hidden;
+    Changed(*place->dock);
   } else {
     return TRUE;
   }

@@ -56,12 +56,23 @@ class ToolbarFrameTest : public testing::DialogsTest {
     return WidgetOfHandle(bar.m_hWnd)->findChild<QWidget*>("ATCDock");
   }
   static QPoint Middle(const RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+  // The middle of the button, in the dock's pixels.
+  static QPoint ButtonPoint(CATCWrapper& bar, UINT id) {
+    RECT r{};
+    EXPECT_TRUE(ATCp_ButtonRect(bar.Dock(), id, &r));
+    QWidget* dock = DockWidgetOf(bar);
+    return dock->mapFrom(dock->parentWidget(), Middle(r));
+  }
   // A click on the button, through the toolkit's input to the dock.
   static void ClickButton(CATCWrapper& bar, UINT id) {
-    RECT r{};
-    ASSERT_TRUE(ATCp_ButtonRect(bar.Dock(), id, &r));
+    QTest::mouseClick(DockWidgetOf(bar), Qt::LeftButton, {}, ButtonPoint(bar, id));
+  }
+  // The toolkit's tooltip event over the button.
+  static void AskTooltip(CATCWrapper& bar, UINT id) {
     QWidget* dock = DockWidgetOf(bar);
-    QTest::mouseClick(dock, Qt::LeftButton, {}, dock->mapFrom(dock->parentWidget(), Middle(r)));
+    const QPoint at = ButtonPoint(bar, id);
+    QHelpEvent tip(QEvent::ToolTip, at, dock->mapToGlobal(at));
+    QApplication::sendEvent(dock, &tip);
   }
   // Drags the toolbar by its handle to a point of the other bar.
   static void DragToolbar(CATCWrapper& from, const char* name, CATCWrapper& to, QPoint at) {
@@ -143,14 +154,11 @@ TEST_F(ToolbarFrameTest, UpdateHandlersCheckTheChosenToolAndLeaveAPressedButtonT
 
 TEST_F(ToolbarFrameTest, TooltipsStatusTextsAndCategoryNamesComeThroughTheCallback) {
   Open(frame);
-  RECT r{};
-  ASSERT_TRUE(ATCp_ButtonRect(frame.top.Dock(), 143, &r));
   QWidget* dock = DockWidgetOf(frame.top);
-  const QPoint at = dock->mapFrom(dock->parentWidget(), Middle(r));
+  const QPoint at = ButtonPoint(frame.top, 143);
   QTest::mouseMove(dock, at);
   EXPECT_EQ(frame.GetPaneText(0), "Neues Dokument");
-  QHelpEvent tip(QEvent::ToolTip, at, dock->mapToGlobal(at));
-  QApplication::sendEvent(dock, &tip);
+  AskTooltip(frame.top, 143);
   QTest::mousePress(dock, Qt::LeftButton, {}, at);
   QTest::mouseRelease(dock, Qt::LeftButton, {}, at);
   EXPECT_EQ(texts, (Log{"0 143", "1 143", "2 143"}));
@@ -161,10 +169,7 @@ TEST_F(ToolbarFrameTest, WithALanguageLibraryAsTheResourceModuleItsTextsShow) {
   ASSERT_NE(english, nullptr);
   AfxSetResourceHandle(english);
   Open(frame);
-  QWidget* dock = DockWidgetOf(frame.top);
-  RECT r{};
-  ASSERT_TRUE(ATCp_ButtonRect(frame.top.Dock(), 143, &r));
-  QTest::mouseMove(dock, dock->mapFrom(dock->parentWidget(), Middle(r)));
+  QTest::mouseMove(DockWidgetOf(frame.top), ButtonPoint(frame.top, 143));
   EXPECT_EQ(frame.GetPaneText(0), "New document");
   char text[64] = {};
   EXPECT_GT(GetText(123, 1, text, sizeof text), 0);
@@ -276,13 +281,8 @@ TEST_F(ToolbarFrameTest, TheOptionsDialogOpensAndItsChoiceEndsTheTooltips) {
     ClickWindow(GetDlgItem(dialog, IDOK));
   });
   EXPECT_TRUE(ATC_ShowOptionsDialog(frame.m_hWnd));
-  RECT r{};
-  ASSERT_TRUE(ATCp_ButtonRect(frame.top.Dock(), 143, &r));
-  QWidget* dock = DockWidgetOf(frame.top);
-  const QPoint at = dock->mapFrom(dock->parentWidget(), Middle(r));
   texts.clear();
-  QHelpEvent tip(QEvent::ToolTip, at, dock->mapToGlobal(at));
-  QApplication::sendEvent(dock, &tip);
+  AskTooltip(frame.top, 143);
   EXPECT_TRUE(texts.empty());
   Boxes().ExpectDialog("Toolbar-Optionen", [](HWND dialog) { ClickWindow(GetDlgItem(dialog, IDCANCEL)); });
   EXPECT_FALSE(ATC_ShowOptionsDialog(frame.m_hWnd));
