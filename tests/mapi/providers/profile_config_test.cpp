@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "mapi/providers/prop_store.h"
 #include "platform/base/kernel_objects.h"
 #include "platform/ui/dialog/property_sheet.h"
 #include "tests/mapi/providers/profile_fixture.h"
@@ -149,6 +150,26 @@ TEST_F(ProfileTest, ATwentyCharacterPasswordLogsOnAndATwentyOneCharacterOneIsRef
   const std::string trace = Traced();
   EXPECT_NE(trace.find("entry 67f0001e longer than 20 characters, refused"), std::string::npos) << trace;
   EXPECT_EQ(trace.find(twenty), std::string::npos) << trace;
+}
+
+TEST_F(ProfileTest, NoPasswordIsTracedEvenWithEveryLevelAndThePropertyTraceOn) {
+  std::vector<SPropValue> values = GoodSettings("Falsch-Geheim");
+  values.push_back(LongProp(PR_ZT_TRACE_LEVEL, TRACE_CALL));
+  values.push_back(BooleanProp(PR_ZT_TRACE_PROPS, true));
+  values.push_back(TextProp(PR_ZT_DISPATCH_PASSWORD, "Versand-Geheim"));
+  ASSERT_EQ(MakeService(values), S_OK);
+  windows_.Boxes().ExpectBox("Falsches Kennwort", kStopBoxStyle, IDOK);
+  windows_.Boxes().ExpectDialog(kSheetTitle, [](HWND sheet) {
+    TypeOver(SheetControl(sheet, 1002), kPassword);
+    PressOk(sheet);
+  });
+  ConfigData data{};
+  ASSERT_EQ(Logon(TRUE, &data), S_OK);
+  const std::string trace = Traced();
+  EXPECT_NE(trace.find("DoConfig"), std::string::npos) << "the calls were traced";
+  for (const char* secret : {"Falsch-Geheim", kPassword, "Versand-Geheim"})
+    EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+  SetPropTrace(FALSE);
 }
 
 TEST_F(ProfileTest, TheSecureEntriesAreAbsentFromTheStoredBytesAndReadBackWhole) {
