@@ -1,6 +1,7 @@
 #include "platform/base/kernel_handle.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <linux/futex.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -205,6 +206,19 @@ bool Fail(DWORD code) {
   SetLastError(code);
   return false;
 }
+
+// A child forked while another thread held one of these locks would find it
+// held for ever, and wait on it while holding a folder lock the parent then
+// waits for. Fork takes both, so each side starts with them free.
+void TakeLocksForFork() {
+  TableLock().lock();
+  TheRecords().lock.lock();
+}
+void FreeLocksAfterFork() {
+  TheRecords().lock.unlock();
+  TableLock().unlock();
+}
+[[maybe_unused]] const int kForkGuard = pthread_atfork(TakeLocksForFork, FreeLocksAfterFork, FreeLocksAfterFork);
 
 }  // namespace
 

@@ -259,7 +259,11 @@ FolderLock::FolderLock(const Folder& folder) {
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  // Unlocked explicitly: a child forked while the lock was held shares the
+  // open file, and closing ours alone would leave the lock held by it.
+  flock(fd_, LOCK_UN);
+  close(fd_);
 }
 
 bool ServiceAccount(uid_t* uid) {

@@ -88,6 +88,8 @@ bool UpdateFile(const std::string& path, const std::function<bool(ProfileText&)>
       ok = true;
     }
   }
+  // A child forked meanwhile shares this open file: unlock, not just close.
+  flock(lock, LOCK_UN);
   close(lock);
   return ok;
 }

@@ -1,12 +1,16 @@
 // Named mutexes and events shared between processes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/base/kernel_objects.h"
+#include "platform/base/object_folder.h"
 #include "tests/platform/base/forked.h"
 
 namespace {
@@ -63,6 +67,54 @@ TEST_P(AbandonedMutexes, PassToTheNextWaiterWhenTheHoldingProcessIsKilled) {
 INSTANTIATE_TEST_SUITE_P(Waits, AbandonedMutexes,
                          testing::Values(AbandonCase{"Alone", false}, AbandonCase{"AmongOthers", true}),
                          [](const testing::TestParamInfo<AbandonCase>& info) { return info.param.name; });
+
+// A child forked while one thread held the folder lock (as a test's probe
+// or a service's worker may be) shares the lock's open file; the lock must
+// still be free once the holder lets go, or every later open waits for ever.
+TEST_F(Mutexes, TheFolderLockIsFreeAfterItsHolderLetsGoThoughAChildForkedMeanwhileLives) {
+  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kSession);
+  ASSERT_NE(folder, nullptr);
+  Signal done;
+  pid_t child = -1;
+  {
+    zt_kernel::FolderLock lock(*folder);
+    ASSERT_TRUE(lock.held());
+    child = Forked([&done] { return done.Await() ? 0 : 1; });
+  }
+  const int probe = openat(folder->fd(), ".lock", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0) << "the forked child still holds the folder lock";
+  close(probe);
+  HANDLE mutex = CreateMutex(nullptr, FALSE, "zentra.fork.probe");
+  EXPECT_NE(mutex, nullptr);
+  CloseHandle(mutex);
+  done.Raise();
+  EXPECT_EQ(Reaped(child), 0);
+}
+
+// Children forked while another thread opens and closes named objects can
+// open them too: no lock of the object tables stays taken in the child.
+TEST_F(Mutexes, OpenInChildrenForkedWhileAnotherThreadOpensAndCloses) {
+  std::atomic<bool> stop{false};
+  std::thread churn([&stop] {
+    while (!stop) {
+      HANDLE mutex = CreateMutex(nullptr, FALSE, "zentra.fork.churn");
+      CloseHandle(mutex);
+    }
+  });
+  int stuck = 0;
+  for (int i = 0; i < 100 && stuck == 0; ++i) {
+    const pid_t child = Forked([] {
+      alarm(10);  // a child caught on a lock ends as killed, not as a hang
+      HANDLE mutex = CreateMutex(nullptr, FALSE, "zentra.fork.churn");
+      return mutex != nullptr && CloseHandle(mutex) ? 0 : 1;
+    });
+    if (Reaped(child) != 0) ++stuck;
+  }
+  stop = true;
+  churn.join();
+  EXPECT_EQ(stuck, 0);
+}
 
 TEST_F(Mutexes, PassAbandonedWhenTheOwningThreadEnds) {
   HANDLE mutex = CreateMutex(nullptr, FALSE, "zentra.mapi.mutex.notif.host.user");
