@@ -17,6 +17,9 @@ inline constexpr unsigned WM_GETTEXT = 0x000D;
 inline constexpr unsigned WM_GETTEXTLENGTH = 0x000E;
 inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
+// WM_SYSCOMMAND's command: close the window as its system menu would.
+inline constexpr unsigned SC_CLOSE = 0xF060;
 inline constexpr unsigned WM_ERASEBKGND = 0x0014;
 inline constexpr unsigned WM_SHOWWINDOW = 0x0018;
 inline constexpr unsigned WM_SETFONT = 0x0030;

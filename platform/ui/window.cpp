@@ -6,6 +6,8 @@
 #include <deque>
 #include <unordered_map>
 
+#include "platform/ui/published_windows.h"
+
 namespace zt::ui {
 namespace {
 
@@ -73,6 +75,7 @@ HWND CreateWindowHandle(WindowTarget* target, WindowRecord record) {
 }
 
 void DestroyWindowHandle(HWND hwnd) {
+  UnpublishWindow(hwnd);
   const auto key = reinterpret_cast<std::uintptr_t>(hwnd);
   if (key == last_found.key) last_found = {};
   TheTable().live.erase(key);
@@ -87,13 +90,15 @@ WindowTarget* WindowTargetOf(HWND hwnd) {
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   Record* record = Find(hwnd);
-  if (!record) return 0;
+  LRESULT remote = 0;
+  if (!record) return DeliverToPublishedWindow(hwnd, msg, wparam, lparam, false, &remote) ? remote : 0;
   WNDPROC proc = record->proc;  // the record may go while the chain runs
   return proc(hwnd, msg, wparam, lparam);
 }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (!Find(hwnd)) return false;
+  LRESULT taken = 0;
+  if (!Find(hwnd)) return DeliverToPublishedWindow(hwnd, msg, wparam, lparam, true, &taken) && taken;
   TheTable().posted.push_back(Posted{hwnd, msg, wparam, lparam});
   if (TheTable().waker) TheTable().waker();
   return true;

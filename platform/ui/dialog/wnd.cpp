@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/published_windows.h"
 #include "platform/ui/dialog/dialog_internal.h"
 
 namespace zt::ui::dlg {
@@ -368,7 +369,8 @@ HWND FindWindow(const char* class_name, const char* title) {
     if (title && w->Text() != title) continue;
     return hwnd;
   }
-  return nullptr;
+  // A window of another program of this user, when it published it.
+  return class_name && !title ? FindPublishedWindow(class_name) : nullptr;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
