@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,19 @@ bool PlanCopy(const InfFile& inf, const std::string& folder, const std::string& 
   return true;
 }
 
+// Runs plan_line on each line of the file section name with the section's
+// destination folder.
+bool EachFileLine(const InfFile& inf, const std::string& name,
+                  const std::function<bool(const std::string& folder, const InfLine& line)>& plan_line) {
+  const InfSection* files = inf.text.Section(name);
+  if (!files) return Refuse(ERROR_SECTION_NOT_FOUND);
+  std::string folder;
+  if (!DestinationOf(inf, name, &folder)) return false;
+  for (const InfLine& line : files->lines)
+    if (!plan_line(folder, line)) return false;
+  return true;
+}
+
 bool PlanFiles(const InfFile& inf, const std::string& section, const std::string& root, UINT copy_flags, Plan* plan) {
   for (const std::string& name : DirectiveList(inf.text, section, "CopyFiles")) {
     if (name[0] == '@') {
@@ -167,39 +181,31 @@ bool PlanFiles(const InfFile& inf, const std::string& section, const std::string
         return false;
       continue;
     }
-    const InfSection* files = inf.text.Section(name);
-    if (!files) return Refuse(ERROR_SECTION_NOT_FOUND);
-    std::string folder;
-    if (!DestinationOf(inf, name, &folder)) return false;
-    for (const InfLine& line : files->lines) {
-      // A copy line has no key; "a=b" would be a stray line and counts as its text.
-      const std::string target = line.key.empty() ? line.Field(1) : line.key;
-      if (!PlanCopy(inf, folder, root, target, line.key.empty() ? line.Field(2) : line.Field(1),
-                    Number(line.key.empty() ? line.Field(4) : line.Field(3)), copy_flags, plan))
-        return false;
-    }
+    // "target,source,temporary,flags"
+    if (!EachFileLine(inf, name, [&](const std::string& folder, const InfLine& line) {
+          return PlanCopy(inf, folder, root, line.Field(1), line.Field(2), Number(line.Field(4)), copy_flags, plan);
+        }))
+      return false;
   }
   for (const std::string& name : DirectiveList(inf.text, section, "DelFiles")) {
-    const InfSection* files = inf.text.Section(name);
-    if (!files) return Refuse(ERROR_SECTION_NOT_FOUND);
-    std::string folder;
-    if (!DestinationOf(inf, name, &folder)) return false;
-    for (const InfLine& line : files->lines) {
-      FileOp op{FileKind::kDelete, {}, {}, 0, false};
-      if (!TargetIn(folder, line.Field(1), &op.target)) return false;
-      plan->files.push_back(std::move(op));
-    }
+    if (!EachFileLine(inf, name, [&](const std::string& folder, const InfLine& line) {
+          FileOp op{FileKind::kDelete, {}, {}, 0, false};
+          if (!TargetIn(folder, line.Field(1), &op.target)) return false;
+          plan->files.push_back(std::move(op));
+          return true;
+        }))
+      return false;
   }
+  // "new name,old name"
   for (const std::string& name : DirectiveList(inf.text, section, "RenFiles")) {
-    const InfSection* files = inf.text.Section(name);
-    if (!files) return Refuse(ERROR_SECTION_NOT_FOUND);
-    std::string folder;
-    if (!DestinationOf(inf, name, &folder)) return false;
-    for (const InfLine& line : files->lines) {
-      FileOp op{FileKind::kRename, {}, {}, 0, false};
-      if (!TargetIn(folder, line.Field(1), &op.target) || !TargetIn(folder, line.Field(2), &op.source)) return false;
-      plan->files.push_back(std::move(op));
-    }
+    if (!EachFileLine(inf, name, [&](const std::string& folder, const InfLine& line) {
+          FileOp op{FileKind::kRename, {}, {}, 0, false};
+          if (!TargetIn(folder, line.Field(1), &op.target) || !TargetIn(folder, line.Field(2), &op.source))
+            return false;
+          plan->files.push_back(std::move(op));
+          return true;
+        }))
+      return false;
   }
   return true;
 }
