@@ -232,8 +232,8 @@ HANDLE ProcessCreateIn(const char* path, const std::vector<std::string>& argv, D
     posix_spawnattr_setpgroup(&attributes, 0);
   }
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, path, &actions, &attributes, vector.data(),
-                                 child_end >= 0 ? environment.data() : environ);
+  const int failed = posix_spawn(&pid, path, &actions, (flags & CREATE_NEW_PROCESS_GROUP) ? &attributes : nullptr,
+                                 vector.data(), child_end >= 0 ? environment.data() : environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (child_end >= 0) close(child_end);
