@@ -13,63 +13,12 @@
 #include "platform/spool/spool_client.h"
 #include "tests/print/ghostscript_pages.h"
 #include "tests/print/print_path_fixture.h"
+#include "tests/print/spooler_program_fixture.h"
 #include "tests/server/test_server.h"
 
 namespace {
 
-class PrintLibraryTest : public PrintPathTest {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(PrintPathTest::SetUp());
-    ready_ = CreateEvent(nullptr, FALSE, FALSE, "zt.print.spooler.ready");
-    stop_ = CreateEvent(nullptr, TRUE, FALSE, "zt.print.spooler.stop");
-    spooler_ = ProcessCreate(ZT_SPOOLER, {"zt-spooler", "--ready-event", "zt.print.spooler.ready", "--stop-event",
-                                          "zt.print.spooler.stop"});
-    ASSERT_NE(spooler_, nullptr);
-    const HANDLE either[] = {ready_, spooler_};
-    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the spooler started";
-    // As the setups register them.
-    ASSERT_TRUE(AddPrintProcessor("InternalPPR", ZT_PROCESSOR)) << GetLastError();
-    for (const char* name : {"InternalFPR", "InternalTPR", "FAX MAPI Printer"}) {
-      PRINTER_INFO_2A info{};
-      info.pPrinterName = const_cast<char*>(name);
-      info.pPortName = const_cast<char*>("FILE:");
-      info.pDriverName = const_cast<char*>("Internal Fax Driver");
-      info.pPrintProcessor = const_cast<char*>("InternalPPR");
-      info.pDatatype = const_cast<char*>("RAW");
-      HANDLE printer = AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-      ASSERT_NE(printer, nullptr) << name << " " << GetLastError();
-      ClosePrinter(printer);
-    }
-  }
-  void TearDown() override {
-    if (spooler_) {
-      SetEvent(stop_);
-      EXPECT_EQ(WaitForSingleObject(spooler_, 60000), WAIT_OBJECT_0);
-      CloseHandle(spooler_);
-    }
-    for (HANDLE h : {ready_, stop_})
-      if (h) CloseHandle(h);
-    PrintPathTest::TearDown();
-  }
-
-  HANDLE ready_ = nullptr;
-  HANDLE stop_ = nullptr;
-  HANDLE spooler_ = nullptr;
-};
-
-// A Bitmap block as a raw PBM file (most significant bit first).
-std::string BitmapPbm(const Bitmap* bitmap) {
-  std::string bytes = "P4\n" + std::to_string(bitmap->width) + " " + std::to_string(bitmap->height) + "\n";
-  const size_t row = static_cast<size_t>((bitmap->width + 7) / 8);
-  for (size_t i = 0; i < row * static_cast<size_t>(bitmap->height); ++i) {
-    uint8_t r = 0;
-    for (int bit = 0; bit < 8; ++bit)
-      if (bitmap->bits[i] & (1 << bit)) r |= static_cast<uint8_t>(0x80 >> bit);
-    bytes += static_cast<char>(r);
-  }
-  return bytes;
-}
+using PrintLibraryTest = SpoolerProgramTest;
 
 // The differing pixels ImageMagick's compare counts between two images.
 std::string DifferingPixels(const std::string& a, const std::string& b) {

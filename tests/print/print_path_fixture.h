@@ -123,4 +123,17 @@ inline std::vector<uint8_t> Compressed(std::vector<uint8_t> placed) {
   return bytes;
 }
 
+// A Bitmap block as a raw PBM file (most significant bit first).
+inline std::string BitmapPbm(const Bitmap* bitmap) {
+  std::string bytes = "P4\n" + std::to_string(bitmap->width) + " " + std::to_string(bitmap->height) + "\n";
+  const size_t row = static_cast<size_t>((bitmap->width + 7) / 8);
+  for (size_t i = 0; i < row * static_cast<size_t>(bitmap->height); ++i) {
+    uint8_t r = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if (bitmap->bits[i] & (1 << bit)) r |= static_cast<uint8_t>(0x80 >> bit);
+    bytes += static_cast<char>(r);
+  }
+  return bytes;
+}
+
 #endif
