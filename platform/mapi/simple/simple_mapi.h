@@ -68,6 +68,9 @@ struct MapiMessage {
 };
 using lpMapiMessage = MapiMessage*;
 
+// Exported by their plain names, as a mail client's Simple MAPI library
+// exports them, for programs that look them up at run time.
+extern "C" {
 // The profile named, else the default one; with MAPI_LOGON_UI and no
 // default the person names one in a box (empty: MAPI_USER_ABORT).
 ULONG MAPILogon(std::uintptr_t ulUIParam, LPSTR lpszProfileName, LPSTR lpszPassword, FLAGS flFlags,
@@ -77,6 +80,7 @@ ULONG MAPILogon(std::uintptr_t ulUIParam, LPSTR lpszProfileName, LPSTR lpszPassw
 ULONG MAPISendMail(LHANDLE lhSession, std::uintptr_t ulUIParam, lpMapiMessage lpMessage,
                    FLAGS flFlags, ULONG ulReserved);
 ULONG MAPILogoff(LHANDLE lhSession, std::uintptr_t ulUIParam, FLAGS flFlags, ULONG ulReserved);
+}
 
 namespace zt::mapi {
 // The extended session behind a Simple MAPI handle (no reference), or null.
