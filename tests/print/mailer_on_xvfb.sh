@@ -37,20 +37,9 @@ export ZT_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" ZT_MAPI_LIBDIR="$work/lib" 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY ZT_NOSPLASH
 export ASAN_OPTIONS=detect_leaks=0
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-display=
-read -r -t 20 display <"$work/displayfd" || true
-[ -n "$display" ] || { echo "SKIP: Xvfb cannot start: $(tail -3 "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$display"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for ((i = 0; ; i++)); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  ((i < patience)) || fail "openbox does not manage the display"
-  sleep 0.1
-done
+# shellcheck source=SCRIPTDIR/../platform/ui/x_session.sh
+source "$(dirname "$0")/../platform/ui/x_session.sh"
+start_x_session 1024x768
 
 visible() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 

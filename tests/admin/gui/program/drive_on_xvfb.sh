@@ -58,22 +58,9 @@ unset ZT_REGISTRY_DIR QT_QPA_PLATFORM WAYLAND_DISPLAY
 # The program's own leak report would only repeat the toolkit's.
 export ASAN_OPTIONS=detect_leaks=0
 
-# An X server on a display nobody else uses: it names the display itself.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-display=
-read -r -t 20 display <"$work/displayfd" || true
-[ -n "$display" ] || { echo "SKIP: Xvfb cannot start: $(tail -3 "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$display"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for ((i = 0; ; i++)); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  ((i < patience)) || fail "openbox does not manage the display"
-  sleep 0.1
-done
+# shellcheck source=SCRIPTDIR/../../../platform/ui/x_session.sh
+source "$(dirname "$0")/../../../platform/ui/x_session.sh"
+start_x_session 1280x800
 
 offset=$(( (1 << 20) + 64 * ($$ % 4096) ))
 "$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
