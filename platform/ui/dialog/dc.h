@@ -117,6 +117,21 @@ class CDC {
     return zt::ui::TextOut(m_hDC, x, y, text.c_str(), static_cast<int>(text.size()));
   }
   SIZE GetTextExtent(const std::string& text) const;
+  int DrawText(const std::string& text, RECT* rect, UINT format) {
+    return zt::ui::DrawText(m_hDC, text.c_str(), static_cast<int>(text.size()), rect, format);
+  }
+  int SetMapMode(int mode) { return zt::ui::SetMapMode(m_hDC, mode); }
+  SIZE SetWindowExt(int x, int y) {
+    SIZE previous;
+    zt::ui::SetWindowExtEx(m_hDC, x, y, &previous);
+    return previous;
+  }
+  SIZE SetViewportExt(int x, int y) {
+    SIZE previous;
+    zt::ui::SetViewportExtEx(m_hDC, x, y, &previous);
+    return previous;
+  }
+  int GetDeviceCaps(int index) const { return zt::ui::GetDeviceCaps(m_hDC, index); }
   COLORREF SetPixel(int x, int y, COLORREF colour) { return zt::ui::SetPixel(m_hDC, x, y, colour); }
   COLORREF GetPixel(int x, int y) const { return zt::ui::GetPixel(m_hDC, x, y); }
   BOOL FloodFill(int x, int y, COLORREF border) { return zt::ui::FloodFill(m_hDC, x, y, border); }

@@ -136,11 +136,10 @@ int PenReach(HDC dc) { return PenOf(dc)->style == PS_NULL ? 0 : PenOf(dc)->width
 
 // A coordinate within what a context takes, so no box overflows.
 int Near(LONG v) { return static_cast<int>(std::clamp<LONG>(v, -kFarthest, kFarthest)); }
-QPoint Near(LONG x, LONG y) { return QPoint(Near(x), Near(y)); }
 
-QPolygon PolygonOf(const POINT* points, int count) {
+QPolygon PolygonOf(HDC dc, const POINT* points, int count) {
   QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << Near(points[i].x, points[i].y);
+  for (int i = 0; i < count; ++i) polygon << DevicePoint(dc, points[i].x, points[i].y);
   return polygon;
 }
 
@@ -156,6 +155,7 @@ QRect ShapeBox(int left, int top, int right, int bottom) {
 BOOL Shape(HDC dc, int left, int top, int right, int bottom,
            const std::function<void(QPainter&, const QRect&)>& draw) {
   if (!IsDrawingDc(dc)) return FALSE;
+  DeviceCorners(dc, left, top, right, bottom);
   const QRect box = ShapeBox(left, top, right, bottom);
   const int grow = PenReach(dc);
   const QPen pen = PenFor(dc);
@@ -236,7 +236,7 @@ void WritePixels(HDC dc, const QRect& rect, const QImage& pixels) {
 
 BOOL LineTo(HDC dc, int x, int y) {
   if (!dlg::IsDrawingDc(dc)) return FALSE;
-  const QPoint from = dlg::Near(dc->position.x, dc->position.y), to = dlg::Near(x, y);
+  const QPoint from = dlg::DevicePoint(dc, dc->position.x, dc->position.y), to = dlg::DevicePoint(dc, x, y);
   dc->position = POINT{x, y};
   if (from == to) return TRUE;
   const int grow = dlg::PenReach(dc);
@@ -254,7 +254,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!dlg::IsDrawingDc(dc) || !points || count < 2) return FALSE;
-  const QPolygon polygon = dlg::PolygonOf(points, count);
+  const QPolygon polygon = dlg::PolygonOf(dc, points, count);
   const int grow = dlg::PenReach(dc);
   const QPen pen = dlg::PenFor(dc);
   const QPoint last = polygon.last();
@@ -276,6 +276,10 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
+  if (dlg::IsDrawingDc(dc)) {
+    int x = 0, y = 0;
+    dlg::DeviceSpan(dc, x, y, corner_width, corner_height);
+  }
   return dlg::Shape(dc, left, top, right, bottom, [&](QPainter& p, const QRect& box) {
     p.drawRoundedRect(box, std::abs(corner_width) / 2.0, std::abs(corner_height) / 2.0);
   });
@@ -283,7 +287,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_widt
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!dlg::IsDrawingDc(dc) || !points || count < 2) return FALSE;
-  const QPolygon polygon = dlg::PolygonOf(points, count);
+  const QPolygon polygon = dlg::PolygonOf(dc, points, count);
   const int grow = dlg::PenReach(dc);
   const QPen pen = dlg::PenFor(dc);
   const QBrush brush = dlg::BrushFor(dc);
@@ -299,7 +303,10 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dlg::IsDrawingDc(dc) || !rect || !dlg::IsBrush(brush)) return 0;
   if (brush->hollow) return 1;
-  const QRect box = dlg::RectOf(*rect);
+  int left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
+  dlg::DeviceCorners(dc, left, top, right, bottom);
+  const QRect box = QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                          QSize(std::abs(right - left), std::abs(bottom - top)));
   if (box.isEmpty()) return 1;
   const QColor colour = dlg::ColourOf(brush->colour);
   return dlg::Layered(dc, box, R2_COPYPEN, [&](QPainter& p) { p.fillRect(box, colour); });
@@ -314,6 +321,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   if (!dlg::IsDrawingDc(dc)) return FALSE;
   const unsigned table = (rop >> 16) & 0xFF;
   if (dlg::UsesSource(table)) return FALSE;
+  dlg::DeviceSpan(dc, x, y, width, height);
   const QRect r = QRect(QPoint(std::min(x, x + width), std::min(y, y + height)), QSize(std::abs(width), std::abs(height))) &
                   dlg::Reach(dc);
   if (r.isEmpty()) return TRUE;
@@ -332,6 +340,8 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
   const QString shown = dlg::TextOf(text, length);
   const QFont font = dlg::FontFor(dc);
   const QFontMetrics metrics(font);
+  const QPoint at = dlg::DevicePoint(dc, x, y);
+  x = at.x(), y = at.y();
   const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
   if (box.isEmpty()) return TRUE;
   const QColor ink = dlg::ColourOf(dc->text), paper = dlg::ColourOf(dc->background);
@@ -353,7 +363,10 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
-  if (!dlg::IsDrawingDc(dc) || !dlg::Reach(dc).contains(x, y)) return CLR_INVALID;
+  if (!dlg::IsDrawingDc(dc)) return CLR_INVALID;
+  const QPoint at = dlg::DevicePoint(dc, x, y);
+  x = at.x(), y = at.y();
+  if (!dlg::Reach(dc).contains(x, y)) return CLR_INVALID;
   const unsigned rgb = dlg::PixelOf(dc, colour);
   const QRect r(x, y, 1, 1);
   QImage pixel(1, 1, QImage::Format_RGB32);
@@ -363,12 +376,17 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  if (!dlg::IsDrawingDc(dc) || !dlg::AreaOf(dc).contains(x, y)) return CLR_INVALID;
+  if (!dlg::IsDrawingDc(dc)) return CLR_INVALID;
+  const QPoint at = dlg::DevicePoint(dc, x, y);
+  x = at.x(), y = at.y();
+  if (!dlg::AreaOf(dc).contains(x, y)) return CLR_INVALID;
   return dlg::ColourRefOf(dlg::ReadPixels(dc, QRect(x, y, 1, 1)).pixel(0, 0) & 0xFFFFFF);
 }
 
 BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF colour, UINT kind) {
   if (!dlg::IsDrawingDc(dc) || (kind != FLOODFILLBORDER && kind != FLOODFILLSURFACE)) return FALSE;
+  const QPoint seed = dlg::DevicePoint(dc, x, y);
+  x = seed.x(), y = seed.y();
   const QRect area = dlg::Reach(dc);
   if (!area.contains(x, y)) return FALSE;
   QImage pixels = dlg::ReadPixels(dc, area);
@@ -416,8 +434,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   // Coordinates reach as far as a context's can (27 bits).
   for (const int v : {x, y, width, height, source_x, source_y, source_width, source_height})
     if (v > dlg::kFarthest || v < -dlg::kFarthest) return FALSE;
-  if (width == 0 || height == 0) return TRUE;
   if (!uses_source) source_width = width, source_height = height;
+  dlg::DeviceSpan(dest, x, y, width, height);
+  if (uses_source) dlg::DeviceSpan(source, source_x, source_y, source_width, source_height);
+  else source_width = width, source_height = height;
+  if (width == 0 || height == 0) return TRUE;
+  if (uses_source && (source_width == 0 || source_height == 0)) return TRUE;
   const int dw = std::abs(width), dh = std::abs(height);
   const int sw = std::abs(source_width), sh = std::abs(source_height);
   const QRect to(std::min(x, x + width), std::min(y, y + height), dw, dh);

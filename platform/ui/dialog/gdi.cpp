@@ -158,6 +158,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (dlg::IsFont(static_cast<HFONT>(object))) return DeleteObject(static_cast<HFONT>(object));
   if (dlg::IsBitmap(static_cast<HBITMAP>(object))) return DeleteObject(static_cast<HBITMAP>(object));
   if (dlg::IsPalette(static_cast<HPALETTE>(object))) return DeleteObject(static_cast<HPALETTE>(object));
+  if (dlg::IsRegion(static_cast<HRGN>(object))) return DeleteObject(static_cast<HRGN>(object));
   return FALSE;
 }
 

@@ -23,6 +23,8 @@ namespace zt::ui {
 
 struct HPEN__;
 using HPEN = HPEN__*;
+struct HRGN__;
+using HRGN = HRGN__*;
 // Any of the objects a context selects (pen, brush, font, bitmap).
 using HGDIOBJ = void*;
 
@@ -99,6 +101,35 @@ inline constexpr UINT FLOODFILLSURFACE = 1;
 // Polygon fill modes.
 inline constexpr int ALTERNATE = 1;
 inline constexpr int WINDING = 2;
+
+// Mapping modes: MM_TEXT is one logical unit a pixel, y down; the other
+// two map the window's origin and extent onto the viewport's (isotropic
+// keeps one scale for both axes, the smaller).
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_ISOTROPIC = 7;
+inline constexpr int MM_ANISOTROPIC = 8;
+
+// GetDeviceCaps indices.
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+
+// DrawText formats (left aligned, top down, always).
+inline constexpr UINT DT_LEFT = 0x0000;
+inline constexpr UINT DT_TOP = 0x0000;
+inline constexpr UINT DT_WORDBREAK = 0x0010;
+inline constexpr UINT DT_EXPANDTABS = 0x0040;
+inline constexpr UINT DT_NOCLIP = 0x0100;
+inline constexpr UINT DT_CALCRECT = 0x0400;
+
+// What a region's combination or invalidation gives back.
+inline constexpr int ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+inline constexpr int COMPLEXREGION = 3;
 
 struct PAINTSTRUCT {
   HDC hdc = nullptr;
@@ -189,6 +220,44 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 // A negative extent mirrors.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y,
                 int source_width, int source_height, DWORD rop);
+
+// Mapping. The previous mode, or 0 for a stale context or an unknown mode;
+// the extents stay what they were (1 by 1 from the start). The Ex calls
+// give the previous value through the last argument when it is not null.
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+// Logical points to the context's pixels, in place.
+BOOL LPtoDP(HDC dc, POINT* points, int count);
+
+// What the device is: a window's context answers for the screen, a memory
+// context for its bitmap (its size, 1 bit, one plane); 0 for a stale
+// context or another index.
+int GetDeviceCaps(HDC dc, int index);
+
+// Left-aligned text in the rectangle: "\r\n" and "\n" break lines,
+// DT_EXPANDTABS sets tabs every eight average character widths,
+// DT_WORDBREAK breaks between words at the rectangle's width (a word wider
+// than that stands alone on its line), DT_NOCLIP draws beyond the
+// rectangle, DT_CALCRECT only measures (right and bottom set, nothing
+// drawn). The text's height; 0 on failure.
+int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format);
+
+// Regions, in client pixels: a rectangle's and an ellipse's (in the box,
+// right and bottom excluded), a polygon's filled by ALTERNATE or WINDING.
+// Null for bad arguments. DeleteObject frees one; a deleted one fails.
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode);
+BOOL DeleteObject(HRGN region);
+BOOL PtInRegion(HRGN region, int x, int y);
+// The region's bounding box and its kind (NULLREGION...), ERROR when stale.
+int GetRgnBox(HRGN region, RECT* box);
+// Adds the region's pixels to the window's update region.
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 
 // Windows (GetClientRect is the core's, window.h).
 // Takes the rectangle (null: the whole client) off the update region.

@@ -62,6 +62,14 @@ struct HDC__ {
   int stretch = BLACKONWHITE;
   int fill_mode = ALTERNATE;
   POINT position;
+  // The mapping from logical coordinates to the context's pixels.
+  int map_mode = MM_TEXT;
+  POINT window_origin, viewport_origin;
+  SIZE window_extent{1, 1}, viewport_extent{1, 1};
+};
+
+struct HRGN__ {
+  QRegion pixels;
 };
 
 namespace dlg {
@@ -70,6 +78,15 @@ namespace dlg {
 inline constexpr int kFarthest = 1 << 27;
 
 bool IsBrush(HBRUSH brush);
+bool IsRegion(HRGN region);
+
+// A logical point of the context as its pixel, by its mapping mode.
+QPoint DevicePoint(HDC dc, LONG x, LONG y);
+// Logical corners to device corners; the box may turn over when an extent
+// is negative, so the caller normalises what it needs to.
+void DeviceCorners(HDC dc, int& left, int& top, int& right, int& bottom);
+// A logical origin and size (blits) as device ones, the size keeping its sign.
+void DeviceSpan(HDC dc, int& x, int& y, int& width, int& height);
 bool IsPen(HPEN pen);
 bool IsFont(HFONT font);
 bool IsPalette(HPALETTE palette);
