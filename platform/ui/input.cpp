@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/com/ansi.h"
+#include "platform/ui/mouse.h"
 #include "platform/ui/qt_internal.h"
 
 namespace zt::ui {
@@ -54,6 +55,7 @@ bool Previewed(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return false;
 }
 int g_replaying = 0;
+HWND g_capture = nullptr;
 int g_depth = 0;
 std::vector<std::function<void()>>& IdleActions() {
   static std::vector<std::function<void()>> actions;
@@ -125,6 +127,8 @@ class InputFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
         return Mouse(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::Wheel:
+        return Wheel(watched, static_cast<QWheelEvent*>(event));
       case QEvent::FocusIn:
       case QEvent::FocusOut:
         Focus(watched, event->type() == QEvent::FocusIn);
@@ -219,10 +223,45 @@ class InputFilter : public QObject {
     DispatchScope scope;
     const UINT msg = MouseMessage(mouse->type(), mouse->button());
     const WPARAM keys = MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers());
+    if (Captured(hwnd, msg, keys, mouse->globalPosition().toPoint())) return true;
     if (Previewed(hwnd, msg, keys, MAKELPARAM(at.x(), at.y()))) return true;
     InputInFlight input{hwnd, msg};
     FlightGuard guard(&input);
     SendMessage(hwnd, msg, keys, MAKELPARAM(at.x(), at.y()));
+    return !input.reached || !input.to_widget;
+  }
+
+  // Moves and releases go to the window holding the capture instead, in
+  // its client coordinates; the widget under the pointer gets nothing.
+  bool Captured(HWND hwnd, UINT msg, WPARAM keys, const QPoint& global) {
+    HWND holder = GetCapture();
+    if (!holder || holder == hwnd) return false;
+    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && msg != WM_RBUTTONUP && msg != WM_MBUTTONUP) return false;
+    QWidget* widget = WidgetOfHandle(holder);
+    if (!widget) return false;
+    const QPoint at = widget->mapFromGlobal(global);
+    if (Previewed(holder, msg, keys, MAKELPARAM(at.x(), at.y()))) return true;
+    InputInFlight input{holder, msg};
+    FlightGuard guard(&input);
+    SendMessage(holder, msg, keys, MAKELPARAM(at.x(), at.y()));
+    return true;
+  }
+
+  bool Wheel(QObject* watched, QWheelEvent* wheel) {
+    HWND hwnd = HandleOfWidget(watched);
+    if (!IsWindow(hwnd) || !watched->isWidgetType()) return false;
+    if (Propagated(watched, wheel, wheel->timestamp())) return false;
+    const int delta = wheel->angleDelta().y();
+    if (delta == 0) return false;
+    DispatchScope scope;
+    const WPARAM keys = MouseKeys(wheel->buttons(), wheel->modifiers());
+    const WPARAM wparam = (static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16) | keys;
+    const QPoint global = wheel->globalPosition().toPoint();
+    const LPARAM lparam = MAKELPARAM(global.x(), global.y());
+    if (Previewed(hwnd, WM_MOUSEWHEEL, wparam, lparam)) return true;
+    InputInFlight input{hwnd, WM_MOUSEWHEEL};
+    FlightGuard guard(&input);
+    SendMessage(hwnd, WM_MOUSEWHEEL, wparam, lparam);
     return !input.reached || !input.to_widget;
   }
 
@@ -347,6 +386,24 @@ void AddOnce(std::vector<Hook>& hooks, Hook hook) {
   if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 }  // namespace
+
+HWND SetCapture(HWND hwnd) {
+  HWND before = GetCapture();
+  if (IsWindow(hwnd)) g_capture = hwnd;
+  return before;
+}
+
+BOOL ReleaseCapture() {
+  g_capture = nullptr;
+  return TRUE;
+}
+
+HWND GetCapture() {
+  // Handles are never reused, so a capture outlives its window only as a
+  // stale handle.
+  if (g_capture && !IsWindow(g_capture)) g_capture = nullptr;
+  return g_capture;
+}
 
 void SetKeyRouter(KeyRouter router) { AddOnce(Routers(), router); }
 

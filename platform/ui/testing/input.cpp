@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QImage>
 #include <QSet>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QTest>
 #include <QWidget>
@@ -177,13 +178,15 @@ void Tab(Form& form, bool backwards) {
   Pump();
 }
 
-void ClickScrollLineDown(Control& control) {
-  QWidget* widget = control.Widget();
+namespace {
+
+// A click on a part of the widget's vertical scroll bar.
+void ClickScrollPart(QWidget* widget, QStyle::SubControl part, const std::string& name) {
   if (!widget) return;
   auto* area = qobject_cast<QAbstractScrollArea*>(widget);
   QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
   if (!bar || !bar->isVisible()) {
-    ADD_FAILURE() << control.Name() << " shows no vertical scroll bar";
+    ADD_FAILURE() << name << " shows no vertical scroll bar";
     return;
   }
   QStyleOptionSlider option;
@@ -196,8 +199,54 @@ void ClickScrollLineDown(Control& control) {
   option.singleStep = bar->singleStep();
   option.pageStep = bar->pageStep();
   option.subControls = QStyle::SC_All;
-  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(), arrow.center());
+  Pump();
+}
+
+}  // namespace
+
+void ClickScrollLineDown(Control& control) {
+  ClickScrollPart(control.Widget(), QStyle::SC_ScrollBarAddLine, control.Name());
+}
+
+void ClickScrollBar(HWND hwnd, ScrollBarPart part) {
+  ClickScrollPart(WidgetOfHandle(hwnd),
+                  part == ScrollBarPart::LineDown ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarAddPage,
+                  WindowClassName(hwnd));
+}
+
+void TurnWheel(HWND hwnd, int notches) {
+  QWidget* widget = WidgetOfHandle(hwnd);
+  if (!widget) return;
+  auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+  QWidget* target = area ? area->viewport() : widget;
+  const QPointF at = QPointF(target->rect().center());
+  QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(target, &wheel);
+  Pump();
+}
+
+void DragColumnEdge(HWND list, int column, int dx) {
+  QWidget* widget = WidgetOfHandle(list);
+  QHeaderView* header = widget ? widget->findChild<QHeaderView*>() : nullptr;
+  if (!header || !header->isVisible()) {
+    ADD_FAILURE() << WindowClassName(list) << " shows no column titles";
+    return;
+  }
+  QWidget* port = header->viewport();
+  const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
+  const auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, port->mapTo(port->window(), at), port->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(port, &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + QPoint(dx * step / 4, 0), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
   Pump();
 }
 
@@ -245,9 +294,15 @@ void DragTo(Control& source, Control& target, int x, int y) {
 }
 
 MouseDrag::MouseDrag(Control& source, int x, int y) {
-  QWidget* from = source.Widget();
+  Press(source.Widget(), PixelsFromTwips(x), PixelsFromTwips(y));
+}
+
+MouseDrag::MouseDrag(HWND source, int x_px, int y_px) { Press(WidgetOfHandle(source), x_px, y_px); }
+
+void MouseDrag::Press(void* widget, int x_px, int y_px) {
+  auto* from = static_cast<QWidget*>(widget);
   if (!from) return;
-  QPoint at(PixelsFromTwips(x), PixelsFromTwips(y));
+  QPoint at(x_px, y_px);
   const QPoint global = from->mapToGlobal(at);
   global_x_ = global.x();
   global_y_ = global.y();
@@ -259,10 +314,14 @@ MouseDrag::MouseDrag(Control& source, int x, int y) {
 
 MouseDrag::~MouseDrag() { delete static_cast<QPointer<QWidget>*>(pressed_); }
 
-void MouseDrag::MoveTo(Control& target, int x, int y) {
-  QWidget* to = target.Widget();
+void MouseDrag::MoveTo(Control& target, int x, int y) { Move(target.Widget(), PixelsFromTwips(x), PixelsFromTwips(y)); }
+
+void MouseDrag::MoveTo(HWND target, int x_px, int y_px) { Move(WidgetOfHandle(target), x_px, y_px); }
+
+void MouseDrag::Move(void* widget, int x_px, int y_px) {
+  auto* to = static_cast<QWidget*>(widget);
   if (!to) return;
-  const QPoint global = to->mapToGlobal(QPoint(PixelsFromTwips(x), PixelsFromTwips(y)));
+  const QPoint global = to->mapToGlobal(QPoint(x_px, y_px));
   global_x_ = global.x();
   global_y_ = global.y();
   Send(QEvent::MouseMove);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/ui/window.h"
+
 namespace zt::ui {
 class Control;
 class Form;
@@ -59,18 +61,33 @@ void DragTo(Control& source, Control& target, int x, int y);
 class MouseDrag {
  public:
   MouseDrag(Control& source, int x, int y);
+  // The same for any window, at a point of its client area in pixels.
+  MouseDrag(HWND source, int x_px, int y_px);
   ~MouseDrag();
   MouseDrag(const MouseDrag&) = delete;
   MouseDrag& operator=(const MouseDrag&) = delete;
   void MoveTo(Control& target, int x, int y);
+  // To a point in pixels of the window's client area (outside it too).
+  void MoveTo(HWND target, int x_px, int y_px);
   void Release();
 
  private:
+  void Press(void* widget, int x_px, int y_px);  // a QWidget, kept out of this header
+  void Move(void* widget, int x_px, int y_px);
   void Send(int type);
   void* pressed_ = nullptr;  // the part that took the press, watched for its end
   int global_x_ = 0;
   int global_y_ = 0;
 };
+
+// Input to any window by its handle, as a person gives it. The vertical
+// scroll bar's line-down arrow, or the groove below its slider.
+enum class ScrollBarPart { LineDown, PageDown };
+void ClickScrollBar(HWND hwnd, ScrollBarPart part);
+// Wheel notches (positive: away from the user) over the middle of the window.
+void TurnWheel(HWND hwnd, int notches);
+// Drags the right edge of a column's title (0-based) by dx pixels.
+void DragColumnEdge(HWND list, int column, int dx);
 
 // The window system the test runs on ("offscreen", "xcb").
 std::string PlatformName();
