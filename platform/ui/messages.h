@@ -26,6 +26,7 @@ inline constexpr unsigned WM_SETFONT = 0x0030;
 inline constexpr unsigned WM_GETFONT = 0x0031;
 inline constexpr unsigned WM_NOTIFY = 0x004E;
 inline constexpr unsigned WM_HELP = 0x0053;
+inline constexpr unsigned WM_STYLECHANGED = 0x007D;
 inline constexpr unsigned WM_NCDESTROY = 0x0082;
 inline constexpr unsigned WM_GETDLGCODE = 0x0087;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;

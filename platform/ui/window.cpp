@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ui/published_windows.h"
 
@@ -16,6 +17,7 @@ struct Record {
   WNDPROC proc = nullptr;
   LONG_PTR user_data = 0;
   WindowRecord window;
+  LONG_PTR style = 0;
 };
 
 struct Posted {
@@ -115,6 +117,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
   } else if (index == GWLP_USERDATA) {
     previous = record->user_data;
     record->user_data = value;
+  } else if (index == GWL_STYLE) {
+    previous = std::exchange(record->style, value);
+    // The window adapts to its new style.
+    if (previous != value) SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), previous);
   }
   return previous;
 }
@@ -124,6 +130,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
   if (!record) return 0;
   if (index == GWLP_WNDPROC) return reinterpret_cast<LONG_PTR>(record->proc);
   if (index == GWLP_USERDATA) return record->user_data;
+  if (index == GWL_STYLE) return record->style;
   return 0;
 }
 

@@ -29,6 +29,9 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_USERDATA = -21;
+// The window's style bits (each class says what its bits mean); a change
+// sends WM_STYLECHANGED with the old bits in lParam.
+inline constexpr int GWL_STYLE = -16;
 
 inline constexpr WPARAM LOWORD(std::uintptr_t v) { return v & 0xFFFF; }
 inline constexpr WPARAM HIWORD(std::uintptr_t v) { return (v >> 16) & 0xFFFF; }
@@ -129,7 +132,7 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // GWLP_WNDPROC: replaces the window's procedure and returns the previous one
 // (the value to hand to CallWindowProc); GWLP_USERDATA: the window's user
-// value. 0 for a stale handle or another index.
+// value; GWL_STYLE: its style. 0 for a stale handle or another index.
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 // Calls a procedure returned by SetWindowLongPtr (a previous link of a chain).

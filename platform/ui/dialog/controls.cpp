@@ -743,6 +743,7 @@ QWidget* MakeWidget(Wnd& control, const res::ControlTemplate* t, QWidget* parent
   if (auto* l = dynamic_cast<ListBox*>(&control)) return l->Make(parent, sorted);
   if (QWidget* view = MakeListViewWidget(control, parent)) return view;
   if (QWidget* tabs = MakeTabControlWidget(control, parent)) return tabs;
+  if (QWidget* core = MakeCoreControlWidget(control, parent)) return core;
   if (dynamic_cast<ClassWindow*>(&control)) {
     // A registered class's window paints itself.
     auto* surface = new Surface(parent, ClassBackground(control.WindowClass()));
@@ -765,6 +766,7 @@ std::unique_ptr<Wnd> MakeControl(const res::ControlTemplate& t) {
   else if (t.window_class == "ListBox") control = std::make_unique<ListBox>();
   else if (t.window_class == "SysTabControl32") control = MakeTabControl();
   else control = MakeListView(t);
+  if (!control) control = MakeCoreControl(t);
   if (!control) return nullptr;
   std::vector<std::string> flags = t.flags;
   flags.push_back(t.kind);

@@ -267,6 +267,7 @@ HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPAR
     Wnd* raw = control.get();
     PlaceControl(*raw, widget, QRect(units.X(c.x), units.Y(c.y), units.X(c.cx), units.Y(c.cy)));
     raw->Attach(raw->Widget(), hwnd, c.id, false);
+    GiveCoreControlItsStyle(*raw);
     if (c.kind == "default") box->default_id = c.id;
     Keep(std::move(control));
   }

@@ -122,6 +122,12 @@ QWidget* MakeTabControlWidget(Wnd& control, QWidget* parent);
 // The widget of a control, made under the dialog's widget at the pixel rect.
 void PlaceControl(Wnd& control, QWidget* parent, const QRect& rect);
 
+// A window of one of the core's classes (controls/), its widget, and its
+// style from the template line once it has its handle.
+std::unique_ptr<Wnd> MakeCoreControl(const res::ControlTemplate& control);
+QWidget* MakeCoreControlWidget(Wnd& control, QWidget* parent);
+void GiveCoreControlItsStyle(Wnd& control);
+
 // A custom window class's window.
 std::unique_ptr<Wnd> MakeClassWindow(const std::string& class_name);
 

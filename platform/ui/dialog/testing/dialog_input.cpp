@@ -94,11 +94,20 @@ void PickComboItem(HWND combo, int index) {
   ProcessPendingMessages();
 }
 
-void ClickListRow(HWND list, int row, int button) {
+void ClickListRow(HWND list, int row, int button, int shift) {
   auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(list));
   if (!tree || !tree->topLevelItem(row)) return;
   const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
-  QTest::mouseClick(tree->viewport(), button == 2 ? Qt::RightButton : Qt::LeftButton, {}, at);
+  QTest::mouseClick(tree->viewport(), button == 2 ? Qt::RightButton : Qt::LeftButton, ModifiersOfShift(shift), at);
+  ProcessPendingMessages();
+}
+
+void DoubleClickListRow(HWND list, int row) {
+  auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(list));
+  if (!tree || !tree->topLevelItem(row)) return;
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
   ProcessPendingMessages();
 }
 

@@ -21,8 +21,10 @@ void PressKeyIn(HWND hwnd, int vk, int shift = 0);
 void ClickWindow(HWND hwnd);
 // A click on the item (0-based) of a drop-down list: opens it and picks.
 void PickComboItem(HWND combo, int index);
-// A click (1 left, 2 right) on a row (0-based) of a list view.
-void ClickListRow(HWND list, int row, int button = 1);
+// A click (1 left, 2 right) on a row (0-based) of a list view or a tree
+// list, with the Shift argument's keys held.
+void ClickListRow(HWND list, int row, int button = 1, int shift = 0);
+void DoubleClickListRow(HWND list, int row);
 // A click on a tab (0-based) of a tab control.
 void ClickTabItem(HWND tabs, int index);
 // The window as it is drawn now, as rows of 0 (dark) and 1 (light)

@@ -1,0 +1,31 @@
+// The client's tree lists: the tree-list control of a dialog subclassed by
+// id. It tells the parent of every vertical scroll before the list moves
+// (a command with the control's id and code 277) and of every key pressed
+// in it (posted, code 1129 plus the virtual key: Delete arrives as 1175).
+#ifndef ZT_LEGACY_CLIENT_SHARED_SUBCLASSED_TREE_H
+#define ZT_LEGACY_CLIENT_SHARED_SUBCLASSED_TREE_H
+
+#include <string>
+
+#include "platform/ui/dialog/framework.h"
+
+inline constexpr UINT kTreeScrollNotification = 277;
+inline constexpr UINT kTreeKeyNotificationBase = 1129;
+
+class CSubclassedSftTree : public zt::ui::CWnd {
+ public:
+  // True when the control lacks the multiple-selection style bit.
+  BOOL IsSingleSel() const;
+  // Single selection: no row is current; multiple: no row stays selected.
+  void DeselectAll();
+  // The key prefix under which the dialog keeps the list's column widths.
+  std::string m_strKeyPrefix;
+
+ protected:
+  zt::ui::LRESULT WindowProc(UINT msg, zt::ui::WPARAM wparam, zt::ui::LPARAM lparam) override;
+
+ private:
+  void TellParent(UINT code, bool post);
+};
+
+#endif
