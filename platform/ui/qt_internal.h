@@ -12,8 +12,9 @@
 
 #include "platform/ui/window.h"
 
-class QWidget;
 class QObject;
+class QScrollBar;
+class QWidget;
 
 namespace zt::ui {
 
@@ -52,6 +53,13 @@ class InputScope {
   InputScope(const InputScope&) = delete;
   InputScope& operator=(const InputScope&) = delete;
 };
+
+// The user's steps on a control's scroll bar (lines, pages, the ends) go
+// down the chain of the window the bar belongs to as WM_VSCROLL or
+// WM_HSCROLL with their SB code first; one a procedure keeps does not move
+// the bar. StepScrollBar is a window's own answer to such a message.
+void RouteScrollBarSteps(QScrollBar* bar);
+void StepScrollBar(QScrollBar* bar, unsigned code, int position);
 
 // A dialect routes Enter and Esc before a window sees them; true consumes
 // the key. Each dialect adds its router once; they are asked in turn.

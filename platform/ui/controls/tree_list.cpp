@@ -42,7 +42,7 @@ class TreeList : public ControlWindow {
     });
     QObject::connect(tree_, &QTreeWidget::itemClicked, tree_, [this] { Notify(SFTTREEN_CLICKED); });
     QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_, [this] { Notify(SFTTREEN_DBLCLK); });
-    WatchScrollBar(tree_->verticalScrollBar());
+    RouteScrollBarSteps(tree_->verticalScrollBar());
     // The user's keys and clicks move the current row; a caller's messages
     // do not notify.
     tree_->viewport()->installEventFilter(&input_watch_);
@@ -84,7 +84,8 @@ class TreeList : public ControlWindow {
       case WM_VSCROLL:
         // The scroll bar's own step goes on once it came through; a
         // caller's message scrolls here.
-        if (!CurrentInput(hwnd, msg)) Scroll(static_cast<unsigned>(LOWORD(wparam)), static_cast<int>(HIWORD(wparam)));
+        if (!CurrentInput(hwnd, msg))
+          StepScrollBar(tree_->verticalScrollBar(), static_cast<unsigned>(LOWORD(wparam)), static_cast<int>(HIWORD(wparam)));
         return true;
       case SFTTREE_SETCOLUMNS:
         SetColumns(row, reinterpret_cast<const SFTTREE_COLUMN*>(lparam));
@@ -299,51 +300,6 @@ class TreeList : public ControlWindow {
     return shown.isEmpty() ? 1 : 0;
   }
 
-  // A scroll code as the scroll bar's own action.
-  void Scroll(unsigned code, int position) {
-    QScrollBar* bar = tree_->verticalScrollBar();
-    switch (code) {
-      case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-      case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-      case SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-      case SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-      case SB_TOP: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
-      case SB_BOTTOM: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
-      case SB_THUMBPOSITION: bar->setValue(position); break;
-      default: break;
-    }
-  }
-
-  // The scroll bar's steps go down the chain first; one a procedure keeps
-  // does not scroll.
-  void WatchScrollBar(QScrollBar* bar) {
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
-      if (scrolling_) return;
-      unsigned code;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        default: return;
-      }
-      HWND hwnd = HandleOfWidget(tree_);
-      if (!IsWindow(hwnd)) return;
-      DispatchScope scope;
-      InputInFlight input{hwnd, WM_VSCROLL};
-      const int before = bar->value();
-      {
-        InputScope scope_of_input(&input);
-        scrolling_ = true;
-        SendMessage(hwnd, WM_VSCROLL, code, 0);
-        scrolling_ = false;
-      }
-      if (!input.reached && IsWindow(hwnd)) bar->setSliderPosition(before);
-    });
-  }
-
   void Notify(int code) {
     HWND hwnd = HandleOfWidget(tree_);
     HWND parent = GetParent(hwnd);
@@ -360,7 +316,6 @@ class TreeList : public ControlWindow {
   std::vector<std::int32_t> read_;
   int column_ = 0;
   bool setting_ = false;
-  bool scrolling_ = false;
   bool user_input_ = false;
 };
 
