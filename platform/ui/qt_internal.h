@@ -55,10 +55,10 @@ class InputScope {
 };
 
 // The user's steps on a control's scroll bar (lines, pages, the ends) go
-// down the chain of the window the bar belongs to as WM_VSCROLL or
+// down the chain of the window the bar (or owner) belongs to as WM_VSCROLL or
 // WM_HSCROLL with their SB code first; one a procedure keeps does not move
 // the bar. StepScrollBar is a window's own answer to such a message.
-void RouteScrollBarSteps(QScrollBar* bar);
+void RouteScrollBarSteps(QScrollBar* bar, const QObject* owner = nullptr);
 void StepScrollBar(QScrollBar* bar, unsigned code, int position);
 
 // A dialect routes Enter and Esc before a window sees them; true consumes

@@ -23,13 +23,13 @@ constexpr Step kSteps[] = {
 
 }  // namespace
 
-void RouteScrollBarSteps(QScrollBar* bar) {
-  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+void RouteScrollBarSteps(QScrollBar* bar, const QObject* owner) {
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, owner](int action) {
     if (bar->property(kStepping).toBool()) return;
     const Step* step = nullptr;
     for (const Step& s : kSteps)
       if (s.action == action) step = &s;
-    HWND hwnd = HandleOfWidget(bar);
+    HWND hwnd = HandleOfWidget(owner ? owner : bar);
     if (!step || !IsWindow(hwnd)) return;
     const UINT msg = bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
     DispatchScope scope;

@@ -225,33 +225,6 @@ struct ListViewWindow::Impl {
     --changing;
   }
 
-  // The scroll bar's own steps go down the chain first; one a procedure
-  // keeps does not scroll.
-  void WatchScrollBar(QScrollBar* bar) {
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, tree, [this, bar](int action) {
-      unsigned code;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        default: return;
-      }
-      HWND hwnd = Handle();
-      if (!IsWindow(hwnd)) return;
-      DispatchScope scope;
-      InputInFlight input{hwnd, WM_VSCROLL};
-      const int before = bar->value();
-      {
-        InputScope scope_of_input(&input);
-        SendMessage(hwnd, WM_VSCROLL, code, 0);
-      }
-      if (!input.reached && IsWindow(hwnd)) bar->setSliderPosition(before);
-    });
-  }
-
   // The grid of the flowing views exists while one of them is chosen, so
   // that a report's rows tell no second view of every change.
   QListView* MakeGrid() {
@@ -275,7 +248,7 @@ struct ListViewWindow::Impl {
       notice.iItem = tree->indexOfTopLevelItem(item);
       Notify(NM_CLICK, notice);
     });
-    WatchScrollBar(grid->verticalScrollBar());
+    RouteScrollBarSteps(grid->verticalScrollBar(), tree);
     return grid;
   }
 
@@ -343,7 +316,7 @@ QWidget* ListViewWindow::Create(QWidget* parent, bool multi_select, bool header)
     notice.iSubItem = section;
     impl->Notify(LVN_COLUMNCLICK, notice);
   });
-  impl->WatchScrollBar(tree->verticalScrollBar());
+  RouteScrollBarSteps(tree->verticalScrollBar(), tree);
   SetMultiSelect(multi_select);
   impl->ApplyColumns();
   SetView(view_);
