@@ -3,6 +3,7 @@
 #include "platform/base/message_box.h"
 #include "platform/ui/program.h"
 #include "platform/ui/qt_internal.h"
+#include "platform/ui/window_thread.h"
 
 namespace zt::ui {
 
@@ -25,6 +26,11 @@ ChainedResponder::~ChainedResponder() { SetResponder(previous_); }
 Responder& ChainedResponder::Next() const { return previous_ ? *previous_ : ProgramDialogs(); }
 
 int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+  if (OffWindowThread()) {  // a box of another thread shows on the window thread
+    int answer = 0;
+    RunOnWindowThread([&] { answer = MsgBox(prompt, buttons, title); });
+    return answer;
+  }
   BoxRequest request;
   request.kind = BoxRequest::Kind::Message;
   request.prompt = prompt;

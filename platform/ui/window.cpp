@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/ui/published_windows.h"
+#include "platform/ui/window_thread.h"
 
 namespace zt::ui {
 namespace {
@@ -91,6 +92,11 @@ WindowTarget* WindowTargetOf(HWND hwnd) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (OffWindowThread()) {  // the window's thread runs it; the sender waits
+    LRESULT result = 0;
+    RunOnWindowThread([&] { result = SendMessage(hwnd, msg, wparam, lparam); });
+    return result;
+  }
   Record* record = Find(hwnd);
   LRESULT remote = 0;
   if (!record) return DeliverToPublishedWindow(hwnd, msg, wparam, lparam, false, &remote) ? remote : 0;
@@ -99,6 +105,11 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (OffWindowThread()) {  // the queue is the window thread's
+    bool posted = false;
+    RunOnWindowThread([&] { posted = PostMessage(hwnd, msg, wparam, lparam); });
+    return posted;
+  }
   LRESULT taken = 0;
   if (!Find(hwnd)) return DeliverToPublishedWindow(hwnd, msg, wparam, lparam, true, &taken) && taken;
   TheTable().posted.push_back(Posted{hwnd, msg, wparam, lparam});

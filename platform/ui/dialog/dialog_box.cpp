@@ -11,6 +11,7 @@
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog_keyboard.h"
 #include "platform/ui/responder.h"
+#include "platform/ui/window_thread.h"
 
 namespace zt::ui {
 
@@ -349,6 +350,11 @@ HWND CreateDialogParam(HINSTANCE module, int template_id, HWND owner, DLGPROC pr
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
+  if (OffWindowThread()) {  // a worker ends its dialog on the dialog's thread
+    BOOL ended = FALSE;
+    RunOnWindowThread([&] { ended = EndDialog(dialog, result); });
+    return ended;
+  }
   auto* box = dynamic_cast<dlg::DialogBox*>(dlg::WndOf(dialog));
   if (!box) return FALSE;
   box->result = result;

@@ -1,26 +1,10 @@
-// Work handed to the window thread: windows live on the thread that runs
-// the message loop, so another thread (a mailing, a watcher) that must
-// show a dialog or walk the windows has that thread do it, and waits.
+// The window thread's hand-over lives in the core (platform/ui/window_thread.h);
+// the dialect's programs include it from here too.
 #ifndef ZT_PLATFORM_UI_DIALOG_WINDOW_THREAD_H
 #define ZT_PLATFORM_UI_DIALOG_WINDOW_THREAD_H
 #pragma GCC visibility push(default)
 
-#include <functional>
-
-namespace zt::ui {
-
-// Runs call on the window thread and returns when it has returned: at once
-// on that thread itself, else when the window thread next delivers its
-// messages (its message loop, a modal loop, a box or a wait that pumps).
-// A call that runs a modal dialog keeps the window thread in that dialog's
-// loop, where the calls of other threads still run, so several dialogs may
-// be open at once. False, nothing run, when windows were never started.
-bool RunOnWindowThread(const std::function<void()>& call);
-
-// Whether the caller is the window thread.
-bool OnWindowThread();
-
-}  // namespace zt::ui
+#include "platform/ui/window_thread.h"
 
 #pragma GCC visibility pop
 #endif

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/published_windows.h"
 #include "platform/ui/dialog/dialog_internal.h"
+#include "platform/ui/window_thread.h"
 
 namespace zt::ui::dlg {
 namespace {
@@ -141,6 +142,11 @@ using dlg::Wnd;
 using dlg::WndOf;
 
 HWND GetDlgItem(HWND dialog, int id) {
+  if (OffWindowThread()) {  // the windows' table is the window thread's
+    HWND item = nullptr;
+    RunOnWindowThread([&] { item = GetDlgItem(dialog, id); });
+    return item;
+  }
   Wnd* w = WndOf(dialog);
   if (!w) return nullptr;
   for (HWND child : w->Children()) {

@@ -7,11 +7,15 @@
 #include <QImage>
 #include <QMimeData>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/ui/program.h"
+#include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/dialog/dialog_internal.h"
 
 namespace zt::ui::testing {
@@ -141,6 +145,20 @@ void CloseWindowBox(HWND hwnd) {
 bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms) {
   QWidget* widget = WidgetOf(hwnd);
   return widget && QTest::qWaitForWindowExposed(widget, timeout_ms);
+}
+
+bool WaitUntilDialogEnded(HWND dialog, int timeout_ms) {
+  QDeadlineTimer deadline(timeout_ms);
+  QTimer wake;  // the wait below ends at the deadline at the latest
+  wake.setSingleShot(true);
+  wake.start(timeout_ms);
+  for (;;) {
+    auto* box = dynamic_cast<dlg::DialogBox*>(dlg::WndOf(dialog));
+    if (!box || box->ended) return true;
+    if (deadline.hasExpired()) return false;
+    // Another thread's hand-over is an event, so this wakes for each.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
 }
 
 std::string SystemClipboardText() { return S(QApplication::clipboard()->text()); }

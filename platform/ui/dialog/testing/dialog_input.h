@@ -40,6 +40,10 @@ void CloseWindowBox(HWND hwnd);
 // Handles window-system events until the top-level window is mapped and
 // exposed on the display, at most the milliseconds; whether it is.
 bool WaitUntilWindowMapped(HWND hwnd, int timeout_ms);
+// Delivers the window thread's messages, and what other threads hand it,
+// until the modal dialog has ended (a worker thread ends it, say); false
+// when it is still open after timeout_ms.
+bool WaitUntilDialogEnded(HWND dialog, int timeout_ms);
 
 // The system clipboard as another program sees it: its text, and its
 // image as rows of 0 (black) and 1 (white) characters; empty when none.

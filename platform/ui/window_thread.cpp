@@ -1,4 +1,4 @@
-#include "platform/ui/dialog/window_thread.h"
+#include "platform/ui/window_thread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -9,6 +9,11 @@ namespace zt::ui {
 bool OnWindowThread() {
   QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
+}
+
+bool OffWindowThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() != app->thread();
 }
 
 bool RunOnWindowThread(const std::function<void()>& call) {
