@@ -40,6 +40,18 @@ char16_t AnsiCharToWide(unsigned char c) {
   return c;
 }
 
+char16_t UpperCaseOf(char16_t c) {
+  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
+  switch (c) {
+    case 0xFF: return 0x178;
+    case 0x161: return 0x160;
+    case 0x153: return 0x152;
+    case 0x17E: return 0x17D;
+    default: return c;
+  }
+}
+
 char WideCharToAnsi(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
   for (int i = 0; i < 32; ++i)
@@ -190,4 +202,11 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCOLESTR text, int length, char* 
   if (!out || bytes.size() > static_cast<size_t>(outBytes)) return 0;
   std::memcpy(out, bytes.data(), bytes.size());
   return static_cast<int>(bytes.size());
+}
+
+char* CharUpperA(char* text) {
+  if (text == nullptr) return nullptr;
+  for (char* c = text; *c; ++c)
+    *c = zt::com::WideCharToAnsi(zt::com::UpperCaseOf(zt::com::AnsiCharToWide(static_cast<unsigned char>(*c))));
+  return text;
 }

@@ -19,6 +19,9 @@ namespace zt::com {
 char16_t AnsiCharToWide(unsigned char c);
 // '?' for characters outside the code page.
 char WideCharToAnsi(char16_t c);
+// The upper case of a letter of the code page (as UTF-16); every other
+// character as it is. The code page has no capital sharp s.
+char16_t UpperCaseOf(char16_t c);
 
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
@@ -49,6 +52,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length
                         LPOLESTR out, int outChars);
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCOLESTR text, int length, char* out,
                         int outBytes, const char* defaultChar, BOOL* usedDefault);
+// Upper-cases the NUL-terminated text in the code page, in place; returns it.
+char* CharUpperA(char* text);
 
 #pragma GCC visibility pop
 #endif

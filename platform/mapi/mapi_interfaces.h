@@ -198,6 +198,52 @@ struct IMAPIContainer : IMAPIProp {
 };
 using LPMAPICONTAINER = IMAPIContainer*;
 
+// Flags of a resolved recipient and of ResolveNames.
+struct FlagList {
+  ULONG cFlags;
+  ULONG ulFlag[1];
+};
+using LPFlagList = FlagList*;
+inline constexpr ULONG MAPI_UNRESOLVED = 0x00000000;
+inline constexpr ULONG MAPI_AMBIGUOUS = 0x00000001;
+inline constexpr ULONG MAPI_RESOLVED = 0x00000002;
+
+// Address-book containers, distribution lists and their mail users.
+struct IABContainer : IMAPIContainer {
+  virtual HRESULT CreateEntry(ULONG cbEntryID, LPENTRYID lpEntryID, ULONG ulCreateFlags,
+                              LPMAPIPROP* lppMAPIPropEntry) = 0;
+  virtual HRESULT CopyEntries(LPENTRYLIST lpEntries, ULONG ulUIParam, LPMAPIPROGRESS lpProgress,
+                              ULONG ulFlags) = 0;
+  virtual HRESULT DeleteEntries(LPENTRYLIST lpEntries, ULONG ulFlags) = 0;
+  virtual HRESULT ResolveNames(LPSPropTagArray lpPropTagArray, ULONG ulFlags, LPADRLIST lpAdrList,
+                               LPFlagList lpFlagList) = 0;
+
+ protected:
+  ~IABContainer() = default;
+};
+using LPABCONT = IABContainer*;
+
+struct IDistList : IMAPIContainer {
+  virtual HRESULT CreateEntry(ULONG cbEntryID, LPENTRYID lpEntryID, ULONG ulCreateFlags,
+                              LPMAPIPROP* lppMAPIPropEntry) = 0;
+  virtual HRESULT CopyEntries(LPENTRYLIST lpEntries, ULONG ulUIParam, LPMAPIPROGRESS lpProgress,
+                              ULONG ulFlags) = 0;
+  virtual HRESULT DeleteEntries(LPENTRYLIST lpEntries, ULONG ulFlags) = 0;
+  virtual HRESULT ResolveNames(LPSPropTagArray lpPropTagArray, ULONG ulFlags, LPADRLIST lpAdrList,
+                               LPFlagList lpFlagList) = 0;
+
+ protected:
+  ~IDistList() = default;
+};
+using LPDISTLIST = IDistList*;
+
+// A mail user adds no member to IMAPIProp.
+struct IMailUser : IMAPIProp {
+ protected:
+  ~IMailUser() = default;
+};
+using LPMAILUSER = IMailUser*;
+
 // Display-table controls (buttons) and their state.
 inline constexpr ULONG MAPI_ENABLED = 0x00000000;
 inline constexpr ULONG MAPI_DISABLED = 0x00000001;
@@ -222,6 +268,9 @@ ZT_COM_INTERFACE_TRAITS(IAttach, IID_IAttachment, IMAPIProp)
 ZT_COM_INTERFACE_TRAITS(IMessage, IID_IMessage, IMAPIProp)
 ZT_COM_INTERFACE_TRAITS(IMAPIControl, IID_IMAPIControl, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IMAPIContainer, IID_IMAPIContainer, IMAPIProp)
+ZT_COM_INTERFACE_TRAITS(IABContainer, IID_IABContainer, IMAPIContainer)
+ZT_COM_INTERFACE_TRAITS(IDistList, IID_IDistList, IMAPIContainer)
+ZT_COM_INTERFACE_TRAITS(IMailUser, IID_IMailUser, IMAPIProp)
 
 // A new in-memory property data object (one reference) in *lppPropData;
 // lpInterface must be null or IID_IMAPIPropData. Its values come from

@@ -295,6 +295,43 @@ struct IMAPISession : IUnknown {
 };
 using LPMAPISESSION = IMAPISession*;
 
+// The session's address book, as a mail client sees it.
+struct IAddrBook : IMAPIProp {
+  virtual HRESULT OpenEntry(ULONG cbEntryID, LPENTRYID lpEntryID, LPCIID lpInterface,
+                            ULONG ulFlags, ULONG* lpulObjType, LPUNKNOWN* lppUnk) = 0;
+  virtual HRESULT CompareEntryIDs(ULONG cbEntryID1, LPENTRYID lpEntryID1, ULONG cbEntryID2,
+                                  LPENTRYID lpEntryID2, ULONG ulFlags, ULONG* lpulResult) = 0;
+  virtual HRESULT Advise(ULONG cbEntryID, LPENTRYID lpEntryID, ULONG ulEventMask,
+                         LPMAPIADVISESINK lpAdviseSink, ULONG* lpulConnection) = 0;
+  virtual HRESULT Unadvise(ULONG ulConnection) = 0;
+  virtual HRESULT CreateOneOff(LPSTR lpszName, LPSTR lpszAdrType, LPSTR lpszAddress,
+                               ULONG ulFlags, ULONG* lpcbEntryID, LPENTRYID* lppEntryID) = 0;
+  virtual HRESULT NewEntry(ULONG ulUIParam, ULONG ulFlags, ULONG cbEIDContainer,
+                           LPENTRYID lpEIDContainer, ULONG cbEIDNewEntryTpl,
+                           LPENTRYID lpEIDNewEntryTpl, ULONG* lpcbEIDNewEntry,
+                           LPENTRYID* lppEIDNewEntry) = 0;
+  virtual HRESULT ResolveName(ULONG ulUIParam, ULONG ulFlags, LPSTR lpszNewEntryTitle,
+                              LPADRLIST lpAdrList) = 0;
+  virtual HRESULT Address(ULONG* lpulUIParam, LPADRPARM lpAdrParms, LPADRLIST* lppAdrList) = 0;
+  virtual HRESULT Details(ULONG* lpulUIParam, LPFNDISMISS lpfnDismiss, LPVOID lpvDismissContext,
+                          ULONG cbEntryID, LPENTRYID lpEntryID, LPFNBUTTON lpfButtonCallback,
+                          LPVOID lpvButtonContext, LPSTR lpszButtonText, ULONG ulFlags) = 0;
+  virtual HRESULT RecipOptions(ULONG ulUIParam, ULONG ulFlags, LPADRENTRY lpRecip) = 0;
+  virtual HRESULT QueryDefaultRecipOpt(LPSTR lpszAdrType, ULONG ulFlags, ULONG* lpcValues,
+                                       LPSPropValue* lppOptions) = 0;
+  virtual HRESULT GetPAB(ULONG* lpcbEntryID, LPENTRYID* lppEntryID) = 0;
+  virtual HRESULT SetPAB(ULONG cbEntryID, LPENTRYID lpEntryID) = 0;
+  virtual HRESULT GetDefaultDir(ULONG* lpcbEntryID, LPENTRYID* lppEntryID) = 0;
+  virtual HRESULT SetDefaultDir(ULONG cbEntryID, LPENTRYID lpEntryID) = 0;
+  virtual HRESULT GetSearchPath(ULONG ulFlags, LPSRowSet* lppSearchPath) = 0;
+  virtual HRESULT SetSearchPath(ULONG ulFlags, LPSRowSet lpSearchPath) = 0;
+  virtual HRESULT PrepareRecips(ULONG ulFlags, LPSPropTagArray lpPropTagArray,
+                                LPADRLIST lpRecipList) = 0;
+
+ protected:
+  ~IAddrBook() = default;
+};
+
 struct IABLogon : IUnknown {
   virtual HRESULT GetLastError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMAPIError) = 0;
   virtual HRESULT Logoff(ULONG ulFlags) = 0;
@@ -372,6 +409,7 @@ ZT_COM_INTERFACE_TRAITS(IMsgServiceAdmin, IID_IMsgServiceAdmin, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IProfAdmin, IID_IProfAdmin, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IMAPISupport, IID_IMAPISup, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IMAPISession, IID_IMAPISession, IUnknown)
+ZT_COM_INTERFACE_TRAITS(IAddrBook, IID_IAddrBook, IMAPIProp)
 ZT_COM_INTERFACE_TRAITS(IABLogon, IID_IABLogon, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IABProvider, IID_IABProvider, IUnknown)
 ZT_COM_INTERFACE_TRAITS(IXPLogon, IID_IXPLogon, IUnknown)

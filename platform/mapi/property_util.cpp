@@ -87,17 +87,7 @@ size_t WideLength(const WCHAR* text) {
   return n;
 }
 
-char16_t FoldCase(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-  switch (c) {
-    case 0xFF: return 0x178;
-    case 0x161: return 0x160;
-    case 0x153: return 0x152;
-    case 0x17E: return 0x17D;
-    default: return c;
-  }
-}
+char16_t FoldCase(char16_t c) { return zt::com::UpperCaseOf(c); }
 
 int CompareIgnoreCase(const WCHAR* a, const WCHAR* b) {
   if (a == nullptr || b == nullptr) return NullSafe(a, b);

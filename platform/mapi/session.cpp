@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/mapi/address_book.h"
 #include "platform/mapi/param_check.h"
 #include "platform/mapi/profile_admin.h"
 #include "platform/mapi/profile_section.h"
@@ -116,7 +117,12 @@ class __attribute__((visibility("hidden"))) Session final
   HRESULT OpenMsgStore(ULONG, ULONG, LPENTRYID, LPCIID, ULONG, LPMDB*) override {
     return MAPI_E_NO_SUPPORT;
   }
-  HRESULT OpenAddressBook(ULONG, LPCIID, ULONG, LPADRBOOK*) override { return MAPI_E_NO_SUPPORT; }
+  HRESULT OpenAddressBook(ULONG, LPCIID iid, ULONG, LPADRBOOK* book) override {
+    if (book == nullptr) return MAPI_E_INVALID_PARAMETER;
+    *book = nullptr;
+    if (iid && !IsEqualIID(*iid, IID_IAddrBook)) return MAPI_E_INTERFACE_NOT_SUPPORTED;
+    return CreateAddressBook(this, static_cast<IMAPISession*>(this), book);
+  }
   HRESULT Advise(ULONG, LPENTRYID, ULONG, LPMAPIADVISESINK, ULONG*) override {
     return MAPI_E_NO_SUPPORT;
   }
@@ -204,6 +210,25 @@ class __attribute__((visibility("hidden"))) Session final
   }
   HRESULT StatusRecips(SupportObject*, LPMESSAGE message, LPADRLIST recipients) override {
     return harness_.StatusRecips(message, recipients);
+  }
+  HRESULT PrepareRegisteredRecips(ULONG flags, LPSPropTagArray tags, LPADRLIST recipients) override {
+    // Each logon once, in the order its recipients come; it skips the others.
+    std::vector<IABLogon*> books;
+    for (ULONG i = 0; i < recipients->cEntries; ++i) {
+      const ADRENTRY& entry = recipients->aEntries[i];
+      const SPropValue* id = PpropFindProp(entry.rgPropVals, entry.cValues, PR_ENTRYID);
+      if (id == nullptr) continue;
+      IABLogon* logon = AddressBookFor(id->Value.bin.cb, reinterpret_cast<LPENTRYID>(id->Value.bin.lpb));
+      if (logon == nullptr) continue;
+      if (std::find(books.begin(), books.end(), logon) == books.end()) books.push_back(logon);
+      else logon->Release();
+    }
+    HRESULT hr = S_OK;
+    for (IABLogon* logon : books) {
+      if (SUCCEEDED(hr)) hr = logon->PrepareRecips(flags, tags, recipients);
+      logon->Release();
+    }
+    return hr;
   }
   TransportHarness& Harness() { return harness_; }
 

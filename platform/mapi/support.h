@@ -30,6 +30,10 @@ class SupportHost {
   virtual HRESULT CompareRegisteredEntries(ULONG cb1, LPENTRYID id1, ULONG cb2, LPENTRYID id2,
                                            ULONG ulFlags, ULONG* lpulResult) = 0;
   virtual HRESULT StatusRecips(SupportObject* from, LPMESSAGE lpMessage, LPADRLIST lpRecipList) = 0;
+  // Hands the recipients to each logon whose registered uid one of their
+  // entry ids carries; S_OK when none does.
+  virtual HRESULT PrepareRegisteredRecips(ULONG ulFlags, LPSPropTagArray lpPropTagArray,
+                                          LPADRLIST lpRecipList) = 0;
 
  protected:
   ~SupportHost() = default;

@@ -86,6 +86,7 @@ class HubHost : public zt::mapi::SupportHost {
     return MAPI_E_UNKNOWN_ENTRYID;
   }
   HRESULT StatusRecips(zt::mapi::SupportObject*, LPMESSAGE, LPADRLIST) override { return MAPI_E_NO_SUPPORT; }
+  HRESULT PrepareRegisteredRecips(ULONG, LPSPropTagArray, LPADRLIST) override { return MAPI_E_NO_SUPPORT; }
 
  private:
   zt::mapi::NotificationHub hub_;

@@ -81,3 +81,22 @@ TEST(Utf8Text, ConvertsAndReplacesBrokenSequences) {
 }
 
 }  // namespace
+
+TEST(AnsiText, CharUpperAUpperCasesTheLettersOfTheCodePage) {
+  struct Case {
+    const char* text;
+    const char* upper;
+  } cases[] = {
+      {"miller 42", "MILLER 42"},
+      {"m\xFCller", "M\xDCLLER"},                      // u umlaut
+      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},  // s, oe, z caron, y diaeresis
+      {"\xDF\xF7\xB5", "\xDF\xF7\xB5"},             // sharp s, division sign, micro stay
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(CharUpperA(text.data()), text.data());
+    EXPECT_EQ(text, c.upper) << c.text;
+  }
+  EXPECT_EQ(CharUpperA(nullptr), nullptr);
+}

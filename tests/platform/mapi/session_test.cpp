@@ -241,6 +241,54 @@ TEST_F(Sessions, EntryIdsOpenAsOneOffsOrReachTheLogonThatRegisteredTheirUid) {
             MAPI_E_UNKNOWN_ENTRYID);
 }
 
+TEST_F(Sessions, TheAddressBookRoutesEntryIdsAndRecipientsToTheLogonOfTheirUid) {
+  LogOn();
+  LPADRBOOK book = nullptr;
+  ASSERT_EQ(session_->OpenAddressBook(0, &IID_IMAPIProp, 0, &book), MAPI_E_INTERFACE_NOT_SUPPORTED);
+  ASSERT_EQ(session_->OpenAddressBook(0, nullptr, 0, &book), S_OK);
+  sample_.Reset();
+  std::vector<BYTE> mine = {0, 0, 0, 0, 0x5A, 0x4D, 0x50, 0x4C, 0x42, 0x4F, 0x4F, 0x4B,
+                            0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 1, 2, 3, 4};
+  std::vector<BYTE> foreign = mine;
+  foreign[10] ^= 1;
+  ExactId id(mine);
+  ULONG type = 0;
+  LPUNKNOWN unknown = nullptr;
+  EXPECT_EQ(book->OpenEntry(id.size, id.Id(), nullptr, 0, &type, &unknown), MAPI_E_NOT_FOUND);
+  ULONG same = FALSE;
+  EXPECT_EQ(book->CompareEntryIDs(id.size, id.Id(), id.size, id.Id(), 0, &same), S_OK);
+  EXPECT_TRUE(same);
+
+  // Recipients of a uid nobody registered reach no logon; one of the
+  // book's brings the whole list to it, once.
+  auto recipient = [](std::vector<BYTE>& bytes) {
+    SPropValue v{};
+    v.ulPropTag = PR_ENTRYID;
+    v.Value.bin = {static_cast<ULONG>(bytes.size()), bytes.data()};
+    return v;
+  };
+  SPropValue foreignId = recipient(foreign), mineId = recipient(mine);
+  ADRLIST only{1, {{0, 1, &foreignId}}};
+  EXPECT_EQ(book->PrepareRecips(0, nullptr, &only), S_OK);
+  std::vector<BYTE> list(CbNewADRLIST(3));
+  auto* three = reinterpret_cast<LPADRLIST>(list.data());
+  three->cEntries = 3;
+  three->aEntries[0] = {0, 1, &mineId};
+  three->aEntries[1] = {0, 1, &foreignId};
+  three->aEntries[2] = {0, 1, &mineId};
+  SizedSPropTagArray(1, tags) = {1, {PR_DISPLAY_NAME}};
+  EXPECT_EQ(book->PrepareRecips(0, reinterpret_cast<LPSPropTagArray>(&tags), three), S_OK);
+  EXPECT_EQ(sample_.Log(), "AB OpenEntry cb=24\nAB CompareEntryIDs 24 24\nAB PrepareRecips tags=1 entries=3\n");
+
+  // Everything else the address book does not do here.
+  LPENTRYID pab = nullptr;
+  ULONG cb = 0;
+  EXPECT_EQ(book->GetPAB(&cb, &pab), MAPI_E_NO_SUPPORT);
+  EXPECT_EQ(book->ResolveName(0, 0, nullptr, three), MAPI_E_NO_SUPPORT);
+  EXPECT_EQ(book->GetProps(nullptr, 0, &cb, nullptr), MAPI_E_NO_SUPPORT);
+  book->Release();
+}
+
 class Recorder final : public IMAPIAdviseSink {
  public:
   HRESULT QueryInterface(REFIID, void** ppv) override {

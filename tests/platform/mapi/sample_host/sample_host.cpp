@@ -170,7 +170,11 @@ class BookLogon final : public Unknown<BookLogon, IABLogon> {
   HRESULT OpenTemplateID(ULONG, LPENTRYID, ULONG, LPMAPIPROP, LPCIID, LPMAPIPROP*,
                          LPMAPIPROP) override { return MAPI_E_NO_SUPPORT; }
   HRESULT GetOneOffTable(ULONG, LPMAPITABLE*) override { return MAPI_E_NO_SUPPORT; }
-  HRESULT PrepareRecips(ULONG, LPSPropTagArray, LPADRLIST) override { return MAPI_E_NO_SUPPORT; }
+  HRESULT PrepareRecips(ULONG, LPSPropTagArray tags, LPADRLIST list) override {
+    Log("AB PrepareRecips tags=" + std::to_string(tags ? tags->cValues : 0) +
+        " entries=" + std::to_string(list->cEntries));
+    return S_OK;
+  }
 
  private:
   IMAPISupport* support_;
