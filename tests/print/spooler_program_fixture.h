@@ -5,50 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/kernel_objects.h"
-#include "platform/spool/spool_client.h"
+#include <memory>
+
 #include "tests/print/print_path_fixture.h"
+#include "tests/print/spooler_program.h"
 
 class SpoolerProgramTest : public PrintPathTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PrintPathTest::SetUp());
-    ready_ = CreateEvent(nullptr, FALSE, FALSE, "zt.print.spooler.ready");
-    stop_ = CreateEvent(nullptr, TRUE, FALSE, "zt.print.spooler.stop");
-    spooler_ = ProcessCreate(ZT_SPOOLER, {"zt-spooler", "--ready-event", "zt.print.spooler.ready", "--stop-event",
-                                          "zt.print.spooler.stop"});
-    ASSERT_NE(spooler_, nullptr);
-    const HANDLE either[] = {ready_, spooler_};
-
-    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << "the spooler started";
-    // As the setups register them.
-    ASSERT_TRUE(AddPrintProcessor("InternalPPR", ZT_PROCESSOR)) << GetLastError();
-    for (const char* name : {"InternalFPR", "InternalTPR", "FAX MAPI Printer"}) {
-      PRINTER_INFO_2A info{};
-      info.pPrinterName = const_cast<char*>(name);
-      info.pPortName = const_cast<char*>("FILE:");
-      info.pDriverName = const_cast<char*>("Internal Fax Driver");
-      info.pPrintProcessor = const_cast<char*>("InternalPPR");
-      info.pDatatype = const_cast<char*>("RAW");
-      HANDLE printer = AddPrinter(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-      ASSERT_NE(printer, nullptr) << name << " " << GetLastError();
-      ClosePrinter(printer);
-    }
+    spooler_ = std::make_unique<SpoolerProgram>();
+    ASSERT_NO_FATAL_FAILURE(spooler_->Start(ZT_SPOOLER, ZT_PROCESSOR));
   }
   void TearDown() override {
-    if (spooler_) {
-      SetEvent(stop_);
-      EXPECT_EQ(WaitForSingleObject(spooler_, 60000), WAIT_OBJECT_0);
-      CloseHandle(spooler_);
-    }
-    for (HANDLE h : {ready_, stop_})
-      if (h) CloseHandle(h);
+    spooler_.reset();
     PrintPathTest::TearDown();
   }
 
-  HANDLE ready_ = nullptr;
-  HANDLE stop_ = nullptr;
-  HANDLE spooler_ = nullptr;
+  std::unique_ptr<SpoolerProgram> spooler_;
 };
 
 #endif

@@ -88,6 +88,11 @@ class ConversionTest : public DocumentTest {
     WriteFileBytes(path, bytes);
     return path;
   }
+  // How many pixels of the page differ from the image file, as
+  // ImageMagick's compare counts them.
+  std::string DifferingPixels(const Bitmap* page, const std::string& image) {
+    return RunTool({"compare", "-metric", "AE", WritePbm("page.pbm", page), image, "null:"}).output;
+  }
 };
 
 }  // namespace zttest

@@ -166,8 +166,7 @@ TEST_F(AddCoverTest, APersonalCoverComesFirstWithItsFieldsFilledInAndReplacesThe
   Bitmap* want = DrawTextPage(expected[0]);
   Bitmap* got = PageBitmap(document, 1);
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(RunTool({"compare", "-metric", "AE", WritePbm("got.pbm", got), WritePbm("want.pbm", want), "null:"}).output,
-            "0");
+  EXPECT_EQ(DifferingPixels(got, WritePbm("want.pbm", want)), "0");
   bm_FreeBitmap(want);
   bm_FreeBitmap(got);
   for (short page = 1; page <= 2; ++page) EXPECT_EQ(PageOf(document, page + 1, 0), PageOf(document_, page, 0)) << page;

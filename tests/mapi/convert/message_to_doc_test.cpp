@@ -87,11 +87,8 @@ TEST_F(MessageToDocTest, ATiffAttachmentGivesItsOwnPagesBehindTheBody) {
   for (short page = 2; page <= 4; ++page) {
     Bitmap* bitmap = PageBitmap(c.document, page);
     ASSERT_NE(bitmap, nullptr);
-    const std::string got = WritePbm("page" + std::to_string(page) + ".pbm", bitmap);
+    EXPECT_EQ(DifferingPixels(bitmap, tif + "[" + std::to_string(page - 2) + "]"), "0") << "page " << page;
     bm_FreeBitmap(bitmap);
-    const ToolResult compared =
-        RunTool({"compare", "-metric", "AE", got, tif + "[" + std::to_string(page - 2) + "]", "null:"});
-    EXPECT_EQ(compared.output, "0") << "page " << page;
   }
 }
 
