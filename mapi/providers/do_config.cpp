@@ -12,6 +12,7 @@
 #include "mapi/providers/config_prop.h"
 #include "mapi/providers/profile_config.h"
 #include "mapi/providers/prop_store.h"
+#include "mapi/providers/prop_values.h"
 #include "mapi/providers/trace_aids.h"
 #include "platform/base/kernel_objects.h"
 #include "platform/base/message_box.h"
@@ -28,39 +29,20 @@ bool Present(const SPropValue* entries, ULONG entry) {
   return entries[entry].ulPropTag == ProfileEntryTags()->aulPropTag[entry];
 }
 
-SPropValue Boolean(ULONG tag, bool value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.b = value ? 1 : 0;
-  return v;
-}
-SPropValue Long(ULONG tag, LONG value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.l = value;
-  return v;
-}
-SPropValue Text(ULONG tag, const char* value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.lpszA = const_cast<char*>(value);
-  return v;
-}
-
 struct EntryDefault {
   ULONG entry;
   SPropValue value;
 };
 const EntryDefault kDefaults[] = {
-    {kEntryIncomingCopy, Boolean(PR_ZT_INCOMING_COPY, true)},
-    {kEntryIncomingDelete, Boolean(PR_ZT_INCOMING_DELETE, false)},
-    {kEntryOutgoingReport, Boolean(PR_ZT_OUTGOING_REPORT, true)},
-    {kEntryOutgoingDelete, Boolean(PR_ZT_OUTGOING_DELETE, false)},
-    {kEntryCoverPage, Long(PR_ZT_COVER_PAGE, 0)},
-    {kEntryDispatchServer, Text(PR_ZT_DISPATCH_SERVER, "")},
-    {kEntryDispatchUser, Text(PR_ZT_DISPATCH_USER, "")},
-    {kEntryDispatchPassword, Text(PR_ZT_DISPATCH_PASSWORD, "")},
-    {kEntryTransport, Long(PR_ZT_TRANSPORT, 0)},
+    {kEntryIncomingCopy, BooleanValue(PR_ZT_INCOMING_COPY, true)},
+    {kEntryIncomingDelete, BooleanValue(PR_ZT_INCOMING_DELETE, false)},
+    {kEntryOutgoingReport, BooleanValue(PR_ZT_OUTGOING_REPORT, true)},
+    {kEntryOutgoingDelete, BooleanValue(PR_ZT_OUTGOING_DELETE, false)},
+    {kEntryCoverPage, LongValue(PR_ZT_COVER_PAGE, 0)},
+    {kEntryDispatchServer, TextValue(PR_ZT_DISPATCH_SERVER, "")},
+    {kEntryDispatchUser, TextValue(PR_ZT_DISPATCH_USER, "")},
+    {kEntryDispatchPassword, TextValue(PR_ZT_DISPATCH_PASSWORD, "")},
+    {kEntryTransport, LongValue(PR_ZT_TRANSPORT, 0)},
 };
 
 // Step 3: each passed value whose tag is a mergeable entry takes its place.
@@ -233,12 +215,12 @@ HRESULT DoConfig(HINSTANCE hInstance, ULONG ulUIParam, BOOL fUI, LPMAPISUP lpMAP
       if (BrandPreset()) {
         // The host is the installation's; without it the profile's stays.
         run.brandHost = BrandServerHost();
-        if (!run.brandHost.empty()) entries[kEntryServer] = Text(PR_ZT_SERVER, run.brandHost.c_str());
-        entries[kEntryIncomingCopy] = Boolean(PR_ZT_INCOMING_COPY, true);
-        entries[kEntryIncomingDelete] = Boolean(PR_ZT_INCOMING_DELETE, false);
-        entries[kEntryOutgoingReport] = Boolean(PR_ZT_OUTGOING_REPORT, true);
-        entries[kEntryOutgoingDelete] = Boolean(PR_ZT_OUTGOING_DELETE, false);
-        entries[kEntryTransport] = Long(PR_ZT_TRANSPORT, 0);
+        if (!run.brandHost.empty()) entries[kEntryServer] = TextValue(PR_ZT_SERVER, run.brandHost.c_str());
+        entries[kEntryIncomingCopy] = BooleanValue(PR_ZT_INCOMING_COPY, true);
+        entries[kEntryIncomingDelete] = BooleanValue(PR_ZT_INCOMING_DELETE, false);
+        entries[kEntryOutgoingReport] = BooleanValue(PR_ZT_OUTGOING_REPORT, true);
+        entries[kEntryOutgoingDelete] = BooleanValue(PR_ZT_OUTGOING_DELETE, false);
+        entries[kEntryTransport] = LongValue(PR_ZT_TRANSPORT, 0);
       }
       if (ppSession == nullptr && fUI && FAILED(step = run.ShowSheet())) return step;
       for (;;) {
@@ -251,7 +233,7 @@ HRESULT DoConfig(HINSTANCE hInstance, ULONG ulUIParam, BOOL fUI, LPMAPISUP lpMAP
                              lpData->szServer, lpData->szUser, lpData->szPassword, fMultiple, lStored,
                              lpData->lTransport, ppSession);
         if (SUCCEEDED(step)) {
-          run.lpEntries[kEntryLoginId] = Long(PR_ZT_LOGIN_ID, (*ppSession)->GetLoginId());
+          run.lpEntries[kEntryLoginId] = LongValue(PR_ZT_LOGIN_ID, (*ppSession)->GetLoginId());
           break;
         }
         *ppSession = nullptr;

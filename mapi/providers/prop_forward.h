@@ -9,13 +9,16 @@
 
 // QueryInterface answers IID_IUnknown and IID_IMAPIProp; the last Release
 // deletes the object.
-#define ZT_PROP_OBJECT_IUNKNOWN(Class)                                                      \
+#define ZT_PROP_OBJECT_IUNKNOWN(Class) ZT_PROP_OBJECT_IUNKNOWN_AND(Class, IID_IMAPIProp)
+// The same, answering one interface more (one that adds no member).
+#define ZT_PROP_OBJECT_IUNKNOWN_AND(Class, extraIID)                                        \
   HRESULT Class::QueryInterface(REFIID riid, void** ppv) {                                  \
     HRESULT hr = S_OK;                                                                      \
     TRACE_FUNC(#Class "::QueryInterface", &hr);                                             \
     if (ppv == nullptr) return hr = E_INVALIDARG;                                           \
     *ppv = nullptr;                                                                         \
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IMAPIProp)) return hr = E_NOINTERFACE; \
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IMAPIProp) && !IsEqualIID(riid, extraIID)) \
+      return hr = E_NOINTERFACE;                                                            \
     *ppv = static_cast<IMAPIProp*>(this);                                                   \
     AddRef();                                                                               \
     return hr;                                                                              \
@@ -43,6 +46,25 @@
     TRACE_FUNC(#Class "::" #name, &hr);                \
     return hr = m_lpPropData->name args;               \
   }
+
+// The declarations of what ZT_FORWARD_PROP_CALLS defines, in a class body.
+#define ZT_DECLARE_FORWARDED_PROP_CALLS()                                                                        \
+  HRESULT GetLastError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMAPIError) override;                     \
+  HRESULT GetProps(LPSPropTagArray lpPropTagArray, ULONG ulFlags, ULONG* lpcValues, LPSPropValue* lppPropArray) \
+      override;                                                                                                 \
+  HRESULT GetPropList(ULONG ulFlags, LPSPropTagArray* lppPropTagArray) override;                                \
+  HRESULT SetProps(ULONG cValues, LPSPropValue lpPropArray, LPSPropProblemArray* lppProblems) override;          \
+  HRESULT DeleteProps(LPSPropTagArray lpPropTagArray, LPSPropProblemArray* lppProblems) override;               \
+  HRESULT CopyTo(ULONG ciidExclude, LPCIID rgiidExclude, LPSPropTagArray lpExcludeProps, ULONG ulUIParam,       \
+                 LPMAPIPROGRESS lpProgress, LPCIID lpInterface, LPVOID lpDestObj, ULONG ulFlags,                \
+                 LPSPropProblemArray* lppProblems) override;                                                    \
+  HRESULT CopyProps(LPSPropTagArray lpIncludeProps, ULONG ulUIParam, LPMAPIPROGRESS lpProgress,                 \
+                    LPCIID lpInterface, LPVOID lpDestObj, ULONG ulFlags, LPSPropProblemArray* lppProblems)      \
+      override;                                                                                                 \
+  HRESULT GetNamesFromIDs(LPSPropTagArray* lppPropTags, LPGUID lpPropSetGuid, ULONG ulFlags,                    \
+                          ULONG* lpcPropNames, LPMAPINAMEID** lpppPropNames) override;                          \
+  HRESULT GetIDsFromNames(ULONG cPropNames, LPMAPINAMEID* lppPropNames, ULONG ulFlags,                          \
+                          LPSPropTagArray* lppPropTags) override;
 
 // All but SaveChanges and OpenProperty, which the objects answer themselves.
 #define ZT_FORWARD_PROP_CALLS(Class)                                                                               \

@@ -15,6 +15,7 @@
 #include "common/trace/trace.h"
 #include "common/trace/trace_state.h"
 #include "mapi/providers/profile_config.h"
+#include "mapi/providers/prop_values.h"
 #include "platform/base/debug_output.h"
 #include "platform/mapi/profile_admin.h"
 #include "platform/mapi/profile_services.h"
@@ -47,24 +48,9 @@ inline constexpr const char* kProfileCatalog =
 
 inline constexpr unsigned kStopBoxStyle = 0x10010;
 
-inline SPropValue TextProp(ULONG tag, const char* text) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.lpszA = const_cast<LPSTR>(text);
-  return v;
-}
-inline SPropValue BooleanProp(ULONG tag, bool value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.b = value ? 1 : 0;
-  return v;
-}
-inline SPropValue LongProp(ULONG tag, LONG value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.l = value;
-  return v;
-}
+inline SPropValue TextProp(ULONG tag, const char* text) { return TextValue(tag, text); }
+inline SPropValue BooleanProp(ULONG tag, bool value) { return BooleanValue(tag, value); }
+inline SPropValue LongProp(ULONG tag, LONG value) { return LongValue(tag, value); }
 
 class ProfileTest : public SessionTest {
  protected:
