@@ -2,8 +2,10 @@
 // server's record, its details page driven by a person, and its save.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "mapi/providers/ab_logon.h"
 #include "platform/ui/dialog/property_sheet.h"
 #include "tests/mapi/providers/address_book_fixture.h"
 
@@ -157,6 +159,30 @@ TEST_F(FaxUserTest, ASaveWritesOnlyWhatFitsTheRecordAndOnlyWhenEveryValueIsThere
     server().ClearFaults();
   }
   EXPECT_STREQ(StoredEntry("AD1").number, "01234567890123456789");
+}
+
+TEST_F(FaxUserTest, AnEntryFromATelebooksListShowsItsRecordWithoutAServerCall) {
+  auto* logon = new CABLogon(nullptr, 0, AB_NO_DIALOG, kABProviderUid, support_);
+  logon->AddRef();
+  ABEntryID id = MakeABEntryID(TBOOK_ENTRY);
+  ASSERT_TRUE(SetABKeys(&id, "AD7", kBook));
+  o_tebul record{};
+  std::strcpy(record.tebu, kBook);
+  std::strcpy(record.entry, "AD7");
+  std::strcpy(record.name, "Listed");
+  std::strcpy(record.number, "0609999");
+  record.net_type = 2;
+  record.flag = TRUE;
+  auto* user = new CFaxUser(logon, id);
+  ASSERT_EQ(user->InitFromRecord(record), S_OK);
+  user->AddRef();
+  EXPECT_EQ(TextOf(user, PR_DISPLAY_NAME), "Listed");
+  EXPECT_EQ(TextOf(user, PR_ZT_NUMBER), "0609999");
+  EXPECT_EQ(LongOf(user, PR_ZT_NET_TYPE), 2);
+  EXPECT_EQ(LongOf(user, PR_ZT_INTERNAL), 1);
+  EXPECT_EQ(Calls(kGetEntry), 0);
+  user->Release();
+  logon->Release();
 }
 
 TEST_F(FaxUserTest, TheEntryAnswersOnlyItsOwnInterfaces) {
