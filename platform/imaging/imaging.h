@@ -124,6 +124,9 @@ HPALETTE L_CreatePaintPalette(HDC dc, const BITMAPHANDLE* bitmap);
 // clips (null: none), through the raster operation.
 int L_PaintDC(HDC dc, const BITMAPHANDLE* bitmap, const RECT* source, const RECT* source_clip, const RECT* target,
               const RECT* target_clip, DWORD rop);
+// Prints the whole bitmap scaled into the target rectangle of a context's
+// page (a printer context between StartPage and EndPage, printer_dc.h).
+int L_PrintBitmap(HDC dc, const BITMAPHANDLE* bitmap, const RECT* target);
 // A memory context drawing on the bitmap's own pixels, closed with DeleteDC
 // before the bits are freed or resized; null on failure.
 HDC L_CreateLeadDC(BITMAPHANDLE* bitmap);

@@ -1,5 +1,5 @@
-// The program's responder: real message and input boxes, file and font
-// dialogs.
+// The program's responder: real message and input boxes, file, font and
+// print dialogs.
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,6 +133,10 @@ class Dialogs : public Responder {
     font.weight = chosen.weight();
     font.italic = chosen.italic();
     return true;
+  }
+
+  bool ChoosePrinter(const PrintRequest& request, PrintAnswer& answer) override {
+    return ShowPrintDialog(request, answer);
   }
 
 };

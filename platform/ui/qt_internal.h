@@ -83,6 +83,11 @@ class DispatchScope {
 // Runs the action once no handler of ours is on the stack (now, if none is).
 void WhenIdle(std::function<void()> action);
 
+// The program's print dialog (the responder's ChoosePrinter).
+struct PrintRequest;
+struct PrintAnswer;
+bool ShowPrintDialog(const PrintRequest& request, PrintAnswer& answer);
+
 // Text between the dialect (UTF-8) and the toolkit.
 inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 inline std::string S(const QString& text) { return text.toStdString(); }

@@ -8,6 +8,7 @@
 #pragma GCC visibility push(default)
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,28 @@ struct FontChoice {
   bool scalable_only = false;  // in: offer only fonts that scale
 };
 
+// The print dialog: the pages the document has (0: no page range offered)
+// and what it starts with.
+struct PrintRequest {
+  HWND owner = nullptr;
+  bool page_range = false;      // the page range may be chosen
+  int min_page = 1, max_page = 1;  // its bounds
+  int from_page = 1, to_page = 1;
+  int copies = 1;
+};
+// A printer by its name, or printing into a PDF file by its path; the page
+// range chosen (all pages when not), the copies the caller is to make.
+struct PrintAnswer {
+  std::string printer;
+  std::string pdf_path;
+  bool range_chosen = false;
+  int from_page = 1, to_page = 1;
+  int copies = 1;
+  // The toolkit's printer as the program's dialog set it up (paper,
+  // orientation, options); null when the answer says all there is.
+  std::shared_ptr<void> device;
+};
+
 class Responder {
  public:
   virtual ~Responder() = default;
@@ -104,6 +127,11 @@ class Responder {
   // The font dialog: true with the font chosen, false when cancelled.
   virtual bool ChooseFont(FontChoice& font) {
     (void)font;
+    return false;
+  }
+  // The print dialog: true with the printer chosen, false when cancelled.
+  virtual bool ChoosePrinter(const PrintRequest& request, PrintAnswer& answer) {
+    (void)request, (void)answer;
     return false;
   }
 };
@@ -131,6 +159,9 @@ class ChainedResponder : public Responder {
     return Next().ChooseFileName(request, answer);
   }
   bool ChooseFont(FontChoice& font) override { return Next().ChooseFont(font); }
+  bool ChoosePrinter(const PrintRequest& request, PrintAnswer& answer) override {
+    return Next().ChoosePrinter(request, answer);
+  }
 
   // Where the requests this one leaves go; never null.
   Responder& Next() const;

@@ -112,6 +112,10 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, false); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, true); }
 DWORD CommDlgExtendedError() { return g_last_error; }
 
+namespace dlg {
+void SetCommonDialogError(DWORD error) { g_last_error = error; }
+}  // namespace dlg
+
 CFileDialog::CFileDialog(BOOL open, const char* default_ext, const char* file_name, DWORD flags, const char* filter,
                          CWnd* parent)
     : open_(open != FALSE) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/dialog/framework.h"
 #include "platform/ui/dialog/gdi.h"
+#include "platform/ui/dialog/printer_dc.h"
 
 namespace zt::ui {
 
@@ -132,6 +133,18 @@ class CDC {
     return previous;
   }
   int GetDeviceCaps(int index) const { return zt::ui::GetDeviceCaps(m_hDC, index); }
+  // A printer context's job (printer_dc.h).
+  int StartDoc(const DOCINFO* info) { return zt::ui::StartDoc(m_hDC, info); }
+  int StartDoc(const char* name) {
+    DOCINFO info;
+    info.lpszDocName = name;
+    return zt::ui::StartDoc(m_hDC, &info);
+  }
+  int StartPage() { return zt::ui::StartPage(m_hDC); }
+  int EndPage() { return zt::ui::EndPage(m_hDC); }
+  int EndDoc() { return zt::ui::EndDoc(m_hDC); }
+  int AbortDoc() { return zt::ui::AbortDoc(m_hDC); }
+  int SetAbortProc(ABORTPROC proc) { return zt::ui::SetAbortProc(m_hDC, proc); }
   COLORREF SetPixel(int x, int y, COLORREF colour) { return zt::ui::SetPixel(m_hDC, x, y, colour); }
   COLORREF GetPixel(int x, int y) const { return zt::ui::GetPixel(m_hDC, x, y); }
   BOOL FloodFill(int x, int y, COLORREF border) { return zt::ui::FloodFill(m_hDC, x, y, border); }

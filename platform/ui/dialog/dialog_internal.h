@@ -26,6 +26,9 @@ namespace zt::ui::dlg {
 
 class DialogBox;
 
+// What CommDlgExtendedError answers next (the print dialog's failures).
+void SetCommonDialogError(DWORD error);
+
 // What every window of the dialect is: a core handle with a class name, an
 // id, a parent (or owner) and a widget.
 class Wnd : public WindowTarget {

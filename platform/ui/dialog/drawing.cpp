@@ -13,6 +13,7 @@
 
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/dialog/gdi_internal.h"
+#include "platform/ui/dialog/printer_internal.h"
 
 namespace zt::ui {
 namespace dlg {
@@ -25,6 +26,7 @@ bool BitAt(const HBITMAP__& b, int x, int y) { return WhiteAt(b, x, y); }
 void SetBit(HBITMAP__& b, int x, int y, bool white) { SetWhite(b, x, y, white); }
 
 QImage* WindowPixels(HDC dc) {
+  if (dc->kind == HDC__::Kind::Printer) return PageOf(dc);
   if (dc->surface) return &dc->surface->Pixels();
   return dc->detached.isNull() ? nullptr : &dc->detached;
 }

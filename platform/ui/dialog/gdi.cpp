@@ -127,6 +127,8 @@ void FreeWindowDc(HDC dc) {
   if (IsDrawingDc(dc)) FreeContext(dc);
 }
 
+HDC MakePrinterDc() { return NewContext(HDC__::Kind::Printer); }
+
 }  // namespace dlg
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
@@ -181,7 +183,8 @@ HDC CreateCompatibleDC(HDC like) {
 }
 
 BOOL DeleteDC(HDC dc) {
-  if (!dlg::IsDrawingDc(dc) || dc->kind != HDC__::Kind::Memory) return FALSE;
+  // A printer context's job is aborted with its printer if still open.
+  if (!dlg::IsDrawingDc(dc) || (dc->kind != HDC__::Kind::Memory && dc->kind != HDC__::Kind::Printer)) return FALSE;
   dlg::FreeContext(dc);
   return TRUE;
 }

@@ -116,6 +116,11 @@ inline constexpr int BITSPIXEL = 12;
 inline constexpr int PLANES = 14;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
+// A printer's whole paper and where its printable area starts on it.
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
 
 // DrawText formats (left aligned, top down, always).
 inline constexpr UINT DT_LEFT = 0x0000;
@@ -234,8 +239,8 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 BOOL LPtoDP(HDC dc, POINT* points, int count);
 
 // What the device is: a window's context answers for the screen, a memory
-// context for its bitmap (its size, 1 bit, one plane); 0 for a stale
-// context or another index.
+// context for its bitmap (its size, 1 bit, one plane), a printer context
+// for its printer (printer_dc.h); 0 for a stale context or another index.
 int GetDeviceCaps(HDC dc, int index);
 
 // Left-aligned text in the rectangle: "\r\n" and "\n" break lines,

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct HPEN__ {
 
 namespace dlg {
 class Surface;
+class PrinterJob;
 }
 
 // A context. The colours a WM_CTLCOLOR handler sets live here too; only
@@ -44,13 +46,14 @@ struct HDC__ {
   COLORREF background = 0xFFFFFF;
   int mode = OPAQUE;
 
-  enum class Kind { None, Window, Memory };
+  enum class Kind { None, Window, Memory, Printer };
   Kind kind = Kind::None;
   HWND hwnd = nullptr;
   QPointer<dlg::Surface> surface;    // a window's surface; null: drawing shows nowhere
   QImage detached;                   // what a window without a surface draws on
   HBITMAP bitmap = nullptr;          // a memory context's bitmap
   HBITMAP own_bitmap = nullptr;      // one made for the context, deleted with it
+  std::shared_ptr<dlg::PrinterJob> printer;  // a printer context's printer and job
   bool painting = false;             // made by BeginPaint
   bool clipped = false;              // made by BeginPaint: only the update region
   QRegion clip;
@@ -110,6 +113,8 @@ class LentDc {
 // A window's context (BeginPaint's when painting), and its end.
 HDC MakeWindowDc(HWND hwnd, bool painting);
 void FreeWindowDc(HDC dc);
+// A printer context without its printer yet.
+HDC MakePrinterDc();
 // What the context draws with now: a deleted object falls back to the
 // default one.
 HPEN PenOf(HDC dc);

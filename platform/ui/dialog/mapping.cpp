@@ -1,5 +1,5 @@
 // Mapping modes and what a device is: logical coordinates to a context's
-// pixels, and the screen's or a bitmap's size and depth.
+// pixels, and the screen's, a bitmap's or a printer's size and depth.
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/ui/dialog/gdi_internal.h"
+#include "platform/ui/dialog/printer_internal.h"
 
 namespace zt::ui {
 namespace dlg {
@@ -111,6 +112,7 @@ BOOL LPtoDP(HDC dc, POINT* points, int count) {
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!dlg::IsDrawingDc(dc)) return 0;
+  if (dc->kind == HDC__::Kind::Printer) return dlg::PrinterCaps(dc, index);
   const bool memory = dc->kind == HDC__::Kind::Memory;
   // The offscreen platform gives one 800 by 800 screen of 32 bits at 96
   // pixels per inch; a real display says its own.

@@ -46,6 +46,7 @@ const char* ScriptedResponder::NeverMet(Kind kind) {
     case Kind::Dialog: return "expected dialog never opened: ";
     case Kind::FileName: return "expected file dialog never shown: ";
     case Kind::Font: return "expected font dialog never shown: ";
+    case Kind::Print: return "expected print dialog never shown: ";
     case Kind::Box:
     case Kind::Input: break;
   }
@@ -123,6 +124,17 @@ ScriptedResponder& ScriptedResponder::ExpectFontDialog(const FontChoice& answer,
   Expected& e = Add(Kind::Font, answer.face);
   e.style = scalable_only ? 1 : 0;
   e.font = answer;
+  return *this;
+}
+
+ScriptedResponder& ScriptedResponder::ExpectPrintDialog(const std::string& pdf_path, int first_page, int last_page,
+                                                        int copies) {
+  Expected& e = Add(Kind::Print, pdf_path);
+  e.print.pdf_path = pdf_path;
+  e.print.range_chosen = first_page != 0;
+  e.print.from_page = first_page;
+  e.print.to_page = last_page;
+  e.print.copies = copies;
   return *this;
 }
 
@@ -228,6 +240,21 @@ bool ScriptedResponder::ChooseFont(FontChoice& font) {
   const bool scalable = font.scalable_only;
   font = e.font;
   font.scalable_only = scalable;
+  return true;
+}
+
+bool ScriptedResponder::ChoosePrinter(const PrintRequest& request, PrintAnswer& answer) {
+  print_dialogs_.push_back(request);
+  if (!NextIs(Kind::Print)) {
+    ADD_FAILURE() << "unexpected print dialog" << ExpectedNext();
+    return false;
+  }
+  Expected e = Take();
+  if (e.print.pdf_path.empty()) return false;
+  if (e.print.range_chosen) {
+    EXPECT_TRUE(request.page_range) << "a page range chosen in a print dialog that offers none";
+  }
+  answer = e.print;
   return true;
 }
 

@@ -51,6 +51,12 @@ class ScriptedResponder : public Responder, public FormsResponder {
   // The next font dialog is answered with the font (an empty face: cancel).
   ScriptedResponder& ExpectFontDialog(const FontChoice& answer, bool scalable_only = false);
 
+  // The next print dialog is answered with printing into the PDF file at the
+  // path (empty: cancel), the page range from first to last (0: all pages)
+  // and the copies.
+  ScriptedResponder& ExpectPrintDialog(const std::string& pdf_path, int first_page = 0, int last_page = 0,
+                                       int copies = 1);
+
   // Every box shown so far.
   const std::vector<BoxRequest>& Shown() const { return shown_; }
   // Expectations not yet met.
@@ -63,11 +69,14 @@ class ScriptedResponder : public Responder, public FormsResponder {
   bool ChooseSaveFile(const FileRequest& request, std::string& path) override;
   bool ChooseFileName(const FileNameRequest& request, FileNameAnswer& answer) override;
   bool ChooseFont(FontChoice& font) override;
+  bool ChoosePrinter(const PrintRequest& request, PrintAnswer& answer) override;
+  // The print dialogs asked so far.
+  const std::vector<PrintRequest>& PrintDialogsShown() const { return print_dialogs_; }
   // The file dialogs asked so far.
   const std::vector<FileNameRequest>& FileDialogsShown() const { return file_dialogs_; }
 
  private:
-  enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog, FileName, Font };
+  enum class Kind { Box, Input, Modal, Popup, SaveFile, Dialog, FileName, Font, Print };
   struct Expected {
     Kind kind = Kind::Box;
     std::string text;  // box text, input prompt or form name
@@ -79,6 +88,7 @@ class ScriptedResponder : public Responder, public FormsResponder {
     std::function<void(HWND)> dialog_script;
     int template_id = 0;  // dialogs: 0 when found by caption; file dialogs: the filter index
     FontChoice font;
+    PrintAnswer print;
   };
   // Queues an expectation of the kind; the caller fills in the rest.
   Expected& Add(Kind kind, const std::string& text, const std::string& title = {});
@@ -90,6 +100,7 @@ class ScriptedResponder : public Responder, public FormsResponder {
   static const char* NeverMet(Kind kind);
 
   std::vector<FileNameRequest> file_dialogs_;
+  std::vector<PrintRequest> print_dialogs_;
   std::deque<Expected> expected_;
   std::vector<BoxRequest> shown_;
   Responder* previous_;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -84,6 +85,17 @@ void ClickWindow(HWND hwnd) {
   if (!widget) return;
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
   ProcessPendingMessages();
+}
+
+void PostClick(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return;
+  const QPointF at = widget->rect().center();
+  const QPointF global = widget->mapToGlobal(at);
+  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                      Qt::NoButton, Qt::NoModifier));
 }
 
 void PickComboItem(HWND combo, int index) {

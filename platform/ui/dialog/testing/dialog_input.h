@@ -19,6 +19,9 @@ void TypeInto(HWND hwnd, const std::string& text);
 void PressKeyIn(HWND hwnd, int vk, int shift = 0);
 // A left click in the middle of the window.
 void ClickWindow(HWND hwnd);
+// The same click while the program is busy: it waits in the queue until
+// the program next handles its waiting messages.
+void PostClick(HWND hwnd);
 // A click on the item (0-based) of a drop-down list: opens it and picks.
 void PickComboItem(HWND combo, int index);
 // A click (1 left, 2 right) on a row (0-based) of a list view or a tree
