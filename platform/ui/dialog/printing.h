@@ -5,6 +5,7 @@
 #define ZT_PLATFORM_UI_DIALOG_PRINTING_H
 #pragma GCC visibility push(default)
 
+#include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/dc.h"
 #include "platform/ui/dialog/framework.h"
 
