@@ -127,15 +127,16 @@ class ProfileTest : public SessionTest {
   LONG StoredLong(ULONG tag) {
     return StoredValue<LONG>(tag, -1, [](const SPropValue& v) { return v.Value.l; });
   }
-  // The support object a provider logon of the transport gets.
-  IMAPISupport* TransportSupport() {
+  // The support object a provider logon of the transport gets, over the
+  // fixture's host or the one given.
+  IMAPISupport* TransportSupport(zt::mapi::SupportHost* host = nullptr) {
     std::vector<zt::mapi::StoredService> stored;
     EXPECT_EQ(zt::mapi::ReadProfileServices(profileName_, &stored), S_OK);
     zt::mapi::SupportScope scope{profileName_, service_, {}, true};
     for (const zt::mapi::StoredProvider& provider : stored.at(0).providers)
       if (provider.resourceType == MAPI_TRANSPORT_PROVIDER) scope.provider = provider.uid;
     zt::mapi::SupportObject* support = nullptr;
-    EXPECT_EQ(zt::mapi::CreateSupportObject(scope, &host_, &support), S_OK);
+    EXPECT_EQ(zt::mapi::CreateSupportObject(scope, host ? host : &host_, &support), S_OK);
     supports_.push_back(zt::mapi::AsSupport(support));
     return supports_.back();
   }

@@ -1,0 +1,115 @@
+// The transport provider and its logon as MAPI sees them: the provider that
+// XPProviderInit makes, and one logon per transport logon of a profile,
+// which holds the logon's server session, its profile switches and its
+// status word, through which messages are submitted, the server is polled
+// and incoming messages are built. The option registration hands MAPI the
+// per-recipient send options of each address type.
+#ifndef ZT_MAPI_PROVIDERS_TRANSPORT_H
+#define ZT_MAPI_PROVIDERS_TRANSPORT_H
+
+#include <mutex>
+
+#include "mapi/providers/session.h"
+#include "platform/mapi/mapi_spi.h"
+
+// The one interface version the transport speaks and answers.
+inline constexpr ULONG kTransportSpiVersion = 0x00010010;
+// What TransportLogon answers in *lpulFlags, whatever follows.
+inline constexpr ULONG kTransportLogonFlags = LOGON_SP_IDLE | LOGON_SP_POLL | LOGON_SP_RESOLVE;
+// The status word after a logon: available, both directions enabled.
+inline constexpr ULONG kTransportStatusLoggedOn = STATUS_AVAILABLE | STATUS_INBOUND_ENABLED | STATUS_OUTBOUND_ENABLED;
+inline constexpr const char* kTransportDisplayName = "Zentra Transport";
+// The address types the transport delivers, in their order.
+inline constexpr ULONG kTransportAddressTypes = 5;
+
+class CXPProvider final : public IXPProvider {
+ public:
+  explicit CXPProvider(HINSTANCE hInstance);
+  CXPProvider(const CXPProvider&) = delete;
+  CXPProvider& operator=(const CXPProvider&) = delete;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT Shutdown(ULONG* lpulFlags) override;
+  HRESULT TransportLogon(LPMAPISUP lpMAPISup, ULONG ulUIParam, LPSTR lpszProfileName, ULONG* lpulFlags,
+                         LPMAPIERROR* lppMAPIError, LPXPLOGON* lppXPLogon) override;
+
+ private:
+  ~CXPProvider();
+
+  ULONG m_cRef = 0;
+  std::mutex m_cs;
+  HINSTANCE m_hInstance;
+};
+
+class CXPLogon final : public IXPLogon {
+ public:
+  // Keeps a reference to the support object.
+  CXPLogon(HINSTANCE hInstance, ULONG ulUIParam, ULONG ulLogonFlags, LPMAPISUP lpSupport);
+  CXPLogon(const CXPLogon&) = delete;
+  CXPLogon& operator=(const CXPLogon&) = delete;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT AddressTypes(ULONG* lpulFlags, ULONG* lpcAdrType, LPSTR** lpppszAdrTypeArray, ULONG* lpcMAPIUID,
+                       LPMAPIUID** lpppUIDArray) override;
+  HRESULT RegisterOptions(ULONG* lpulFlags, ULONG* lpcOptions, LPOPTIONDATA* lppOptions) override;
+  HRESULT TransportNotify(ULONG* lpulFlags, LPVOID* lppvData) override;
+  HRESULT Idle(ULONG ulFlags) override;
+  HRESULT TransportLogoff(ULONG ulFlags) override;
+  HRESULT SubmitMessage(ULONG ulFlags, LPMESSAGE lpMessage, ULONG* lpulMsgRef, ULONG* lpulReturnParm) override;
+  HRESULT EndMessage(ULONG ulMsgRef, ULONG* lpulFlags) override;
+  HRESULT Poll(ULONG* lpulIncoming) override;
+  HRESULT StartMessage(ULONG ulFlags, LPMESSAGE lpMessage, ULONG* lpulMsgRef) override;
+  HRESULT OpenStatusEntry(LPCIID lpInterface, ULONG ulFlags, ULONG* lpulObjType, LPMAPISTATUS* lppEntry) override;
+  HRESULT ValidateState(ULONG ulUIParam, ULONG ulFlags) override;
+  HRESULT FlushQueues(ULONG ulUIParam, ULONG cbTargetTransport, LPENTRYID lpTargetTransport, ULONG ulFlags) override;
+
+  // The profile's settings into the logon and its session opened (the
+  // configuration sheet shown when the login fails and dialogs are allowed).
+  HRESULT DoLogon();
+  // The logon's row in the session's status table, new or (fUpdate) updated.
+  HRESULT SetStatusRow(BOOL fUpdate);
+  // Publishes the status word with its text; called after every change.
+  HRESULT UpdateStatus();
+  // Ends a logon nobody was handed (its count is still 0).
+  void Destroy() { delete this; }
+
+ private:
+  ~CXPLogon();
+  // The session is gone after TransportLogoff: work that needs it fails
+  // with MAPI_E_NETWORK_ERROR rather than reach a released session.
+  HRESULT NeedSession(const char* szMethod);
+
+  ULONG m_cRef = 0;
+  std::recursive_mutex m_cs;
+  HINSTANCE m_hInstance;
+  ULONG m_ulUIParam;
+  ULONG m_ulLogonFlags;
+  LPMAPISUP m_lpSupport;
+  CSession* m_pSession = nullptr;
+  ULONG m_ulStatus = 0;
+  // Results of the pot queries of the incoming pass; none while it does not run.
+  void* m_pNewRecList = nullptr;
+  void* m_pNextIncoming = nullptr;
+  void* m_pSentList = nullptr;
+  void* m_pNextReport = nullptr;
+  BOOL m_fIncomingCopy = FALSE;
+  BOOL m_fIncomingDelete = FALSE;
+  char m_szMessageClass[81] = {};
+  BOOL m_fOutgoingReport = FALSE;
+  BOOL m_fOutgoingDelete = FALSE;
+  LONG m_cReloginWait = 0;
+  LONG m_lCoverPage = 0;
+  char m_szGwAddrType[11] = {};
+  char m_szDispatchServer[36] = {};
+  char m_szDispatchUser[11] = {};
+  char m_szDispatchPassword[21] = {};  // up to 20 characters, as the profile keeps them
+  BOOL m_fDispatchDisabled = FALSE;
+  BOOL m_fDispatchRunning = FALSE;
+  BOOL m_fDispatchForwarded = FALSE;
+};
+
+#endif
