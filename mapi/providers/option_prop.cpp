@@ -7,6 +7,7 @@
 #include "common/stubs/value_stubs.h"
 #include "common/trace/trace.h"
 #include "mapi/providers/prop_forward.h"
+#include "mapi/providers/prop_values.h"
 #include "mapi/providers/provider_errors.h"
 #include "mapi/providers/record_text.h"
 #include "mapi/providers/send_options.h"
@@ -19,18 +20,6 @@ namespace {
 // from the ninth on.
 constexpr size_t kDateChars = 8;
 
-SPropValue Text(ULONG tag, const char* value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.lpszA = const_cast<char*>(value);
-  return v;
-}
-SPropValue Long(ULONG tag, LONG value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.l = value;
-  return v;
-}
 
 HRESULT NetworkFailure(CSession* pSession, const char* procedure) {
   TracePrintf(__FILE__, __LINE__, 0, "%s\n", RpcClntErrorText(pSession->m_pClient, procedure).c_str());
@@ -97,8 +86,8 @@ HRESULT COptionProp::Init() {
       date = text.substr(0, kDateChars);
       if (text.size() > kDateChars) time = text.substr(kDateChars);
     }
-    SPropValue texts[] = {Text(PR_ZT_SEND_DATE_TEXT, date.c_str()), Text(PR_ZT_SEND_TIME_TEXT, time.c_str()),
-                          Text(PR_ZT_RETRY_COUNT_TEXT, retry)};
+    SPropValue texts[] = {TextValue(PR_ZT_SEND_DATE_TEXT, date.c_str()), TextValue(PR_ZT_SEND_TIME_TEXT, time.c_str()),
+                          TextValue(PR_ZT_RETRY_COUNT_TEXT, retry)};
     step = m_lpPropData->SetProps(3, texts, nullptr);
     if (FAILED(step)) TracePrintf(__FILE__, __LINE__, 0, "SetProps() failed, hResult = %lx\n", Hr32(step));
     return step;
@@ -129,7 +118,7 @@ HRESULT COptionProp::SaveChanges(ULONG ulFlags) {
     long retry = 0;
     char rest = 0;
     if (std::sscanf(TextOf(texts[2], PR_ZT_RETRY_COUNT_TEXT), "%ld %c", &retry, &rest) == 1)
-      saved[cSaved++] = Long(PR_ZT_RETRY_COUNT, static_cast<LONG>(retry));
+      saved[cSaved++] = LongValue(PR_ZT_RETRY_COUNT, static_cast<LONG>(retry));
     const std::string joined =
         std::string(TextOf(texts[0], PR_ZT_SEND_DATE_TEXT)) + " " + TextOf(texts[1], PR_ZT_SEND_TIME_TEXT);
     LONG sendTime = 0;
@@ -143,7 +132,7 @@ HRESULT COptionProp::SaveChanges(ULONG ulFlags) {
       if (*answer == -1) return ZT_E_BAD_TIME;
       sendTime = *answer;
     }
-    saved[cSaved++] = Long(PR_ZT_SEND_TIME, sendTime);
+    saved[cSaved++] = LongValue(PR_ZT_SEND_TIME, sendTime);
     HRESULT step = m_lpPropData->SetProps(cSaved, saved, nullptr);
     if (FAILED(step)) {
       TracePrintf(__FILE__, __LINE__, 0, "SetProps() failed, hResult = %lx\n", Hr32(step));

@@ -6,6 +6,7 @@
 
 #include "common/trace/trace.h"
 #include "mapi/providers/profile_config.h"
+#include "mapi/providers/prop_values.h"
 #include "mapi/providers/record_text.h"
 #include "mapi/providers/send_options.h"
 #include "mapi/providers/trace_aids.h"
@@ -25,12 +26,6 @@ struct OptionRegistration {
 };
 OptionRegistration g_registration;
 
-SPropValue Long(ULONG tag, LONG value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.l = value;
-  return v;
-}
 
 // The block's fields, each read within its width.
 struct OptionBlock {
@@ -77,12 +72,12 @@ LPOPTIONDATA RegisterTransportOptions(const CSession& session, ULONG* lpcOptions
   TRACE_PROC("RegisterTransportOptions");
   OptionRegistration& r = g_registration;
   SetFieldText(r.szLibrary, kOptionsLibraryName);
-  r.defaults[0] = Long(PR_ZT_SEND_MODE, 0);
+  r.defaults[0] = LongValue(PR_ZT_SEND_MODE, 0);
   r.defaults[1].ulPropTag = PR_DISPLAY_NAME;
   r.defaults[1].Value.lpszA = r.szNoName;
-  r.defaults[2] = Long(PR_ZT_RETRY_COUNT, kDefaultRetryCount);
-  r.defaults[3] = Long(PR_ZT_SEND_TIME, 0);
-  r.defaults[4] = Long(PR_ZT_RESOLUTION, 0);
+  r.defaults[2] = LongValue(PR_ZT_RETRY_COUNT, kDefaultRetryCount);
+  r.defaults[3] = LongValue(PR_ZT_SEND_TIME, 0);
+  r.defaults[4] = LongValue(PR_ZT_RESOLUTION, 0);
   r.data = TransportOptionData{};
   SetFieldText(r.data.szServer, FieldText(session.m_szServer));
   SetFieldText(r.data.szUser, FieldText(session.m_szUser));

@@ -8,6 +8,8 @@
 
 #include "common/trace/trace.h"
 #include "mapi/providers/profile_config.h"
+#include "mapi/providers/prop_values.h"
+#include "mapi/providers/record_text.h"
 #include "mapi/providers/send_options.h"
 #include "mapi/providers/trace_aids.h"
 #include "mapi/providers/transport.h"
@@ -53,24 +55,6 @@ constexpr NotifyStep kNotifySteps[] = {
     {NOTIFY_END_OUTBOUND_FLUSH, "NOTIFY_END_OUTBOUND_FLUSH", 0, 0},
 };
 
-SPropValue Text(ULONG tag, const char* value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.lpszA = const_cast<char*>(value);
-  return v;
-}
-SPropValue Long(ULONG tag, ULONG value) {
-  SPropValue v{};
-  v.ulPropTag = tag;
-  v.Value.ul = value;
-  return v;
-}
-
-template <size_t N>
-void CopyText(char (&to)[N], const char* from) {
-  std::strncpy(to, from, N - 1);
-  to[N - 1] = '\0';
-}
 
 }  // namespace
 
@@ -204,15 +188,15 @@ HRESULT CXPLogon::DoLogon() {
     m_pSession->AddRef();
     m_fIncomingCopy = data.fIncomingCopy;
     m_fIncomingDelete = data.fIncomingDelete;
-    CopyText(m_szMessageClass, data.szMessageClass);
+    SetFieldText(m_szMessageClass, FieldText(data.szMessageClass));
     m_fOutgoingReport = data.fOutgoingReport;
     m_fOutgoingDelete = data.fOutgoingDelete;
     m_lCoverPage = data.lCoverPage;
-    CopyText(m_szGwAddrType, data.szGwAddrType);
+    SetFieldText(m_szGwAddrType, FieldText(data.szGwAddrType));
     TracePrintf(__FILE__, __LINE__, 2, "\nGW_ADDRTYPE=%s\n\n", m_szGwAddrType);
-    CopyText(m_szDispatchServer, data.szDispatchServer);
-    CopyText(m_szDispatchUser, data.szDispatchUser);
-    CopyText(m_szDispatchPassword, data.szDispatchPassword);
+    SetFieldText(m_szDispatchServer, FieldText(data.szDispatchServer));
+    SetFieldText(m_szDispatchUser, FieldText(data.szDispatchUser));
+    SetFieldText(m_szDispatchPassword, FieldText(data.szDispatchPassword));
     m_ulStatus = kTransportStatusLoggedOn;
   }
   // The record's passwords stay nowhere but in the session and the logon.
@@ -227,9 +211,9 @@ HRESULT CXPLogon::SetStatusRow(BOOL fUpdate) {
   std::lock_guard<std::recursive_mutex> hold(m_cs);
   if (FAILED(hr = NeedSession("SetStatusRow"))) return hr;
   SPropValue row[] = {
-      Text(PR_PROVIDER_DISPLAY, kTransportDisplayName), Text(PR_DISPLAY_NAME, kTransportDisplayName),
-      Long(PR_STATUS_CODE, m_ulStatus),                  Long(PR_RESOURCE_METHODS, 0),
-      Text(PR_ZT_SERVER, m_pSession->m_szServer),        Text(PR_ZT_USER, m_pSession->m_szUser),
+      TextValue(PR_PROVIDER_DISPLAY, kTransportDisplayName), TextValue(PR_DISPLAY_NAME, kTransportDisplayName),
+      LongValue(PR_STATUS_CODE, m_ulStatus),                  LongValue(PR_RESOURCE_METHODS, 0),
+      TextValue(PR_ZT_SERVER, m_pSession->m_szServer),        TextValue(PR_ZT_USER, m_pSession->m_szUser),
   };
   return hr = m_lpSupport->ModifyStatusRow(static_cast<ULONG>(std::size(row)), row,
                                            fUpdate ? STATUS_ROW_UPDATE : 0);
@@ -240,7 +224,7 @@ HRESULT CXPLogon::UpdateStatus() {
   TRACE_FUNC("CXPLogon::UpdateStatus", &hr);
   char text[32];
   std::snprintf(text, sizeof text, "state %08lx", static_cast<unsigned long>(m_ulStatus));
-  SPropValue row[] = {Long(PR_STATUS_CODE, m_ulStatus), Text(PR_STATUS_STRING, text)};
+  SPropValue row[] = {LongValue(PR_STATUS_CODE, m_ulStatus), TextValue(PR_STATUS_STRING, text)};
   return hr = m_lpSupport->ModifyStatusRow(static_cast<ULONG>(std::size(row)), row, STATUS_ROW_UPDATE);
 }
 

@@ -24,6 +24,20 @@ inline constexpr const char* kServiceInf =
     "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
     "PR_PROVIDER_DISPLAY=Fax Server Transport\r\n";
 
+// The service with its transport only: what is tested here needs no address book.
+inline constexpr const char* kTransportServiceInf =
+    "[Services]\r\n"
+    "ZTFAX=Fax Server\r\n"
+    "[ZTFAX]\r\n"
+    "PR_DISPLAY_NAME=Fax Server\r\n"
+    "Providers=ZTFAX_XP\r\n"
+    "PR_SERVICE_DLL_NAME=ztmapi.dll\r\n"
+    "PR_SERVICE_ENTRY_NAME=ServiceEntry\r\n"
+    "[ZTFAX_XP]\r\n"
+    "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
+    "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
+    "PR_PROVIDER_DISPLAY=Fax Server Transport\r\n";
+
 }  // namespace zttest
 
 #endif

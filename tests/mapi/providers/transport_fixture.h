@@ -14,22 +14,9 @@
 #include "mapi/providers/send_options.h"
 #include "platform/mapi/session.h"
 #include "tests/mapi/providers/profile_fixture.h"
+#include "tests/mapi/providers/service_inf.h"
 
 namespace zttest {
-
-// The service with its transport only: what is tested here needs no address book.
-inline constexpr const char* kTransportServiceInf =
-    "[Services]\r\n"
-    "ZTFAX=Fax Server\r\n"
-    "[ZTFAX]\r\n"
-    "PR_DISPLAY_NAME=Fax Server\r\n"
-    "Providers=ZTFAX_XP\r\n"
-    "PR_SERVICE_DLL_NAME=ztmapi.dll\r\n"
-    "PR_SERVICE_ENTRY_NAME=ServiceEntry\r\n"
-    "[ZTFAX_XP]\r\n"
-    "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
-    "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
-    "PR_PROVIDER_DISPLAY=Fax Server Transport\r\n";
 
 // One ModifyStatusRow as the support object passed it: its texts and numbers.
 struct StatusCall {
