@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "mapi/providers/prop_forward.h"
 #include "mapi/providers/prop_store.h"
 #include "mapi/providers/session.h"
 #include "platform/mapi/display_table.h"
@@ -68,27 +69,12 @@ class COptionProp final : public IMAPIProp {
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   ULONG AddRef() override;
   ULONG Release() override;
-  HRESULT GetLastError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMAPIError) override;
   // The texts back into the send time and the retry count, then the store's save.
   HRESULT SaveChanges(ULONG ulFlags) override;
-  HRESULT GetProps(LPSPropTagArray lpPropTagArray, ULONG ulFlags, ULONG* lpcValues,
-                   LPSPropValue* lppPropArray) override;
-  HRESULT GetPropList(ULONG ulFlags, LPSPropTagArray* lppPropTagArray) override;
   // PR_DETAILS_TABLE is the page; the rest is the store's.
   HRESULT OpenProperty(ULONG ulPropTag, LPCIID lpiid, ULONG ulInterfaceOptions, ULONG ulFlags,
                        LPUNKNOWN* lppUnk) override;
-  HRESULT SetProps(ULONG cValues, LPSPropValue lpPropArray, LPSPropProblemArray* lppProblems) override;
-  HRESULT DeleteProps(LPSPropTagArray lpPropTagArray, LPSPropProblemArray* lppProblems) override;
-  HRESULT CopyTo(ULONG ciidExclude, LPCIID rgiidExclude, LPSPropTagArray lpExcludeProps, ULONG ulUIParam,
-                 LPMAPIPROGRESS lpProgress, LPCIID lpInterface, LPVOID lpDestObj, ULONG ulFlags,
-                 LPSPropProblemArray* lppProblems) override;
-  HRESULT CopyProps(LPSPropTagArray lpIncludeProps, ULONG ulUIParam, LPMAPIPROGRESS lpProgress,
-                    LPCIID lpInterface, LPVOID lpDestObj, ULONG ulFlags,
-                    LPSPropProblemArray* lppProblems) override;
-  HRESULT GetNamesFromIDs(LPSPropTagArray* lppPropTags, LPGUID lpPropSetGuid, ULONG ulFlags,
-                          ULONG* lpcPropNames, LPMAPINAMEID** lpppPropNames) override;
-  HRESULT GetIDsFromNames(ULONG cPropNames, LPMAPINAMEID* lppPropNames, ULONG ulFlags,
-                          LPSPropTagArray* lppPropTags) override;
+  ZT_DECLARE_FORWARDED_PROP_CALLS()
 
  private:
   ~COptionProp();

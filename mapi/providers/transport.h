@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "mapi/providers/provider_unknown.h"
 #include "mapi/providers/session.h"
 #include "platform/mapi/mapi_spi.h"
 
@@ -22,37 +23,31 @@ inline constexpr const char* kTransportDisplayName = "Zentra Transport";
 // The address types the transport delivers, in their order.
 inline constexpr ULONG kTransportAddressTypes = 5;
 
-class CXPProvider final : public IXPProvider {
+class CXPProvider final : public ProviderUnknown<IXPProvider> {
  public:
   explicit CXPProvider(HINSTANCE hInstance);
   CXPProvider(const CXPProvider&) = delete;
   CXPProvider& operator=(const CXPProvider&) = delete;
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT Shutdown(ULONG* lpulFlags) override;
   HRESULT TransportLogon(LPMAPISUP lpMAPISup, ULONG ulUIParam, LPSTR lpszProfileName, ULONG* lpulFlags,
                          LPMAPIERROR* lppMAPIError, LPXPLOGON* lppXPLogon) override;
 
  private:
-  ~CXPProvider();
+  ~CXPProvider() override;
 
-  ULONG m_cRef = 0;
-  std::mutex m_cs;
   HINSTANCE m_hInstance;
 };
 
-class CXPLogon final : public IXPLogon {
+// Its count and its lock (re-entrant: a locked member may call another)
+// come first, from its base.
+class CXPLogon final : public ProviderUnknown<IXPLogon, std::recursive_mutex> {
  public:
   // Keeps a reference to the support object.
   CXPLogon(HINSTANCE hInstance, ULONG ulUIParam, ULONG ulLogonFlags, LPMAPISUP lpSupport);
   CXPLogon(const CXPLogon&) = delete;
   CXPLogon& operator=(const CXPLogon&) = delete;
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT AddressTypes(ULONG* lpulFlags, ULONG* lpcAdrType, LPSTR** lpppszAdrTypeArray, ULONG* lpcMAPIUID,
                        LPMAPIUID** lpppUIDArray) override;
   HRESULT RegisterOptions(ULONG* lpulFlags, ULONG* lpcOptions, LPOPTIONDATA* lppOptions) override;
@@ -78,13 +73,11 @@ class CXPLogon final : public IXPLogon {
   void Destroy() { delete this; }
 
  private:
-  ~CXPLogon();
+  ~CXPLogon() override;
   // The session is gone after TransportLogoff: work that needs it fails
   // with MAPI_E_NETWORK_ERROR rather than reach a released session.
   HRESULT NeedSession(const char* szMethod);
 
-  ULONG m_cRef = 0;
-  std::recursive_mutex m_cs;
   HINSTANCE m_hInstance;
   ULONG m_ulUIParam;
   ULONG m_ulLogonFlags;

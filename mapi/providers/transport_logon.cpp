@@ -13,19 +13,17 @@
 #include "mapi/providers/send_options.h"
 #include "mapi/providers/trace_aids.h"
 #include "mapi/providers/transport.h"
-#include "platform/mapi/param_check.h"
+#include "mapi/providers/validate_parameters.h"
 
 using zt::mapi::Method;
 
 namespace {
 
-// MAPI's check of a member's arguments; a failure is traced by the
-// member's name and answered MAPI_E_INVALID_PARAMETER.
+// MAPI's check of a member's arguments, traced by the member's name; its
+// failure is MAPI_E_INVALID_PARAMETER, the same code as E_INVALIDARG.
 template <class... Pointers>
 bool BadParameters(Method method, ULONG ulFlags, Pointers... required) {
-  if (SUCCEEDED(zt::mapi::CheckCall(method, ulFlags, required...))) return false;
-  TracePrintf(__FILE__, __LINE__, 0, "%s:bad parameter!\n", zt::mapi::MethodName(method));
-  return true;
+  return FAILED(ValidateParameters(method, ulFlags, required...));
 }
 
 char g_szZentra[] = "ZENTRA";
@@ -63,35 +61,6 @@ constexpr NotifyStep kNotifySteps[] = {
 CXPProvider::CXPProvider(HINSTANCE hInstance) : m_hInstance(hInstance) { TRACE_CTOR("CXPProvider"); }
 
 CXPProvider::~CXPProvider() { TRACE_DTOR("CXPProvider"); }
-
-HRESULT CXPProvider::QueryInterface(REFIID riid, void** ppv) {
-  HRESULT hr = S_OK;
-  TRACE_FUNC("CXPProvider::QueryInterface", &hr);
-  if (ppv == nullptr) return hr = E_INVALIDARG;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IXPProvider)) return hr = E_NOINTERFACE;
-  *ppv = static_cast<IXPProvider*>(this);
-  AddRef();
-  return hr;
-}
-
-ULONG CXPProvider::AddRef() {
-  ULONG count = 0;
-  TRACE_FUNC_DEC("CXPProvider::AddRef", &count);
-  std::lock_guard<std::mutex> hold(m_cs);
-  return count = ++m_cRef;
-}
-
-ULONG CXPProvider::Release() {
-  ULONG count = 0;
-  {
-    TRACE_FUNC_DEC("CXPProvider::Release", &count);
-    std::lock_guard<std::mutex> hold(m_cs);
-    count = --m_cRef;
-  }
-  if (count == 0) delete this;
-  return count;
-}
 
 HRESULT CXPProvider::Shutdown(ULONG*) {
   HRESULT hr = S_OK;
@@ -144,35 +113,6 @@ CXPLogon::~CXPLogon() {
   m_lpSupport->Release();
   // The dispatch account's password goes with the logon.
   std::memset(m_szDispatchPassword, 0, sizeof m_szDispatchPassword);
-}
-
-HRESULT CXPLogon::QueryInterface(REFIID riid, void** ppv) {
-  HRESULT hr = S_OK;
-  TRACE_FUNC("CXPLogon::QueryInterface", &hr);
-  if (ppv == nullptr) return hr = E_INVALIDARG;
-  *ppv = nullptr;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IXPLogon)) return hr = E_NOINTERFACE;
-  *ppv = static_cast<IXPLogon*>(this);
-  AddRef();
-  return hr;
-}
-
-ULONG CXPLogon::AddRef() {
-  ULONG count = 0;
-  TRACE_FUNC_DEC("CXPLogon::AddRef", &count);
-  std::lock_guard<std::recursive_mutex> hold(m_cs);
-  return count = ++m_cRef;
-}
-
-ULONG CXPLogon::Release() {
-  ULONG count = 0;
-  {
-    TRACE_FUNC_DEC("CXPLogon::Release", &count);
-    std::lock_guard<std::recursive_mutex> hold(m_cs);
-    count = --m_cRef;
-  }
-  if (count == 0) delete this;
-  return count;
 }
 
 HRESULT CXPLogon::DoLogon() {
