@@ -173,6 +173,45 @@ TEST_F(AddCoverTest, APersonalCoverComesFirstWithItsFieldsFilledInAndReplacesThe
   EXPECT_EQ(PageOf(document, 1, 11), PageOf(document_, 1, 11)) << "the envelope goes with the copy";
 }
 
+TEST_F(AddCoverTest, TheCompanyCoverIsTheLogoUsersCoverReadFromThatUsersDocument) {
+  // The logo user's cover: a cover message kept beside a document of its own.
+  ASSERT_EQ(Store("PERSONALCOVER", "Firma Adler & Co, Seite 1 von %PAGES%"), S_OK);
+  const int32_t made = DocumentOfValue(CoverValue());
+  server().WithHost(kHost, [&](HostState& h) {
+    h.AddUser("LOGO", "logo");
+    h.store.Owner("LOGO").documents[40] = *h.store.Find(kUser, made);
+    h.user_config["LOGO"]["MAPICOVER"] = "40";
+    h.store.Owner(kUser).documents.erase(made);
+  });
+  columns_.message[kMsgColCoverPage] = LongValue(PR_ZT_COVER_PAGE, kCoverCompany);
+  LONG document = document_;
+  ASSERT_EQ(Add(&document), S_OK);
+  ASSERT_NE(document, document_);
+  const std::vector<TextPage> expected = LayoutTextPages("Firma Adler & Co, Seite 1 von 3");
+  Bitmap* want = DrawTextPage(expected[0]);
+  Bitmap* got = PageBitmap(document, 1);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(DifferingPixels(got, WritePbm("want.pbm", want)), "0");
+  bm_FreeBitmap(want);
+  bm_FreeBitmap(got);
+}
+
+TEST_F(AddCoverTest, AnExplicitCoverDocumentWinsOverTheChoice) {
+  ASSERT_EQ(Store("PERSONALCOVER", "Sonderdeckblatt"), S_OK);
+  const int32_t first = DocumentOfValue(CoverValue()), special = first + 1000;
+  server().WithHost(kHost, [&](HostState& h) { h.store.Owner(kUser).documents[special] = *h.store.Find(kUser, first); });
+  ASSERT_EQ(Store("PERSONALCOVER", "Normales Deckblatt"), S_OK);
+  columns_.message[kMsgColCoverId] = LongValue(PR_ZT_COVER_ID, special);
+  LONG document = document_;
+  ASSERT_EQ(Add(&document), S_OK);
+  Bitmap* want = DrawTextPage(LayoutTextPages("Sonderdeckblatt")[0]);
+  Bitmap* got = PageBitmap(document, 1);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(DifferingPixels(got, WritePbm("want.pbm", want)), "0");
+  bm_FreeBitmap(want);
+  bm_FreeBitmap(got);
+}
+
 TEST_F(AddCoverTest, WithoutACoverTheDocumentStaysAndNothingIsMade) {
   const std::set<int32_t> before = Documents();
   columns_.message[kMsgColCoverPage] = LongValue(PR_ZT_COVER_PAGE, kCoverNone);
