@@ -147,6 +147,19 @@ class AddCoverTest : public CoversTest {
     return hr;
   }
 
+  // How many pixels of the document's first page differ from the text as
+  // the layout draws it on one page.
+  std::string FirstPageAgainst(LONG document, const std::string& text) {
+    const std::vector<TextPage> expected = LayoutTextPages(text);
+    if (expected.size() != 1) return "the text is not one page";
+    Bitmap* want = DrawTextPage(expected[0]);
+    Bitmap* got = PageBitmap(document, 1);
+    const std::string differing = got ? DifferingPixels(got, WritePbm("want.pbm", want)) : "no page";
+    bm_FreeBitmap(want);
+    bm_FreeBitmap(got);
+    return differing;
+  }
+
   LONG document_ = 0, pages_ = 0;
   Columns columns_;
 };
@@ -159,16 +172,10 @@ TEST_F(AddCoverTest, APersonalCoverComesFirstWithItsFieldsFilledInAndReplacesThe
   EXPECT_TRUE(Exists(document_)) << "the caller's document stays for the caller";
   EXPECT_EQ(PagesOfType(document, 0), (std::vector<short>{1, 2, 3}));
   // The cover page is the substituted text as the layout draws it.
-  const std::vector<TextPage> expected = LayoutTextPages(
-      "An: Hans M\xfcller (0049 30 1234)\nVon: Anna Adler, Fax 030 999\nBetreff: Angebot 4711\n"
-      "2026-12-27 09:05, 3 Seiten, EILT, 100% %UNKNOWN%");
-  ASSERT_EQ(expected.size(), 1u);
-  Bitmap* want = DrawTextPage(expected[0]);
-  Bitmap* got = PageBitmap(document, 1);
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(DifferingPixels(got, WritePbm("want.pbm", want)), "0");
-  bm_FreeBitmap(want);
-  bm_FreeBitmap(got);
+  EXPECT_EQ(FirstPageAgainst(document,
+                             "An: Hans M\xfcller (0049 30 1234)\nVon: Anna Adler, Fax 030 999\nBetreff: Angebot 4711\n"
+                             "2026-12-27 09:05, 3 Seiten, EILT, 100% %UNKNOWN%"),
+            "0");
   for (short page = 1; page <= 2; ++page) EXPECT_EQ(PageOf(document, page + 1, 0), PageOf(document_, page, 0)) << page;
   EXPECT_EQ(PageOf(document, 1, 11), PageOf(document_, 1, 11)) << "the envelope goes with the copy";
 }
@@ -187,13 +194,7 @@ TEST_F(AddCoverTest, TheCompanyCoverIsTheLogoUsersCoverReadFromThatUsersDocument
   LONG document = document_;
   ASSERT_EQ(Add(&document), S_OK);
   ASSERT_NE(document, document_);
-  const std::vector<TextPage> expected = LayoutTextPages("Firma Adler & Co, Seite 1 von 3");
-  Bitmap* want = DrawTextPage(expected[0]);
-  Bitmap* got = PageBitmap(document, 1);
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(DifferingPixels(got, WritePbm("want.pbm", want)), "0");
-  bm_FreeBitmap(want);
-  bm_FreeBitmap(got);
+  EXPECT_EQ(FirstPageAgainst(document, "Firma Adler & Co, Seite 1 von 3"), "0");
 }
 
 TEST_F(AddCoverTest, AnExplicitCoverDocumentWinsOverTheChoice) {
@@ -204,12 +205,7 @@ TEST_F(AddCoverTest, AnExplicitCoverDocumentWinsOverTheChoice) {
   columns_.message[kMsgColCoverId] = LongValue(PR_ZT_COVER_ID, special);
   LONG document = document_;
   ASSERT_EQ(Add(&document), S_OK);
-  Bitmap* want = DrawTextPage(LayoutTextPages("Sonderdeckblatt")[0]);
-  Bitmap* got = PageBitmap(document, 1);
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(DifferingPixels(got, WritePbm("want.pbm", want)), "0");
-  bm_FreeBitmap(want);
-  bm_FreeBitmap(got);
+  EXPECT_EQ(FirstPageAgainst(document, "Sonderdeckblatt"), "0");
 }
 
 TEST_F(AddCoverTest, WithoutACoverTheDocumentStaysAndNothingIsMade) {
