@@ -4,10 +4,7 @@
 // telebook entry, logs the address book on through a MAPI session (the
 // connector's library from ZT_MAPI_LIBDIR), opens the entry, shows its
 // details and prints the entry as the server keeps it afterwards.
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,43 +13,29 @@
 #include "mapi/providers/fax_user.h"
 #include "mapi/providers/profile_config.h"
 #include "mapi/providers/prop_values.h"
-#include "platform/mapi/profile_admin.h"
 #include "platform/mapi/session.h"
 #include "platform/mapi/sheet/config_sheet.h"
 #include "platform/ui/program.h"
+#include "tests/mapi/providers/demo_profile.h"
+#include "tests/mapi/providers/demo_server.h"
 #include "tests/mapi/providers/service_inf.h"
-#include "tests/server/test_server.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: entry_details_demo <folder>\n");
     return 2;
   }
-  const std::string folder = argv[1];
-  for (const char* sub : {"", "/registry", "/windows", "/keys", "/runtime"}) mkdir((folder + sub).c_str(), 0700);
-  setenv("ZT_REGISTRY_DIR", (folder + "/registry").c_str(), 1);
-  setenv("ZT_WINDIR", (folder + "/windows").c_str(), 1);
-  setenv("ZT_MAPI_KEY_DIR", (folder + "/keys").c_str(), 1);
-  setenv("ZT_RUNTIME_DIR", (folder + "/runtime").c_str(), 1);
   std::string inf = zttest::kServiceInf;
   const std::string both = "Providers=ZTFAX_AB, ZTFAX_XP";
   inf.replace(inf.find(both), both.size(), "Providers=ZTFAX_AB");
-  std::ofstream(folder + "/windows/mapisvc.inf") << inf;
+  zttest::PrepareDemoFolder(argv[1], inf);
   if (!zt::ui::InitializeWindows(argc, argv, false)) {
     std::fprintf(stderr, "no display\n");
     return 2;
   }
   zt::mapi::InstallConfigSheet();
 
-  zttest::UseProcessOffset();
-  RpcInit();
-  std::string error;
-  auto server = zttest::TestServer::Start(zttest::ServerOptions{{"127.0.0.1"}, zttest::ProcessOffset()}, &error);
-  if (!server) {
-    std::fprintf(stderr, "no server: %s\n", error.c_str());
-    return 2;
-  }
-  server->WithHost("127.0.0.1", [](zttest::HostState& h) {
+  auto server = zttest::StartDemoServer([](zttest::HostState& h) {
     h.AddUser("ANNA", "secret");
     h.compat_highest = 12;
     zttest::Telebook& book = h.store.telebooks["PB1"];
@@ -66,20 +49,12 @@ int main(int argc, char** argv) {
     zttest::SetText(e.number, "0301234");
     e.net_type = 1;
   });
+  if (!server) return 2;
 
-  LPPROFADMIN profiles = nullptr;
-  LPSERVICEADMIN services = nullptr;
   MAPIUID uid{};
-  if (FAILED(MAPIAdminProfiles(0, &profiles))) return 2;
-  profiles->DeleteProfile(const_cast<char*>("demo"), 0);
-  profiles->CreateProfile(const_cast<char*>("demo"), nullptr, 0, 0);
-  if (FAILED(profiles->AdminServices(const_cast<char*>("demo"), nullptr, 0, 0, &services))) return 2;
-  std::vector<SPropValue> values = {TextValue(PR_ZT_SERVER, "127.0.0.1"), TextValue(PR_ZT_USER, "ANNA"),
-                                    TextValue(PR_ZT_PASSWORD, "secret")};
-  HRESULT hr = zt::mapi::CreateMsgServiceWithProps(services, "ZTFAX", nullptr, 0, 0, static_cast<ULONG>(values.size()),
-                                                   values.data(), &uid);
-  services->Release();
-  profiles->Release();
+  HRESULT hr = zttest::MakeDemoProfile({TextValue(PR_ZT_SERVER, "127.0.0.1"), TextValue(PR_ZT_USER, "ANNA"),
+                                        TextValue(PR_ZT_PASSWORD, "secret")},
+                                       &uid);
   MAPIInitialize(nullptr);
   LPMAPISESSION session = nullptr;
   if (SUCCEEDED(hr)) hr = MAPILogonEx(0, const_cast<char*>("demo"), nullptr, 0, &session);

@@ -6,10 +6,7 @@
 // profile with the given values, configures it with the sheet (its button
 // logs on to the server named there) and prints the result and the stored
 // server and user.
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "platform/mapi/profile_admin.h"
 #include "platform/mapi/sheet/config_sheet.h"
 #include "platform/ui/program.h"
+#include "tests/mapi/providers/demo_profile.h"
 #include "tests/mapi/providers/service_inf.h"
 
 namespace {
@@ -45,12 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: profile_sheet_demo <folder> [server user password]\n");
     return 2;
   }
-  const std::string folder = argv[1];
-  for (const char* sub : {"", "/registry", "/windows", "/keys"}) mkdir((folder + sub).c_str(), 0700);
-  setenv("ZT_REGISTRY_DIR", (folder + "/registry").c_str(), 1);
-  setenv("ZT_WINDIR", (folder + "/windows").c_str(), 1);
-  setenv("ZT_MAPI_KEY_DIR", (folder + "/keys").c_str(), 1);
-  std::ofstream(folder + "/windows/mapisvc.inf") << zttest::kServiceInf;
+  zttest::PrepareDemoFolder(argv[1], zttest::kServiceInf);
   if (!zt::ui::InitializeWindows(argc, argv, false)) {
     std::fprintf(stderr, "no display\n");
     return 2;

@@ -1,0 +1,52 @@
+// What the connector's demos on a display share: a folder of their own for
+// the registry, the Windows folder with the service's mapisvc.inf, the
+// keys and the runtime files, and a profile "demo" with the service made
+// from the given values.
+#ifndef ZT_TESTS_MAPI_PROVIDERS_DEMO_PROFILE_H
+#define ZT_TESTS_MAPI_PROVIDERS_DEMO_PROFILE_H
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/mapi/profile_admin.h"
+
+namespace zttest {
+
+// The folder and its parts, pointed to by the environment; the service as
+// the inf text describes it.
+inline void PrepareDemoFolder(const std::string& folder, const std::string& inf) {
+  for (const char* sub : {"", "/registry", "/windows", "/keys", "/runtime"}) mkdir((folder + sub).c_str(), 0700);
+  setenv("ZT_REGISTRY_DIR", (folder + "/registry").c_str(), 1);
+  setenv("ZT_WINDIR", (folder + "/windows").c_str(), 1);
+  setenv("ZT_MAPI_KEY_DIR", (folder + "/keys").c_str(), 1);
+  setenv("ZT_RUNTIME_DIR", (folder + "/runtime").c_str(), 1);
+  std::ofstream(folder + "/windows/mapisvc.inf") << inf;
+}
+
+// The profile "demo", new, with the service made from the values; the
+// service's uid in *uid.
+inline HRESULT MakeDemoProfile(std::vector<SPropValue> values, MAPIUID* uid) {
+  LPPROFADMIN profiles = nullptr;
+  LPSERVICEADMIN services = nullptr;
+  HRESULT hr = MAPIAdminProfiles(0, &profiles);
+  if (FAILED(hr)) return hr;
+  profiles->DeleteProfile(const_cast<char*>("demo"), 0);
+  profiles->CreateProfile(const_cast<char*>("demo"), nullptr, 0, 0);
+  hr = profiles->AdminServices(const_cast<char*>("demo"), nullptr, 0, 0, &services);
+  if (SUCCEEDED(hr)) {
+    hr = zt::mapi::CreateMsgServiceWithProps(services, "ZTFAX", nullptr, 0, 0, static_cast<ULONG>(values.size()),
+                                             values.data(), uid);
+    services->Release();
+  }
+  profiles->Release();
+  return hr;
+}
+
+}  // namespace zttest
+
+#endif
