@@ -137,6 +137,27 @@ TEST_F(SendOptionsTest, EachAddressTypeIsRegisteredWithTheDefaultsAndABlockWitho
   }
 }
 
+TEST_F(SendOptionsTest, EachRegistrationRefillsTheOneTheProcessHandedOut) {
+  server().WithHost(kHost, [](HostState& h) { h.AddUser("BERT", "geheim"); });
+  ASSERT_NE(GoodLogon(), nullptr);
+  ULONG count = 0;
+  LPOPTIONDATA first = Register(&count);
+  // A second logon of the profile, now of another user.
+  LPPROFSECT section = Section();
+  SPropValue bert[] = {TextProp(PR_ZT_USER, "BERT"), TextProp(PR_ZT_PASSWORD, "geheim")};
+  ASSERT_EQ(section->SetProps(2, bert, nullptr), S_OK);
+  section->Release();
+  ULONG flags = kHeadlessLogon;
+  IXPLogon* second = nullptr;
+  ASSERT_EQ(provider_->TransportLogon(support_, 0, const_cast<LPSTR>("fax"), &flags, nullptr, &second), S_OK);
+  ULONG again = 0, secondCount = 0;
+  LPOPTIONDATA registered = nullptr;
+  ASSERT_EQ(second->RegisterOptions(&again, &secondCount, &registered), S_OK);
+  EXPECT_EQ(registered, first) << "one registration for the process";
+  EXPECT_STREQ(reinterpret_cast<const char*>(first[1].lpbOptionsData) + 36, "BERT");
+  second->Release();
+}
+
 TEST_F(SendOptionsTest, TheHarnessReachesTheCallbackWhichOpensASessionOfItsOwn) {
   StartGoodSession();
   const int sessions = Calls(kVersionQuestion);
