@@ -291,6 +291,8 @@ TEST_F(SendOptionsTest, SavingTurnsTheTextsIntoTheServersTimeValue) {
       {"", "18:00:00", 99, " 18:00:00", S_OK, 99},
       {"24.12.26", "18:00:00", 777, "24.12.26 18:00:00", S_OK, 777},
       {"32.13.26", "", -1, "32.13.26 ", ZT_E_BAD_TIME, -2},
+      // Longer than the server's field of 20 characters: no text it could read.
+      {"24.12.20261", "18:00:00x", 5, nullptr, ZT_E_BAD_TIME, -2},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(testing::Message() << '"' << c.date << "\" \"" << c.time << '"');
