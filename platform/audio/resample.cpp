@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace zt::audio {
 namespace {
@@ -11,6 +12,7 @@ constexpr int kZeroCrossings = 16;
 constexpr int kTableSteps = 512;  // kernel values per zero crossing
 constexpr double kKaiserBeta = 8.6;
 constexpr double kPassband = 0.95;
+constexpr uint64_t kMaxTableEntries = uint64_t{1} << 20;
 
 // The windowed sinc over [0, kZeroCrossings] zero crossings, one more entry
 // for interpolation at the end.
@@ -56,21 +58,43 @@ std::vector<double> Resample(const std::vector<double>& samples, uint32_t from, 
   if (from == to || from == 0 || to == 0) return samples;
   const size_t n = samples.size();
   const size_t count = static_cast<size_t>((static_cast<uint64_t>(n) * to + from / 2) / from);
-  const double step = static_cast<double>(from) / to;       // input samples per output sample
-  const double cutoff = kPassband * std::min(1.0, 1.0 / step);  // relative to the input's Nyquist
-  const double half = kZeroCrossings / cutoff;                // half-width in input samples
-  std::vector<double> out(count);
-  for (size_t j = 0; j < count; ++j) {
-    const double t = static_cast<double>(j) * step;
-    const long first = static_cast<long>(std::ceil(t - half));
-    const long last = static_cast<long>(std::floor(t + half));
-    double sum = 0, weights = 0;
-    for (long k = first; k <= last; ++k) {
-      const double w = KernelAt((t - static_cast<double>(k)) * cutoff);
-      weights += w;
-      if (k >= 0 && static_cast<size_t>(k) < n) sum += samples[static_cast<size_t>(k)] * w;
+  // Output j lies at j * q / p input samples: p phases of the fraction.
+  const uint64_t g = std::gcd(from, to), p = to / g, q = from / g;
+  const double cutoff = kPassband * std::min(1.0, static_cast<double>(to) / from);  // of the input's Nyquist
+  const long reach = static_cast<long>(std::ceil(kZeroCrossings / cutoff));          // input samples each side
+  const size_t taps = static_cast<size_t>(2 * reach + 2);
+  // The weights of each phase, once, unless there are too many phases.
+  std::vector<double> table;
+  if (p * taps <= kMaxTableEntries) {
+    table.resize(p * taps);
+    for (uint64_t phase = 0; phase < p; ++phase) {
+      const double frac = static_cast<double>(phase) / static_cast<double>(p);
+      for (size_t m = 0; m < taps; ++m)
+        table[phase * taps + m] = KernelAt((frac - static_cast<double>(static_cast<long>(m) - reach)) * cutoff);
     }
-    out[j] = weights != 0 ? sum / weights : 0;
+  }
+  std::vector<double> out(count);
+  std::vector<double> weights(taps);
+  for (size_t j = 0; j < count; ++j) {
+    const uint64_t position = j * q;
+    const long whole = static_cast<long>(position / p);
+    const uint64_t phase = position % p;
+    const double* w = nullptr;
+    if (!table.empty()) {
+      w = &table[phase * taps];
+    } else {
+      const double frac = static_cast<double>(phase) / static_cast<double>(p);
+      for (size_t m = 0; m < taps; ++m)
+        weights[m] = KernelAt((frac - static_cast<double>(static_cast<long>(m) - reach)) * cutoff);
+      w = weights.data();
+    }
+    double sum = 0, total = 0;
+    for (size_t m = 0; m < taps; ++m) {
+      total += w[m];
+      const long k = whole + static_cast<long>(m) - reach;
+      if (k >= 0 && static_cast<size_t>(k) < n) sum += samples[static_cast<size_t>(k)] * w[m];
+    }
+    out[j] = total != 0 ? sum / total : 0;
   }
   return out;
 }

@@ -27,6 +27,7 @@ struct Input {
 const Input kInputs[] = {
     {"pcm16-44k-stereo.wav", {"-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer"}, 1},
     {"pcm8-11k-mono.wav", {"-r", "11025", "-c", "1", "-b", "8", "-e", "unsigned-integer"}, 256},
+    {"pcm16-44101-mono.wav", {"-r", "44101", "-c", "1", "-b", "16", "-e", "signed-integer"}, 1},
     {"pcm16-16k-3ch.wav", {"-r", "16000", "-c", "3", "-b", "16", "-e", "signed-integer"}, 1},
     {"alaw-8k.wav", {"-r", "8000", "-c", "1", "-e", "a-law"}, 1},
     {"ulaw-22k-stereo.wav", {"-r", "22050", "-c", "2", "-e", "u-law"}, 1},
