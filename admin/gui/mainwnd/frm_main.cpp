@@ -3,7 +3,7 @@
 #include "admin/gui/mainwnd/frm_main.h"
 
 #include "admin/gui/images/pictures.h"
-#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/listview/kept_views.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/localize.h"
@@ -84,6 +84,7 @@ void frmMain::Design() {
   picSplitter->BorderStyle(0);
   picSplitter->BackColor(kSplitterColour);
   lvListView = Add<ListView>("lvListView", {kInitialSplitter + kSplitterGap, 450, 6400, 6300});
+  lvListView->KeyDown = [this](int& key_code, int shift) { OnListKeyDown(key_code, shift); };
   imgSplitter->ZOrder(0);
   lvListView->Icons = imlIcons;
   lvListView->SmallIcons = imlIcons;
@@ -209,13 +210,6 @@ void frmMain::Form_Unload(int& Cancel) {
   QuitMessageLoop(0);
 }
 
-void frmMain::ListViewSetColumns(const std::string& key, const std::string& kind) {
-  (void)key, (void)kind;
-  // The columns and rows of each kind come with the list's own routines.
-  lvListView->Clear();
-}
-
-void frmMain::ListViewSaveColumns(const std::string& kind) { (void)kind; }
 
 void frmMain::ShowDetailsForm(int mode, const std::string& host, const std::string& name,
                               const std::string& kind) {

@@ -79,6 +79,10 @@ class frmMain : public zt::ui::Form {
   // Makes the list's loader control, binds it to the list view and gives
   // the list the tree's pictures; errors go to the caller.
   void ListViewInit();
+  // Appends the next rows (items_to_load of them, 0 for all that remain) of
+  // the selected node's objects; the rows always follow the tree's
+  // selection, whatever Key says. Errors are reported.
+  void ListViewFillData(const std::string& key, const std::string& kind, std::int32_t items_to_load);
 
   // The stored settings: read at load (then the tree is built), written at
   // unload (then the program logs off).
@@ -129,6 +133,9 @@ class frmMain : public zt::ui::Form {
   void OnTreeKeyDown(int& key_code, int shift);
   void OnTreeKeyPress(int& key_ascii);
   void OnTreeMouseDown(int button, float x, float y);
+  // What the list's events do: key code 1 is the loader control's request
+  // for more rows.
+  void OnListKeyDown(int& key_code, int shift);
   // Keeps the old list's widths, sets up the node's list, makes it shown.
   void ShowList(const std::string& key, const std::string& kind, bool keep_widths);
   // The list of a node kind: set up with its columns and rows.

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "admin/gui/mainwnd/column_widths.h"
+#include "admin/gui/shell/column_widths.h"
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "admin/gui/mainwnd/frm_main.h"
-#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/listview/kept_views.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"

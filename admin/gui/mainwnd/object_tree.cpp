@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "admin/gui/mainwnd/frm_main.h"
-#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/listview/kept_views.h"
 #include "admin/gui/mainwnd/late_bound.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"

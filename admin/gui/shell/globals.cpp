@@ -8,6 +8,8 @@ zt::com::ComPtr<IAdministrator> gAdministrator;
 char gDecimalSeparator = '.';
 std::string gDecimalDigits = "0123456789.";
 std::vector<ParameterPair> gParameters;
+zt::com::ComPtr<IServersView> gServersView;
+bool gServersViewValid = false;
 
 IAdministrator& Root() {
   if (!gAdministrator) zt::ui::RaiseError(zt::ui::vbErrObjectNotSet);

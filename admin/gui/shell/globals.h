@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/model/interfaces/administrator_interface.h"
+#include "admin/model/interfaces/server_interfaces.h"
 #include "platform/com/com_ptr.h"
 
 namespace zt::admin::gui {
@@ -33,6 +34,11 @@ struct ParameterPair {
 // The one request and reply array between a window and the modal form it
 // opens; each form's reply replaces it as a whole.
 extern std::vector<ParameterPair> gParameters;
+
+// The servers view the tree, the servers list and the other forms' server
+// lists share; used again until whoever changes the servers clears the flag.
+extern zt::com::ComPtr<IServersView> gServersView;
+extern bool gServersViewValid;
 
 }  // namespace zt::admin::gui
 

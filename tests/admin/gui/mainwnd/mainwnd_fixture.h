@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "admin/gui/mainwnd/column_widths.h"
+#include "admin/gui/shell/column_widths.h"
 #include "admin/gui/mainwnd/frm_main.h"
-#include "admin/gui/mainwnd/kept_views.h"
+#include "admin/gui/listview/kept_views.h"
 #include "admin/gui/shell/registry_settings.h"
 #include "tests/admin/gui/new_user_fixture.h"
 #include "tests/admin/model/servers/servers_fixture.h"

@@ -311,19 +311,24 @@ struct OptionsReplyCase {
   const char* node;
   const char* refresh;  // the dialog's reply
   bool rebuilt;
+  int unreachable;  // reports that the host has no log or process program to read
 };
 
 TEST_F(MenusTest, SavedOptionsRebuildTheEventListOnly) {
   const OptionsReplyCase cases[] = {
-      {"faxaEvents", "-1", true},
-      {"faxaEvents", " 0", false},
-      {"faxaProcesses", "-1", false},
-      {"Servers", "-1", false},
+      // Shown, then rebuilt: each fill finds no host to read from.
+      {"faxaEvents", "-1", true, 2},
+      {"faxaEvents", " 0", false, 0},
+      {"faxaProcesses", "-1", false, 1},
+      {"Servers", "-1", false, 0},
   };
   frmMain& w = Open();
   w.tvTreeView->Item("faxa").Expanded(true);
   for (const OptionsReplyCase& c : cases) {
     SCOPED_TRACE(std::string(c.node) + " " + c.refresh);
+    for (int i = 0; i < c.unreachable; ++i)
+      Boxes().ExpectBox("The server can not be contacted (81002733).", zt::ui::vbRetryCancel + zt::ui::vbCritical,
+                        zt::ui::vbCancel);
     ClickNode(c.node, 1);
     ASSERT_EQ(w.ShownKey(), c.node);
     w.lvListView->Add(-1, "row", "a row of the list shown");
@@ -337,6 +342,7 @@ TEST_F(MenusTest, SavedOptionsRebuildTheEventListOnly) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(w.lvListView->Count(), c.rebuilt ? 0 : 1);
     EXPECT_TRUE(gParameters.empty()) << "the reply is erased";
+    EXPECT_EQ(Boxes().Pending(), 0u);
     w.lvListView->Clear();
   }
 }

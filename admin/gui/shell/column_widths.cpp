@@ -1,4 +1,4 @@
-#include "admin/gui/mainwnd/column_widths.h"
+#include "admin/gui/shell/column_widths.h"
 
 #include "platform/ui/forms/err.h"
 

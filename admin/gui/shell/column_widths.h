@@ -1,8 +1,8 @@
 // The widths of every list column of every node kind (twips, signed
 // 16-bit), one per settings section and key, held from the main window's
 // load to its unload.
-#ifndef ZT_ADMIN_GUI_MAINWND_COLUMN_WIDTHS_H
-#define ZT_ADMIN_GUI_MAINWND_COLUMN_WIDTHS_H
+#ifndef ZT_ADMIN_GUI_SHELL_COLUMN_WIDTHS_H
+#define ZT_ADMIN_GUI_SHELL_COLUMN_WIDTHS_H
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,36 @@
+// The views (cursors) the tree and the list keep between fills. A view with
+// a validity flag is used again until whoever changes its collection clears
+// the flag; the others hold nothing while no view is open, and the list's
+// column set-up drops its kind's view so that the next fill starts anew.
+#ifndef ZT_ADMIN_GUI_LISTVIEW_KEPT_VIEWS_H
+#define ZT_ADMIN_GUI_LISTVIEW_KEPT_VIEWS_H
+
+#include "admin/model/interfaces/device_interfaces.h"
+#include "admin/model/interfaces/event_interfaces.h"
+#include "admin/model/interfaces/printer_interfaces.h"
+#include "admin/model/interfaces/process_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/interfaces.h"
+
+namespace zt::admin::gui {
+
+extern zt::com::ComPtr<IDispatch> gGatewayAddressesView;
+extern bool gGatewayAddressesViewValid;
+extern zt::com::ComPtr<IDispatch> gZonesView;
+extern zt::com::ComPtr<IDispatch> gRatesView;
+extern zt::com::ComPtr<IDispatch> gDestinationsView;
+extern zt::com::ComPtr<IDispatch> gGatewayUsersView;
+extern zt::com::ComPtr<IEventsView> gEventsView;
+extern zt::com::ComPtr<IProcessesView> gProcessesView;
+extern zt::com::ComPtr<IUsersView> gUsersView;
+extern zt::com::ComPtr<IPrintersView> gPrintersView;
+extern zt::com::ComPtr<IDevicesView> gDevicesView;
+
+// Drops every kept view, the shared servers view too, as a logoff leaves
+// none valid.
+void ReleaseKeptViews();
+
+}  // namespace zt::admin::gui
+
+#endif
