@@ -106,6 +106,20 @@ class MainWindowTest : public NewUserTest {
     for (Node* n = window_->tvTreeView->Item(key).Child(); n; n = n->Next()) texts.push_back(n->Text());
     return texts;
   }
+  // Presses the mouse button over the node, brought into view first.
+  void ClickNode(const std::string& key, int button = 1) {
+    zt::ui::TreeView& tree = *window_->tvTreeView;
+    Node& node = tree.Item(key);
+    node.EnsureVisible();
+    tree.SelectedItem(&node);
+    for (int y = 0; y < tree.Height(); y += 30)
+      for (int x = 100; x < tree.Width(); x += 200)
+        if (tree.HitTest(static_cast<float>(x), static_cast<float>(y)) == &node) {
+          zt::ui::testing::ClickAt(tree, x, y, button);
+          return;
+        }
+    ADD_FAILURE() << "no place of " << key << " in the tree";
+  }
   bool Has(const std::string& key) const {
     for (int i = 1; i <= window_->tvTreeView->Count(); ++i)
       if (window_->tvTreeView->Item(i).Key() == key) return true;

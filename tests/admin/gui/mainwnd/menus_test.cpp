@@ -26,20 +26,6 @@ class MenusTest : public MainWindowTest {
   }
   // Selects the node and presses the right button over it, as a person does.
   void RightClick(const std::string& key) { ClickNode(key, 2); }
-  // Presses the mouse button over the node.
-  void ClickNode(const std::string& key, int button) {
-    zt::ui::TreeView& tree = *window_->tvTreeView;
-    Node& node = tree.Item(key);
-    node.EnsureVisible();
-    tree.SelectedItem(&node);
-    for (int y = 0; y < tree.Height(); y += 30)
-      for (int x = 100; x < tree.Width(); x += 200)
-        if (tree.HitTest(static_cast<float>(x), static_cast<float>(y)) == &node) {
-          zt::ui::testing::ClickAt(tree, x, y, button);
-          return;
-        }
-    ADD_FAILURE() << "no place of " << key << " in the tree";
-  }
   static int Pressed(const zt::ui::Toolbar& bar) {
     int pressed = 0;
     for (int i = 11; i <= 14; ++i)

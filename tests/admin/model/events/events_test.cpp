@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "admin/model/interfaces/event_interfaces.h"
+#include "tests/admin/model/servers/lambda_seeds.h"
 #include "tests/admin/model/servers/servers_fixture.h"
 #include "tests/platform/base/scoped_env.h"
 
@@ -29,13 +30,7 @@ class EventsTest : public ServersTest {
   // Writes an event into a host's log, as a server program would.
   static void Write(const std::string& host, const std::string& text, int32_t time = 0,
                     const std::string& originator = "alpha") {
-    server().WithHost(host, [&](zttest::HostState& h) {
-      ts_l_event_rec r{};
-      zttest::SetText(r.originator_id, originator);
-      zttest::SetText(r.message_text, text);
-      r.time = time;
-      h.admin.lambda.events.push_back(r);
-    });
+    SeedEvents(server(), host, {{text, time, 0, originator}});
   }
 
   ComPtr<IEvents> EventsOf(const std::string& host) {

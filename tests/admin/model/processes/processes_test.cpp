@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/model/interfaces/process_interfaces.h"
+#include "tests/admin/model/servers/lambda_seeds.h"
 #include "tests/admin/model/servers/servers_fixture.h"
 
 namespace zt::admin::testing {
@@ -16,13 +17,7 @@ namespace {
 
 constexpr HRESULT kRpcBits = static_cast<HRESULT>(0x81000000u);
 
-struct Entry {
-  int slot;
-  int pid;
-  int status;
-  std::string command;
-  std::string directory;
-};
+using Entry = ProcessSeed;
 
 class ProcessesTest : public ServersTest {
  protected:
@@ -32,18 +27,7 @@ class ProcessesTest : public ServersTest {
   }
 
   static void SeedTable(const std::vector<Entry>& entries, const char* host = zttest::kSecondHost) {
-    server().WithHost(host, [&](zttest::HostState& h) {
-      h.admin.lambda.processes.clear();
-      for (const Entry& e : entries) {
-        ts_l_process p{};
-        p.slot = e.slot;
-        p.pid = e.pid;
-        p.status = e.status;
-        std::memcpy(p.command, e.command.data(), std::min(e.command.size(), sizeof p.command));
-        std::memcpy(p.directory, e.directory.data(), std::min(e.directory.size(), sizeof p.directory));
-        h.admin.lambda.processes.push_back(p);
-      }
-    });
+    SeedProcesses(server(), host, entries);
   }
 
   // The lambda calls of the host in order: "ps" for a table read, else the
