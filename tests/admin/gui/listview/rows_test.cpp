@@ -78,8 +78,11 @@ TEST_F(RowsTest, AServerShowsARowForEachOfItsPartsByItsRolesAndReachability) {
     for (const char* kind : c.rows) expected.push_back(c.host + std::string(kind) + "|" + Label(kind) + "|" + c.host + "|" + kind);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(EndItems(), -1);
-    for (const std::string& row : Rows())
-      if (c.host == std::string(zttest::kHost)) EXPECT_TRUE(Has(row.substr(0, row.find('|')))) << "a node of that Key";
+    for (const std::string& row : Rows()) {
+      if (c.host == std::string(zttest::kHost)) {
+        EXPECT_TRUE(Has(row.substr(0, row.find('|')))) << "a node of that Key";
+      }
+    }
     window_.reset();
   }
   EXPECT_EQ(Boxes().Pending(), 0u);
@@ -114,8 +117,11 @@ TEST_F(RowsTest, UsersPrintersAndDevicesCarryTheKeysOfTheirNodes) {
     ClickNode(c.node);
     EXPECT_EQ(Rows(), c.rows);
     // Users have no nodes of their own; printers and devices do.
-    if (c.node.find("Users") == std::string::npos)
-      for (const std::string& row : Rows()) EXPECT_TRUE(Has(row.substr(0, row.find('|')))) << "a node of that Key";
+    if (c.node.find("Users") == std::string::npos) {
+      for (const std::string& row : Rows()) {
+        EXPECT_TRUE(Has(row.substr(0, row.find('|')))) << "a node of that Key";
+      }
+    }
   }
   EXPECT_EQ(Boxes().Pending(), 0u);
 }
