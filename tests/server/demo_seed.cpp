@@ -1,5 +1,6 @@
 #include "tests/server/demo_seed.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "tests/server/program_table.h"
@@ -138,6 +139,65 @@ void SeedLeastCostRouting(HostState& h) {
   for (const auto& [key, value] : values) h.config[key] = value;
 }
 
+// The first host's event log: a few days of every severity, oldest first,
+// one of them at midnight (UTC), as its programs wrote it.
+struct DemoEvent {
+  int day;  // of March 2026
+  int seconds;
+  int severity;
+  const char* originator;
+  int originator_type;
+  int message_class;
+  const char* text;
+};
+constexpr DemoEvent kEvents[] = {
+    {9, 7 * 3600 + 2, 1, "vovor", 5, 8, "Master server started"},
+    {9, 7 * 3600 + 5, 0, "alpha", 0, 8, "User server ready"},
+    {9, 11 * 3600 + 40 * 60, 2, "theta", 3, 16, "Line fax2: no dial tone, retrying"},
+    {10, 0, 1, "lambda", 5, 64, "Daily log rotation"},
+    {10, 9 * 3600 + 12 * 60 + 31, 3, "theta", 3, 18, "Line fax2: modem does not answer"},
+    {10, 14 * 3600 + 3 * 60, 0, "alpha", 0, 64, "Fax to +49 30 1234567 sent, 3 pages"},
+    {11, 8 * 3600 + 59 * 60, 2, "gamma_s", 1, 4, "Remote server 127.0.0.3 slow to answer"},
+    {11, 16 * 3600 + 20 * 60 + 5, 4, "pi", 19, 1, "Printer server stopped: spool area full"},
+    {12, 6 * 3600, 5, "nue", 4, 2, "Number service lost its database"},
+    {12, 6 * 3600 + 30, 1, "nue", 4, 8, "Number service restarted"},
+    {12, 10 * 3600 + 15 * 60, 0, "alpha", 0, 64, "Fax from +44 20 7946 0000 received, 1 page"},
+};
+constexpr std::int32_t kMarch1st2026 = 1772323200;
+
+struct DemoProcess {
+  int slot, pid, status;
+  const char* command;
+  const char* directory;
+};
+constexpr DemoProcess kProcesses[] = {
+    {1, 2101, -1, "vovor", "vovor"},    {2, 2102, -1, "alpha", "alpha"},    {3, 2103, -1, "nue", "nue"},
+    {4, 2110, -1, "fax1", "theta/fax1"}, {5, 0, -2, "fax2", "theta/fax2"}, {6, -1, 0, "pi", "pi"},
+    {7, 2131, 0, "gamma_s", "gamma"},   {8, 2132, 3, "gamma_e", "gamma"},
+};
+
+void SeedLogAndProcesses(HostState& h) {
+  for (const DemoEvent& e : kEvents) {
+    ts_l_event_rec r{};
+    SetText(r.originator_id, e.originator);
+    SetText(r.message_text, e.text);
+    r.time = kMarch1st2026 + (e.day - 1) * 86400 + e.seconds;
+    r.severity = e.severity;
+    r.originator_type = e.originator_type;
+    r.message_class = e.message_class;
+    h.admin.lambda.events.push_back(r);
+  }
+  for (const DemoProcess& p : kProcesses) {
+    ts_l_process r{};
+    r.slot = p.slot;
+    r.pid = p.pid;
+    r.status = p.status;
+    SetText(r.command, p.command);
+    SetText(r.directory, p.directory);
+    h.admin.lambda.processes.push_back(r);
+  }
+}
+
 }  // namespace
 
 void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& hosts) {
@@ -146,6 +206,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
     SeedMaster(h, hosts);
     SeedRoutes(h.admin.master, hosts);
     SeedLeastCostRouting(h);
+    SeedLogAndProcesses(h);
   });
   for (size_t i = 0; i < hosts.size(); ++i) {
     server.WithHost(hosts[i], [&](HostState& h) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/main.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/dump.h"
 #include "platform/ui/forms/form.h"
+#include "platform/ui/forms/runtime.h"
+#include "platform/ui/forms/tree_view.h"
 #include "platform/ui/forms/forms_responder.h"
 
 namespace zt::admin::gui {
@@ -26,10 +29,10 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
 
   ~Impl() override { explicit_bzero(password.data(), password.size()); }
 
-  void Snapshot(Form& form) {
+  void Snapshot(Form& form, const std::string& suffix = {}) {
     if (options.snapshots.empty()) return;
     DoEvents();
-    const std::string path = options.snapshots + "/" + form.Name() + ".png";
+    const std::string path = options.snapshots + "/" + form.Name() + suffix + ".png";
     if (SavePng(form, path)) {
       std::printf("%s\n", path.c_str());
       std::fflush(stdout);
@@ -102,6 +105,18 @@ UnattendedRun::~UnattendedRun() { SetWindowShownHook({}); }
 int UnattendedRun::FinishSnapshots() {
   // The main window's dialogs, opened over it as its menus open them; the
   // responder takes each one's picture and closes it.
+  if (auto* main = dynamic_cast<frmMain*>(gMainForm.get())) {
+    // The first server's users and event log, selected as a person clicks
+    // them.
+    if (Node* server = main->tvTreeView->Item("Servers").Child()) {
+      for (const char* part : {"Users", "Events"}) {
+        Node& node = main->tvTreeView->Item(server->Key() + part);
+        main->tvTreeView->SelectedItem(&node);
+        main->ShowNodeList(node);
+        impl_->Snapshot(*main, std::string("-") + LCase(part));
+      }
+    }
+  }
   if (gMainForm) {
     frmOptions options;
     options.Show(vbModal, gMainForm.get());
