@@ -106,7 +106,11 @@ class CursorView : public zt::com::ComObject<Derived, zt::com::DispatchImpl<IVie
     *out = nullptr;
     if (FAILED(hr = Self()->Check())) return hr;
     if (FAILED(hr = Self()->CountEntries(kind))) return hr;
+    // A move whose item cannot be had leaves the view where it stood, so
+    // that the same move can be asked again.
+    const ViewCursor before = cursor_;
     if (std::optional<uint32_t> entry = (cursor_.*move)()) hr = Self()->ItemAt(*entry, out);
+    if (FAILED(hr)) cursor_ = before;
     return hr;
   }
 };

@@ -9,8 +9,10 @@
 //         the cursor and take the new page's entry 0.
 //   Previous: the previous entry of the page, else fetch backward from the
 //         page's first key and take the new page's last entry.
-// A page that ran empty (at an end, or after a failed fetch) stays empty for
-// Next and Previous until First or Last starts over.
+// A page that ran empty (at an end, or after a failed First or Last) stays
+// empty for Next and Previous until First or Last starts over; a Next or
+// Previous whose fetch fails keeps the page and the cursor, so that the same
+// move can be asked again.
 #ifndef ZT_ADMIN_MODEL_PATTERN_PAGING_CURSOR_H
 #define ZT_ADMIN_MODEL_PATTERN_PAGING_CURSOR_H
 
@@ -60,7 +62,7 @@ class PagingCursor {
       ++cursor_;
     } else if (page_.count > 0) {
       const Key from = page_.keys[cursor_];
-      hr = Refill(from, true, fetch);
+      hr = Refill(from, true, fetch, /*keep_on_failure=*/true);
     }
     if (SUCCEEDED(hr) && page_.count > 0) *entry = &page_.keys[cursor_];
     return hr;
@@ -72,7 +74,7 @@ class PagingCursor {
       --cursor_;
     } else if (page_.count > 0) {
       const Key from = page_.keys[0];
-      hr = Refill(from, false, fetch);
+      hr = Refill(from, false, fetch, /*keep_on_failure=*/true);
       if (SUCCEEDED(hr) && page_.count > 0) cursor_ = page_.count - 1;
     }
     if (SUCCEEDED(hr) && page_.count > 0) *entry = &page_.keys[cursor_];
@@ -83,11 +85,15 @@ class PagingCursor {
   const Page& page() const { return page_; }
 
  private:
-  HRESULT Refill(const Key& from, bool forward, const Fetch& fetch) {
+  HRESULT Refill(const Key& from, bool forward, const Fetch& fetch, bool keep_on_failure = false) {
+    Page fetched;
+    HRESULT hr = fetch(from, forward, &fetched);
+    if (FAILED(hr)) {
+      if (!keep_on_failure) page_ = Page{}, cursor_ = 0;
+      return hr;
+    }
+    page_ = fetched;
     cursor_ = 0;
-    page_ = Page{};  // the old page is dropped, also when the fetch fails
-    HRESULT hr = fetch(from, forward, &page_);
-    if (FAILED(hr)) page_ = Page{};
     return hr;
   }
 

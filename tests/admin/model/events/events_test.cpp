@@ -245,6 +245,19 @@ TEST_F(EventsTest, ARecordWithoutAnAnswerFailsTheItemAndTheMove) {
   EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetFirst), "one");
 }
 
+TEST_F(EventsTest, AMoveWhoseRecordFailsLeavesTheViewWhereItStood) {
+  for (const char* text : {"one", "two", "three"}) Write(zttest::kSecondHost, text);
+  ComPtr<IEventsView> view = ViewOf(EventsOf(zttest::kSecondHost).Get());
+  EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetLast), "three");
+  server().SetFault("lambda", 4, zttest::Fault::ProcUnavailable().Times(1));
+  ComPtr<IEvent> event;
+  const HRESULT hr = view->get_GetPrevious(event.Put());
+  EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
+  TakeError();
+  EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetPrevious), "two") << "asked again, the same move";
+  EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetPrevious), "one");
+}
+
 TEST_F(EventsTest, AHostWhoseLambdaDoesNotAnswerGivesNoCollection) {
   SeedRoles(zttest::kOfflineHost, Roles{false, false, true});
   ComPtr<IServer> item = Item(zttest::kOfflineHost);

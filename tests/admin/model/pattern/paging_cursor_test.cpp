@@ -118,8 +118,26 @@ TEST(PagingCursor, AnswersNothingWithoutEntriesOrBeforeTheFirstFetch) {
   }
 }
 
-TEST(PagingCursor, AFailedFetchLeavesThePageEmpty) {
-  FakeList list(20);
+TEST(PagingCursor, AFailedFirstOrLastLeavesThePageEmpty) {
+  for (const bool last : {false, true}) {
+    SCOPED_TRACE(last ? "Last" : "First");
+    FakeList list(20);
+    Cursor cursor;
+    const std::string* entry = nullptr;
+    ASSERT_EQ(cursor.First(kFirstKey, list.Fetcher(), &entry), S_OK);
+    list.fail = true;
+    EXPECT_EQ(last ? cursor.Last(kLastKey, list.Fetcher(), &entry) : cursor.First(kFirstKey, list.Fetcher(), &entry),
+              E_FAIL);
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(cursor.page().count, 0u);
+    list.fail = false;
+    EXPECT_EQ(cursor.Next(list.Fetcher(), &entry), S_OK);
+    EXPECT_EQ(entry, nullptr);
+  }
+}
+
+TEST(PagingCursor, AFailedNextOrPreviousKeepsItsPlaceForTheSameMoveAgain) {
+  FakeList list(40);
   Cursor cursor;
   const std::string* entry = nullptr;
   ASSERT_EQ(cursor.First(kFirstKey, list.Fetcher(), &entry), S_OK);
@@ -128,10 +146,17 @@ TEST(PagingCursor, AFailedFetchLeavesThePageEmpty) {
   list.fail = true;
   EXPECT_EQ(cursor.Next(list.Fetcher(), &entry), E_FAIL);
   EXPECT_EQ(entry, nullptr);
-  EXPECT_EQ(cursor.page().count, 0u);
+  EXPECT_EQ(cursor.page().count, 16u) << "the page is kept";
   list.fail = false;
   EXPECT_EQ(cursor.Next(list.Fetcher(), &entry), S_OK);
+  EXPECT_EQ(At(entry), "u17") << "no entry lost or repeated";
+  // Backward from the page's first entry likewise.
+  list.fail = true;
+  EXPECT_EQ(cursor.Previous(list.Fetcher(), &entry), E_FAIL);
   EXPECT_EQ(entry, nullptr);
+  list.fail = false;
+  EXPECT_EQ(cursor.Previous(list.Fetcher(), &entry), S_OK);
+  EXPECT_EQ(At(entry), "u16");
 }
 
 TEST(PagingCursor, APageNeverHoldsMoreThanItsSlots) {
