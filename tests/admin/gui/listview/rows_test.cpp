@@ -19,9 +19,12 @@ using zt::ui::vbCritical;
 using zt::ui::vbRetry;
 using zt::ui::vbRetryCancel;
 
-// The host's read of one event record, and the report of a read it does
-// not serve.
+// The master's block of user names and the host's read of one event
+// record, and the reports of a call dropped or not served.
 constexpr uint32_t kRecordProcedure = 4;
+constexpr uint32_t kUserListProcedure = 85;
+constexpr const char* kUserListDropped =
+    "The RPC call failed.\r\no_get_user_llb_1: RPC: Unable to receive; errno = Connection reset by peer (81002733).";
 constexpr const char* kRecordDropped = "The RPC call failed.\r\nl_get_rec_1: RPC: Procedure unavailable (81002733).";
 
 class RowsTest : public ListViewTest {
@@ -296,6 +299,23 @@ TEST_F(RowsTest, AServerThatStopsInTheMiddleGoesOnAfterTheLastRowOnRetry) {
   std::vector<std::string> expected;
   for (int i = 119; i >= 0; --i) expected.push_back("e" + std::to_string(i));
   EXPECT_EQ(EventTexts(), expected);
+  EXPECT_EQ(EndItems(), -1);
+}
+
+TEST_F(RowsTest, UsersGoOnAfterTheLastRowWhenTheMasterIsBackOnRetry) {
+  SeedUsers(zttest::kHost, 120);
+  OpenAt(std::string(zttest::kHost) + "Users");
+  ASSERT_EQ(List().Count(), 50);
+  // The master goes away while the next block of user names is asked for.
+  ASSERT_TRUE(server().Withdraw("vovor"));
+  server().SetFault("vovor", kUserListProcedure, zttest::Fault::Drop().Times(1));
+  Boxes().ExpectBox(kUserListDropped, vbRetryCancel + vbCritical, vbRetry,
+                    [&] { EXPECT_TRUE(server().Restore("vovor")); });
+  PressEnd();
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 120; ++i) expected.push_back(UserName(i));
+  EXPECT_EQ(Texts(), expected);
   EXPECT_EQ(EndItems(), -1);
 }
 
