@@ -107,6 +107,25 @@ TEST_F(MessageToDocTest, ExecutablesAreLeftOutByNameOrContentAndNamedWhileTheRes
             "run.dat: skipped (left out: program, 0x00000000); backup.zip: skipped (left out: archive, 0x00000000)");
 }
 
+TEST_F(MessageToDocTest, AnAttachmentByReferenceIsNeverOpenedAndLeftOut) {
+  LPMESSAGE message = MessageOf("Text.");
+  ULONG number = 0;
+  LPATTACH attach = nullptr;
+  ASSERT_EQ(message->CreateAttach(nullptr, 0, &number, &attach), S_OK);
+  const std::string secret = PathOf("secret.txt");
+  WriteFileBytes(secret, "not for the recipient");
+  SPropValue props[] = {LongValue(PR_ATTACH_METHOD, ATTACH_BY_REFERENCE), TextValue(PR_ATTACH_PATHNAME, secret.c_str()),
+                        TextValue(PR_ATTACH_FILENAME, "secret.txt")};
+  ASSERT_EQ(attach->SetProps(3, props, nullptr), S_OK);
+  ASSERT_EQ(attach->SaveChanges(0), S_OK);
+  attach->Release();
+  const Converted c = Convert(message, kNetFax);
+  message->Release();
+  ASSERT_EQ(c.hr, S_OK) << c.full;
+  EXPECT_EQ(c.pages, 1) << "the body only";
+  EXPECT_EQ(c.compact, "secret.txt: skipped (not attached by value, 0x00000000)");
+}
+
 TEST_F(MessageToDocTest, AnAttachmentThatCannotBeRenderedFailsWithNoDocumentLeft) {
   const std::set<int32_t> before = Documents();
   LPMESSAGE message = MessageOf("Text.", {{"ok.txt", "fine"}, {"kaputt.tif", std::string("II*\0\x08\0\0\0", 8)}});
