@@ -302,6 +302,26 @@ TEST_F(RowsTest, AServerThatStopsInTheMiddleGoesOnAfterTheLastRowOnRetry) {
   EXPECT_EQ(EndItems(), -1);
 }
 
+TEST_F(RowsTest, CancelWhenTheServerStopsKeepsTheRowsShownAndTheViewWhereItStood) {
+  std::vector<EventSeed> log;
+  for (int i = 0; i < 120; ++i) log.push_back({"e" + std::to_string(i), kNoon - (120 - i) * 60, 1});
+  zt::admin::testing::SeedEvents(server(), zttest::kHost, log);
+  OpenAt(std::string(zttest::kHost) + "Events");
+  server().SetFault("lambda", kRecordProcedure, zttest::Fault::ProcUnavailable().After(20).Times(1));
+  Boxes().ExpectBox(kRecordDropped, vbRetryCancel + vbCritical, vbCancel);
+  PressEnd();
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_EQ(List().Count(), 70);
+  EXPECT_EQ(zt::ui::Screen().MousePointer(), zt::ui::vbDefault);
+  EXPECT_EQ(Panel(), "") << "no count left standing";
+  EXPECT_EQ(EndItems(), 0) << "more can come";
+  PressEnd();
+  std::vector<std::string> expected;
+  for (int i = 119; i >= 0; --i) expected.push_back("e" + std::to_string(i));
+  EXPECT_EQ(EventTexts(), expected) << "the next request goes on after the last row";
+  EXPECT_EQ(EndItems(), -1);
+}
+
 TEST_F(RowsTest, UsersGoOnAfterTheLastRowWhenTheMasterIsBackOnRetry) {
   SeedUsers(zttest::kHost, 120);
   OpenAt(std::string(zttest::kHost) + "Users");
