@@ -82,7 +82,9 @@ void frmMain::SaveSettings() {
     save(kMainFormSection, "ListView Mode", lvListView->View());
     save(kMainFormSection, "Splitter", imgSplitter->Left());
     Step([&] {
-      if (zt::ui::Node* node = tvTreeView->SelectedItem()) ListViewSaveColumns(node->Image());
+      // The widths of the columns on screen: those of the node last shown,
+      // which the selection may have left without showing another.
+      if (!shown_key_.empty()) ListViewSaveColumns(shown_kind_);
     });
     for (const ColumnWidth& column : ColumnWidths()) save(column.section, column.key, column.width);
     Step([] {

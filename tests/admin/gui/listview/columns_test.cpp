@@ -198,3 +198,25 @@ TEST_F(ColumnsTest, ATreeRefreshRebuildsTheColumnsFromTheEntriesWithoutKeepingNe
 
 }  // namespace
 }  // namespace zt::admin::gui::testing
+
+namespace zt::admin::gui::testing {
+namespace {
+
+TEST_F(ColumnsTest, AtExitTheWidthsOfTheColumnsOnScreenAreKeptWhereverTheSelectionMoved) {
+  const std::string host = zttest::kHost;
+  OpenAt(host);
+  Widen(1, 20);
+  const int widened = static_cast<int>(List().Column(1).Width());
+  // The tree's selection moves to the server's users without their list
+  // being shown (on a display the tree's keys can do so); the list still
+  // shows the server's parts.
+  window_->tvTreeView->SelectedItem(&window_->tvTreeView->Item(host + "Users"));
+  ASSERT_EQ(window_->ShownKey(), host);
+  Restart();
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_EQ(Stored("AdmView", "Name"), std::to_string(widened));
+  EXPECT_EQ(Stored("UserView", "UserComment"), "3500");
+}
+
+}  // namespace
+}  // namespace zt::admin::gui::testing

@@ -189,6 +189,18 @@ picture server-popup
 xdotool key Escape
 alive "Escape on the popup"
 
+# The server opened in the tree and its first part, its users, selected:
+# the list shows them; in the list, End asks for every remaining row.
+xdotool key Right Down
+sleep 0.3
+alive "selecting the server's users"
+picture server-users
+xdotool key Tab End
+sleep 0.3
+alive "End in the list"
+picture users-end
+xdotool key shift+Tab
+
 # View > Options, then Cancel.
 xdotool key alt+v
 sleep 0.2
