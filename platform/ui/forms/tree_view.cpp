@@ -107,6 +107,9 @@ void TreeView::Connect() {
 LRESULT TreeView::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) pressing_ = true;
   if (msg == WM_LBUTTONUP || msg == WM_RBUTTONUP) pressing_ = false;
+  // A press whose release went elsewhere (to the popup menu it opened) is
+  // over by the time a key reaches the tree: the key's move is the user's.
+  if (msg == WM_KEYDOWN) pressing_ = false;
   return Control::WindowMessage(hwnd, msg, wparam, lparam);
 }
 

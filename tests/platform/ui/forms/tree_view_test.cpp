@@ -145,6 +145,19 @@ TEST_F(TreeViewTest, NodeClickForTheUsersClicksAndKeysOnly) {
   EXPECT_TRUE(tree->Item("root").Selected());
 }
 
+TEST_F(TreeViewTest, AKeyAfterAPressWhoseReleaseWentToItsPopupStillTellsNodeClick) {
+  Show();
+  tree->Item("root").Expanded(true);
+  tree->Item("servers").Expanded(true);
+  // The right button goes down on the tree and opens a popup menu, which
+  // takes the release.
+  testing::ClickAt(*tree, 600, 100);
+  log.clear();
+  SendMessage(tree->hWnd(), WM_RBUTTONDOWN, 0, 0);
+  testing::PressKey(*tree, VK_DOWN);
+  EXPECT_EQ(log, Log{"NodeClick servers"});
+}
+
 TEST_F(TreeViewTest, ADoubleClickOnANodeRaisesDblClickOnce) {
   Show();
   int double_clicks = 0;
