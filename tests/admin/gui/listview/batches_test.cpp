@@ -87,6 +87,23 @@ TEST_P(BatchTable, FiftyRowsAtATimeUntilTheViewIsExhaustedThenNothingMore) {
   EXPECT_EQ(Boxes().Pending(), 0u);
 }
 
+TEST_F(BatchesTest, DownAtTheLastRowAndTheScrollBarsArrowAskForTheNextBatch) {
+  Users(120);
+  OpenAt(std::string(zttest::kHost) + "Users");
+  ASSERT_EQ(List().Count(), 50);
+  // Down, row by row, until the list grows.
+  int presses = 0;
+  while (List().Count() == 50 && presses++ < 60) zt::ui::testing::PressKey(List(), zt::ui::VK_DOWN);
+  EXPECT_EQ(List().Count(), 100) << "after " << presses << " presses of Down";
+  EXPECT_GT(presses, 1) << "only at the end of the rows shown";
+  // The scroll bar's line-down arrow, click by click.
+  int clicks = 0;
+  while (List().Count() == 100 && clicks++ < 120) zt::ui::testing::ClickScrollLineDown(List());
+  EXPECT_EQ(List().Count(), 120) << "after " << clicks << " clicks";
+  EXPECT_EQ(EndItems(), -1);
+  ExpectNoRepeat();
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Kind, BatchCase>>& info) {
   const auto& [kind, c] = info.param;
   return std::string(kind.node) + std::to_string(c.objects) + (c.end_key ? "ThenEnd" : "");

@@ -152,6 +152,25 @@ TEST_F(RowsTest, ASinglePrinterOrDeviceIsOneRowAndTheEndWhateverIsAskedFor) {
   }
 }
 
+TEST_F(RowsTest, APrinterOrDeviceGoneFromTheInstallationEndsTheListWithoutARow) {
+  const std::string host = zttest::kHost;
+  SeedPrinter("lp1", host);
+  SeedDevice("fax1", host, false);
+  Open();
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    h.admin.master.printers.erase("lp1");
+    h.admin.master.devices.erase("fax1");
+  });
+  for (const std::string& node : {host + "Printerslp1", host + "Devicesfax1"}) {
+    SCOPED_TRACE(node);
+    window_->dlvListView->put_EndItems(0);
+    ClickNode(node);
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_EQ(EndItems(), -1) << "nothing more is asked for";
+  }
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
 TEST_F(RowsTest, ProcessesShowTheirIdsAndStatusTexts) {
   zt::admin::testing::SeedProcesses(server(), zttest::kHost,
                                     {{1, 4711, -1, "alpha", "alpha"},
