@@ -102,6 +102,13 @@ inline const HWND HWND_TOP = nullptr;
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 
+// WM_SETCURSOR goes to a frame as the mouse moves over it (wParam the
+// window under the pointer, lParam HTCLIENT and WM_MOUSEMOVE); WM_MENUSELECT
+// while one of its menu items is highlighted (menus.h).
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_MENUSELECT = 0x011F;
+inline constexpr int HTCLIENT = 1;
+
 // Window styles CreateWindow reads.
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 

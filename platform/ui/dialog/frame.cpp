@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -30,7 +32,45 @@ void BarHost::resizeEvent(QResizeEvent* event) {
   if (resized) resized();
 }
 
+namespace {
+
+// Every mouse move over a frame or a window inside it, tracked or not, is a
+// WM_SETCURSOR to the frame: the window under the pointer, HTCLIENT and
+// WM_MOUSEMOVE. The application's filters see untracked moves too.
+class FrameCursorFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseMove || !watched->isWidgetType()) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    // A move passed on to a parent is the same move.
+    if (mouse->timestamp() == last_stamp_ && mouse->globalPosition() == last_at_ && mouse->timestamp() != 0) return false;
+    last_stamp_ = mouse->timestamp();
+    last_at_ = mouse->globalPosition();
+    auto* widget = static_cast<QWidget*>(watched);
+    HWND frame = HandleOfWidget(widget->window());
+    FrameWnd* wnd = FrameOf(frame);
+    if (!wnd || !wnd->frame) return false;
+    HWND under = nullptr;
+    for (QWidget* at = widget; at && !under; at = at->parentWidget()) under = HandleOfWidget(at);
+    DispatchScope scope;
+    SendMessage(frame, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return false;
+  }
+
+ private:
+  quint64 last_stamp_ = 0;
+  QPointF last_at_;
+};
+
+}  // namespace
+
 FrameWidget::FrameWidget() : QMainWindow(nullptr) {
+  static FrameCursorFilter* cursor_filter = [] {
+    auto* filter = new FrameCursorFilter;
+    qApp->installEventFilter(filter);
+    return filter;
+  }();
+  (void)cursor_filter;
   setCentralWidget(new BarHost(this));
   SetClient(new QWidget(Host()));
 }
@@ -79,12 +119,27 @@ FrameWnd* FrameAbove(HWND hwnd) {
   return nullptr;
 }
 
+// WM_MENUSELECT to the frame: the item highlighted (a command id, or the
+// position of a popup with MF_POPUP), or 0xFFFF and no menu once the menu closed.
+void SendMenuSelect(HWND frame, UINT item, UINT flags) {
+  if (!IsWindow(frame)) return;
+  FrameWnd* wnd = FrameOf(frame);
+  const HMENU menu = flags == 0xFFFF || !wnd || !wnd->frame ? nullptr : wnd->frame->GetMenu();
+  DispatchScope scope;
+  SendMessage(frame, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(item), static_cast<int>(flags)),
+              reinterpret_cast<LPARAM>(menu));
+}
+
 void AddItems(QMenu* menu, const std::vector<res::MenuItemTemplate>& items, HWND frame) {
+  int position = 0;
   for (const res::MenuItemTemplate& item : items) {
+    const UINT at = static_cast<UINT>(position++);
     if (item.separator) {
       menu->addSeparator();
     } else if (item.popup) {
       QMenu* popup = menu->addMenu(Q(item.text));
+      QObject::connect(popup->menuAction(), &QAction::hovered, popup,
+                       [frame, at] { SendMenuSelect(frame, at, MF_POPUP | MF_HILITE); });
       AddItems(popup, item.items, frame);
     } else {
       QAction* action = menu->addAction(Q(item.text));
@@ -96,6 +151,8 @@ void AddItems(QMenu* menu, const std::vector<res::MenuItemTemplate>& items, HWND
         DispatchScope scope;
         SendMessage(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
       });
+      QObject::connect(action, &QAction::hovered, action,
+                       [frame, id = item.id] { SendMenuSelect(frame, static_cast<UINT>(id), MF_HILITE); });
     }
   }
 }
@@ -209,6 +266,7 @@ void CFrameWnd::SetMenuResource(UINT id) {
     if (!item.popup) continue;
     QMenu* popup = bar->addMenu(Q(item.text));
     AddItems(popup, item.items, m_hWnd);
+    QObject::connect(popup, &QMenu::aboutToHide, popup, [hwnd = m_hWnd] { SendMenuSelect(hwnd, 0, 0xFFFF); });
     // Update handlers run for a popup's items when it opens.
     QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] {
       for (QAction* action : popup->actions()) {

@@ -15,6 +15,9 @@ inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_CHECKED = 0x0008;
+// WM_MENUSELECT: the item is highlighted (wParam: command id or popup
+// position, and these flags; flags 0xFFFF and no menu: the menu closed).
+inline constexpr UINT MF_HILITE = 0x0080;
 inline constexpr UINT MF_POPUP = 0x0010;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 
