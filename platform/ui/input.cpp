@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -161,7 +162,7 @@ class InputFilter : public QObject {
     HWND hwnd = HandleOfWidget(watched);
     if (!IsWindow(hwnd) || Propagated(watched, key, 0)) return false;
     DispatchScope scope;
-    const int vk = VirtualKeyOf(key->key());
+    const int vk = VirtualKeyOfKeypad(key->key(), key->modifiers()).value_or(VirtualKeyOf(key->key()));
     const int shift = ShiftOf(key->modifiers());
     if (key->type() == QEvent::KeyRelease) {
       if (!vk) return false;
@@ -484,7 +485,16 @@ int VirtualKeyOf(int qt_key) {
   return 0;
 }
 
+std::optional<int> VirtualKeyOfKeypad(int qt_key, Qt::KeyboardModifiers modifiers) {
+  if (!(modifiers & Qt::KeypadModifier)) return std::nullopt;
+  if (qt_key == Qt::Key_Plus) return VK_ADD;
+  if (qt_key == Qt::Key_Minus) return VK_SUBTRACT;
+  return std::nullopt;
+}
+
 int QtKeyOf(int vk) {
+  if (vk == VK_ADD) return Qt::Key_Plus;
+  if (vk == VK_SUBTRACT) return Qt::Key_Minus;
   if (vk >= VK_F1 && vk <= VK_F1 + 23) return Qt::Key_F1 + (vk - VK_F1);
   if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');

@@ -6,6 +6,7 @@
 #define ZT_PLATFORM_UI_QT_INTERNAL_H
 #pragma GCC visibility push(default)
 
+#include <optional>
 #include <QString>
 #include <functional>
 #include <string>
@@ -102,6 +103,8 @@ Qt::KeyboardModifiers ModifiersOfShift(int shift);
 
 // Virtual key code of a toolkit key, 0 when there is none.
 int VirtualKeyOf(int qt_key);
+// The keypad's own keys (VK_ADD, VK_SUBTRACT) of a key typed on the keypad.
+std::optional<int> VirtualKeyOfKeypad(int qt_key, Qt::KeyboardModifiers modifiers);
 int QtKeyOf(int vk);
 
 }  // namespace zt::ui

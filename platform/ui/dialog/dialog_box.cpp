@@ -1,4 +1,5 @@
 #include "platform/ui/dialog/dialog_box.h"
+#include "platform/ui/dialog/frame_internal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -388,6 +389,7 @@ int SetBkMode(HDC dc, int mode) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!dlg::WndOf(hwnd)) return FALSE;
+  if (dlg::InvalidateIconicFrame(hwnd)) return TRUE;
   // A window that paints itself repaints the area; a dialog asks again for
   // its controls' colours.
   if (dlg::Surface* surface = dlg::SurfaceOf(hwnd)) {

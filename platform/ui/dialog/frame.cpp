@@ -64,6 +64,26 @@ class FrameCursorFilter : public QObject {
 
 }  // namespace
 
+bool InvalidateIconicFrame(HWND hwnd) {
+  FrameWnd* wnd = FrameOf(hwnd);
+  if (!wnd || !IsIconic(hwnd)) return false;
+  if (!wnd->iconic_paint_pending) {
+    wnd->iconic_paint_pending = true;
+    QMetaObject::invokeMethod(wnd->Main(), [hwnd] { PaintIconicFrame(hwnd); }, Qt::QueuedConnection);
+  }
+  return true;
+}
+
+bool PaintIconicFrame(HWND hwnd) {
+  FrameWnd* wnd = FrameOf(hwnd);
+  if (!wnd || !IsIconic(hwnd)) return false;
+  if (!wnd->iconic_paint_pending) return true;
+  wnd->iconic_paint_pending = false;
+  DispatchScope scope;
+  SendMessage(hwnd, WM_PAINT, 0, 0);
+  return true;
+}
+
 FrameWidget::FrameWidget() : QMainWindow(nullptr) {
   static FrameCursorFilter* cursor_filter = [] {
     auto* filter = new FrameCursorFilter;
@@ -208,7 +228,11 @@ BOOL CFrameWnd::LoadFrame(UINT resource_id, const std::string& title) {
   dlg::Keep(std::move(wnd));
   SubclassWindow(hwnd);
   iconic_icon_ = static_cast<int>(resource_id);
-  widget->minimised_changed = [this] { ShowIcon(); };
+  widget->minimised_changed = [this] {
+    ShowIcon();
+    // Minimised, the frame paints its icon.
+    if (dlg::InvalidateIconicFrame(m_hWnd)) dlg::PaintIconicFrame(m_hWnd);
+  };
   ShowIcon();
   widget->Host()->resized = [this] { RecalcLayout(); };
   MakeClient();

@@ -49,11 +49,18 @@ class FrameWnd : public Wnd {
   }
   FrameWidget* Main() const { return static_cast<FrameWidget*>(widget_.data()); }
   CFrameWnd* frame = nullptr;
+  // A minimised frame paints its icon: invalidated, it gets WM_PAINT once
+  // the queue is idle or at once through UpdateWindow.
+  bool iconic_paint_pending = false;
   std::vector<QLabel*> panes;
   std::vector<res::AcceleratorTemplate> keys;
 };
 
 FrameWnd* FrameOf(HWND hwnd);
+// For a minimised frame: the paint asked for (true), or given now when one
+// is pending; false for any other window.
+bool InvalidateIconicFrame(HWND hwnd);
+bool PaintIconicFrame(HWND hwnd);
 
 }  // namespace zt::ui::dlg
 

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/ui/dialog/frame_internal.h"
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/dialog/gdi_internal.h"
 
@@ -107,6 +108,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 
 BOOL UpdateWindow(HWND hwnd) {
   if (!dlg::WndOf(hwnd)) return FALSE;
+  if (dlg::PaintIconicFrame(hwnd)) return TRUE;
   if (dlg::Surface* surface = dlg::SurfaceOf(hwnd)) surface->PaintNow();
   return TRUE;
 }

@@ -76,7 +76,9 @@ void PressKeyIn(HWND hwnd, int vk, int shift) {
   Focus(hwnd);
   QWidget* target = KeyTarget(hwnd);
   if (!target) return;
-  QTest::keyClick(target, static_cast<Qt::Key>(QtKeyOf(vk)), ModifiersOfShift(shift));
+  Qt::KeyboardModifiers modifiers = ModifiersOfShift(shift);
+  if (vk == VK_ADD || vk == VK_SUBTRACT) modifiers |= Qt::KeypadModifier;
+  QTest::keyClick(target, static_cast<Qt::Key>(QtKeyOf(vk)), modifiers);
   ProcessPendingMessages();
 }
 

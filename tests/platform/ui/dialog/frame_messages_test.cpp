@@ -22,12 +22,14 @@ class CListeningFrame : public CFrameWnd {
  public:
   Log heard;
   std::vector<HWND> under;
+  int paints = 0;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override {
     if (msg == WM_MENUSELECT)
       heard.push_back("menuselect " + std::to_string(LOWORD(wparam)) + " " + std::to_string(HIWORD(wparam)) +
                       (lparam ? " menu" : " none"));
+    if (msg == WM_PAINT) ++paints;
     if (msg == WM_SETCURSOR) {
       under.push_back(reinterpret_cast<HWND>(wparam));
       heard.push_back("setcursor " + std::to_string(LOWORD(lparam)) + " " + std::to_string(HIWORD(lparam)));
@@ -79,6 +81,30 @@ TEST_F(FrameMessagesTest, TheMouseMovingOverTheFrameOrAWindowInsideItSetsTheCurs
   const std::string move = "setcursor " + std::to_string(HTCLIENT) + " " + std::to_string(WM_MOUSEMOVE);
   ASSERT_EQ(frame.heard, (Log{move, move}));
   EXPECT_EQ(frame.under, (std::vector<HWND>{bar.m_hWnd, frame.m_hWnd}));
+}
+
+TEST_F(FrameMessagesTest, AMinimisedFrameIsPaintedWhenInvalidatedAndAtOnceThroughUpdateWindow) {
+  frame.ShowWindow(SW_MINIMIZE);
+  ProcessPendingMessages();
+  ASSERT_TRUE(IsIconic(frame.m_hWnd));
+  EXPECT_GE(frame.paints, 1) << "minimised, it paints its icon";
+  frame.paints = 0;
+  frame.Invalidate();
+  frame.Invalidate();
+  EXPECT_EQ(frame.paints, 0) << "not before the queue is idle";
+  ProcessPendingMessages();
+  EXPECT_EQ(frame.paints, 1) << "once for both";
+  frame.Invalidate();
+  frame.UpdateWindow();
+  EXPECT_EQ(frame.paints, 2);
+  ProcessPendingMessages();
+  EXPECT_EQ(frame.paints, 2);
+  frame.ShowWindow(SW_RESTORE);
+  ProcessPendingMessages();
+  frame.paints = 0;
+  frame.Invalidate();
+  ProcessPendingMessages();
+  EXPECT_EQ(frame.paints, 0) << "a frame that is not minimised is drawn by its windows";
 }
 
 TEST(MessageBeep, EachBeepIsRecordedWithItsType) {
