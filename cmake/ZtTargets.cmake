@@ -166,9 +166,13 @@ endfunction()
 function(zt_resource_library file script)
   cmake_parse_arguments(A "" "BESIDE" "" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${file})
+  # A script made at configure time is named by its full path.
+  if(NOT IS_ABSOLUTE ${script})
+    set(script ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+  endif()
   add_custom_command(OUTPUT ${out}
-                     COMMAND zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script} --library ${out}
-                     DEPENDS zt_rc ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+                     COMMAND zt_rc ${script} --library ${out}
+                     DEPENDS zt_rc ${script}
                      COMMENT "Compiling resource library ${file}")
   add_custom_target(${file}_resource_library ALL DEPENDS ${out})
   if(A_BESIDE)

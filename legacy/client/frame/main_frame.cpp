@@ -1,0 +1,221 @@
+#include "legacy/client/frame/main_frame.h"
+
+#include "legacy/client/frame/about_dialog.h"
+#include "legacy/client/frame/fax_app.h"
+#include "legacy/client/frame/fax_documents.h"
+#include "legacy/client/shared/client_settings.h"
+#include "legacy/client/shared/login_dialog.h"
+#include "legacy/client/shared/setup_dialog.h"
+#include "legacy/rpcclasses/ttrace.h"
+#include "legacy/rpcclasses/zentra.h"
+#include "platform/ui/dialog/common_dialogs.h"
+#include "platform/ui/dialog/modules.h"
+#include "platform/ui/dialog/sounds.h"
+#include "platform/ui/toolbars/toolbars.h"
+
+namespace zt::client {
+
+int g_bLoggedIn = 0;
+
+namespace {
+
+// Commands of "&Stammdaten" whose dialogs come with later windows.
+constexpr UINT kMasterDataToCome[] = {32001, 32003, 32004, 32005, 32006, 32009, 32010, 32007, 32008, 32012};
+// The document list commands of "&Dokument" and the poll's three buttons:
+// each needs a fax window first.
+constexpr UINT kDocumentCommands[] = {30001, 30002, 30004, 30005, 30006, 30007, 30008, 482, 483, 481};
+
+// The icon for the flags, the first that is set winning.
+struct IconicIcon {
+  int CMainFrame::*flag;
+  int icon;
+};
+constexpr IconicIcon kIconicIcons[] = {{&CMainFrame::m_bNewIncoming, kIconNewIncoming},
+                                       {&CMainFrame::m_bNewDesktop, kIconNewDesktop},
+                                       {&CMainFrame::m_bOutgoingErrors, kIconOutgoingErrors}};
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_pSession(new ZENTRA) {
+  g_bLoggedIn = 0;
+  RegisterCommands();
+  RegisterToolCommands();
+}
+
+CMainFrame::~CMainFrame() {
+  ZT_TRACE_METHOD("CMainFrame::~CMainFrame");
+  if (g_bLoggedIn) m_pSession->logout();
+  g_bLoggedIn = 0;
+  delete m_pSession;
+  delete m_pInvisibleView;
+  delete m_pEtbookDialog;
+}
+
+void CMainFrame::RegisterCommands() {
+  OnCommandId(ID_LOGIN, [this] { OnLogin(); });
+  OnCommandId(ID_INITIAL_LAYOUT, [this] { OnInit(); });
+  OnCommandId(ID_ABOUT, [this] { OnAbout(); });
+  OnCommandId(ID_DOC_NEW, [] {
+    if (CFaxApp* app = FaxApp()) app->OnDocNew();
+  });
+  OnCommandId(ID_FAX_NEW, [this] { OnFaxNew(); });
+  for (UINT id : kDocumentCommands)
+    OnCommandId(id, [this] {
+      if (EnsureFaxWindow()) NotYetThere();
+    });
+  for (UINT id : kMasterDataToCome) OnCommandId(id, [this] { RunMasterData([this] { NotYetThere(); }); });
+  OnCommandId(ID_SETUP, [this] { OnSetup(); });
+  OnCommandId(ID_ETBOOK, [this] { OnEtbook(); });
+  OnCommandId(ID_TOOLBAR_OPTIONS, [this] { ATC_ShowOptionsDialog(m_hWnd); });
+  OnCommandId(ID_TOOLBAR_INSERT, [this] { ATC_ShowInsertItemDialog(m_hWnd, m_hToolSystem); });
+  OnCommandId(ID_TOOLBAR_NEW, [this] { ATC_ShowToolbarsDialog(m_hWnd, m_hToolSystem); });
+}
+
+// The drawing tools, the styles and the options: the frame records the
+// choice and check-marks it; the tools need a fax window.
+void CMainFrame::RegisterToolCommands() {
+  OnCommandRange(ID_FIRST_TOOL, ID_LAST_TOOL, [this](UINT id) { m_nCurrentTool = id; }, 0);
+  OnCommandRange(128, 131, [this](UINT id) { m_nStyle = id; }, 0);
+  OnCommandRange(100, 103, [this](UINT id) { m_nOption = id; }, 0);
+  for (UINT id = ID_FIRST_TOOL; id <= ID_LAST_TOOL; ++id)
+    OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+      ui.SetCheck(id == m_nCurrentTool ? 1 : 0);
+      const CFaxApp* app = FaxApp();
+      ui.Enable(app && app->m_pFaxView ? TRUE : FALSE);
+    });
+  for (UINT id = 128; id <= 131; ++id) OnUpdateCommand(id, [this, id](CCmdUI& ui) { ui.SetCheck(id == m_nStyle); });
+  for (UINT id = 100; id <= 103; ++id) OnUpdateCommand(id, [this, id](CCmdUI& ui) { ui.SetCheck(id == m_nOption); });
+}
+
+int CMainFrame::OnCreate() {
+  ZT_TRACE_METHOD("CMainFrame::OnCreate");
+  PostMessage(WM_COMMAND, MAKEWPARAM(ID_LOGIN, 0), 0);
+  ATC_Initialize(AfxGetResourceHandle(), &CMainFrame::ATCGetText);
+  ATC_DefineMessages(WM_MENUSELECT, WM_MENUSELECT);
+  ATC_DefineOptions(48);
+  if (!CreateToolbar()) return -1;
+  if (!CreateStatusBar({ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})) return -1;
+  PostMessage(WM_COMMAND, MAKEWPARAM(ID_INITIAL_LAYOUT, 0), 0);
+  return 0;
+}
+
+CMDIChildWnd* CMainFrame::ChildOf(const CView* view) const {
+  if (!view) return nullptr;
+  for (CMDIChildWnd* child : Children())
+    if (child->GetActiveView() == view) return child;
+  return nullptr;
+}
+
+void CMainFrame::OnInit() {
+  ZT_TRACE_METHOD("CMainFrame::OnInit");
+  if (CFaxApp* app = FaxApp()) {
+    if (CMDIChildWnd* fax = ChildOf(app->m_pFaxView)) MDIActivate(fax);
+    if (CMDIChildWnd* list = ChildOf(app->m_pViewDoclist)) MDIActivate(list);
+  }
+  MDITile(true);
+}
+
+void CMainFrame::OnLogin() {
+  ZT_TRACE_METHOD("CMainFrame::OnLogin");
+  CDialogLogin dialog(this, m_pSession);
+  if (dialog.DoModal() != IDC_LOGIN) {
+    TTrace.tracePrintf(__FILE__, __LINE__, "CMainFrame::OnLogin", T_TRACE::kWarning, "Error Login");
+    EnableWindow(TRUE);
+    ShowWindow(SW_HIDE);
+    PostQuitMessage(1);
+    return;
+  }
+  g_bLoggedIn = 1;
+  // The poll window comes with the new-document poll.
+}
+
+void CMainFrame::OnAbout() {
+  CDialogAbout dialog(this);
+  dialog.DoModal();
+}
+
+bool CMainFrame::EnsureFaxWindow() {
+  CFaxApp* app = FaxApp();
+  if (!app) return false;
+  app->OnDocNew();
+  return app->m_pFaxView != nullptr;
+}
+
+void CMainFrame::OnFaxNew() {
+  // The fax view's new document comes with the view's commands.
+  if (EnsureFaxWindow()) NotYetThere();
+}
+
+void CMainFrame::NotYetThere() { MessageBeep(MB_OK); }
+
+void CMainFrame::RunMasterData(const std::function<void()>& dialog) {
+  if (bRPCSemaphore) return;
+  bRPCSemaphore = 1;
+  dialog();
+  bRPCSemaphore = 0;
+}
+
+void CMainFrame::OnSetup() {
+  RunMasterData([this] {
+    CDialogSetup dialog(this);
+    dialog.DoModal();
+  });
+}
+
+void CMainFrame::OnEtbook() {
+  // The external telebook dialog comes with the telebook windows.
+  if (m_pEtbookDialog == nullptr) NotYetThere();
+}
+
+void CMainFrame::OnGoodbye() {
+  if (!m_pEtbookDialog) return;
+  m_pEtbookDialog->DestroyWindow();
+  delete m_pEtbookDialog;
+  m_pEtbookDialog = nullptr;
+}
+
+void CMainFrame::OnClose() {
+  ZT_TRACE_METHOD("CMainFrame::OnClose");
+  // The fax view's save question comes with its document commands.
+  OnGoodbye();
+  ATCSaveLayout();
+  ATC_RemoveSystem(m_hToolSystem);
+  ATC_Terminate();
+  m_hToolSystem = 0;
+  // The framework ends the program with exit code 0: a normal end.
+  CMDIFrameWnd::OnClose();
+}
+
+int CMainFrame::IconicIconId() const {
+  for (const IconicIcon& icon : kIconicIcons)
+    if (this->*icon.flag) return icon.icon;
+  return kIconPlain;
+}
+
+void CMainFrame::OnPaint() {
+  if (IsIconic(m_hWnd)) SetIconicIcon(IconicIconId());
+  CMDIFrameWnd::OnPaint();
+}
+
+BOOL CMainFrame::OnEraseBkgnd(HDC) { return TRUE; }
+
+LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_GOODBYE:
+      OnGoodbye();
+      return 0;
+    case WM_SETCURSOR:
+      SetMessageText("");
+      break;
+    case WM_MENUSELECT:
+      return 0;  // no help texts in the status bar
+    case WM_COMMANDHELP:
+      if (CWinApp* app = AfxGetApp()) app->WinHelp(kFrameHelpContext, HELP_CONTEXT);
+      return TRUE;
+    default:
+      break;
+  }
+  return CMDIFrameWnd::WindowProc(msg, wparam, lparam);
+}
+
+}  // namespace zt::client

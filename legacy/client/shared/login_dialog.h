@@ -1,0 +1,45 @@
+// The login dialog (template 2500): the user id and server host from the
+// settings file, the password typed; "&Login" logs the session in. It ends
+// with 2501 only after a successful login, with 2502 when the user gives up.
+// The password is wiped from the dialog's field and buffers once the login
+// has answered; it is never traced or stored.
+#ifndef ZT_LEGACY_CLIENT_SHARED_LOGIN_DIALOG_H
+#define ZT_LEGACY_CLIENT_SHARED_LOGIN_DIALOG_H
+
+#include <string>
+
+#include "platform/ui/dialog/framework.h"
+
+class ZENTRA;
+
+inline constexpr UINT IDD_LOGIN = 2500;
+inline constexpr UINT IDC_LOGIN = 2501;
+inline constexpr UINT IDC_LOGIN_CANCEL = 2502;
+inline constexpr UINT IDC_LOGIN_USER = 2503;
+inline constexpr UINT IDC_LOGIN_PASSWORD = 2505;
+inline constexpr UINT IDC_LOGIN_SETUP = 2507;
+
+class CDialogLogin : public zt::ui::CDialog {
+ public:
+  CDialogLogin(zt::ui::CWnd* parent, ZENTRA* session);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override { OnLogin(); }
+  void OnCancel() override { EndDialog(IDC_LOGIN_CANCEL); }
+
+ private:
+  void ReadLoginSettings();
+  // The settings dialog; after its OK the user id and host are read again.
+  void RunSetup();
+  void OnLogin();
+  // ZENTRA::login under the wait cursor with the dialog disabled.
+  long LogIn(const char* user, const char* password);
+  void FocusPassword();
+
+  ZENTRA* m_pSession;
+  std::string m_strHost;
+  std::string m_strUser;
+};
+
+#endif
