@@ -11,6 +11,12 @@ inline constexpr UINT IDD_ABOUT = 2600;
 class CDialogAbout : public zt::ui::CDialog {
  public:
   explicit CDialogAbout(zt::ui::CWnd* parent) : CDialog(IDD_ABOUT, parent) {}
+
+ protected:
+  BOOL OnInitDialog() override {
+    CenterWindow();
+    return TRUE;
+  }
 };
 
 }  // namespace zt::client

@@ -46,6 +46,11 @@ CMainFrame::~CMainFrame() {
   ZT_TRACE_METHOD("CMainFrame::~CMainFrame");
   if (g_bLoggedIn) m_pSession->logout();
   g_bLoggedIn = 0;
+  // A frame that never closed (the login failed) still holds the kit.
+  if (m_hToolSystem) {
+    ATC_RemoveSystem(m_hToolSystem);
+    ATC_Terminate();
+  }
   delete m_pSession;
   delete m_pInvisibleView;
   delete m_pEtbookDialog;

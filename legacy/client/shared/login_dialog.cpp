@@ -40,6 +40,7 @@ void CDialogLogin::ReadLoginSettings() {
 
 BOOL CDialogLogin::OnInitDialog() {
   ZT_TRACE_METHOD("CDialogLogin::OnInitDialog");
+  CenterWindow();
   ReadLoginSettings();
   if (m_strHost.empty() || m_strHost == kUnsetHost) RunSetup();
   SetDlgItemText(IDC_LOGIN_USER, m_strUser);

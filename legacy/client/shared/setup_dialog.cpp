@@ -70,6 +70,7 @@ CDialogSetup::CDialogSetup(CWnd* parent) : CDialog(IDD_SETUP, parent) {
 
 BOOL CDialogSetup::OnInitDialog() {
   ZT_TRACE_METHOD("CDialogSetup::OnInitDialog");
+  CenterWindow();
   SetDlgItemText(IDC_SETUP_USER, ReadClientSetting(kZentraSection, "User"));
   SetDlgItemText(IDC_SETUP_HOST, ReadClientSetting(kZentraSection, "Host"));
   const std::string language = ReadClientSetting(kZentraSection, "Language32");

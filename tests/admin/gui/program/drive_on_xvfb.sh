@@ -42,10 +42,6 @@ trap cleanup EXIT
 rm -rf "$pictures"
 mkdir -p "$pictures"
 step=0
-picture() {
-  step=$((step + 1))
-  import -window root "$pictures/$(printf %02d "$step")-$1.png" || fail "no picture of $1"
-}
 
 # The installed program, for a new user: nothing registered, nothing remembered.
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
@@ -72,71 +68,20 @@ for ((i = 0; ; i++)); do
 done
 export ZENTRARPCOFFSET=$offset
 
-morvelin=
+# shellcheck source=SCRIPTDIR/../../../platform/ui/x_person.sh
+source "$(dirname "$0")/../../../platform/ui/x_person.sh"
+program_name=morvelin
 start() {
   ZENTRARPCOFFSET=$offset "$program" </dev/null >"$work/morvelin.log" 2>&1 &
-  morvelin=$!
-  pids+=("$morvelin")
+  program_pid=$!
+  pids+=("$program_pid")
 }
-alive() {
-  kill -0 "$morvelin" 2>/dev/null || {
-    local code=0
-    wait "$morvelin" || code=$?
-    fail "morvelin ended (status $code) after: $1"
-  }
-}
-# The visible window whose name matches, once it shows; fails after the patience.
-window() {
-  local found
-  for ((i = 0; ; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && { echo "$found"; return; }
-    kill -0 "$morvelin" 2>/dev/null || fail "morvelin ended while waiting for \"$1\""
-    ((i < patience)) || fail "no window \"$1\" within $((patience / 10)) s"
-    sleep 0.1
-  done
-}
-# Waits until the window is no longer on the screen.
-gone() {
-  for ((i = 0; ; i++)); do
-    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-    ((i < patience)) || fail "window $1 ($2) stays"
-    sleep 0.1
-  done
-}
-# Another visible window than the ones named: a message box.
-other_window() {
-  local w name
-  for ((i = 0; ; i++)); do
-    for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
-      name=$(xdotool getwindowname "$w" 2>/dev/null || true)
-      [[ "$name" =~ $1 ]] || { echo "$w"; return; }
-    done
-    kill -0 "$morvelin" 2>/dev/null || fail "morvelin ended while waiting for a box"
-    ((i < patience)) || fail "no box within $((patience / 10)) s"
-    sleep 0.1
-  done
-}
-focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
-type_text() { xdotool type --delay 15 "$1"; }
 # The client area of a window: x y width height.
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                            /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
 }
 maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
-# Ends with the main window's close: the program must exit with status 0.
-ended_cleanly() {
-  for ((i = 0; ; i++)); do
-    kill -0 "$morvelin" 2>/dev/null || break
-    ((i < patience)) || fail "morvelin does not end after: $1"
-    sleep 0.1
-  done
-  local code=0
-  wait "$morvelin" || code=$?
-  [ "$code" -eq 0 ] || fail "morvelin exit status $code after: $1"
-}
-
 # First start: the logon dialog, centred on the screen.
 start
 login=$(window '^Login$')
@@ -227,7 +172,7 @@ alive "maximizing"
 picture maximized
 focus "$main"
 xdotool key alt+F4
-ended_cleanly "closing the maximized window"
+ended_with 0 "closing the maximized window"
 
 # Second start: the host remembered, the window back at its normal size.
 start
@@ -247,5 +192,5 @@ focus "$main"
 xdotool key alt+f
 sleep 0.2
 xdotool key c
-ended_cleanly "File Close"
+ended_with 0 "File Close"
 echo "PASS: $step pictures in $pictures"

@@ -13,6 +13,7 @@
 #include "legacy/client/shared/setup_dialog.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/menus.h"
+#include "platform/ui/toolbars/toolbars.h"
 #include "tests/legacy/client/frame/client_fixture.h"
 
 namespace ztclienttest {
@@ -106,6 +107,23 @@ TEST_F(FrameTest, EachLoginResultGivesItsBoxAndFocus) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(FrameTest, TheFrameMapsWithBothToolbarsAndItsTwoWindows) {
+  LoggedIn();
+  ASSERT_TRUE(zt::ui::testing::WaitUntilWindowMapped(FrameWindow(), 5000));
+  ASSERT_EQ(Frame().Children().size(), 2u);
+  for (CMDIChildWnd* child : Frame().Children()) EXPECT_TRUE(IsWindowVisible(child->m_hWnd));
+  EXPECT_NE(app_->m_pFaxView, nullptr);
+  EXPECT_NE(app_->m_pViewDoclist, nullptr);
+  const RECT fax = Frame().ChildRect(Frame().Children()[1]);
+  const RECT list = Frame().ChildRect(Frame().Children()[0]);
+  EXPECT_LE(list.right, fax.left + 1) << "side by side";
+  EXPECT_NE(ATCp_DumpDock(Frame().m_topDock.Dock()).find("Standard: 143"), std::string::npos);
+  EXPECT_NE(ATCp_DumpDock(Frame().m_leftDock.Dock()).find("Palette: 126"), std::string::npos);
+  EXPECT_TRUE(IsWindowVisible(Frame().m_topDock.m_hWnd));
+  EXPECT_TRUE(IsWindowVisible(Frame().m_leftDock.m_hWnd));
+  EXPECT_EQ(CloseNormally(), 0);
 }
 
 TEST_F(FrameTest, ANormalCloseEndsWithZeroAndLogsOut) {

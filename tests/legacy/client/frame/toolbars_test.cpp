@@ -14,9 +14,12 @@
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/toolbars/toolbars.h"
 #include "tests/legacy/client/frame/client_fixture.h"
+#include "tests/legacy/client/toolbar/toolbar_input.h"
 
 namespace ztclienttest {
 namespace {
+
+using zt::client::toolbar_testing::DragToolbar;
 
 constexpr char kStandard[] =
     "Standard: 143 30004 30015 31013 | 57635 57632 57637 104 140 31018 | 115 117 116 | 31024 30014 30011 30010 | "
@@ -25,19 +28,6 @@ constexpr char kPalette[] = "Palette: 126 127 | 132 133 134 | 136 135 137 | 123 
 
 class ToolbarsTest : public ClientTest {
  protected:
-  static QWidget* DockWidgetOf(CATCWrapper& bar) { return WidgetOfHandle(bar.m_hWnd)->findChild<QWidget*>("ATCDock"); }
-  static QPoint Middle(const RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-  // The person drags the toolbar by its handle to a point of the other bar.
-  static void DragToolbar(CATCWrapper& from, const char* name, CATCWrapper& to, QPoint at) {
-    RECT r{};
-    ASSERT_TRUE(ATCp_HandleRect(from.Dock(), name, &r));
-    QWidget* dock = DockWidgetOf(from);
-    const QPoint start = dock->mapFrom(dock->parentWidget(), Middle(r));
-    QTest::mousePress(dock, Qt::LeftButton, {}, start);
-    const QPoint end = dock->mapFromGlobal(WidgetOfHandle(to.m_hWnd)->mapToGlobal(at));
-    QTest::mouseMove(dock, end);
-    QTest::mouseRelease(dock, Qt::LeftButton, {}, end);
-  }
   // The state a dock shows once the loop is idle.
   std::string Shown(CATCWrapper& bar) {
     OnIdle();

@@ -23,11 +23,17 @@
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/toolbars/toolbars.h"
 #include "tests/legacy/client/toolbar/sample_toolbar_frame.h"
+#include "tests/legacy/client/toolbar/toolbar_input.h"
 
 namespace zt::client {
 namespace {
 
+using toolbar_testing::AskTooltip;
+using toolbar_testing::ButtonPoint;
+using toolbar_testing::ClickButton;
 using testing::ClickWindow;
+using toolbar_testing::DockWidgetOf;
+using toolbar_testing::DragToolbar;
 using testing::PickComboItem;
 using testing::TypeInto;
 
@@ -51,39 +57,6 @@ class ToolbarFrameTest : public testing::DialogsTest {
     f.MoveWindow(0, 0, 900, 640);
     f.ShowWindow(SW_SHOW);
     ProcessPendingMessages();
-  }
-  static QWidget* DockWidgetOf(CATCWrapper& bar) {
-    return WidgetOfHandle(bar.m_hWnd)->findChild<QWidget*>("ATCDock");
-  }
-  static QPoint Middle(const RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-  // The middle of the button, in the dock's pixels.
-  static QPoint ButtonPoint(CATCWrapper& bar, UINT id) {
-    RECT r{};
-    EXPECT_TRUE(ATCp_ButtonRect(bar.Dock(), id, &r));
-    QWidget* dock = DockWidgetOf(bar);
-    return dock->mapFrom(dock->parentWidget(), Middle(r));
-  }
-  // A click on the button, through the toolkit's input to the dock.
-  static void ClickButton(CATCWrapper& bar, UINT id) {
-    QTest::mouseClick(DockWidgetOf(bar), Qt::LeftButton, {}, ButtonPoint(bar, id));
-  }
-  // The toolkit's tooltip event over the button.
-  static void AskTooltip(CATCWrapper& bar, UINT id) {
-    QWidget* dock = DockWidgetOf(bar);
-    const QPoint at = ButtonPoint(bar, id);
-    QHelpEvent tip(QEvent::ToolTip, at, dock->mapToGlobal(at));
-    QApplication::sendEvent(dock, &tip);
-  }
-  // Drags the toolbar by its handle to a point of the other bar.
-  static void DragToolbar(CATCWrapper& from, const char* name, CATCWrapper& to, QPoint at) {
-    RECT r{};
-    ASSERT_TRUE(ATCp_HandleRect(from.Dock(), name, &r));
-    QWidget* dock = DockWidgetOf(from);
-    const QPoint start = dock->mapFrom(dock->parentWidget(), Middle(r));
-    QTest::mousePress(dock, Qt::LeftButton, {}, start);
-    const QPoint end = dock->mapFromGlobal(WidgetOfHandle(to.m_hWnd)->mapToGlobal(at));
-    QTest::mouseMove(dock, end);
-    QTest::mouseRelease(dock, Qt::LeftButton, {}, end);
   }
   Log log, texts;
   CWinApp app{"Zentra"};

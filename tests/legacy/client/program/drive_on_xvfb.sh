@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# zentw32 installed and used as a person uses it: on an X server of its own
+# with a window manager, against zt-testserver's demo installation, with a
+# Windows directory of its own and no settings yet. Keys come from xdotool;
+# the program's own dialogs answer. After each step the program must still
+# run, and a picture of the screen goes into the pictures folder.
+#
+#   drive_on_xvfb.sh BUILD_DIR TEST_SERVER PICTURES_DIR
+#
+# Exit status 0 when every step passed, 77 (skipped) when no X server can
+# start, 1 on the first failure. Every wait is bounded.
+set -euo pipefail
+build=$1
+test_server=$2
+pictures=$3
+
+patience=${ZT_XVFB_PATIENCE:-300}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "${work:-/nonexistent}/zentw32.log" ] && { echo "--- the program said:" >&2; tail -20 "$work/zentw32.log" >&2; }
+  exit 1
+}
+
+for tool in Xvfb openbox xdotool import xprop; do
+  command -v "$tool" >/dev/null || {
+    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
+    fail "$tool is not installed (scripts/setup installs it)"
+  }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+rm -rf "$pictures"
+mkdir -p "$pictures"
+step=0
+
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
+program="$work/prefix/bin/zentw32"
+mkdir -p "$work/home" "$work/run" "$work/windows"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run" ZT_WINDIR="$work/windows"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export ASAN_OPTIONS=detect_leaks=0
+
+# shellcheck source=SCRIPTDIR/../../../platform/ui/x_session.sh
+source "$(dirname "$0")/../../../platform/ui/x_session.sh"
+start_x_session 1280x800
+
+offset=$(( (1 << 20) + 64 * ($$ % 4096) ))
+"$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
+pids+=($!)
+for ((i = 0; ; i++)); do
+  grep -q serving "$work/server.log" && break
+  ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
+  sleep 0.1
+done
+
+# shellcheck source=SCRIPTDIR/../../../platform/ui/x_person.sh
+source "$(dirname "$0")/../../../platform/ui/x_person.sh"
+program_name=zentw32
+start() {
+  ZENTRARPCOFFSET=$offset "$program" </dev/null >"$work/zentw32.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+}
+# The windows on the screen now, and the first one that shows besides them.
+shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
+new_window() {
+  local w i
+  for ((i = 0; ; i++)); do
+    for w in $(shown_windows); do
+      grep -qx "$w" <<<"$1" || { echo "$w"; return; }
+    done
+    alive "waiting for a new window"
+    ((i < patience)) || fail "no new window within $((patience / 10)) s"
+    sleep 0.1
+  done
+}
+# The box that no language library is configured, answered with OK.
+library_box() {
+  local box
+  box=$(window '^Zentra$')
+  focus "$box"
+  picture "$1"
+  xdotool key Return
+  gone "$box" "the library box"
+  alive "the library box"
+}
+
+# First start: no settings. The library box, then the settings dialog from
+# the login dialog.
+start
+library_box no-library
+settings=$(window 'Einstellungen$')
+focus "$settings"
+picture settings
+type_text anna
+xdotool key Tab
+type_text 127.0.0.1
+xdotool key Return
+gone "$settings" "the settings dialog"
+login=$(window '^Zentra Login$')
+focus "$login"
+picture login
+
+# A wrong password: the box tells it; the dialog stays.
+before=$(shown_windows)
+type_text falsch
+xdotool key Return
+box=$(new_window "$before")
+alive "a wrong password"
+picture wrong-password
+focus "$box"
+xdotool key Return
+gone "$box" "the box"
+focus "$login"
+type_text pw
+xdotool key Return
+gone "$login" "the login dialog"
+main=$(window '^Zentra')
+alive "the login"
+sleep 0.5
+picture main-window
+
+# Help > About, closed with its OK.
+focus "$main"
+xdotool key alt+h
+sleep 0.2
+xdotool key Return
+about=$(window 'ber Zentra$')
+picture about
+focus "$about"
+xdotool key Return
+gone "$about" "the about box"
+alive "the about box"
+focus "$main"
+xdotool key alt+F4
+ended_with 0 "closing the frame"
+grep -q '^User=anna' "$work/windows/zentra.ini" || fail "the settings were not written: $(cat "$work/windows/zentra.ini")"
+
+# Second start: the settings kept, the login dialog at once; Cancel ends
+# the program with status 1.
+start
+library_box second-start
+login=$(window '^Zentra Login$')
+focus "$login"
+picture second-login
+xdotool key Escape
+ended_with 1 "cancelling the login"
+echo "PASS: $step pictures in $pictures"
