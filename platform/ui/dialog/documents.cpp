@@ -143,6 +143,12 @@ BOOL CFormView::MakeWindow(HWND parent) {
 
 HWND CFormView::GetDlgItem(int id) const { return zt::ui::GetDlgItem(form_, id); }
 
+LRESULT CFormView::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_SIZE && form_)
+    zt::ui::MoveWindow(form_, 0, 0, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), TRUE);
+  return CView::WindowProc(msg, wparam, lparam);
+}
+
 CMDIChildWnd::~CMDIChildWnd() {
   if (frame_) frame_->Forget(this);
   if (template_) {

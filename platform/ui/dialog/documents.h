@@ -101,6 +101,10 @@ class CFormView : public CView {
   // The form's control of that id.
   HWND GetDlgItem(int id) const;
 
+ protected:
+  // The form takes the view's size before OnSize.
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+
  private:
   BOOL MakeWindow(HWND parent) override;
   UINT template_id_;

@@ -171,6 +171,19 @@ TEST_F(AppTest, TheWatchListCommandOpensOneWatchList) {
   EXPECT_EQ(app_->m_pListTemplate->Documents().size(), 1u);
 }
 
+TEST_F(AppTest, TheWatchListFillsItsWindowByItsPlacementRule) {
+  LoggedIn();
+  ASSERT_NE(app_->m_pViewDoclist, nullptr);
+  RECT view{}, list{}, ok{};
+  app_->m_pViewDoclist->GetClientRect(&view);
+  ASSERT_TRUE(GetWindowRect(app_->m_pViewDoclist->GetDlgItem(IDC_DOCLIST_TREE), &list));
+  ASSERT_TRUE(GetWindowRect(app_->m_pViewDoclist->GetDlgItem(IDC_DOCLIST_OK), &ok));
+  EXPECT_EQ(list.right - list.left, view.right - 22);
+  EXPECT_EQ(list.bottom - list.top, view.bottom - 72);
+  EXPECT_EQ(ok.bottom - ok.top, 30);
+  EXPECT_EQ(ok.top - list.top, view.bottom - 40 - 22) << "the buttons below the list";
+}
+
 TEST_F(AppTest, TheEnglishLibraryReplacesMenusStringsAndDialogs) {
   Setting("Language32", "English,english.hlp,zentweng.dll");
   Configured();
