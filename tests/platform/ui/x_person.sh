@@ -1,10 +1,63 @@
 # shellcheck shell=bash disable=SC2154  # the caller's variables
-# Sourced by the scripts that drive a program as a person does, after
-# x_session.sh: pictures of the screen, the program's windows and boxes
-# waited for by name, keys typed. The caller has $work, $pictures, $step,
-# $patience and fail(), and sets $program_name and $program_pid when it
-# starts the program. Every wait is bounded by the patience.
+# Sourced by the scripts that drive a program as a person does: the run's
+# folder, tools and end, the program installed for a new user, pictures of
+# the screen, the program's windows and boxes waited for by name, keys
+# typed. The caller sets $program_name, $pictures and $patience first, and
+# $program_pid when it starts the program, whose output goes to
+# $work/$program_name.log. Every wait is bounded by the patience.
 
+fail() {
+  echo "FAIL: $*" >&2
+  local log="${work:-/nonexistent}/$program_name.log"
+  [ -s "$log" ] && { echo "--- the program said:" >&2; tail -20 "$log" >&2; }
+  exit 1
+}
+
+# The tools checked (77, skipped, without Xvfb), $work with the pids that
+# end with the script, an empty pictures folder.
+start_person_run() {
+  local tool
+  for tool in Xvfb openbox xdotool import xprop; do
+    command -v "$tool" >/dev/null || {
+      [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
+      fail "$tool is not installed (scripts/setup installs it)"
+    }
+  done
+  work=$(mktemp -d)
+  pids=()
+  trap stop_person_run EXIT
+  rm -rf "$pictures"
+  mkdir -p "$pictures"
+  step=0
+}
+stop_person_run() {
+  local i pid
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
+# The build installed into a prefix of the run's own, $program naming the
+# program there, for a user with a fresh home and nothing remembered.
+install_for_new_user() {
+  cmake --install "$1" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
+  program="$work/prefix/bin/$program_name"
+  mkdir -p "$work/home" "$work/run"
+  chmod 700 "$work/run"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+  export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  # The program's own leak report would only repeat the toolkit's.
+  export ASAN_OPTIONS=detect_leaks=0
+}
+
+# Starts the installed program against the test server of the program
+# offset $offset, its output in its log.
+start() {
+  ZENTRARPCOFFSET=$offset "$program" </dev/null >"$work/$program_name.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+}
 # A picture of the screen, numbered by the step.
 picture() {
   step=$((step + 1))

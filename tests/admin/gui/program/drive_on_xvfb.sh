@@ -17,42 +17,14 @@ pictures=$3
 # Each wait for a window gives up after this many tenths of a second.
 patience=${ZT_XVFB_PATIENCE:-300}
 
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "${work:-/nonexistent}/morvelin.log" ] && { echo "--- the program said:" >&2; tail -20 "$work/morvelin.log" >&2; }
-  exit 1
-}
-
-for tool in Xvfb openbox xdotool import xprop; do
-  command -v "$tool" >/dev/null || {
-    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
-    fail "$tool is not installed (scripts/setup installs it)"
-  }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-rm -rf "$pictures"
-mkdir -p "$pictures"
-step=0
+program_name=morvelin
+# shellcheck source=SCRIPTDIR/../../../platform/ui/x_person.sh
+source "$(dirname "$0")/../../../platform/ui/x_person.sh"
+start_person_run
 
 # The installed program, for a new user: nothing registered, nothing remembered.
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
-program="$work/prefix/bin/morvelin"
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
-unset ZT_REGISTRY_DIR QT_QPA_PLATFORM WAYLAND_DISPLAY
-# The program's own leak report would only repeat the toolkit's.
-export ASAN_OPTIONS=detect_leaks=0
+install_for_new_user "$build"
+unset ZT_REGISTRY_DIR
 
 # shellcheck source=SCRIPTDIR/../../../platform/ui/x_session.sh
 source "$(dirname "$0")/../../../platform/ui/x_session.sh"
@@ -68,14 +40,6 @@ for ((i = 0; ; i++)); do
 done
 export ZENTRARPCOFFSET=$offset
 
-# shellcheck source=SCRIPTDIR/../../../platform/ui/x_person.sh
-source "$(dirname "$0")/../../../platform/ui/x_person.sh"
-program_name=morvelin
-start() {
-  ZENTRARPCOFFSET=$offset "$program" </dev/null >"$work/morvelin.log" 2>&1 &
-  program_pid=$!
-  pids+=("$program_pid")
-}
 # The client area of a window: x y width height.
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

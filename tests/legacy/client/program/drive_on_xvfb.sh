@@ -16,40 +16,14 @@ pictures=$3
 
 patience=${ZT_XVFB_PATIENCE:-300}
 
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "${work:-/nonexistent}/zentw32.log" ] && { echo "--- the program said:" >&2; tail -20 "$work/zentw32.log" >&2; }
-  exit 1
-}
+program_name=zentw32
+# shellcheck source=SCRIPTDIR/../../../platform/ui/x_person.sh
+source "$(dirname "$0")/../../../platform/ui/x_person.sh"
+start_person_run
 
-for tool in Xvfb openbox xdotool import xprop; do
-  command -v "$tool" >/dev/null || {
-    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
-    fail "$tool is not installed (scripts/setup installs it)"
-  }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-rm -rf "$pictures"
-mkdir -p "$pictures"
-step=0
-
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
-program="$work/prefix/bin/zentw32"
-mkdir -p "$work/home" "$work/run" "$work/windows"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run" ZT_WINDIR="$work/windows"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS=detect_leaks=0
+install_for_new_user "$build"
+mkdir -p "$work/windows"
+export ZT_WINDIR="$work/windows"
 
 # shellcheck source=SCRIPTDIR/../../../platform/ui/x_session.sh
 source "$(dirname "$0")/../../../platform/ui/x_session.sh"
@@ -64,14 +38,6 @@ for ((i = 0; ; i++)); do
   sleep 0.1
 done
 
-# shellcheck source=SCRIPTDIR/../../../platform/ui/x_person.sh
-source "$(dirname "$0")/../../../platform/ui/x_person.sh"
-program_name=zentw32
-start() {
-  ZENTRARPCOFFSET=$offset "$program" </dev/null >"$work/zentw32.log" 2>&1 &
-  program_pid=$!
-  pids+=("$program_pid")
-}
 # The windows on the screen now, and the first one that shows besides them.
 shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
 new_window() {
