@@ -195,7 +195,8 @@ TEST_F(FrameTest, MenusMatchTheirGoldenDump) {
   EXPECT_EQ(dump, expected.str());
 }
 
-// Alt+Backspace (57643) never reaches a window here: the toolkit keeps it.
+// Alt+Backspace (57643) does not reach the frame's accelerators in these tests;
+// it is left out here and checked to do nothing below.
 TEST_F(FrameTest, EachAcceleratorSendsItsCommand) {
   LoggedIn();
   ActivateFaxWindow();
