@@ -22,7 +22,7 @@ StoredDocument* UserProgramStore::Find(const std::string& user, int32_t faxid) {
 
 StoredDocument* UserProgramStore::Find(const std::string& user, short pot, int32_t faxid) {
   StoredDocument* document = Find(user, faxid);
-  return document != nullptr && document->pot == pot ? document : nullptr;
+  return document != nullptr && document->In(pot) ? document : nullptr;
 }
 
 int32_t UserProgramStore::AddDocument(const std::string& user, short pot) {
@@ -164,7 +164,7 @@ std::map<int32_t, const StoredDocument*> PotOf(UserProgramStore& s, const std::s
   const auto owner = s.documents.find(user);
   if (owner == s.documents.end()) return pot_documents;
   for (const auto& [faxid, document] : owner->second.documents) {
-    if (document.pot == pot) pot_documents[faxid] = &document;
+    if (document.In(pot)) pot_documents[faxid] = &document;
   }
   return pot_documents;
 }
@@ -178,7 +178,7 @@ std::vector<const StoredDocument*> JournalBlock(CallContext& c, int32_t login, s
   // no more than its own items.
   const auto owner = Store(c).documents.find(user);
   if (owner == Store(c).documents.end()) return block;
-  return Block(owner->second.documents, start, count, [pot](const StoredDocument& d) { return d.pot == pot; });
+  return Block(owner->second.documents, start, count, [pot](const StoredDocument& d) { return d.In(pot); });
 }
 
 template <typename Out, typename Node, typename Fill>
@@ -319,9 +319,16 @@ void CopyDocument(CallContext& c, ts_a_cp_dok_i& in, ts_bool_value& out) {
 void DeleteDocument(CallContext& c, ts_a_del_dok_i& in, ts_bool_value& out) {
   if (c.Refusing()) return;
   const std::string user = Text(in.user);
-  if (Store(c).Find(user, in.pot, in.faxid) == nullptr) return;
-  Store(c).Owner(user).documents.erase(in.faxid);
+  StoredDocument* d = Store(c).Find(user, in.pot, in.faxid);
+  if (d == nullptr) return;
   out.value = TRUE;
+  // A send job and its desk copy go one at a time.
+  if (d->desk_copy) {
+    d->desk_copy = false;
+    if (in.pot != kPotDesk) d->pot = kPotDesk;
+    return;
+  }
+  Store(c).Owner(user).documents.erase(in.faxid);
 }
 
 char* CommentOf(StoredDocument& d) {
@@ -475,10 +482,12 @@ void Forward(CallContext& c, ts_a_forward_i& in, ts_bool_value& out) {
 
 // ------------------------------------------------------------------- sending
 
-// Makes a desk document (or a job once more) the send job `job`.
+// Makes a desk document (or a job once more) the send job `job`; the desk
+// keeps its copy.
 bool MakeJob(CallContext& c, const std::string& user, int32_t faxid, const ts_a_s_rec_v1& job) {
   StoredDocument* d = Store(c).Find(user, faxid);
   if (d == nullptr || d->pot == kPotReceived) return false;
+  if (d->pot == kPotDesk) d->desk_copy = true;
   d->pot = kPotSent;
   d->job = job;
   d->job.job.faxid = faxid;

@@ -33,6 +33,9 @@ using Bytes = std::vector<uint8_t>;
 
 struct StoredDocument {
   short pot = kPotDesk;
+  // A send job made from a desk document keeps that document on the desk
+  // beside it, under the same number, until the client deletes it there.
+  bool desk_copy = false;
   // The record of each pot; the one of `pot` is the document's. The received
   // and send records are kept in their extended forms.
   ts_a_e_rec_v1 received{};
@@ -47,6 +50,9 @@ struct StoredDocument {
   bool cancelled = false;
   int restarts = 0;
   std::vector<ts_a_print_dok_i> prints;
+
+  // Whether the document is in the pot, itself or as a desk copy.
+  bool In(short in_pot) const { return pot == in_pot || (in_pot == kPotDesk && desk_copy); }
 };
 
 struct UserDocuments {
@@ -125,7 +131,8 @@ struct UserProgramStore {
   UserDocuments& Owner(const std::string& user) { return documents[user]; }
   // A document, or null.
   StoredDocument* Find(const std::string& user, int32_t faxid);
-  // A document of one pot, or null.
+  // A document of one pot (a send job's desk copy counts as on the desk),
+  // or null.
   StoredDocument* Find(const std::string& user, short pot, int32_t faxid);
   // Stores a new document of the owner in a pot and returns its fax id.
   int32_t AddDocument(const std::string& user, short pot);

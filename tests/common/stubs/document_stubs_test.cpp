@@ -284,6 +284,39 @@ TEST_P(DocumentStubs, SendingMakesTheDeskDocumentASendJob) {
   EXPECT_FALSE(Read<bool>([&](HostState& h) { return h.store.Find("ANNA", faxid)->cancelled; }));
 }
 
+TEST_P(DocumentStubs, SendingKeepsTheDeskCopyUntilTheClientDeletesIt) {
+  const int32_t faxid = MakeDocument();
+  ASSERT_TRUE(PutRange(faxid, 1, 0, {1, 2}));
+  a_send_new_i order{};
+  order.version = 0;
+  Set(order.u.v0.user, "ANNA");
+  order.u.v0.faxid = faxid;
+  Set(order.u.v0.job.number, "0891234");
+  a_send_new_o* answer = a_send_new_1(&order, client_.get());
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->u.v0.status, 0);
+
+  a_del_dok_i desk{};
+  Set(desk.user, "ANNA");
+  desk.pot = A_POT_DESK;
+  desk.faxid = faxid;
+  desk.flag = TRUE;
+  bool_t* ok = a_del_dok_1(&desk, client_.get());
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(*ok) << "the desk copy was there";
+  ok = a_del_dok_1(&desk, client_.get());
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(*ok) << "and is gone";
+  EXPECT_EQ(Read<short>([&](HostState& h) { return h.store.Find("ANNA", faxid)->pot; }), A_POT_SENT)
+      << "the job stays under its number";
+  a_del_dok_i job = desk;
+  job.pot = A_POT_SENT;
+  ok = a_del_dok_1(&job, client_.get());
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(*ok);
+  EXPECT_FALSE(Read<bool>([&](HostState& h) { return h.store.Find("ANNA", faxid) != nullptr; }));
+}
+
 TEST_P(DocumentStubs, SendOrderOfAnUnknownVersionNeverRunsTheProcedure) {
   const int32_t faxid = MakeDocument();
   a_send_new_i order{};

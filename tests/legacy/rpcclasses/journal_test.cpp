@@ -238,7 +238,11 @@ TEST_F(JournalTest, SentJobsAndTheirList) {
   PTRLIST* sent = journal_.getSDocPtrList();
   ASSERT_EQ(sent->getSize(), 1);
   EXPECT_EQ(static_cast<a_s_rec*>((*sent)[0])->faxid, id);
+  EXPECT_NE(journal_.getPDoc(id), nullptr) << "its desk copy stays for the client to delete";
+  EXPECT_EQ(journal_.delDoc(topf_desk, id), 0);
   EXPECT_EQ(journal_.getPDoc(id), nullptr) << "no longer on the desk";
+  ASSERT_EQ(journal_.loadDocPtrList(topf_send, sel_all, 0, 10), 0);
+  EXPECT_EQ(journal_.getSDocPtrList()->getSize(), 1) << "the job stays";
 }
 
 TEST_F(JournalTest, EveryMethodAnswersTwelveWithoutConnection) {
