@@ -103,6 +103,11 @@ int RunMessageLoop() {
 
 bool MessageLoopRunning() { return g_loops_running > 0; }
 
+void SetQuitOnLastWindowClosed(bool quit) {
+  EnsureApplication();
+  QGuiApplication::setQuitOnLastWindowClosed(quit);
+}
+
 void QuitMessageLoop(int code) {
   // With no loop running there is nothing to end; an exit asked for then
   // would stay pending and end the next modal loop at once.

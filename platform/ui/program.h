@@ -28,6 +28,10 @@ int RunMessageLoop();
 void QuitMessageLoop(int code = 0);
 // Whether RunMessageLoop runs now (a quit then ends it).
 bool MessageLoopRunning();
+// Whether closing the last visible window also ends RunMessageLoop (so at
+// first). A program whose windows come and go before a hidden main window
+// turns it off and ends by QuitMessageLoop alone.
+void SetQuitOnLastWindowClosed(bool quit);
 
 // The message pump's single entry point for waits that must keep the windows
 // alive (a wait on kernel objects and messages calls it between its waits):

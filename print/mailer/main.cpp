@@ -46,6 +46,8 @@ void Error(const char* text, const char* caption) {
 
 int main(int argc, char** argv) {
   if (!InitializeWindows(argc, argv, true)) return 1;
+  // The dialogs of the mailings come and go; the hidden window stays.
+  SetQuitOnLastWindowClosed(false);
   const std::string user = CurrentUserName();
   const std::string class_name = "ztprnwnd_" + user.substr(0, 128);
   // One mailer per user and display: a second start ends at once.

@@ -198,6 +198,26 @@ void SeedLogAndProcesses(HostState& h) {
   }
 }
 
+// A telebook every user may read, the one the printer dialog opens with.
+void SeedCommonTelebook(HostState& h) {
+  Telebook& book = h.store.telebooks["common"];
+  SetText(book.record.tebu, "common");
+  SetText(book.record.name, "common");
+  SetText(book.record.owner_user, kUsers[0].name);
+  book.record.permissions[0] = 0x3F;
+  book.record.permissions[2] = 0x01;
+  const std::pair<const char*, const char*> entries[] = {
+      {"Meier", "030 1234567"}, {"Stadtwerke", "089 7654321"}, {"Weber", "040 5550100"}};
+  for (const auto& [entry, number] : entries) {
+    ts_o_tebul& e = book.entries[entry];
+    SetText(e.tebu, "common");
+    SetText(e.entry, entry);
+    SetText(e.name, entry);
+    SetText(e.number, number);
+    e.net_type = 1;
+  }
+}
+
 }  // namespace
 
 void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& hosts) {
@@ -211,6 +231,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
   for (size_t i = 0; i < hosts.size(); ++i) {
     server.WithHost(hosts[i], [&](HostState& h) {
       for (size_t u = i; u < std::size(kUsers); u += hosts.size()) h.AddUser(kUsers[u].name, "pw");
+      SeedCommonTelebook(h);
     });
   }
 }

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The printer dialog as a person meets it: the printer mailer started as the
+# user's logon starts it, on an X server of its own with a window manager,
+# the printer dialog library and its catalog beside it, zentra.ini naming
+# zt-testserver's demo installation. A printed page handed to the mailer
+# shows the send dialog with the "common" telebook; the person clicks an
+# entry, presses Enter, answers the question with Enter, and the page goes
+# out: the file is deleted and no window is left. A picture of the screen
+# per step goes into the pictures folder.
+#
+#   kovpr_on_xvfb.sh ZTPRNWND KOVPR KOVPR_CATALOG ZT_TESTSERVER CLIENT PICTURES_DIR
+#
+# Exit status 0 when every step passed, 77 (skipped) when no X server can
+# start, 1 on the first failure. Every wait is bounded.
+set -euo pipefail
+mailer=$1
+library=$2
+catalog=$3
+test_server=$4
+client=$5
+pictures=$6
+patience=${ZT_XVFB_PATIENCE:-300}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in Xvfb openbox xdotool import xprop xwininfo; do
+  command -v "$tool" >/dev/null || {
+    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
+    fail "$tool is not installed (scripts/setup installs it)"
+  }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+rm -rf "$pictures"
+mkdir -p "$pictures" "$work/run" "$work/tmp" "$work/lib" "$work/windows"
+chmod 700 "$work/run"
+# The installation's library folder: the mailer finds the library there.
+ln -s "$library" "$work/lib/kovpr.so"
+ln -s "$catalog" "$work/lib/kovpr.apd"
+export ZT_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" ZT_MAPI_LIBDIR="$work/lib" ZT_REGISTRY_DIR="$work/registry"
+export ZT_WINDIR="$work/windows" ZT_NOSPLASH=1
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY ALPHA
+export ASAN_OPTIONS=detect_leaks=0
+
+# shellcheck source=SCRIPTDIR/../platform/ui/x_session.sh
+source "$(dirname "$0")/../platform/ui/x_session.sh"
+start_x_session 1024x768
+
+offset=$(( (1 << 20) + 64 * ($$ % 4096) + 32 ))
+"$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
+pids+=($!)
+for ((i = 0; ; i++)); do
+  grep -q serving "$work/server.log" && break
+  ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
+  sleep 0.1
+done
+export ZENTRARPCOFFSET=$offset
+printf '[zentra]\nhost=127.0.0.1\nuser=anna\npwd=pw\n' >"$work/windows/zentra.ini"
+chmod 600 "$work/windows/zentra.ini"
+
+"$mailer" >"$work/mailer.log" 2>&1 &
+mailer_pid=$!
+pids+=("$mailer_pid")
+alive() { kill -0 "$mailer_pid" 2>/dev/null || fail "the mailer ended: $(tail -5 "$work/mailer.log")"; }
+window() {
+  local found
+  for ((i = 0; ; i++)); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    alive
+    ((i < patience)) || fail "no window \"$1\" within $((patience / 10)) s"
+    sleep 0.1
+  done
+}
+gone() {
+  for ((i = 0; ; i++)); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    ((i < patience)) || fail "window $1 ($2) stays"
+    sleep 0.1
+  done
+}
+focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+
+printed=
+for ((i = 0; ; i++)); do
+  printed=$("$client" ztmapi1.tif "Quarterly report" 2>/dev/null) && break
+  alive
+  ((i < patience)) || fail "the mailer's pipe does not answer"
+  sleep 0.1
+done
+
+dialog=$(window "^Send Fax$")
+sleep 0.5  # the window manager's frame and the first paint
+import -window root "$pictures/01-send-dialog.png" || fail "no picture of the send dialog"
+focus "$dialog"
+# The second entry of "common": Stadtwerke. Rows start below the list's
+# header, at 102 dialog units from the top of the dialog.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" 60 $((HEIGHT * 102 / 270 + 37)) click 1
+sleep 0.3
+import -window root "$pictures/02-entry-picked.png" || fail "no picture of the picked entry"
+# OK, the default button.
+xdotool mousemove --window "$dialog" $((WIDTH * 283 / 330)) $((HEIGHT * 14 / 270)) click 1
+
+question=$(window "^Quarterly report$")
+sleep 0.5
+import -window root "$pictures/03-question.png" || fail "no picture of the question"
+focus "$question"
+xdotool key Return
+gone "$question" question
+gone "$dialog" "send dialog"
+
+for ((i = 0; ; i++)); do
+  [ -e "$printed" ] || break
+  ((i < patience)) || fail "the printed file stays"
+  sleep 0.1
+done
+sleep 0.3
+[ -z "$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+  n=$(xdotool getwindowname "$w" 2>/dev/null || true); [ -n "$n" ] && [ "$n" != openbox ] && echo "$n"; done)" ] ||
+  { import -window root "$pictures/04-left.png"; fail "a window is left (an error box?)"; }
+import -window root "$pictures/04-sent.png" || fail "no picture after the send"
+alive
+echo "passed"
