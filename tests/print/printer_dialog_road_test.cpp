@@ -5,6 +5,8 @@
 // to a "common" entry. Two mailings at once each show their own dialog.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -166,6 +168,11 @@ TEST_F(PrinterDialogRoad, APrintedJobIsSentToTheEntryAPersonPicks) {
   EXPECT_EQ(server().ReadHost<size_t>(zttest::kHost, [](zttest::HostState& h) { return h.logins.size(); }), 0u);
   ASSERT_EQ(mailed_paths_.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(mailed_paths_[0])) << "the printed file is gone";
+  // Its RPC runtime's thread runs on in its code: the mailer's close never
+  // unloads it.
+  void* still = dlopen(ZT_KOVPR, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(still, nullptr);
+  if (still) dlclose(still);
 }
 
 TEST_F(PrinterDialogRoad, TwoMailingsAtOnceEachShowTheirOwnDialog) {
