@@ -65,53 +65,38 @@ export ZENTRARPCOFFSET=$offset
 printf '[zentra]\nhost=127.0.0.1\nuser=anna\npwd=pw\n' >"$work/windows/zentra.ini"
 chmod 600 "$work/windows/zentra.ini"
 
+# shellcheck source=SCRIPTDIR/../platform/ui/x_person.sh
+source "$(dirname "$0")/../platform/ui/x_person.sh"
+step=0
+program_name=ztprnwnd
 "$mailer" >"$work/mailer.log" 2>&1 &
-mailer_pid=$!
-pids+=("$mailer_pid")
-alive() { kill -0 "$mailer_pid" 2>/dev/null || fail "the mailer ended: $(tail -5 "$work/mailer.log")"; }
-window() {
-  local found
-  for ((i = 0; ; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && { echo "$found"; return; }
-    alive
-    ((i < patience)) || fail "no window \"$1\" within $((patience / 10)) s"
-    sleep 0.1
-  done
-}
-gone() {
-  for ((i = 0; ; i++)); do
-    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-    ((i < patience)) || fail "window $1 ($2) stays"
-    sleep 0.1
-  done
-}
-focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+program_pid=$!
+pids+=("$program_pid")
 
 printed=
 for ((i = 0; ; i++)); do
   printed=$("$client" ztmapi1.tif "Quarterly report" 2>/dev/null) && break
-  alive
+  alive "its start"
   ((i < patience)) || fail "the mailer's pipe does not answer"
   sleep 0.1
 done
 
 dialog=$(window "^Send Fax$")
 sleep 0.5  # the window manager's frame and the first paint
-import -window root "$pictures/01-send-dialog.png" || fail "no picture of the send dialog"
+picture send-dialog
 focus "$dialog"
 # The second entry of "common": Stadtwerke. Rows start below the list's
 # header, at 102 dialog units from the top of the dialog.
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" 60 $((HEIGHT * 102 / 270 + 37)) click 1
 sleep 0.3
-import -window root "$pictures/02-entry-picked.png" || fail "no picture of the picked entry"
+picture entry-picked
 # OK, the default button.
 xdotool mousemove --window "$dialog" $((WIDTH * 283 / 330)) $((HEIGHT * 14 / 270)) click 1
 
 question=$(window "^Quarterly report$")
 sleep 0.5
-import -window root "$pictures/03-question.png" || fail "no picture of the question"
+picture question
 focus "$question"
 xdotool key Return
 gone "$question" question
@@ -125,7 +110,7 @@ done
 sleep 0.3
 [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
   n=$(xdotool getwindowname "$w" 2>/dev/null || true); [ -n "$n" ] && [ "$n" != openbox ] && echo "$n"; done)" ] ||
-  { import -window root "$pictures/04-left.png"; fail "a window is left (an error box?)"; }
-import -window root "$pictures/04-sent.png" || fail "no picture after the send"
-alive
+  { picture left; fail "a window is left (an error box?)"; }
+picture sent
+alive "the send"
 echo "passed"
