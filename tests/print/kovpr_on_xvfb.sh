@@ -21,25 +21,11 @@ client=$5
 pictures=$6
 patience=${ZT_XVFB_PATIENCE:-300}
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-for tool in Xvfb openbox xdotool import xprop xwininfo; do
-  command -v "$tool" >/dev/null || {
-    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
-    fail "$tool is not installed (scripts/setup installs it)"
-  }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-rm -rf "$pictures"
-mkdir -p "$pictures" "$work/run" "$work/tmp" "$work/lib" "$work/windows"
+# shellcheck source=SCRIPTDIR/../platform/ui/x_person.sh
+source "$(dirname "$0")/../platform/ui/x_person.sh"
+program_name=ztprnwnd
+start_person_run
+mkdir -p "$work/run" "$work/tmp" "$work/lib" "$work/windows"
 chmod 700 "$work/run"
 # The installation's library folder: the mailer finds the library there.
 ln -s "$library" "$work/lib/kovpr.so"
@@ -65,11 +51,7 @@ export ZENTRARPCOFFSET=$offset
 printf '[zentra]\nhost=127.0.0.1\nuser=anna\npwd=pw\n' >"$work/windows/zentra.ini"
 chmod 600 "$work/windows/zentra.ini"
 
-# shellcheck source=SCRIPTDIR/../platform/ui/x_person.sh
-source "$(dirname "$0")/../platform/ui/x_person.sh"
-step=0
-program_name=ztprnwnd
-"$mailer" >"$work/mailer.log" 2>&1 &
+"$mailer" >"$work/$program_name.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 
