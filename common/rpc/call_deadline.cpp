@@ -18,9 +18,20 @@ class Watch {
   using Entry = CallDeadline::Entry;
 
   static Watch& Instance() {
-    // Never destroyed: the thread may still wait when the process ends.
-    static Watch* watch = new Watch;
-    return *watch;
+    // Destroyed when the library that holds this code is unloaded (or the
+    // process ends): the thread must be gone by then, or it would wake into
+    // code that is no longer there.
+    static Watch watch;
+    return watch;
+  }
+
+  ~Watch() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
   }
 
   void Add(Clock::time_point at, Entry* entry) {
@@ -32,7 +43,7 @@ class Watch {
     head_ = entry;
     entry->linked = true;
     if (!started_) {
-      std::thread([this] { Run(); }).detach();
+      thread_ = std::thread([this] { Run(); });
       started_ = true;
     }
     if (at < wake_at_) {
@@ -58,7 +69,7 @@ class Watch {
 
   void Run() {
     std::unique_lock<std::mutex> hold(lock_);
-    for (;;) {
+    while (!stopping_) {
       const Clock::time_point now = Clock::now();
       Clock::time_point next = Clock::time_point::max();
       for (Entry* entry = head_; entry;) {
@@ -87,6 +98,8 @@ class Watch {
   Entry* head_ = nullptr;
   Clock::time_point wake_at_ = Clock::time_point::max();  // when the thread looks next
   bool started_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 }  // namespace

@@ -24,9 +24,37 @@ struct IStorage;
 using LPSTORAGE = IStorage*;
 struct IMAPIStatus;
 using LPMAPISTATUS = IMAPIStatus*;
-struct ADRPARM;
-using LPADRPARM = ADRPARM*;
 using LPFNDISMISS = void (*)(ULONG ulUIParam, LPVOID lpvContext);
+using LPFNABSDI = BOOL (*)(ULONG ulUIParam, LPVOID lpvmsg);
+
+// The address dialog's parameters (IMAPISupport::Address): the container it
+// starts in, its flags, caption and recipient wells, and the restrictions
+// of what it lists.
+struct ADRPARM {
+  ULONG cbABContEntryID;
+  LPENTRYID lpABContEntryID;
+  ULONG ulFlags;
+  LPVOID lpReserved;
+  ULONG ulHelpContext;
+  LPSTR lpszHelpFileName;
+  LPFNABSDI lpfnABSDI;
+  LPFNDISMISS lpfnDismiss;
+  LPVOID lpvDismissContext;
+  LPSTR lpszCaption;
+  LPSTR lpszNewEntryTitle;
+  LPSTR lpszDestWellsTitle;
+  ULONG cDestFields;
+  ULONG nDestFieldFocus;
+  LPSTR* lppszDestTitles;
+  ULONG* lpulDestComps;
+  LPSRestriction lpContRestriction;
+  LPSRestriction lpHierRestriction;
+};
+using LPADRPARM = ADRPARM*;
+inline constexpr ULONG DIALOG_MODAL = 0x00000001;
+inline constexpr ULONG DIALOG_SDI = 0x00000002;
+inline constexpr ULONG AB_RESOLVE = 0x00000010;
+inline constexpr ULONG AB_SELECTONLY = 0x00000020;
 using LPFNBUTTON = SCODE (*)(ULONG ulUIParam, LPVOID lpvContext, ULONG cbEntryID,
                              LPENTRYID lpSelection, ULONG ulFlags);
 

@@ -19,6 +19,7 @@ HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid) {
 namespace {
 
 std::atomic<ConfigSheetRunner> gConfigSheet{nullptr};
+std::atomic<SheetCanceller> gSheetCanceller{nullptr};
 
 // Whether uid is the section of another service of the profile or of one of
 // its providers: a provider reads its own settings, never another's.
@@ -216,6 +217,10 @@ HRESULT CreateSupportObject(const SupportScope& scope, SupportHost* host, Suppor
 }
 IMAPISupport* AsSupport(SupportObject* support) { return support; }
 void SetConfigSheetRunner(ConfigSheetRunner runner) { gConfigSheet = runner; }
+void SetSheetCanceller(SheetCanceller canceller) { gSheetCanceller = canceller; }
+void CancelSheetOf(ULONG ulUIParam) {
+  if (SheetCanceller canceller = gSheetCanceller.load()) canceller(ulUIParam);
+}
 void DetachSupport(SupportObject* support) { support->Detach(); }
 const SupportScope& ScopeOf(SupportObject* support) { return support->Scope(); }
 

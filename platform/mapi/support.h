@@ -69,6 +69,13 @@ using ConfigSheetRunner = HRESULT (*)(ULONG ulUIParam, ULONG ulFlags, LPSTR lpsz
                                       ULONG ulTopPage);
 void SetConfigSheetRunner(ConfigSheetRunner runner);
 
+// A button on a sheet's page ends the sheet as its Cancel button would,
+// with the page window its Activate was given: the sheet library answers,
+// and without it nothing happens.
+using SheetCanceller = void (*)(ULONG ulUIParam);
+void SetSheetCanceller(SheetCanceller canceller);
+void CancelSheetOf(ULONG ulUIParam);
+
 // Entry ids carry flags (4 bytes) then the uid of the provider that made
 // them; MAPI_E_INVALID_ENTRYID for an id too short to hold both.
 HRESULT EntryIdUid(ULONG cbEntryID, const ENTRYID* lpEntryID, MAPIUID* uid);

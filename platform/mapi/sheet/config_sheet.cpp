@@ -87,14 +87,26 @@ HRESULT ShowConfigSheet(ULONG ulUIParam, ULONG ulFlags, LPSTR lpszTitle, LPMAPIT
   return MAPI_E_NOT_FOUND;  // a page's template is missing
 }
 
-void InstallConfigSheet() { SetConfigSheetRunner(&ShowConfigSheet); }
+void CancelSheetOfPage(ULONG ulUIParam) {
+  auto* window = reinterpret_cast<zt::ui::HWND>(static_cast<std::uintptr_t>(ulUIParam));
+  auto* page = dynamic_cast<zt::ui::CPropertyPage*>(CWnd::FromHandlePermanent(window));
+  if (page && page->Sheet()) page->Sheet()->EndDialog(IDCANCEL);
+}
+
+void InstallConfigSheet() {
+  SetConfigSheetRunner(&ShowConfigSheet);
+  SetSheetCanceller(&CancelSheetOfPage);
+}
 
 namespace {
 // Loading the library gives the support objects the sheet; unloading takes
 // it back.
 struct Installed {
   Installed() { InstallConfigSheet(); }
-  ~Installed() { SetConfigSheetRunner(nullptr); }
+  ~Installed() {
+    SetConfigSheetRunner(nullptr);
+    SetSheetCanceller(nullptr);
+  }
 } installed;
 }  // namespace
 

@@ -106,12 +106,12 @@ TEST_F(AddressBookTest, OpenEntryRefusesEveryIdThatIsNotASoundOneOfItsOwn) {
       {"key of 11 characters", unterminated, MAPI_E_INVALID_ENTRYID, 0},
       {"telebook key of 13 characters", parentUnterminated, MAPI_E_INVALID_ENTRYID, 0},
       {"a telebook entry", whole, S_OK, MAPI_MAILUSER},
-      {"the root, empty", {}, MAPI_E_NO_SUPPORT, 0},
-      {"the root", EntryIdBytes(ROOT_CONT), MAPI_E_NO_SUPPORT, 0},
-      {"the telebooks", EntryIdBytes(PHONEBOOK_ROOT_CONT), MAPI_E_NO_SUPPORT, 0},
-      {"the groups", EntryIdBytes(PHONEGROUP_ROOT_CONT), MAPI_E_NO_SUPPORT, 0},
-      {"a telebook", EntryIdBytes(TBOOK_CONT, kBook), MAPI_E_NO_SUPPORT, 0},
-      {"a group", EntryIdBytes(TGROUP_CONT, "PG1"), MAPI_E_NO_SUPPORT, 0},
+      {"the root, empty", {}, S_OK, MAPI_ABCONT},
+      {"the root", EntryIdBytes(ROOT_CONT), S_OK, MAPI_ABCONT},
+      {"the telebooks", EntryIdBytes(PHONEBOOK_ROOT_CONT), S_OK, MAPI_ABCONT},
+      {"the groups", EntryIdBytes(PHONEGROUP_ROOT_CONT), S_OK, MAPI_ABCONT},
+      {"a telebook", EntryIdBytes(TBOOK_CONT, kBook), S_OK, MAPI_ABCONT},
+      {"a group the server does not have yet", EntryIdBytes(TGROUP_CONT, "PG1"), S_OK, MAPI_DISTLIST},
   };
   Traced();
   for (const Case& c : cases) {
@@ -126,7 +126,7 @@ TEST_F(AddressBookTest, OpenEntryRefusesEveryIdThatIsNotASoundOneOfItsOwn) {
   }
   const std::string traced = Traced();
   EXPECT_NE(traced.find("OpenEntry(), Type = 7??"), std::string::npos);
-  EXPECT_NE(traced.find("containers are not available, kind 4"), std::string::npos);
+  EXPECT_NE(traced.find("OpenEntry PB1:"), std::string::npos);
 }
 
 TEST_F(AddressBookTest, CompareEntryIdsLooksPastTheFlagsAndRefusesIdsOfAnotherSize) {
