@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<ConfigSheetRunner> gConfigSheet{nullptr};
 std::atomic<SheetCanceller> gSheetCanceller{nullptr};
+std::atomic<AddressDialogRunner> gAddressDialog{nullptr};
 
 // Whether uid is the section of another service of the profile or of one of
 // its providers: a provider reads its own settings, never another's.
@@ -171,7 +172,11 @@ class __attribute__((visibility("hidden"))) SupportObject final
   HRESULT OpenTemplateID(ULONG, LPENTRYID, ULONG, LPMAPIPROP, LPCIID, LPMAPIPROP*,
                          LPMAPIPROP) override { return No(); }
   HRESULT GetOneOffTable(ULONG, LPMAPITABLE*) override { return No(); }
-  HRESULT Address(ULONG*, LPADRPARM, LPADRLIST*) override { return No(); }
+  HRESULT Address(ULONG* ui, LPADRPARM parms, LPADRLIST* list) override {
+    if (ui == nullptr || parms == nullptr || list == nullptr) return MAPI_E_INVALID_PARAMETER;
+    AddressDialogRunner runner = gAddressDialog.load();
+    return runner ? runner(this, ui, parms, list) : No();
+  }
   HRESULT Details(ULONG*, LPFNDISMISS, LPVOID, ULONG, LPENTRYID, LPFNBUTTON, LPVOID, LPSTR,
                   ULONG) override { return No(); }
   HRESULT NewEntry(ULONG, ULONG, ULONG, LPENTRYID, ULONG, LPENTRYID, ULONG*,
@@ -218,6 +223,7 @@ HRESULT CreateSupportObject(const SupportScope& scope, SupportHost* host, Suppor
 IMAPISupport* AsSupport(SupportObject* support) { return support; }
 void SetConfigSheetRunner(ConfigSheetRunner runner) { gConfigSheet = runner; }
 void SetSheetCanceller(SheetCanceller canceller) { gSheetCanceller = canceller; }
+void SetAddressDialogRunner(AddressDialogRunner runner) { gAddressDialog = runner; }
 void CancelSheetOf(ULONG ulUIParam) {
   if (SheetCanceller canceller = gSheetCanceller.load()) canceller(ulUIParam);
 }

@@ -69,6 +69,13 @@ using ConfigSheetRunner = HRESULT (*)(ULONG ulUIParam, ULONG ulFlags, LPSTR lpsz
                                       ULONG ulTopPage);
 void SetConfigSheetRunner(ConfigSheetRunner runner);
 
+// What every support object's Address runs: the address dialog, which a
+// windowed library puts here when it is loaded. Without one the member
+// answers MAPI_E_NO_SUPPORT.
+using AddressDialogRunner = HRESULT (*)(IMAPISupport* lpSupport, ULONG* lpulUIParam, LPADRPARM lpAdrParms,
+                                        LPADRLIST* lppAdrList);
+void SetAddressDialogRunner(AddressDialogRunner runner);
+
 // A button on a sheet's page ends the sheet as its Cancel button would,
 // with the page window its Activate was given: the sheet library answers,
 // and without it nothing happens.

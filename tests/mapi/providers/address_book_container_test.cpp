@@ -4,6 +4,7 @@
 // groups and entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "mapi/providers/ab_container.h"
 #include "mapi/providers/provider_tags.h"
+#include "platform/mapi/support.h"
 #include "tests/mapi/providers/address_book_fixture.h"
 
 namespace zttest {
@@ -434,6 +436,178 @@ TEST_F(ContainerTest, ATelebookFoundByItsEntryStaysAliveWhileItsLastUserReleases
     releaser.join();
     user->Release();
   }
+}
+
+// The person at the address dialog: takes recipients out of the well by
+// display name and picks entries; or cancels. What the dialog was given is
+// kept for the test.
+struct AddressScript {
+  HRESULT result = S_OK;
+  std::vector<std::string> remove;
+  std::vector<std::string> pick;  // entries of the telebook by key
+  int shown = 0;
+  ULONG flags = 0, wells = 0, hierarchyTag = 0;
+  std::vector<BYTE> start;
+  std::vector<std::string> started;  // the well's names when it opened
+};
+AddressScript g_person;
+
+const SPropValue* Find(const ADRENTRY& entry, ULONG tag) {
+  for (ULONG i = 0; i < entry.cValues; ++i)
+    if (entry.rgPropVals[i].ulPropTag == tag) return &entry.rgPropVals[i];
+  return nullptr;
+}
+
+HRESULT ScriptedAddress(IMAPISupport*, ULONG*, LPADRPARM parms, LPADRLIST* list) {
+  AddressScript& person = g_person;
+  ++person.shown;
+  person.flags = parms->ulFlags;
+  person.wells = parms->cDestFields;
+  person.hierarchyTag = parms->lpHierRestriction ? parms->lpHierRestriction->res.resProperty.ulPropTag : 0;
+  person.start.assign(reinterpret_cast<BYTE*>(parms->lpABContEntryID),
+                      reinterpret_cast<BYTE*>(parms->lpABContEntryID) + parms->cbABContEntryID);
+  person.started.clear();
+  for (ULONG i = 0; i < (*list)->cEntries; ++i)
+    person.started.push_back(Find((*list)->aEntries[i], PR_DISPLAY_NAME)->Value.lpszA);
+  if (FAILED(person.result)) return person.result;
+  LPADRLIST chosen = nullptr;
+  const ULONG most = (*list)->cEntries + static_cast<ULONG>(person.pick.size());
+  MAPIAllocateBuffer(static_cast<ULONG>(CbNewADRLIST(most ? most : 1)), reinterpret_cast<void**>(&chosen));
+  chosen->cEntries = 0;
+  for (ULONG i = 0; i < (*list)->cEntries; ++i) {
+    ADRENTRY& entry = (*list)->aEntries[i];
+    const std::string name = Find(entry, PR_DISPLAY_NAME)->Value.lpszA;
+    if (std::find(person.remove.begin(), person.remove.end(), name) != person.remove.end()) {
+      MAPIFreeBuffer(entry.rgPropVals);
+    } else {
+      chosen->aEntries[chosen->cEntries++] = entry;
+    }
+  }
+  for (const std::string& key : person.pick) {
+    LPSPropValue values = nullptr;
+    MAPIAllocateBuffer(sizeof(SPropValue), reinterpret_cast<void**>(&values));
+    const std::vector<BYTE> id = EntryOf(key);
+    values[0].ulPropTag = PR_ENTRYID;
+    values[0].Value.bin.cb = static_cast<ULONG>(id.size());
+    MAPIAllocateMore(values[0].Value.bin.cb, values, reinterpret_cast<void**>(&values[0].Value.bin.lpb));
+    std::memcpy(values[0].Value.bin.lpb, id.data(), id.size());
+    chosen->aEntries[chosen->cEntries++] = {0, 1, values};
+  }
+  MAPIFreeBuffer(*list);
+  *list = chosen;
+  return S_OK;
+}
+
+class MemberTest : public ContainerTest {
+ protected:
+  void SetUp() override {
+    ContainerTest::SetUp();
+    server().WithHost(kHost, [](HostState& h) {
+      AddEntry(h, kBook, "AD4", "Baker");
+      AddGroup(h, "PG1", "Sales", {{kBook, "AD1"}, {kBook, "AD3"}, {kBook, "AD4"}});
+    });
+    g_person = AddressScript{};
+    zt::mapi::SetAddressDialogRunner(&ScriptedAddress);
+    group_ = Open(TGROUP_CONT, "PG1");
+  }
+  void TearDown() override {
+    zt::mapi::SetAddressDialogRunner(nullptr);
+    ContainerTest::TearDown();
+  }
+  // The member button of the group's page, pressed.
+  HRESULT PressMembers() {
+    LPUNKNOWN unknown = nullptr;
+    EXPECT_EQ(group_->OpenProperty(PR_ZT_MEMBER_BUTTON, &IID_IMAPIControl, 0, 0, &unknown), S_OK);
+    LPMAPICONTROL button = static_cast<LPMAPICONTROL>(static_cast<void*>(unknown));
+    HRESULT hr = button->Activate(0, 0);
+    button->Release();
+    return hr;
+  }
+  static std::vector<std::string> StoredMembers() {
+    return server().ReadHost<std::vector<std::string>>(kHost, [](HostState& h) {
+      std::vector<std::string> members;
+      for (const auto& [book, entry] : h.store.tgroups["PG1"].members) members.push_back(entry);
+      return members;
+    });
+  }
+  IABContainer* group_ = nullptr;
+};
+
+TEST_F(MemberTest, TheMemberButtonShowsTheMembersAndSavingMakesExactlyTheCallsOfTheChange) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> dialogs;  // per dialog: picks, then "-" and the names removed
+    int puts, deletes;
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"adding one", {{"AD2"}}, 1, 0, {"AD1", "AD2", "AD3", "AD4"}},
+      {"removing two neighbours", {{"-", "Adams", "Baker"}}, 0, 2, {"AD1"}},
+      {"adding then removing one", {{"AD2"}, {"-", "(empty, key PB1:AD2)"}}, 0, 0, {"AD1", "AD3", "AD4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server().WithHost(kHost, [](HostState& h) { h.store.tgroups["PG1"].members = {{kBook, "AD1"}, {kBook, "AD3"}, {kBook, "AD4"}}; });
+    group_ = Open(TGROUP_CONT, "PG1");  // a group is opened afresh
+    for (const auto& dialog : c.dialogs) {
+      g_person.pick.clear();
+      g_person.remove.clear();
+      bool removing = false;
+      for (const std::string& word : dialog) {
+        if (word == "-") removing = true;
+        else (removing ? g_person.remove : g_person.pick).push_back(word);
+      }
+      ASSERT_EQ(PressMembers(), S_OK);
+    }
+    const int puts = Calls(kPutMember), deletes = Calls(kDelMember);
+    ASSERT_EQ(group_->SaveChanges(KEEP_OPEN_READWRITE), S_OK);
+    EXPECT_EQ(Calls(kPutMember) - puts, c.puts);
+    EXPECT_EQ(Calls(kDelMember) - deletes, c.deletes);
+    EXPECT_EQ(StoredMembers(), c.stored);
+  }
+  EXPECT_EQ(g_person.flags, DIALOG_MODAL | AB_SELECTONLY | AB_RESOLVE);
+  EXPECT_EQ(g_person.wells, 1u);
+  EXPECT_EQ(g_person.hierarchyTag, PR_ZT_TBOOK);
+  EXPECT_EQ(g_person.start, EntryIdBytes(TGROUP_CONT, "PG1"));
+  EXPECT_EQ(g_person.started, (std::vector<std::string>{"(empty, key PB1:AD2)", "Adams", "Baker", "Miller"}));
+}
+
+TEST_F(MemberTest, ACancelledDialogOrOneThatFailsPartWayLeavesTheMembersAsTheyWere) {
+  struct Case {
+    const char* what;
+    HRESULT dialog;
+    bool entryFails;
+    HRESULT pressed;
+  } cases[] = {
+      {"cancelled", MAPI_E_USER_CANCEL, false, MAPI_E_USER_CANCEL},
+      {"a picked entry cannot be read", S_OK, true, MAPI_E_NETWORK_ERROR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    group_ = Open(TGROUP_CONT, "PG1");
+    LPMAPITABLE members = Contents(group_);
+    g_person.result = c.dialog;
+    g_person.remove = {"Adams"};
+    g_person.pick = {"AD2"};
+    if (c.entryFails) Inject(kGetEntry, Fault::ProcUnavailable());
+    EXPECT_EQ(PressMembers(), c.pressed);
+    server().ClearFaults();
+    EXPECT_EQ(Names(members), (std::vector<std::string>{"Adams", "Baker", "Miller"}));
+    const int puts = Calls(kPutMember), deletes = Calls(kDelMember);
+    ASSERT_EQ(group_->SaveChanges(KEEP_OPEN_READWRITE), S_OK);
+    EXPECT_EQ(Calls(kPutMember) - puts, 0);
+    EXPECT_EQ(Calls(kDelMember) - deletes, 0);
+    EXPECT_EQ(StoredMembers(), (std::vector<std::string>{"AD1", "AD3", "AD4"}));
+  }
+}
+
+TEST_F(MemberTest, ARefusedMemberChangeEndsTheSaveWithNoAccessAfterTheRecordWasSaved) {
+  g_person.pick = {"AD2"};
+  ASSERT_EQ(PressMembers(), S_OK);
+  Inject(kPutMember, Fault::Refuse(0));
+  const int records = Calls(kPutGroup);
+  EXPECT_EQ(group_->SaveChanges(KEEP_OPEN_READWRITE), MAPI_E_NO_ACCESS);
+  EXPECT_EQ(Calls(kPutGroup) - records, 1);
+  EXPECT_EQ(StoredMembers(), (std::vector<std::string>{"AD1", "AD3", "AD4"}));
 }
 
 }  // namespace
