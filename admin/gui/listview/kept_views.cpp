@@ -4,21 +4,37 @@
 
 namespace zt::admin::gui {
 
-zt::com::ComPtr<IDispatch> gGatewayAddressesView;
+zt::com::ComPtr<IGroupsView> gGroupsView;
+bool gGroupsViewValid = false;
+zt::com::ComPtr<IRoutesView> gRoutesView;
+bool gRoutesViewValid = false;
+zt::com::ComPtr<INumberMappingsView> gNumberMappingsView;
+bool gNumberMappingsViewValid = false;
+zt::com::ComPtr<IGatewayAddressesView> gGatewayAddressesView;
 bool gGatewayAddressesViewValid = false;
-zt::com::ComPtr<IDispatch> gZonesView;
-zt::com::ComPtr<IDispatch> gRatesView;
-zt::com::ComPtr<IDispatch> gDestinationsView;
-zt::com::ComPtr<IDispatch> gGatewayUsersView;
+zt::com::ComPtr<IZonesView> gZonesView;
+zt::com::ComPtr<IRatesView> gRatesView;
+zt::com::ComPtr<IDestinationsView> gDestinationsView;
+zt::com::ComPtr<IGatewayUsersView> gGatewayUsersView;
 zt::com::ComPtr<IEventsView> gEventsView;
 zt::com::ComPtr<IProcessesView> gProcessesView;
 zt::com::ComPtr<IUsersView> gUsersView;
 zt::com::ComPtr<IPrintersView> gPrintersView;
 zt::com::ComPtr<IDevicesView> gDevicesView;
 
-void ReleaseKeptViews() {
-  gServersView.Reset();
+void InvalidateInstallationViews() {
+  gGroupsViewValid = false;
+  gRoutesViewValid = false;
+  gNumberMappingsViewValid = false;
   gServersViewValid = false;
+}
+
+void ReleaseKeptViews() {
+  InvalidateInstallationViews();
+  gServersView.Reset();
+  gGroupsView.Reset();
+  gRoutesView.Reset();
+  gNumberMappingsView.Reset();
   gGatewayAddressesView.Reset();
   gGatewayAddressesViewValid = false;
   gZonesView.Reset();

@@ -13,12 +13,27 @@ struct KindRows {
   const char* kind;
   void (*fill)(ListFill& fill);
 };
-// The kinds are compared exactly. The installation-wide kinds and those of
-// least-cost routing come with their own rows; until then they have none.
+// The kinds are compared exactly.
 constexpr KindRows kKindRows[] = {
-    {"Events", FillEvents},     {"Processes", FillProcesses}, {"Server", FillServerParts},
-    {"Users", FillUsers},       {"Printers", FillPrinters},   {"Printer", FillPrinter},
-    {"Devices", FillDevices},   {"Device", FillDevice},
+    {"Administrator", FillOverview},
+    {"Servers", FillServers},
+    {"Gateways", FillGatewayAddresses},
+    {"Gateway", FillGatewayUsers},
+    {"Groups", FillGroups},
+    {"Routes", FillRoutes},
+    {"NumberMappings", FillNumberMappings},
+    {"LCR", FillZones},
+    {"Zone", FillZoneParts},
+    {"Rates", FillRates},
+    {"Destinations", FillDestinations},
+    {"Events", FillEvents},
+    {"Processes", FillProcesses},
+    {"Server", FillServerParts},
+    {"Users", FillUsers},
+    {"Printers", FillPrinters},
+    {"Printer", FillPrinter},
+    {"Devices", FillDevices},
+    {"Device", FillDevice},
 };
 
 }  // namespace

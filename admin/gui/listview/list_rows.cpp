@@ -13,10 +13,21 @@ void ListFill::SetEnd(LONG end_items) {
   Step([&] { zt::ui::CheckHresult(target_.loader.put_EndItems(end_items)); });
 }
 
-std::string ListFill::NodeText(int levels_up) const {
-  zt::ui::Node* node = target_.selected;
+namespace {
+zt::ui::Node* NodeAbove(zt::ui::Node* node, int levels_up) {
   for (int i = 0; node && i < levels_up; ++i) node = node->Parent();
+  return node;
+}
+}  // namespace
+
+std::string ListFill::NodeText(int levels_up) const {
+  zt::ui::Node* node = NodeAbove(target_.selected, levels_up);
   return node ? node->Text() : std::string();
+}
+
+std::string ListFill::NodeKey(int levels_up) const {
+  zt::ui::Node* node = NodeAbove(target_.selected, levels_up);
+  return node ? node->Key() : std::string();
 }
 
 ComPtr<IServer> ListFill::FindServer(int levels_up) {

@@ -35,6 +35,8 @@ class ListFill {
   // The text of the selected node, of its parent (1) or of its parent's
   // parent (2); "" when there is no such node.
   std::string NodeText(int levels_up) const;
+  // The Key of that node; "" when there is none.
+  std::string NodeKey(int levels_up) const;
   // The installation's server named by that node's text; null when there is
   // none or it is new: nothing can ever be added then, so the loader control
   // is told the list has ended.
@@ -110,6 +112,17 @@ void FillPrinters(ListFill& fill);
 void FillPrinter(ListFill& fill);
 void FillDevices(ListFill& fill);
 void FillDevice(ListFill& fill);
+void FillOverview(ListFill& fill);
+void FillServers(ListFill& fill);
+void FillGatewayAddresses(ListFill& fill);
+void FillGatewayUsers(ListFill& fill);
+void FillGroups(ListFill& fill);
+void FillRoutes(ListFill& fill);
+void FillNumberMappings(ListFill& fill);
+void FillZones(ListFill& fill);
+void FillZoneParts(ListFill& fill);
+void FillRates(ListFill& fill);
+void FillDestinations(ListFill& fill);
 
 }  // namespace zt::admin::gui
 

@@ -234,7 +234,7 @@ const std::vector<frmMain::Command>& frmMain::Commands() {
       {"mnuViewStatusBar", -1, "", [](frmMain& w) { w.ToggleBar("mnuViewStatusBar", *w.sbStatusBar); }},
       {"mnuViewRefresh", -1, "",
        [](frmMain& w) {
-         gServersViewValid = false;
+         InvalidateInstallationViews();
          w.RefreshTree();
        }},
       {"mnuViewOptions", -1, "", [](frmMain& w) { w.RunOptions(); }},

@@ -96,7 +96,10 @@ void AddZones(TreeView& tree) {
     }
   });
   if (!lcr) return;
-  Step([&] { gZonesView = GetObjectProperty(GetObjectProperty(lcr.Get(), "Zones").Get(), "CreateView"); });
+  Step([&] {
+    gZonesView.Reset();
+    CheckHresult(GetObjectProperty(GetObjectProperty(lcr.Get(), "Zones").Get(), "CreateView").As(&gZonesView));
+  });
   ComPtr<IDispatch> zone;
   Step([&] { zone = GetObjectProperty(gZonesView.Get(), "GetFirst"); });
   while (zone) {
@@ -124,7 +127,10 @@ void AddGateways(TreeView& tree) {
       }
     });
     if (!addresses) return;
-    Step([&] { gGatewayAddressesView = GetObjectProperty(addresses.Get(), "CreateView"); });
+    Step([&] {
+      gGatewayAddressesView.Reset();
+      CheckHresult(GetObjectProperty(addresses.Get(), "CreateView").As(&gGatewayAddressesView));
+    });
     gGatewayAddressesViewValid = true;
   }
   ComPtr<IDispatch> address;

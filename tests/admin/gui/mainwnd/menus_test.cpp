@@ -317,6 +317,7 @@ TEST_F(MenusTest, SavedOptionsRebuildTheEventListOnly) {
                         zt::ui::vbCancel);
     ClickNode(c.node, 1);
     ASSERT_EQ(w.ShownKey(), c.node);
+    const int shown = w.lvListView->Count();
     w.lvListView->Add(-1, "row", "a row of the list shown");
     int opened = 0;
     w.ShowOptions = [&](zt::ui::Form& owner) {
@@ -326,7 +327,7 @@ TEST_F(MenusTest, SavedOptionsRebuildTheEventListOnly) {
     };
     w.MenuItem("mnuViewOptions").Choose();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(w.lvListView->Count(), c.rebuilt ? 0 : 1);
+    EXPECT_EQ(w.lvListView->Count(), c.rebuilt ? 0 : shown + 1);
     EXPECT_TRUE(gParameters.empty()) << "the reply is erased";
     EXPECT_EQ(Boxes().Pending(), 0u);
     w.lvListView->Clear();
