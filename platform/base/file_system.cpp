@@ -145,7 +145,10 @@ BOOL CopyFile(const char* existing, const char* target, BOOL fail_if_exists) {
     close(from);
     return Fail(code);
   }
-  bool ok = CopyBytes(from, to) && fchmod(to, source.st_mode & 0777) == 0;
+  // The copy keeps the source's modification time, as on Windows, so an
+  // age check between the two sees them equal.
+  const struct timespec times[2] = {source.st_atim, source.st_mtim};
+  bool ok = CopyBytes(from, to) && fchmod(to, source.st_mode & 0777) == 0 && futimens(to, times) == 0;
   ok = close(to) == 0 && ok;
   close(from);
   if (ok && fail_if_exists) {

@@ -34,7 +34,7 @@ DWORD GetFileAttributes(const char* path);
 // owner may write again. The other attributes are accepted and ignored.
 BOOL SetFileAttributes(const char* path, DWORD attributes);
 
-// Copies the bytes and permissions of existing to target. The new file takes
+// Copies the bytes, permissions and modification time of existing to target. The new file takes
 // the target's place at once (renamed over it, so a link at target is
 // replaced, never followed). FALSE with ERROR_FILE_EXISTS when target exists
 // and fail_if_exists is set, ERROR_ACCESS_DENIED when it is read-only.

@@ -1,0 +1,18 @@
+# Lays out the setup's media in MEDIA from LIST, lines "relative=source":
+# the source copied, or with no source a small fixture file of that name.
+file(STRINGS ${LIST} lines)
+foreach(line IN LISTS lines)
+  string(FIND "${line}" "=" at)
+  string(SUBSTRING "${line}" 0 ${at} name)
+  math(EXPR from "${at} + 1")
+  string(SUBSTRING "${line}" ${from} -1 source)
+  get_filename_component(folder ${MEDIA}/${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  if(source STREQUAL "")
+    if(NOT EXISTS ${MEDIA}/${name})
+      file(WRITE ${MEDIA}/${name} "fixture ${name}\n")
+    endif()
+  else()
+    file(COPY_FILE ${source} ${MEDIA}/${name} ONLY_IF_DIFFERENT)
+  endif()
+endforeach()

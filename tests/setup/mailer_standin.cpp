@@ -1,0 +1,45 @@
+// Test helper in the printer mailer's place: appends one line to the file
+// $ZT_TEST_MAILER_LOG with its arguments, its folder and whether it leads a
+// process group of its own, then ends. With "--stubborn" it is a service
+// that lets its first stop pass unheeded and ends at the second; with
+// "--service" a service that ends with its stop or with the thread of the
+// setup that started it, so none outlives a test.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+volatile sig_atomic_t g_stops = 0;
+void Stop(int) {
+  if (++g_stops == 2) _exit(0);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--stubborn") == 0) {
+    signal(SIGTERM, &Stop);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // whatever happens, not beyond its starter
+    for (;;) pause();
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--service") == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    for (;;) pause();
+  }
+  const char* log = std::getenv("ZT_TEST_MAILER_LOG");
+  if (!log) return 2;
+  std::string line;
+  for (int i = 0; i < argc; ++i) line += std::string(i ? " " : "") + argv[i];
+  char folder[4096] = {};
+  if (!getcwd(folder, sizeof folder)) return 3;
+  line += std::string(" | ") + folder + (getpgrp() == getpid() ? " | leader" : " | member") + "\n";
+  FILE* out = std::fopen(log, "a");
+  if (!out) return 4;
+  std::fputs(line.c_str(), out);
+  return std::fclose(out) == 0 ? 0 : 5;
+}
