@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
   const std::string program = ModulePathOfProgram();
   const std::string name = program.substr(program.rfind('/') + 1);
   if (!zt::ui::InitializeWindows(argc, argv, true)) return 0;
-  ChooseBrand();
   if (strcasecmp(name.c_str(), "rmztmapi.exe") == 0) return RemoveMode();
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);

@@ -43,6 +43,7 @@ std::string WithProduct(const std::string& text) {
 int Install() { return RunProgressDialog(kProgressDialog, kProgressText, State().install_caption, &InstallSteps); }
 
 int RemoveMode() {
+  ChooseBrand();
   std::vector<std::string> left;
   const int result = RunProgressDialog(kProgressDialog, kProgressText, State().remove_caption,
                                        [&left] { return RemoveSteps(&left); });
@@ -60,6 +61,7 @@ int RemoveMode() {
 }
 
 int ConsoleMode(const std::string& line) {
+  ChooseBrand();
   bool wait = false;
   if (!AttachConsole(ATTACH_PARENT_PROCESS)) wait = AllocConsole();
   SetConsoleWriter(&WriteConsole);
@@ -86,6 +88,7 @@ int ConsoleMode(const std::string& line) {
 }
 
 int DialogMode() {
+  ChooseBrand();
   InstallState& s = State();
   if (!OptionsDialog()) return 0;
   if (s.via_server && !ServerDialog()) return 0;

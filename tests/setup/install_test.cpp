@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/profile.h"
+#include "platform/base/error_text.h"
 #include "platform/mapi/mapisvc.h"
 #include "platform/ui/dialog/dialogs.h"
 #include "setup/ztsetupw/connector_parts.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using zt::testing::Machine;
+using zt::mapi::InstalledServices;
+using zt::mapi::ReadServiceDefinition;
+using zt::mapi::ServiceDefinition;
 using zt::ui::HWND;
 using zt::ui::testing::ClickWindow;
 using zt::ui::testing::TypeInto;
@@ -169,5 +173,118 @@ TEST_P(EachMode, LeavesItsMachine) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EachMode, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+TEST_F(DialogInstall, TheMailClientsMapiReadsTheServiceWithItsTwoProviders) {
+  StartSpoolerService();
+  ASSERT_EQ(InstallByDialogs(Choice{}, "MORVELIN MAPI connector has been installed."), 1);
+  ServiceDefinition service;
+  std::string problem;
+  ASSERT_EQ(ReadServiceDefinition("ZENTRA", &service, &problem), S_OK) << problem;
+  ASSERT_EQ(service.providers.size(), 2u);
+  EXPECT_EQ(service.providers[0].section, "ZENTRA_AB");
+  EXPECT_EQ(service.providers[1].section, "ZENTRA_XP");
+}
+
+TEST_F(DialogInstall, TheMarkerFilesChooseTheBrand) {
+  struct Case {
+    const char* marker;
+    bool english_preset;
+    const char* product;
+    const char* kovpr_title;
+  } cases[] = {
+      {"vendrin", true, "Vendrin MAPI connector", "KovTitle: Vendrin Fax"},
+      {"qelm", false, "Talvessa MAPI connector", "KovTitle: Talvessa Fax"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    machine_.AddSource(c.marker, "");  // only its being there counts
+    StartSpoolerService();
+    const std::string caption = std::string(c.product) + " install 5.9.1.4";
+    bool english = false;
+    Boxes().ExpectDialog(201, [&](HWND dialog) {
+      english = zt::ui::IsDlgButtonChecked(dialog, 2001) == zt::ui::BST_CHECKED;
+      ClickWindow(zt::ui::GetDlgItem(dialog, IDOK));
+    });
+    Boxes().ExpectDialog(102, [](HWND dialog) { EXPECT_TRUE(zt::ui::testing::WaitUntilDialogEnded(dialog, 50000)); });
+    const std::string done = c.english_preset ? " has been installed." : " wurde installiert.";
+    Boxes().ExpectBox(c.product + done, kOk, IDOK, {}, caption);
+    EXPECT_EQ(zt::setup::DialogMode(), 1);
+    EXPECT_EQ(english, c.english_preset);
+    EXPECT_NE(ReadFileBytes(machine_.SystemDir() + "/kovpr.apd").find(c.kovpr_title), std::string::npos);
+    EXPECT_EQ(MailerLog().empty(), false);
+    std::filesystem::remove(machine_.Media() + "/" + c.marker);
+    // Both leave the service ready for MAPI; the second brand under a name of its own.
+    const std::vector<std::string> services = InstalledServices();
+    if (std::string(c.marker) == "qelm") {
+      EXPECT_EQ(services, std::vector<std::string>{"ZENTRALU"});
+      char text[128] = {};
+      GetPrivateProfileString("Services", "ZENTRALU", "", text, sizeof text, "mapisvc.inf");
+      EXPECT_EQ(std::string(text), "Talvessa MAPI connector (User)");
+      ServiceDefinition service;
+      EXPECT_EQ(ReadServiceDefinition("ZENTRALU", &service), S_OK);
+      EXPECT_EQ(service.providers.size(), 2u);
+    } else {
+      EXPECT_EQ(services, std::vector<std::string>{"ZENTRA"});
+    }
+    StopRunningServices();
+  }
+}
+
+TEST_F(DialogInstall, AbortAfterAFailedCopyStartsTheSpoolerAgainBeforeTheResult) {
+  StartSpoolerService();
+  std::filesystem::remove(machine_.Media() + "/setup.exe");
+  Boxes().ExpectDialog(201, [](HWND dialog) { ClickWindow(zt::ui::GetDlgItem(dialog, IDOK)); });
+  Boxes().ExpectDialog(102, [](HWND dialog) { EXPECT_TRUE(zt::ui::testing::WaitUntilDialogEnded(dialog, 50000)); });
+  std::vector<std::string> log_at_question, log_at_result;
+  Boxes().ExpectBox("Die Dateien koennen nicht kopiert werden.\r\n" + std::string(ErrorText(ERROR_FILE_NOT_FOUND)) +
+                        "\r\n",
+                    MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_SETFOREGROUND, IDABORT,
+                    [&] { log_at_question = ServiceLogTake(); }, kCaption);
+  Boxes().ExpectBox("MORVELIN MAPI connector konnte nicht installiert werden.", MB_ICONERROR | MB_SETFOREGROUND, IDOK,
+                    [&] { log_at_result = ServiceLogTake(); }, kCaption);
+  EXPECT_EQ(zt::setup::DialogMode(), 0);
+  EXPECT_EQ(log_at_question,
+            (std::vector<std::string>{"stop FaxRouter", "stopped FaxRouter", "stop spooler", "stopped spooler"}));
+  EXPECT_EQ(log_at_result, (std::vector<std::string>{"start spooler", "start FaxRouter"}));
+  EXPECT_TRUE(Printers().empty()) << "nothing after the aborted step";
+  EXPECT_TRUE(MailerLog().empty());
+}
+
+TEST_F(DialogInstall, TheServerDialogRefusesAUserIdTheClientWouldNot) {
+  StartSpoolerService();
+  Boxes().ExpectDialog(201, [](HWND dialog) {
+    ClickWindow(zt::ui::GetDlgItem(dialog, 2001));
+    ClickWindow(zt::ui::GetDlgItem(dialog, 2003));
+    ClickWindow(zt::ui::GetDlgItem(dialog, IDOK));
+  });
+  Boxes().ExpectDialog(202, [this](HWND dialog) {
+    TypeInto(zt::ui::GetDlgItem(dialog, 1000), "faxhost");
+    TypeInto(zt::ui::GetDlgItem(dialog, 1002), "abcdefghijk");
+    ClickWindow(zt::ui::GetDlgItem(dialog, IDOK));
+    EXPECT_TRUE(zt::ui::IsWindowVisible(dialog)) << "it stays for a better one";
+    zt::ui::SetDlgItemText(dialog, 1002, "");
+    TypeInto(zt::ui::GetDlgItem(dialog, 1002), "meier");
+    ClickWindow(zt::ui::GetDlgItem(dialog, IDOK));
+  });
+  Boxes().ExpectBox(
+      "The server host or the user id is not valid (a user id has at most 10 letters, digits or # . _ - +).",
+      MB_OK | MB_ICONERROR, IDOK, {}, kCaption);
+  Boxes().ExpectDialog(102, [](HWND dialog) { EXPECT_TRUE(zt::ui::testing::WaitUntilDialogEnded(dialog, 50000)); });
+  Boxes().ExpectBox("MORVELIN MAPI connector has been installed.", kOk, IDOK, {}, kCaption);
+  EXPECT_EQ(zt::setup::DialogMode(), 1);
+  EXPECT_EQ(WindowsFile("zentra.ini"), "[zentra]\nHost=faxhost\nUser=meier\n");
+}
+
+TEST_F(DialogInstall, ALanguageWithoutItsFileCannotBeChosen) {
+  std::filesystem::remove(machine_.Media() + "/lang.eng");
+  Boxes().ExpectDialog(201, [](HWND dialog) {
+    EXPECT_TRUE(zt::ui::IsWindowEnabled(zt::ui::GetDlgItem(dialog, 2000)));
+    EXPECT_FALSE(zt::ui::IsWindowEnabled(zt::ui::GetDlgItem(dialog, 2001)));
+    EXPECT_TRUE(zt::ui::IsWindowEnabled(zt::ui::GetDlgItem(dialog, 2002)));
+    ClickWindow(zt::ui::GetDlgItem(dialog, IDCANCEL));
+  });
+  EXPECT_EQ(zt::setup::DialogMode(), 0) << "Cancel installs nothing";
+  EXPECT_TRUE(Machine::Tree(machine_.SystemDir()) == std::vector<std::string>{"rundll32.exe"});
+}
 
 }  // namespace

@@ -89,6 +89,13 @@ class SetupMachine : public zt::ui::testing::DialogsTest {
     ServiceLogTake();
   }
 
+  // Stops what this process runs of the spooler and its dependent.
+  static void StopRunningServices() {
+    StopService("FaxRouter");
+    StopService("spooler");
+    ServiceLogTake();
+  }
+
   void ReplaceMediaFile(const std::string& name, const std::string& with) {
     std::filesystem::copy_file(with, machine_.Media() + "/" + name, std::filesystem::copy_options::overwrite_existing);
   }
