@@ -18,33 +18,26 @@ constexpr DWORD kPollMs = 1000;
 // How long a service may take to stop or start before the step fails.
 constexpr std::chrono::seconds kPollBound{30};
 
-class Service {
+// A handle of the service control manager or of one of its services,
+// closed with the scope.
+class ScHandle {
  public:
-  Service(SC_HANDLE manager, const std::string& name) : handle_(OpenService(manager, name.c_str(), SERVICE_ALL_ACCESS)) {}
-  ~Service() {
+  explicit ScHandle(SC_HANDLE handle) : handle_(handle) {}
+  ~ScHandle() {
     if (handle_) CloseServiceHandle(handle_);
   }
-  Service(const Service&) = delete;
-  Service& operator=(const Service&) = delete;
+  ScHandle(const ScHandle&) = delete;
+  ScHandle& operator=(const ScHandle&) = delete;
   SC_HANDLE get() const { return handle_; }
 
  private:
   SC_HANDLE handle_;
 };
 
-class Manager {
- public:
-  Manager() : handle_(OpenSCManager(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)) {}
-  ~Manager() {
-    if (handle_) CloseServiceHandle(handle_);
-  }
-  Manager(const Manager&) = delete;
-  Manager& operator=(const Manager&) = delete;
-  SC_HANDLE get() const { return handle_; }
-
- private:
-  SC_HANDLE handle_;
-};
+ScHandle OpenManager() { return ScHandle(OpenSCManager(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)); }
+ScHandle Open(SC_HANDLE manager, const std::string& name) {
+  return ScHandle(OpenService(manager, name.c_str(), SERVICE_ALL_ACCESS));
+}
 
 // Polls the service until it is in state, within the bound.
 bool AwaitState(SC_HANDLE service, DWORD state) {
@@ -79,7 +72,7 @@ std::vector<std::string> ActiveDependents(SC_HANDLE service) {
 bool StopWithDependents(SC_HANDLE manager, SC_HANDLE service, std::vector<StoppedService>* remembered) {
   for (const std::string& name : ActiveDependents(service)) {
     remembered->push_back(StoppedService{name, {}});
-    Service dependent(manager, name);
+    ScHandle dependent = Open(manager, name);
     if (!dependent.get()) return false;
     if (!StopWithDependents(manager, dependent.get(), &remembered->back().dependents)) return false;
     if (!AwaitState(dependent.get(), SERVICE_STOPPED)) return false;
@@ -99,7 +92,7 @@ bool StartRemembered(SC_HANDLE manager, std::vector<StoppedService>& remembered)
   while (!remembered.empty()) {
     StoppedService last = std::move(remembered.back());
     remembered.pop_back();
-    Service service(manager, last.name);
+    ScHandle service = Open(manager, last.name);
     const bool started = service.get() && StartAndAwait(service.get()) && StartRemembered(manager, last.dependents);
     if (!started) {  // kept for the retry
       remembered.push_back(std::move(last));
@@ -124,9 +117,9 @@ bool StopSpooler() {
     ClosePrinterMailer();
     return true;
   }
-  Manager manager;
+  ScHandle manager = OpenManager();
   if (!manager.get()) return RecordError();
-  Service spooler(manager.get(), "spooler");
+  ScHandle spooler = Open(manager.get(), "spooler");
   if (!spooler.get()) return RecordError();
   State().stopped.clear();
   if (!StopWithDependents(manager.get(), spooler.get(), &State().stopped)) return RecordError();
@@ -138,9 +131,9 @@ bool StopSpooler() {
 
 bool StartSpooler() {
   if (IsWindows95()) return true;
-  Manager manager;
+  ScHandle manager = OpenManager();
   if (!manager.get()) return RecordError();
-  Service spooler(manager.get(), "spooler");
+  ScHandle spooler = Open(manager.get(), "spooler");
   if (!spooler.get() || !StartAndAwait(spooler.get())) return RecordError();
   if (!StartRemembered(manager.get(), State().stopped)) return RecordError();
   return true;

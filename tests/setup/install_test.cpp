@@ -247,7 +247,7 @@ TEST_F(DialogInstall, AbortAfterAFailedCopyStartsTheSpoolerAgainBeforeTheResult)
             (std::vector<std::string>{"stop FaxRouter", "stopped FaxRouter", "stop spooler", "stopped spooler"}));
   EXPECT_EQ(log_at_result, (std::vector<std::string>{"start spooler", "start FaxRouter"}));
   EXPECT_TRUE(Printers().empty()) << "nothing after the aborted step";
-  EXPECT_TRUE(MailerLog().empty());
+  EXPECT_TRUE(MailerLog(0).empty()) << "it was never started";
 }
 
 TEST_F(DialogInstall, TheServerDialogRefusesAUserIdTheClientWouldNot) {

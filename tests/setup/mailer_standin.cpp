@@ -3,7 +3,8 @@
 // process group of its own, then ends. With "--stubborn" it is a service
 // that lets its first stop pass unheeded and ends at the second; with
 // "--service" a service that ends with its stop or with the thread of the
-// setup that started it, so none outlives a test.
+// setup that started it, so none outlives a test; with "--register" it
+// enters itself as that service "spooler" into the machine's table.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -14,10 +15,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/module_path.h"
+#include "platform/setup/service_control.h"
+
 namespace {
 volatile sig_atomic_t g_stops = 0;
 void Stop(int) {
-  if (++g_stops == 2) _exit(0);
+  g_stops = g_stops + 1;
+  if (g_stops == 2) _exit(0);
 }
 }  // namespace
 
@@ -27,6 +32,8 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // whatever happens, not beyond its starter
     for (;;) pause();
   }
+  if (argc > 1 && std::strcmp(argv[1], "--register") == 0)
+    return ServiceTableAdd("spooler", {ModulePathOfProgram(), "--service"}, {}) ? 0 : 6;
   if (argc > 1 && std::strcmp(argv[1], "--service") == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (;;) pause();

@@ -101,13 +101,13 @@ class SetupMachine : public zt::ui::testing::DialogsTest {
   }
 
   // The line the printer mailer stand-in wrote when it started, waited for
-  // (it runs on its own); empty when none came within the time.
-  std::string MailerLog() const {
+  // (it runs on its own); empty when none came within wait_ms.
+  std::string MailerLog(int wait_ms = 20000) const {
     std::string line;
     char c = 0;
     pollfd ready{mailer_log_, POLLIN, 0};
     while (line.empty() || line.back() != '\n') {
-      if (poll(&ready, 1, 20000) != 1 || read(mailer_log_, &c, 1) != 1) break;
+      if (poll(&ready, 1, wait_ms) != 1 || read(mailer_log_, &c, 1) != 1) break;
       line += c;
     }
     return line;

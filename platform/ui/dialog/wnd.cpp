@@ -368,6 +368,11 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
 }
 
 HWND FindWindow(const char* class_name, const char* title) {
+  if (OffWindowThread()) {  // the windows' table is the window thread's
+    HWND found = nullptr;
+    RunOnWindowThread([&] { found = FindWindow(class_name, title); });
+    return found;
+  }
   for (HWND hwnd : dlg::TopLevelWindows()) {
     Wnd* w = WndOf(hwnd);
     if (!w) continue;

@@ -1,5 +1,6 @@
 // The setups' file calls: temporary files, copying, attributes, deleting,
 // and sleeping on the platform clock.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,18 @@ TEST_F(SystemFiles, CopyReplacesTargetsButNotReadOnlyOnesOrLinks) {
   EXPECT_EQ(ReadFileBytes(elsewhere), "untouched");
   EXPECT_EQ(ReadFileBytes(target), "new bytes");
   EXPECT_EQ(GetFileAttributes(folder_.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(SystemFiles, ACopyKeepsTheSourcesModificationTime) {
+  const std::string source = Write("source.dll", "bytes");
+  const struct timespec times[2] = {{1000000000, 0}, {1000000000, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+  const std::string target = PathOf("target.dll");
+  ASSERT_TRUE(CopyFile(source.c_str(), target.c_str(), FALSE)) << GetLastError();
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789) << "so an age check sees the two as equal";
 }
 
 TEST(PlatformSleep, WaitsForTheFixedClockToMoveOn) {
