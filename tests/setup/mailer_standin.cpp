@@ -5,13 +5,13 @@
 // "--service" a service that ends with its stop or with the thread of the
 // setup that started it, so none outlives a test; with "--register" it
 // enters itself as that service "spooler" into the machine's table.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
   char folder[4096] = {};
   if (!getcwd(folder, sizeof folder)) return 3;
   line += std::string(" | ") + folder + (getpgrp() == getpid() ? " | leader" : " | member") + "\n";
-  FILE* out = std::fopen(log, "a");
-  if (!out) return 4;
-  std::fputs(line.c_str(), out);
-  return std::fclose(out) == 0 ? 0 : 5;
+  // A pipe nobody reads any more is given up at once, never waited on.
+  const int out = open(log, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (out < 0) return 4;
+  const bool written = write(out, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return close(out) == 0 && written ? 0 : 5;
 }
