@@ -3,7 +3,7 @@
 # server of its own with a window manager: the options dialog (English,
 # through the server, connector and printer, by their access keys), the
 # server dialog typed into, the progress, and the result box; a picture of
-# the screen goes into the pictures folder at each step. The machine is a
+# the screen per step goes into the pictures folder. The machine is a
 # stand-in in a folder of its own, with a spooler service and a printer
 # mailer stand-in.
 #
@@ -18,25 +18,11 @@ rundll32=$3
 pictures=$4
 patience=${ZT_XVFB_PATIENCE:-300}
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-for tool in Xvfb openbox xdotool import xprop; do
-  command -v "$tool" >/dev/null || {
-    [ "$tool" = Xvfb ] && { echo "SKIP: Xvfb is not installed"; exit 77; }
-    fail "$tool is not installed (scripts/setup installs it)"
-  }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-rm -rf "$pictures"
-mkdir -p "$pictures" "$work/run" "$work/tmp" "$work/windows/system32" "$work/registry" "$work/spool"
+# shellcheck source=SCRIPTDIR/../platform/ui/x_person.sh
+source "$(dirname "$0")/../platform/ui/x_person.sh"
+program_name=setup
+start_person_run
+mkdir -p "$work/run" "$work/tmp" "$work/windows/system32" "$work/registry" "$work/spool"
 chmod 700 "$work/run"
 export ZT_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" ZT_WINDIR="$work/windows" \
   ZT_MAPI_LIBDIR="$work/windows/system32" ZT_REGISTRY_DIR="$work/registry" ZT_SPOOL_DIR="$work/spool" \
@@ -48,73 +34,50 @@ cp -r "$media" "$work/media"
 cp "$standin" "$work/media/ztprnwnd.exe"
 cp "$rundll32" "$work/windows/system32/rundll32.exe"
 "$standin" --register || fail "the spooler service cannot be entered"
+system="$work/windows/system32"
 
 # shellcheck source=SCRIPTDIR/../platform/ui/x_session.sh
 source "$(dirname "$0")/../platform/ui/x_session.sh"
 start_x_session 1024x768
 
-caption="MORVELIN MAPI connector install 5.9.1.4"
-# Waits for a window of the setup whose title is $1 and activates it.
-await_window() {
-  local i id
-  for ((i = 0; ; i++)); do
-    id=$(xdotool search --onlyvisible --pid "$setup" --name "^$1\$" 2>/dev/null | tail -1 || true)
-    [ -n "$id" ] && break
-    kill -0 "$setup" 2>/dev/null || fail "the setup ended before \"$1\": $(tail -5 "$work/setup.log")"
-    ((i < patience)) || fail "no window \"$1\" within $((patience / 10)) s"
-    sleep 0.1
-  done
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  echo "$id"
-}
-# Waits until the window $1 is gone.
-await_gone() {
-  local i
-  for ((i = 0; ; i++)); do
-    xdotool getwindowname "$1" >/dev/null 2>&1 || break
-    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || break
-    ((i < patience)) || fail "window $1 stays"
-    sleep 0.1
-  done
-}
+caption="^MORVELIN MAPI connector install 5\.9\.1\.4\$"
+"$work/media/setup.exe" </dev/null >"$work/$program_name.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
 
-system="$work/windows/system32"
-"$work/media/setup.exe" >"$work/setup.log" 2>&1 &
-setup=$!
-pids+=("$setup")
-
-options=$(await_window "$caption")
-import -window root "$pictures/01-options.png" || fail "no picture of the options"
+options=$(window "$caption")
+focus "$options"
+picture options
 xdotool key alt+e alt+m alt+c
-import -window root "$pictures/02-options-chosen.png" || fail "no picture of the choice"
+picture options-chosen
 xdotool key Return
-await_gone "$options"
+gone "$options" options
 
-server=$(await_window "$caption")
-xdotool type --delay 20 "faxhost"
+server=$(window "$caption")
+focus "$server"
+type_text faxhost
 xdotool key Tab
-xdotool type --delay 20 "meier"
-import -window root "$pictures/03-server.png" || fail "no picture of the server dialog"
+type_text meier
+picture server
 xdotool key Return
-await_gone "$server"
+gone "$server" server
 
 # The progress shows the steps; once the printer mailer has started the
 # result box follows it.
-progress=$(await_window "$caption")
-import -window root "$pictures/04-progress.png" || fail "no picture of the progress"
+progress=$(window "$caption")
+picture progress
 for ((i = 0; ; i++)); do
   grep -q "ztprnwnd.exe | $system | leader" "$work/mailer.log" 2>/dev/null && break
-  kill -0 "$setup" 2>/dev/null || fail "the setup ended early: $(tail -5 "$work/setup.log")"
+  alive "the progress"
   ((i < patience)) || fail "the printer mailer was not started: $(cat "$work/mailer.log" 2>/dev/null)"
   sleep 0.1
 done
-await_gone "$progress"
-result=$(await_window "$caption")
-import -window root "$pictures/05-result.png" || fail "no picture of the result"
+gone "$progress" progress
+result=$(window "$caption")
+focus "$result"
+picture result
 xdotool key Return
-code=0
-wait "$setup" || code=$?
-[ "$code" -eq 1 ] || fail "the setup ended with $code, not 1: $(tail -5 "$work/setup.log")"
+ended_with 1 "the result box"
 
 for file in ztprnwnd.exe ztmapi32.dll kovpr.dll ztmspl32.dll ztprlib.dll ztprshtl.exe rmztmapi.exe ztmapi32.apd kovpr.apd; do
   [ -f "$system/$file" ] || fail "$file was not installed"
