@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--stubborn") == 0) {
     signal(SIGTERM, &Stop);
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // whatever happens, not beyond its starter
+    // Says when its first stop will pass unheeded.
+    if (const char* log = std::getenv("ZT_TEST_MAILER_LOG")) {
+      const int out = open(log, O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+      if (out >= 0 && write(out, "stubborn\n", 9) == 9) close(out);
+    }
     for (;;) pause();
   }
   if (argc > 1 && std::strcmp(argv[1], "--register") == 0)

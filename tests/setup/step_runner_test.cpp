@@ -108,6 +108,7 @@ TEST_F(StepRunner, AbortWhileTheSpoolerIsStoppedStartsItAndItsDependentsAgain) {
 TEST_F(StepRunner, ASpoolerThatDoesNotStopFailsTheStepAfterTheBound) {
   ASSERT_TRUE(ServiceTableAdd("spooler", {ZT_MAILER_STANDIN, "--stubborn"}, {}));
   StartSpoolerService();
+  ASSERT_EQ(MailerLog(), "stubborn\n") << "its first stop is to pass unheeded";
   tick_ms_ = 60000;  // the first wait takes the clock past the bound
   std::vector<Step> steps = {
       Step{"SetupStopSpooler", "SetupCantStopSpooler", &zt::setup::StopSpooler, Step::Spooler::kStops}};
