@@ -46,7 +46,7 @@ class Device final : public ItemBase<Device, IDevice> {
 
   // Storage (device_storage.cpp).
   HRESULT Begin(IAdministrator* adm, const a_userid& key);
-  HRESULT Fetch(RpcClient* master, const char* key);
+  HRESULT Fetch(RpcClient* master, const a_userid& key);
   HRESULT Store(RpcClient* master);
   // The type named by TypId; wipe empties TypId when the master does not
   // know it (the getter), Load keeps the name.

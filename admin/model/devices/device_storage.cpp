@@ -4,6 +4,7 @@
 #include <string>
 
 #include "admin/model/devices/device.h"
+#include "admin/model/devices/device_reads.h"
 #include "admin/model/devices/device_record.h"
 #include "admin/model/errors/labels.h"
 #include "admin/model/pattern/hand_over.h"
@@ -80,7 +81,7 @@ bool Device::Primary() const { return std::strcmp(record_.line_id, record_.box_i
 
 // ------------------------------------------------------------------ record
 
-HRESULT Device::Fetch(RpcClient* master, const char* key) {
+HRESULT Device::Fetch(RpcClient* master, const a_userid& key) {
   if (level_ < kFirstNewDeviceLevel) {
     a_userid name;
     SetField(name, key);
@@ -89,18 +90,16 @@ HRESULT Device::Fetch(RpcClient* master, const char* key) {
     record_ = DeviceFromOld(*old);
     return S_OK;
   }
-  a_get_faxl_new_i request{};
-  if (level_ >= kFirstVersion1Level) {
-    request.version = 1;
-    SetField(request.u.v1.line_id, key);
-    request.u.v1.selection = 1;
-  } else {
-    request.version = 0;
-    SetField(request.u.v0, key);
+  a_get_faxl_new_i request = DeviceRecordRequest(level_, key);
+  DeviceReads::Answer held;
+  if (DeviceReads::Take(adm_.Get(), DeviceRecordKey(key), &held)) {
+    if (held.failure) return FailRpcCall(Class(), *held.failure);
+    record_ = held.record;
+    return S_OK;
   }
   a_get_faxl_new_o* answer = o_get_faxl_new_1(&request, master);
   if (!answer) return FailRpcCall(Class(), master, "o_get_faxl_new_1");
-  record_ = answer->device.version == 0 ? DeviceFromV0(answer->device.u.v0) : answer->device.u.v1;
+  record_ = DeviceFromAnswer(*answer);
   xdr_free(reinterpret_cast<xdrproc_t>(xdr_a_get_faxl_new_o), reinterpret_cast<char*>(answer));
   return S_OK;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "admin/model/devices/device_reads.h"
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "platform/com/ansi.h"
@@ -23,8 +24,13 @@ HRESULT DeviceType::Load(BSTR Key, IAdministrator* pAdm) {
   if (FAILED(hr = MasterClient(Class(), pAdm, &client))) return hr;
   a_userid key;
   std::memcpy(key, record_.type_name, sizeof key);
-  o_faxg* found = o_get_faxg_1(&key, client);
-  if (!found) return hr = FailRpcCall(Class(), client, "o_get_faxg_1");
+  DeviceTypeReads::Answer held;
+  o_faxg* found = &held.record;
+  if (!DeviceTypeReads::Take(pAdm, ReadKey(key), &held)) {
+    if (!(found = o_get_faxg_1(&key, client))) return hr = FailRpcCall(Class(), client, "o_get_faxg_1");
+  } else if (held.failure) {
+    return hr = FailRpcCall(Class(), *held.failure);
+  }
   if (found->type_name[0] == '\0') {
     // The master has no such type: it keeps the key and nothing else.
     is_new_ = TRUE;

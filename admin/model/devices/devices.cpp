@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/model/devices/device.h"
+#include "admin/model/devices/device_reads.h"
 #include "admin/model/pattern/member_trace.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
@@ -109,10 +110,18 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   std::vector<a_faxl_v1> devices;
   if (SUCCEEDED(hr = pAdm->get_Version(&level))) hr = MasterDeviceList(Class(), pAdm, level, &devices);
   const DeviceListInHand in_hand(pAdm, level, devices);
-  for (const a_faxl_v1& entry : devices) {
+  std::vector<const a_faxl_v1*> primaries;
+  for (const a_faxl_v1& entry : devices)
+    if (strcasecmp(entry.theta_id, name.c_str()) == 0 && strcasecmp(entry.line_id, entry.box_id) == 0)
+      primaries.push_back(&entry);
+  DeviceReads records(pAdm, false);
+  DeviceTypeReads types(pAdm, true);
+  RpcClient* master = nullptr;
+  if (SUCCEEDED(hr) && !primaries.empty() && SUCCEEDED(hr = MasterClient(Class(), pAdm, &master)))
+    ReadDevicesAhead(pAdm, master, level, devices, primaries, &records, &types);
+  for (const a_faxl_v1* entry : primaries) {
     if (FAILED(hr)) break;
-    if (strcasecmp(entry.theta_id, name.c_str()) != 0 || strcasecmp(entry.line_id, entry.box_id) != 0) continue;
-    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(entry.line_id));
+    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(entry->line_id));
     if (!key) {
       hr = FailOutOfMemory();
       break;

@@ -39,8 +39,16 @@ HRESULT FailNotLoggedOn(const CoClassInfo& cls) {
 }
 
 HRESULT FailRpcCall(const CoClassInfo& cls, const RpcClient* client, const char* procedure) {
-  HRESULT hr = RpcFailure();
-  return Fail(cls, hr, "The RPC call failed.\r\n%s", RpcClntErrorText(client, procedure).c_str());
+  return FailRpcCall(cls, TakeRpcFailure(client, procedure));
+}
+
+RpcCallFailure TakeRpcFailure(const RpcClient* client, const char* procedure) {
+  HRESULT hr = RpcFailure();  // before anything else can change the socket layer's error
+  return {hr, RpcClntErrorText(client, procedure)};
+}
+
+HRESULT FailRpcCall(const CoClassInfo& cls, const RpcCallFailure& failure) {
+  return Fail(cls, failure.hr, "The RPC call failed.\r\n%s", failure.text.c_str());
 }
 
 HRESULT FailNotConnected(const CoClassInfo& cls) {

@@ -5,6 +5,8 @@
 #ifndef ZT_ADMIN_MODEL_PATTERN_REPORT_H
 #define ZT_ADMIN_MODEL_PATTERN_REPORT_H
 
+#include <string>
+
 #include "admin/model/interfaces/coclass_table.h"
 #include "common/rpc/rpc_client.h"
 #include "platform/com/hresult.h"
@@ -23,6 +25,15 @@ HRESULT FailNotLoggedOn(const CoClassInfo& cls);
 // "The RPC call failed.\r\n%s" with the library's error text of the
 // client's last call prefixed by the procedure; the RPC failure HRESULT.
 HRESULT FailRpcCall(const CoClassInfo& cls, const RpcClient* client, const char* procedure);
+
+// What FailRpcCall reports of a call, taken when the call failed so that it
+// can be reported later, by the load whose read was made ahead of it.
+struct RpcCallFailure {
+  HRESULT hr;
+  std::string text;
+};
+RpcCallFailure TakeRpcFailure(const RpcClient* client, const char* procedure);
+HRESULT FailRpcCall(const CoClassInfo& cls, const RpcCallFailure& failure);
 // "Object of class %S must be connected.", E_ACCESSDENIED.
 HRESULT FailNotConnected(const CoClassInfo& cls);
 // "alloc of object of class %s failed" with the child's name, no source and

@@ -95,8 +95,13 @@ HRESULT Printer::Load(BSTR Key, BSTR Host, IAdministrator* pAdm) {
   if (!adm_.HandedOver()) return hr = FailNotConnected(Class());
   RpcClient* client;
   if (FAILED(hr = MasterClient(Class(), adm_.Get(), &client))) return hr;
-  o_printer* found = o_get_printer_1(&name, client);
-  if (!found) return hr = FailRpcCall(Class(), client, "o_get_printer_1");
+  PrinterReads::Answer held;
+  o_printer* found = &held.record;
+  if (!PrinterReads::Take(adm_.Get(), ReadKey(name), &held)) {
+    if (!(found = o_get_printer_1(&name, client))) return hr = FailRpcCall(Class(), client, "o_get_printer_1");
+  } else if (held.failure) {
+    return hr = FailRpcCall(Class(), *held.failure);
+  }
   record_ = *found;
   if (found->name[0] == '\0') {
     // The master has no such printer: a new one under the key, on this host.

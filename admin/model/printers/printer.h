@@ -6,12 +6,16 @@
 
 #include "admin/model/interfaces/printer_interfaces.h"
 #include "admin/model/pattern/item_base.h"
+#include "admin/model/pattern/reads_in_hand.h"
 #include "common/xdr/install_records.h"
 
 // Objects of the model are never seen by name outside the library.
 #pragma GCC visibility push(hidden)
 
 namespace zt::admin {
+
+// A printers view reads its printers' records together before they load.
+using PrinterReads = ReadsInHand<o_printer>;
 
 class Printer final : public ItemBase<Printer, IPrinter> {
  public:

@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/printers/printer.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
@@ -97,6 +99,23 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
     SysFreeString(host_name);
     return hr = FailRpcCall(Class(), client, "o_get_printer_ll_1");
   }
+  struct Name {
+    a_userid text;
+  };
+  std::vector<std::string> keys;
+  std::vector<Name> names;
+  for (o_printer_node* node = list->list; node; node = node->next) {
+    if (strcasecmp(ztxdr::FieldText(node->printer.host).c_str(), host.c_str()) != 0) continue;
+    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(node->printer.name));
+    names.emplace_back();
+    SetKeyField(names.back().text, key);  // as the printer's load makes its key
+    SysFreeString(key);
+    keys.push_back(ReadKey(names.back().text));
+  }
+  PrinterReads records(pAdm, false);
+  records.ReadTogether<Name, o_printer>(client, o_get_printer_1_number, "o_get_printer_1", ztxdr::Proc(xdr_a_userid),
+                                        ztxdr::Proc(xdr_o_printer), keys, names,
+                                        [](const o_printer& record) { return record; });
   for (o_printer_node* node = list->list; node && SUCCEEDED(hr); node = node->next) {
     if (strcasecmp(ztxdr::FieldText(node->printer.host).c_str(), host.c_str()) != 0) continue;
     BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(node->printer.name));

@@ -547,6 +547,106 @@ TEST_F(DevicesTest, AViewFetchesTheDeviceListOnceAndItsDevicesKeepTheirLines) {
   EXPECT_EQ(Calls("vovor", 104) - before, 1);
 }
 
+// What a test can see of a loaded device: its name, whether it is new, its
+// type's name (or none), and its lines 2 to 4 (or why it has none).
+std::string Describe(IDevice* device) {
+  Bstr name, type_name;
+  LONG is_new = -1;
+  EXPECT_EQ(device->get_DeviceName(name.Out()), S_OK);
+  EXPECT_EQ(device->get_IsNew(&is_new), S_OK);
+  std::string text = name.Text() + (is_new ? " new" : "") + " type ";
+  ComPtr<IDeviceType> type;
+  EXPECT_EQ(device->get_DeviceType(type.Put()), S_OK);
+  if (type) EXPECT_EQ(type->get_TypeName(type_name.Out()), S_OK);
+  text += type ? type_name.Text() : "<none>";
+  for (SHORT n = 2; n <= 4; ++n) {
+    ComPtr<IDevice> line;
+    if (FAILED(device->get_Devices(n, line.Put()))) {
+      text += " | " + TakeError().description;
+      break;
+    }
+    LONG line_new = FALSE;
+    EXPECT_EQ(line->get_IsNew(&line_new), S_OK);
+    Bstr line_name;
+    EXPECT_EQ(line->get_DeviceName(line_name.Out()), S_OK);
+    if (!line_new) text += " " + line_name.Text();
+  }
+  return text;
+}
+
+// A view reads ahead, together, what its devices read as they load: their
+// records, their types, the records of the lines they load. Every device
+// is as it is when loaded alone; each record is read once, as before, and
+// each type once for the whole view.
+TEST_F(DevicesTest, AViewReadsAheadWhatItsDevicesLoadAndEachIsAsWhenLoadedAlone) {
+  SeedDevice("a", "a", 3, "box4");
+  SeedDevice("a-2", "a", 2, "box4");
+  SeedDevice("a-3", "a", 3, "box4");
+  SeedDevice("a-9", "a", 9, "box4");  // no slot
+  SeedDevice("b", "b", 1, "fax1");
+  SeedDevice("c", "c", -30, "isdn");  // controls all its lines
+  SeedDevice("c-2", "c", 2, "isdn");
+  SeedDevice("d", "d", 1, "gone");  // a type the master does not know
+  SeedDevice("e", "e", 2, "box4");
+  SeedDevice("e-4", "e", 4, "box4");
+  SeedDevice("e-4b", "e", 4, "box4");  // its slot is taken
+  SeedDevice("f", "f", 1, "fax1", zttest::kHost);  // another server's
+  ComPtr<IDevices> devices = DevicesOf();
+  const int records = Calls("vovor", 103), types = Calls("vovor", 8);
+  ComPtr<IDevicesView> view;
+  ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
+  EXPECT_EQ(Calls("vovor", 103) - records, 8) << "a b c d e, and the lines a-2 a-3 e-4";
+  EXPECT_EQ(Calls("vovor", 8) - types, 4) << "box4 fax1 isdn gone";
+  std::vector<std::string> listed, alone;
+  ComPtr<IDevice> device;
+  ASSERT_EQ(view->get_GetFirst(device.Put()), S_OK);
+  while (device) {
+    listed.push_back(Describe(device.Get()));
+    Bstr name;
+    ASSERT_EQ(device->get_DeviceName(name.Out()), S_OK);
+    alone.push_back(Describe(Device(devices.Get(), name.Text()).Get()));
+    ASSERT_EQ(view->get_GetNext(device.Put()), S_OK);
+  }
+  EXPECT_EQ(listed, alone);
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "a type box4 a-2 a-3",
+                        "b type fax1 | A device of this type has not more than one line",
+                        "c type isdn | A device of this type controls all lines",
+                        "d type <none> | A device of this type controls all lines",
+                        "e type box4 e-4",
+                    }));
+}
+
+// A read made ahead that fails fails the view as the device's own read
+// fails alone: the same HRESULT, text and source; afterwards all is well.
+TEST_F(DevicesTest, AReadAheadThatFailsFailsTheViewAsTheDevicesOwnReadWould) {
+  SeedDevice("a", "a", 2, "box4");
+  SeedDevice("a-2", "a", 2, "box4");
+  SeedDevice("b", "b", 1, "fax1");
+  SeedDevice("c", "c", 1, "box4");
+  ComPtr<IDevices> devices = DevicesOf();
+  const struct {
+    uint32_t procedure;
+    int after;
+  } cases[] = {{103, 0}, {103, 2}, {103, 3}, {8, 0}, {8, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.procedure << " after " << c.after);
+    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().Times(1));
+    ComPtr<IDevice> lone;
+    const HRESULT lone_hr = devices->get_Item(Bstr("b"), lone.Put());
+    const ErrorReport lone_error = TakeError();
+    ASSERT_TRUE(FAILED(lone_hr));
+    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().After(c.after).Times(1));
+    ComPtr<IDevicesView> view;
+    EXPECT_EQ(devices->get_CreateView(view.Put()), lone_hr);
+    const ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, lone_error.description);
+    EXPECT_EQ(error.source, lone_error.source);
+    server().ClearFaults();
+    ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
+  }
+}
+
 TEST_F(DevicesTest, TerminateEndsTheDriverAndStartStopReachTheDeviceServersLambda) {
   SeedDevice("fax-run", "fax-run", 1, "fax1");
   SeedDriver("fax-run", 4711);

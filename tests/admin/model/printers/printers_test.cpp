@@ -271,6 +271,31 @@ TEST_F(PrintersTest, FailedCallsNameTheirProcedure) {
   EXPECT_EQ(IsNew(printer.Get()), FALSE) << "the failed delete changed nothing";
 }
 
+// A view reads its printers' records ahead, together; one that fails fails
+// the view as that printer's own read fails alone.
+TEST_F(PrintersTest, AViewsPrinterReadThatFailsFailsTheViewAsItsOwnReadWould) {
+  SeedPrinter("lp1", "printhost");
+  SeedPrinter("lp2", "printhost");
+  SeedPrinter("lp3", "printhost");
+  ComPtr<IPrinters> printers = PrintersOf("printhost");
+  for (const int after : {0, 2}) {
+    SCOPED_TRACE(after);
+    server().SetFault("vovor", 16, zttest::Fault::SystemError().Times(1));
+    ComPtr<IPrinter> lone;
+    const HRESULT lone_hr = printers->get_Item(Bstr("lp1"), lone.Put());
+    const ErrorReport lone_error = TakeError();
+    ASSERT_TRUE(FAILED(lone_hr));
+    server().SetFault("vovor", 16, zttest::Fault::SystemError().After(after).Times(1));
+    ComPtr<IPrintersView> view;
+    EXPECT_EQ(printers->get_CreateView(view.Put()), lone_hr);
+    const ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, lone_error.description);
+    EXPECT_EQ(error.source, lone_error.source);
+    server().ClearFaults();
+    EXPECT_EQ(Listed(printers.Get()), (std::vector<std::string>{"lp1", "lp2", "lp3"}));
+  }
+}
+
 // Clearing the printer role stops the printer program, deletes the
 // server's printers and then the role record.
 TEST_F(PrintersTest, ClearingThePrinterRoleRemovesTheServersPrinters) {

@@ -1,0 +1,140 @@
+#include "admin/model/devices/device_reads.h"
+
+#include <cstring>
+#include <string>
+
+#include "admin/model/devices/device.h"
+#include "admin/model/devices/device_record.h"
+#include "admin/model/stubs/vovor_stubs.h"
+#include "common/xdr/fixed_fields.h"
+#include "platform/com/ansi.h"
+
+namespace zt::admin {
+namespace {
+
+struct UserId {
+  a_userid text;
+};
+
+// A fixed field's text through a BSTR into a key field, as a load given that
+// text as its key makes its key.
+template <size_t N>
+void KeyThroughBstr(const char (&text)[N], UserId* key) {
+  BSTR wide = zt::com::AnsiToBstr(ztxdr::FieldText(text));
+  SetKeyField(key->text, wide);
+  SysFreeString(wide);
+}
+
+// The type key a device of this record looks its type up under.
+std::string TypeKey(const a_faxl_v1& record, UserId* key) {
+  o_faxg type{};
+  BSTR wide = zt::com::AnsiToBstr(ztxdr::FieldText(record.typ_id));
+  SetKeyField(type.type_name, wide);
+  SysFreeString(wide);
+  std::memcpy(key->text, type.type_name, sizeof key->text);
+  return ReadKey(key->text);
+}
+
+// The record a primary loads with: the master's, or a new one under its key.
+a_faxl_v1 LoadedRecord(const a_faxl_v1& answer, const a_userid& key) {
+  if (answer.line_id[0] != '\0') return answer;
+  a_faxl_v1 record{};
+  std::memcpy(record.line_id, key, sizeof record.line_id);
+  return record;
+}
+
+// True when a device of this type loads its secondary lines.
+bool LoadsLines(const o_faxg& type) {
+  constexpr int kControlsAllLines = 0x400;
+  return type.type_name[0] != '\0' && !(type.device_caps & kControlsAllLines) && type.max_lines >= 2;
+}
+
+}  // namespace
+
+a_get_faxl_new_i DeviceRecordRequest(LONG level, const a_userid& key) {
+  a_get_faxl_new_i request{};
+  if (level >= kFirstVersion1Level) {
+    request.version = 1;
+    ztxdr::SetFieldText(request.u.v1.line_id, key);
+    request.u.v1.selection = 1;
+  } else {
+    request.version = 0;
+    ztxdr::SetFieldText(request.u.v0, key);
+  }
+  return request;
+}
+
+std::string DeviceRecordKey(const a_userid& key) {
+  a_userid text;
+  ztxdr::SetFieldText(text, key);
+  return ReadKey(text);
+}
+
+a_faxl_v1 DeviceFromAnswer(const a_get_faxl_new_o& answer) {
+  return answer.device.version == 0 ? DeviceFromV0(answer.device.u.v0) : answer.device.u.v1;
+}
+
+void ReadDevicesAhead(IAdministrator* adm, RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
+                      const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
+                      DeviceTypeReads* types) {
+  if (level < kFirstNewDeviceLevel || primaries.empty()) return;
+  auto read_records = [&](const std::vector<std::string>& keys, std::vector<a_get_faxl_new_i>& requests) {
+    records->ReadTogether<a_get_faxl_new_i, a_get_faxl_new_o>(
+        master, o_get_faxl_new_1_number, "o_get_faxl_new_1", ztxdr::Proc(xdr_a_get_faxl_new_i),
+        ztxdr::Proc(xdr_a_get_faxl_new_o), keys, requests, DeviceFromAnswer);
+  };
+  std::vector<UserId> primary_keys(primaries.size());
+  std::vector<std::string> keys;
+  std::vector<a_get_faxl_new_i> requests;
+  for (size_t i = 0; i < primaries.size(); ++i) {
+    KeyThroughBstr(primaries[i]->line_id, &primary_keys[i]);
+    keys.push_back(DeviceRecordKey(primary_keys[i].text));
+    requests.push_back(DeviceRecordRequest(level, primary_keys[i].text));
+  }
+  read_records(keys, requests);
+
+  // The loads go in order and stop at the first failure: so do the reads.
+  std::vector<a_faxl_v1> loaded;
+  std::vector<std::string> type_keys;
+  std::vector<UserId> type_args;
+  for (size_t i = 0; i < primaries.size(); ++i) {
+    const DeviceReads::Answer* answer = records->Peek(keys[i]);
+    if (!answer || answer->failure) break;
+    loaded.push_back(LoadedRecord(answer->record, primary_keys[i].text));
+    UserId type_key;
+    std::string type = TypeKey(loaded.back(), &type_key);
+    if (std::find(type_keys.begin(), type_keys.end(), type) != type_keys.end()) continue;
+    type_keys.push_back(type);
+    type_args.push_back(type_key);
+  }
+  types->ReadTogether<UserId, o_faxg>(master, o_get_faxg_1_number, "o_get_faxg_1", ztxdr::Proc(xdr_a_userid),
+                                      ztxdr::Proc(xdr_o_faxg), type_keys, type_args,
+                                      [](const o_faxg& type) { return type; });
+
+  // The lines each primary will load, as its load picks them from the list.
+  keys.clear();
+  requests.clear();
+  for (const a_faxl_v1& primary : loaded) {
+    UserId type_key;
+    const DeviceTypeReads::Answer* type = types->Peek(TypeKey(primary, &type_key));
+    if (!type || type->failure) break;
+    if (!LoadsLines(type->record)) continue;
+    std::vector<bool> taken(static_cast<size_t>(type->record.max_lines - 1), false);
+    for (const a_faxl_v1& entry : devices) {
+      if (std::strcmp(entry.box_id, primary.line_id) != 0 || std::strcmp(entry.line_id, primary.line_id) == 0)
+        continue;
+      if (entry.line_number < 2 || entry.line_number > type->record.max_lines || taken[entry.line_number - 2])
+        continue;
+      taken[entry.line_number - 2] = true;
+      a_userid line_id;
+      std::memcpy(line_id, entry.line_id, sizeof line_id);
+      a_userid key;
+      ztxdr::SetFieldText(key, line_id);
+      keys.push_back(DeviceRecordKey(key));
+      requests.push_back(DeviceRecordRequest(level, key));
+    }
+  }
+  read_records(keys, requests);
+}
+
+}  // namespace zt::admin
