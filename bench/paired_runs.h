@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace zt::bench {
@@ -32,17 +33,41 @@ double Seconds(Run&& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-template <class RunA, class RunB>
-Pairs TimePairs(int rounds, RunA&& a, RunB&& b) {
+// CPU seconds the calling thread spends in run: what a peer on a thread of
+// its own (a server in the same process) spends is left out.
+template <class Run>
+double ThreadSeconds(Run&& run) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  run();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+struct WallClock {
+  template <class Run>
+  double operator()(Run&& run) const {
+    return Seconds(run);
+  }
+};
+struct ThreadClock {
+  template <class Run>
+  double operator()(Run&& run) const {
+    return ThreadSeconds(run);
+  }
+};
+
+template <class RunA, class RunB, class Clock = WallClock>
+Pairs TimePairs(int rounds, RunA&& a, RunB&& b, Clock clock = {}) {
   std::vector<double> as, bs, ratios;
   for (int round = 0; round < rounds; ++round) {
     double ta, tb;
     if (round % 2 == 0) {
-      ta = Seconds(a);
-      tb = Seconds(b);
+      ta = clock(a);
+      tb = clock(b);
     } else {
-      tb = Seconds(b);
-      ta = Seconds(a);
+      tb = clock(b);
+      ta = clock(a);
     }
     as.push_back(ta);
     bs.push_back(tb);

@@ -4,7 +4,10 @@
 // same lists with the fewest calls, back to back, on the same test server.
 // Pairs are interleaved; the medians and the spread are printed, the time
 // per node at each size, and the ratio of the largest size's time per node
-// to the smallest's.
+// to the smallest's. The test server runs on a thread of this process and
+// encodes every reply as the reference codec does, a character at a time:
+// the same is printed again in the walking thread's own CPU time, which
+// leaves the server's share out.
 #include <cstdio>
 #include <string>
 
@@ -116,9 +119,9 @@ int main() {
   zt::bench::ModelSetup setup;
   if (!setup.Ready()) return 2;
 
-  std::printf("%-14s %6s %11s %11s %8s %13s %13s\n", "hosts/devices", "nodes", "walk ms", "fewest ms", "ratio",
-              "ratio spread", "us per node");
-  double first_per_node = 0, last_per_node = 0;
+  std::printf("%-14s %6s %11s %11s %8s %13s %13s %11s %11s %8s %13s\n", "hosts/devices", "nodes", "walk ms",
+              "fewest ms", "ratio", "ratio spread", "us per node", "walk cpu", "fewest cpu", "ratio", "cpu us/node");
+  double first_per_node = 0, last_per_node = 0, first_cpu_per_node = 0, last_cpu_per_node = 0;
   int status = 0;
   for (const Size& size : kSizes) {
     std::string error;
@@ -137,19 +140,22 @@ int main() {
     }
     const int nodes = WalkTree(root.Get());  // warms both up
     FewestCalls(master);
-    const zt::bench::Pairs pairs = zt::bench::TimePairs(
-        kPairs, [&] { status |= WalkTree(root.Get()) != nodes || nodes == 0; },
-        [&] { status |= !FewestCalls(master); });
+    auto walk = [&] { status |= WalkTree(root.Get()) != nodes || nodes == 0; };
+    auto fewest = [&] { status |= !FewestCalls(master); };
+    const zt::bench::Pairs wall = zt::bench::TimePairs(kPairs, walk, fewest);
+    const zt::bench::Pairs cpu = zt::bench::TimePairs(kPairs, walk, fewest, zt::bench::ThreadClock{});
     RpcClntDestroy(master);
     root.Reset();
     server.reset();
-    const zt::bench::Spread &walk = pairs.a, &least = pairs.b, &ratio = pairs.ratio;
-    const double per_node = walk.median / nodes * 1e6;
-    if (first_per_node == 0) first_per_node = per_node;
+    const double per_node = wall.a.median / nodes * 1e6, cpu_per_node = cpu.a.median / nodes * 1e6;
+    if (first_per_node == 0) first_per_node = per_node, first_cpu_per_node = cpu_per_node;
     last_per_node = per_node;
-    std::printf("%6d/%-7d %6d %11.1f %11.1f %7.2fx %6.2f-%-6.2f %13.1f\n", size.hosts, size.devices, nodes,
-                walk.median * 1e3, least.median * 1e3, ratio.median, ratio.low, ratio.high, per_node);
+    last_cpu_per_node = cpu_per_node;
+    std::printf("%6d/%-7d %6d %11.1f %11.1f %7.2fx %6.2f-%-6.2f %13.1f %11.1f %11.1f %7.2fx %13.1f\n", size.hosts,
+                size.devices, nodes, wall.a.median * 1e3, wall.b.median * 1e3, wall.ratio.median, wall.ratio.low,
+                wall.ratio.high, per_node, cpu.a.median * 1e3, cpu.b.median * 1e3, cpu.ratio.median, cpu_per_node);
   }
-  std::printf("time per node, largest over smallest: %.2fx\n", last_per_node / first_per_node);
+  std::printf("time per node, largest over smallest: %.2fx (walking thread's CPU: %.2fx)\n",
+              last_per_node / first_per_node, last_cpu_per_node / first_cpu_per_node);
   return status;
 }
