@@ -115,22 +115,18 @@ ListItem* ListView::Add(int index, const std::string& key, const std::string& te
   if (!window_.Widget()) RaiseError(vbErrObjectNotSet);
   const int count = Count();
   if (index > count + 1 || index < -1) RaiseError(ccIndexOutOfBounds);
-  ListItem** slot = nullptr;
-  if (!key.empty()) {
-    auto [at, fresh] = keys_.try_emplace(key, nullptr);
-    if (!fresh) RaiseError(ccKeyNotUnique);
-    slot = &at->second;
-  }
+  if (!key.empty() && keys_.Find(key)) RaiseError(ccKeyNotUnique);
   auto* item = new ListItem();
   item->owner_ = this;
   item->key_ = key;
   item->icon_ = icon;
   item->small_icon_ = small_icon;
-  if (slot) *slot = item;
+  if (!key.empty()) keys_.Insert(item);
   syncing_ = true;
   item->row_ = window_.Insert(index <= 0 ? -1 : index - 1, text, 0, item);
   syncing_ = false;
-  ApplyIcon(*item);
+  // A new row has no picture: only a picture to show needs applying.
+  if (!(view_ == lvwIcon ? icon : small_icon).empty()) ApplyIcon(*item);
   return item;
 }
 
@@ -141,16 +137,16 @@ ListItem& ListView::Item(int index) const {
 }
 
 ListItem& ListView::Item(const std::string& key) const {
-  auto it = keys_.find(key);
-  if (it == keys_.end()) RaiseError(ccElementNotFound);
-  return *it->second;
+  ListItem* item = keys_.Find(key);
+  if (!item) RaiseError(ccElementNotFound);
+  return *item;
 }
 
 int ListView::Count() const { return window_.Count(); }
 
 void ListView::RemoveRow(int position) {
   ListItem* item = ItemOf(window_.Row(position));
-  if (!item->key_.empty()) keys_.erase(item->key_);
+  if (!item->key_.empty()) keys_.Erase(item->key_);
   syncing_ = true;
   window_.Remove(position);
   syncing_ = false;
@@ -165,7 +161,7 @@ void ListView::Remove(const std::string& key) { Remove(Item(key).Index()); }
 
 void ListView::Clear() {
   if (!window_.Widget()) return;
-  keys_.clear();
+  keys_.Clear();
   syncing_ = true;
   window_.Clear();
   syncing_ = false;
@@ -310,10 +306,10 @@ void ListItem::Text(const std::string& text) { owner_->window_.SetText(row_, 0, 
 
 void ListItem::Key(const std::string& key) {
   if (key == key_) return;
-  if (!key.empty() && owner_->keys_.count(key)) RaiseError(ccKeyNotUnique);
-  if (!key_.empty()) owner_->keys_.erase(key_);
+  if (!key.empty() && owner_->keys_.Find(key)) RaiseError(ccKeyNotUnique);
+  if (!key_.empty()) owner_->keys_.Erase(key_);
   key_ = key;
-  if (!key.empty()) owner_->keys_[key] = this;
+  if (!key.empty()) owner_->keys_.Insert(this);
 }
 
 std::string ListItem::SubItems(int index) const {

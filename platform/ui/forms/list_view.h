@@ -16,6 +16,7 @@
 
 #include "platform/ui/controls/list_view.h"
 #include "platform/ui/forms/control.h"
+#include "platform/ui/forms/key_table.h"
 
 class QObject;
 
@@ -182,7 +183,7 @@ class ListView : public Control {
   void RemoveRow(int position);
 
   std::vector<std::unique_ptr<ColumnHeader>> columns_;
-  std::unordered_map<std::string, ListItem*> keys_;
+  KeyTable<ListItem> keys_;
   int view_ = lvwIcon;
   bool sorted_ = false;
   int sort_key_ = 0;
