@@ -8,7 +8,9 @@
 #define ZT_MAPI_PROVIDERS_TRANSPORT_H
 
 #include <mutex>
+#include <vector>
 
+#include "common/xdr/document_records.h"
 #include "mapi/providers/provider_unknown.h"
 #include "mapi/providers/session.h"
 #include "platform/mapi/mapi_spi.h"
@@ -38,6 +40,8 @@ class CXPProvider final : public ProviderUnknown<IXPProvider> {
 
   HINSTANCE m_hInstance;
 };
+
+struct OneOffAddress;
 
 // Its count and its lock (re-entrant: a locked member may call another)
 // come first, from its base.
@@ -72,11 +76,56 @@ class CXPLogon final : public ProviderUnknown<IXPLogon, std::recursive_mutex> {
   // Ends a logon nobody was handed (its count is still 0).
   void Destroy() { delete this; }
 
+  // Whether a received document or a finished sent one waits to become a
+  // message; fetches the pots' lists when the server reports news.
+  BOOL IsNewMail();
+  // The server's new-document flag of a pot (0 when the call failed).
+  LONG NewDocFlag(short sPot);
+  // The next received document as a message, then the next delivery report.
+  HRESULT ProcessNextIncoming(LPMESSAGE lpMessage);
+  HRESULT ProcessNextReport(LPMESSAGE lpMessage);
+  // The destination as the report's recipient, its rows with the outcome.
+  HRESULT ReportRecip(LPMESSAGE lpMessage, const a_s_rec& rec, const OneOffAddress* pDest);
+
+  // A document's content as attachments, each through a temporary file.
+  HRESULT AttachTiff(LPMESSAGE lpMessage, LONG lFaxId, short sTopf, short sFirst, short sCount,
+                     const std::vector<ULONG>& pageFlags);
+  HRESULT AttachTiffS(LPMESSAGE lpMessage, LONG lFaxId, short sTopf, short sFirst, short sCount,
+                      const std::vector<ULONG>& pageFlags);
+  HRESULT AttachTiffM(LPMESSAGE lpMessage, LONG lFaxId, short sTopf, short sFirst, short sCount,
+                      const std::vector<ULONG>& pageFlags);
+  HRESULT AttachTelex(LPMESSAGE lpMessage, LONG lFaxId, short sTopf, short sCount, const std::vector<ULONG>& pageFlags);
+  HRESULT AttachSms(LPMESSAGE lpMessage, LONG lFaxId, short sTopf, short sCount, const std::vector<ULONG>& pageFlags);
+  HRESULT AttachTxt(LPMESSAGE lpMessage, LONG lFaxId, short sTopf, short sCount, const std::vector<ULONG>& pageFlags);
+  HRESULT AttachWav(LPMESSAGE lpMessage, LONG lFaxId, short sTopf);
+  HRESULT AttachAvi(LPMESSAGE lpMessage, LONG lFaxId, short sTopf);
+  HRESULT AttachLog(LPMESSAGE lpMessage, LONG lFaxId, short sTopf);
+
  private:
   ~CXPLogon() override;
   // The session is gone after TransportLogoff: work that needs it fails
   // with MAPI_E_NETWORK_ERROR rather than reach a released session.
   HRESULT NeedSession(const char* szMethod);
+  // The steps of IsNewMail: the pots' news, their fetches (FALSE and
+  // *pfFailed on a failed call) and the relogin wait.
+  BOOL PotHasNews(short sPot);
+  BOOL FetchSentList(BOOL* pfFailed);
+  BOOL FetchReceivedList(BOOL* pfFailed);
+  BOOL LoginLost();
+  void CountDownReloginWait();
+  // The content of a received document by its net type, all its pages;
+  // each step guarded (*pfBroken after an exception).
+  void AttachContent(LPMESSAGE lpMessage, const a_e_rec_v1& entry, LONG lNetType, const std::vector<ULONG>& pageFlags,
+                     BOOL* pfBroken);
+  // The sent message as the non-delivery report's embedded original.
+  HRESULT EmbedOriginal(LPMESSAGE lpReport, const a_s_rec& rec, const OneOffAddress* pDest, BOOL fHadCover,
+                        const char* szSubject, LONG lNetType, const std::vector<ULONG>& pageFlags);
+  void SetInboundActive(BOOL fActive);
+  // The server's side of one document: its page flag words, its marking as
+  // fetched and its deletion (failures only traced).
+  HRESULT ReadPageInfo(short sPot, LONG lFaxId, std::vector<ULONG>* pPageFlags);
+  HRESULT MarkDocument(short sPot, LONG lFaxId);
+  void DeleteDocument(short sPot, LONG lFaxId);
 
   HINSTANCE m_hInstance;
   ULONG m_ulUIParam;
@@ -84,11 +133,13 @@ class CXPLogon final : public ProviderUnknown<IXPLogon, std::recursive_mutex> {
   LPMAPISUP m_lpSupport;
   CSession* m_pSession = nullptr;
   ULONG m_ulStatus = 0;
-  // Results of the pot queries of the incoming pass; none while it does not run.
-  void* m_pNewRecList = nullptr;
-  void* m_pNextIncoming = nullptr;
-  void* m_pSentList = nullptr;
-  void* m_pNextReport = nullptr;
+  // The received documents of the last fetch, in the newer record form
+  // whatever the server's generation, and the finished sent documents: each
+  // logon keeps its own. The cursors are null when nothing is pending.
+  std::vector<a_e_rec_v1> m_newRecList;
+  const a_e_rec_v1* m_pNextIncoming = nullptr;
+  std::vector<a_s_rec> m_sentList;
+  const a_s_rec* m_pNextReport = nullptr;
   BOOL m_fIncomingCopy = FALSE;
   BOOL m_fIncomingDelete = FALSE;
   char m_szMessageClass[81] = {};

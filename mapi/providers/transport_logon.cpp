@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/trace/trace.h"
+#include "mapi/providers/incoming_values.h"
 #include "mapi/providers/profile_config.h"
 #include "mapi/providers/prop_values.h"
 #include "mapi/providers/record_text.h"
@@ -261,7 +262,7 @@ HRESULT CXPLogon::Poll(ULONG* lpulIncoming) {
   *lpulIncoming = 0;
   std::lock_guard<std::recursive_mutex> hold(m_cs);
   if (FAILED(hr = NeedSession("Poll"))) return hr;
-  // Received documents are not taken into mail yet: nothing is incoming.
+  RunGuarded("IsNewMail", &hr, [&] { *lpulIncoming = IsNewMail() ? 1 : 0; });
   return hr;
 }
 
@@ -272,7 +273,13 @@ HRESULT CXPLogon::StartMessage(ULONG ulFlags, LPMESSAGE lpMessage, ULONG* lpulMs
     return hr = MAPI_E_INVALID_PARAMETER;
   std::lock_guard<std::recursive_mutex> hold(m_cs);
   if (FAILED(hr = NeedSession("StartMessage"))) return hr;
-  // Nothing is pending while Poll reports nothing: no message is built.
+  if (m_pNextIncoming != nullptr) {
+    if (FAILED(hr = ProcessNextIncoming(lpMessage)))
+      TracePrintf(__FILE__, __LINE__, 0, "ProcessNextIncoming() failed, hResult = %lx\n", Hr32(hr));
+  } else if (m_pNextReport != nullptr) {
+    if (FAILED(hr = ProcessNextReport(lpMessage)))
+      TracePrintf(__FILE__, __LINE__, 0, "ProcessNextReport() failed, hResult = %lx\n", Hr32(hr));
+  }
   return hr;
 }
 

@@ -14,26 +14,6 @@
 namespace zttest {
 namespace {
 
-// A fax page as the server stores it: a compressed 1728-pixel page with a
-// black bar at row, so pages differ.
-Bytes FaxPage(int row) {
-  Bitmap* page = bm_CreateFaxPage();
-  const int64_t rowBytes = BitmapRowBytes(page->width);
-  std::memset(page->bits + rowBytes * row, 0xFF, static_cast<size_t>(rowBytes * 20));
-  CompBitmap* compressed = bm_CreateCompBitmapFromBitmap(page);
-  Bytes bytes(compressed->data, compressed->data + compressed->length);
-  bm_FreeCompBitmap(compressed);
-  bm_FreeBitmap(page);
-  return bytes;
-}
-
-std::string Tool(const std::vector<std::string>& args) {
-  ToolResult result = RunTool(args);
-  EXPECT_EQ(result.status, 0) << args[0] << ": " << result.output;
-  while (!result.output.empty() && result.output.back() == '\n') result.output.pop_back();
-  return result.output;
-}
-
 class ConvertersTest : public DocumentTest {
  protected:
   CSession* session() { return session_.get(); }
@@ -126,12 +106,6 @@ TEST_F(ConvertersTest, TheLogBecomesTextAndAMissingLogAnEmptyFile) {
   EXPECT_EQ(Log2Txt(faxid + 1, kPotReceived, session(), PathOf("no/such/FaxLogFile.txt").c_str()), E_FAIL);
 }
 
-// A voice block: the 256-byte header, then u-law samples.
-Bytes VoiceBlock(size_t samples) {
-  Bytes block = Pattern(256 + samples, 5);
-  return block;
-}
-
 TEST_F(ConvertersTest, VoiceBecomesAMuLawWaveThatSoxReads) {
   const size_t samples = 8001;
   const Bytes block = VoiceBlock(samples);
@@ -164,14 +138,6 @@ TEST_F(ConvertersTest, VoiceWithoutItsHeaderOrWithoutABlockFailsAndLeavesNoFile)
   }
   server().SetFault("alpha", 59, Fault::Drop());
   EXPECT_EQ(Raw2Wav(shortVoice, kPotReceived, session(), PathOf("voice.wav").c_str()), MAPI_E_NETWORK_ERROR);
-}
-
-// A video block: the header with its type at byte 8, then the video.
-Bytes VideoBlock(int32_t type, const Bytes& video) {
-  Bytes block(256, 0xEE);
-  for (int i = 0; i < 4; ++i) block[8 + i] = static_cast<uint8_t>(type >> (8 * i));
-  block.insert(block.end(), video.begin(), video.end());
-  return block;
 }
 
 TEST_F(ConvertersTest, VideoIsStoredWithoutItsHeaderUnderItsTypesExtension) {

@@ -5,13 +5,16 @@
 #define ZT_TESTS_MAPI_PROVIDERS_DOCUMENT_FIXTURE_H
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/bitmap/bitmap.h"
 #include "platform/base/debug_output.h"
 #include "tests/mapi/providers/session_fixture.h"
+#include "tests/platform/base/run_tool.h"
 
 namespace zttest {
 
@@ -32,6 +35,38 @@ inline size_t Occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// A fax page as the server stores it: a compressed 1728-pixel page with a
+// black bar at row, so pages differ.
+inline Bytes FaxPage(int row) {
+  Bitmap* page = bm_CreateFaxPage();
+  const int64_t rowBytes = BitmapRowBytes(page->width);
+  std::memset(page->bits + rowBytes * row, 0xFF, static_cast<size_t>(rowBytes * 20));
+  CompBitmap* compressed = bm_CreateCompBitmapFromBitmap(page);
+  Bytes bytes(compressed->data, compressed->data + compressed->length);
+  bm_FreeCompBitmap(compressed);
+  bm_FreeBitmap(page);
+  return bytes;
+}
+
+// A voice block: the 256-byte header, then u-law samples.
+inline Bytes VoiceBlock(size_t samples) { return Pattern(256 + samples, 5); }
+
+// A video block: the header with its type at byte 8, then the video.
+inline Bytes VideoBlock(int32_t type, const Bytes& video) {
+  Bytes block(256, 0xEE);
+  for (int i = 0; i < 4; ++i) block[8 + i] = static_cast<uint8_t>(type >> (8 * i));
+  block.insert(block.end(), video.begin(), video.end());
+  return block;
+}
+
+// The output of a standard tool that must succeed, without its last line feeds.
+inline std::string Tool(const std::vector<std::string>& args) {
+  ToolResult result = RunTool(args);
+  EXPECT_EQ(result.status, 0) << args[0] << ": " << result.output;
+  while (!result.output.empty() && result.output.back() == '\n') result.output.pop_back();
+  return result.output;
 }
 
 class DocumentTest : public SessionTest {
