@@ -204,5 +204,18 @@ TEST_F(DeliveryReportTest, ReportsFollowTheIncomingDocumentsAndEachIsTakenOnce) 
   EXPECT_EQ(Poll(), 0u);
 }
 
+TEST_F(DeliveryReportTest, BelowVersionTenTheReportIsMarkedByItsReadFlagAndTheLastForcesTheNewMailCheck) {
+  LogonWith({.incomingCopy = false, .outgoingReport = true}, 9);
+  const int32_t faxid = Send({});
+  SetIndicators(0, 1);
+  ClearForcedBiff();
+  ASSERT_EQ(Poll(), 1u);
+  MessagePtr report(Start());
+  EXPECT_EQ(ValueOf(report.get(), PR_MESSAGE_CLASS), "REPORT.IPM.Note.NDR");
+  EXPECT_FALSE(Document(faxid).read_flag);
+  EXPECT_EQ(Document(faxid).status, 0);
+  EXPECT_EQ(ForcedBiff(), 1);
+}
+
 }  // namespace
 }  // namespace zttest
