@@ -6,6 +6,7 @@
 
 #include "platform/base/debug_output.h"
 #include "platform/mapi/provider_library.h"
+#include "tests/mapi/providers/connector_dependencies.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(ConnectorLibrary, LoadedTwiceItsStepsRunOnceEach) {
+  zttest::KeepConnectorDependencies();
   DebugOutputStartCapture();
   {
     zt::mapi::ProviderLibrary first, second;

@@ -24,6 +24,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
+#include "tests/mapi/providers/connector_dependencies.h"
 #include "tests/mapi/providers/service_inf.h"
 #include "tests/mapi/providers/sheet_windows.h"
 #include "tests/mapi/providers/session_fixture.h"
@@ -62,6 +63,7 @@ class ProfileTest : public SessionTest {
     const std::string catalog = (catalogFolder_ / "ztmapi32.apd").string();
     WriteFileBytes(catalog, kProfileCatalog);
     ASSERT_EQ(LangLoad(catalog.c_str()), 0);
+    KeepConnectorDependencies();
     ASSERT_EQ(zt::mapi::ProviderLibrary::Load("ztmapi.dll", &library_), S_OK);
     LPPROFADMIN admin = nullptr;
     ASSERT_EQ(MAPIAdminProfiles(0, &admin), S_OK);
