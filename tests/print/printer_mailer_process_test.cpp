@@ -24,10 +24,12 @@ class PrinterMailerProcess : public SpoolerProgramTest {
     std::filesystem::create_symlink(ZT_TEST_MAIL_LIBRARIES, install_.PathOf("kovpr.so"));
     mailer_ = StartMailer();
     ASSERT_NE(mailer_, nullptr);
-    // Until its pipe is there, bounded by the mailer's own start.
-    for (int i = 0; i < 3000 && !WaitNamedPipe(pipe_.c_str(), 0); ++i)
+    // Until it answers on its pipe, bounded by the mailer's own start: the
+    // pipe's name shows before its server takes the first client.
+    PrinterMailerReply reply{};
+    for (int i = 0; i < 3000 && !(WaitNamedPipe(pipe_.c_str(), 0) && Call(MAILER_GET_TEMP_DIR, "", &reply)); ++i)
       ASSERT_EQ(WaitForSingleObject(mailer_, 10), WAIT_TIMEOUT) << "the mailer ended";
-    ASSERT_TRUE(WaitNamedPipe(pipe_.c_str(), 0));
+    ASSERT_TRUE(Call(MAILER_GET_TEMP_DIR, "", &reply));
   }
   void TearDown() override {
     if (mailer_) {
