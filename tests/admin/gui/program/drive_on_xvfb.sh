@@ -110,6 +110,17 @@ alive "End in the list"
 picture users-end
 xdotool key shift+Tab
 
+# Back in the tree: the root lists the installation's collections, and
+# "Servers" (the sixth node below it) lists every server.
+xdotool key Home
+sleep 0.3
+alive "selecting the root"
+picture root-overview
+xdotool key Down Down Down Down Down Down
+sleep 0.3
+alive "selecting the servers"
+picture servers
+
 # View > Options, then Cancel.
 xdotool key alt+v
 sleep 0.2
