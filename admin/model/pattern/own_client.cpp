@@ -23,7 +23,13 @@ HRESULT CheckProgramOnline(IAdministrator* adm, const std::string& host, unsigne
   return hr;
 }
 
+bool NeedsNewConnection(const RpcClient* client) {
+  const clnt_stat status = RpcClntLastStatus(client);
+  return status == RPC_CANTSEND || status == RPC_CANTRECV;
+}
+
 HRESULT OwnClient::Get(const CoClassInfo& cls, IAdministrator* adm, RpcClient** client) {
+  if (client_ && NeedsNewConnection(client_)) Drop();
   *client = client_;
   if (client_) return S_OK;
   if (!adm) return FailNotLoggedOn(cls);

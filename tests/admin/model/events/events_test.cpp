@@ -245,6 +245,26 @@ TEST_F(EventsTest, ARecordWithoutAnAnswerFailsTheItemAndTheMove) {
   EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetFirst), "one");
 }
 
+// A record whose connection the server closed fails; the next call, by the
+// collection or by its view, connects afresh instead of failing on the
+// closed connection.
+TEST_F(EventsTest, AfterADroppedConnectionTheNextCallConnectsAfresh) {
+  for (const char* text : {"one", "two"}) Write(zttest::kSecondHost, text);
+  ComPtr<IEvents> events = EventsOf(zttest::kSecondHost);
+  ComPtr<IEventsView> view = ViewOf(events.Get());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    server().SetFault("lambda", 4, zttest::Fault::Drop().Times(1));
+    ComPtr<IEvent> event;
+    const HRESULT hr = round == 0 ? events->get_Item(1, event.Put()) : view->get_GetLast(event.Put());
+    EXPECT_EQ(hr & kRpcBits, kRpcBits) << std::hex << hr;
+    EXPECT_EQ(TakeError().description.rfind("The RPC call failed.\r\nl_get_rec_1", 0), 0u);
+    EXPECT_EQ(Count(events.Get()), 2);
+    EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetFirst), "one");
+    EXPECT_EQ(Move(view.Get(), &IEventsView::get_GetNext), "two");
+  }
+}
+
 TEST_F(EventsTest, AMoveWhoseRecordFailsLeavesTheViewWhereItStood) {
   for (const char* text : {"one", "two", "three"}) Write(zttest::kSecondHost, text);
   ComPtr<IEventsView> view = ViewOf(EventsOf(zttest::kSecondHost).Get());
