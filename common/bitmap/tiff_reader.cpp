@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 
 #include "common/bitmap/bitmap_pixels.h"
 #include "common/bitmap/tiff_dither.h"
@@ -203,18 +204,13 @@ Bitmap* ReadDithered(TiffSession& s, const PageLayout& p, const int grey[256], B
 
 }  // namespace
 
-Bitmap* bm_CreateBitmapFromTiffEx(const char* path, int32_t* page, char* documentName,
-                                  char* artist, char* hostComputer, char* imageDescription,
-                                  int32_t size) {
-  if (path == nullptr) return Fail(EINVAL);
-  TiffSession s;
-  errno = 0;
-  s.tif_ = TIFFOpen(path, "r");
-  if (s.tif_ == nullptr) return Fail(errno != 0 ? errno : EINVAL);
+namespace {
 
-  int32_t wanted = page != nullptr ? *page : 0;
+// The page of the session's current directory; wanted above 0 is its
+// place (1 = first), as bm_CreateBitmapFromTiffEx takes it.
+Bitmap* ReadCurrentPage(TiffSession& s, int32_t wanted, int32_t* page, char* documentName, char* artist,
+                        char* hostComputer, char* imageDescription, int32_t size) {
   if (wanted > 0) {
-    if (TIFFSetDirectory(s.tif_, static_cast<tdir_t>(wanted - 1)) != 1) return Fail(kBmErrNoPage);
     uint16_t number = 0, total = 0;
     if (TIFFGetField(s.tif_, TIFFTAG_PAGENUMBER, &number, &total) == 1) {
       *page = number + 1;
@@ -281,6 +277,69 @@ Bitmap* bm_CreateBitmapFromTiffEx(const char* path, int32_t* page, char* documen
   bitmap = p.kind == PageKind::kBilevel ? ReadBilevel(s, p, bitmap) : ReadDithered(s, p, grey, bitmap);
   if (bitmap != nullptr) bm_errno = 0;
   return bitmap;
+}
+
+}  // namespace
+
+Bitmap* bm_CreateBitmapFromTiffEx(const char* path, int32_t* page, char* documentName,
+                                  char* artist, char* hostComputer, char* imageDescription,
+                                  int32_t size) {
+  if (path == nullptr) return Fail(EINVAL);
+  TiffSession s;
+  errno = 0;
+  s.tif_ = TIFFOpen(path, "r");
+  if (s.tif_ == nullptr) return Fail(errno != 0 ? errno : EINVAL);
+  const int32_t wanted = page != nullptr ? *page : 0;
+  if (wanted > 0 && TIFFSetDirectory(s.tif_, static_cast<tdir_t>(wanted - 1)) != 1) return Fail(kBmErrNoPage);
+  return ReadCurrentPage(s, wanted, page, documentName, artist, hostComputer, imageDescription, size);
+}
+
+struct TiffPages {
+  TIFF* tif = nullptr;
+  int32_t read = 0;  // pages handed out so far
+};
+
+TiffPages* bm_OpenTiffPages(const char* path) {
+  if (path == nullptr) {
+    bm_errno = EINVAL;
+    return nullptr;
+  }
+  auto* pages = new (std::nothrow) TiffPages();
+  if (pages == nullptr) {
+    bm_errno = ENOMEM;
+    return nullptr;
+  }
+  TiffSession s;
+  errno = 0;
+  pages->tif = TIFFOpen(path, "r");
+  if (pages->tif == nullptr) {
+    bm_errno = errno != 0 ? errno : EINVAL;
+    delete pages;
+    return nullptr;
+  }
+  return pages;
+}
+
+Bitmap* bm_ReadNextTiffPage(TiffPages* pages, int32_t* page) {
+  if (pages == nullptr) return Fail(EINVAL);
+  TiffSession s;
+  // Each page's directory follows the last one read: no walk from the start.
+  if (pages->read > 0 && TIFFReadDirectory(pages->tif) != 1) return Fail(kBmErrNoPage);
+  int32_t wanted = ++pages->read;
+  s.tif_ = pages->tif;
+  Bitmap* bitmap = ReadCurrentPage(s, wanted, &wanted, nullptr, nullptr, nullptr, nullptr, 0);
+  s.tif_ = nullptr;  // the file stays open for the next page
+  if (page != nullptr) *page = wanted;
+  return bitmap;
+}
+
+void bm_CloseTiffPages(TiffPages* pages) {
+  if (pages == nullptr) return;
+  {
+    TiffSession s;
+    TIFFClose(pages->tif);
+  }
+  delete pages;
 }
 
 Bitmap* bm_CreateBitmapFromTiff(const char* path) {

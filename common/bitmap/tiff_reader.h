@@ -20,4 +20,15 @@ Bitmap* bm_CreateBitmapFromTiffEx(const char* path, int32_t* page, char* documen
 // The first page.
 Bitmap* bm_CreateBitmapFromTiff(const char* path);
 
+// The pages of one file in order, the file opened once: reading page n
+// costs the same whatever n is. Open gives null with bm_errno set when the
+// file cannot be read. Next reads the following page (the first at the
+// first call) as bm_CreateBitmapFromTiffEx reads it, its place or its
+// PageNumber tag + 1 in *page (null skips it); null with bm_errno set, and
+// kBmErrNoPage past the last page. Close releases the file; null is ignored.
+struct TiffPages;
+TiffPages* bm_OpenTiffPages(const char* path);
+Bitmap* bm_ReadNextTiffPage(TiffPages* pages, int32_t* page);
+void bm_CloseTiffPages(TiffPages* pages);
+
 #endif

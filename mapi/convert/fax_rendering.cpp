@@ -18,9 +18,6 @@
 
 namespace {
 
-// The server keeps page numbers in 16 bits; Tiff2Doc's reader stops at 1000.
-constexpr LONG kMaxPages = 32000;
-
 // An attachment's bytes in a file of our own name in the temporary folder
 // (mode 0600), removed with the object.
 class TempCopy {
@@ -55,7 +52,7 @@ class TempCopy {
 HRESULT PutTiffPages(CSession* pSession, LONG lFaxId, const std::string& bytes, LONG* plPages) {
   TempCopy copy(bytes, "tif");
   if (!copy.Made()) return E_FAIL;
-  if (*plPages >= kMaxPages) return MAPI_E_TOO_BIG;
+  if (*plPages >= kMaxDocumentPages) return MAPI_E_TOO_BIG;
   short pages = static_cast<short>(*plPages);
   const HRESULT hr = Tiff2Doc(lFaxId, 0, &pages, nullptr, 0, pSession, copy.Path());
   *plPages = pages;
@@ -138,7 +135,7 @@ HRESULT RenderAttachment(LPMESSAGE lpMessage, CSession* pSession, LONG lFaxId, c
 
 HRESULT PutTextPages(CSession* pSession, LONG lFaxId, const std::string& text, LONG* plPages) {
   for (const TextPage& lines : LayoutTextPages(text)) {
-    if (*plPages >= kMaxPages) return MAPI_E_TOO_BIG;
+    if (*plPages >= kMaxDocumentPages) return MAPI_E_TOO_BIG;
     Bitmap* page = DrawTextPage(lines);
     if (page == nullptr) return E_OUTOFMEMORY;
     const HRESULT hr = PutBitmapPage(pSession, lFaxId, static_cast<short>(*plPages + 1), page);

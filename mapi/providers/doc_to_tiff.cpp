@@ -18,8 +18,6 @@
 namespace {
 
 constexpr ULONG kFaxBits = PageBit(kPageFax) | PageBit(kPageFaxSecond);
-// Pages of a TIFF file read at most: the server's page numbers stay below.
-constexpr int32_t kTiffPageLimit = 1000;
 
 // Exports page index k (a fax page) with the TIFF page number *counter and
 // total; E_OUTOFMEMORY when the export failed.
@@ -87,15 +85,16 @@ HRESULT Tiff2Doc(LONG lFaxId, short, short* psPageCount, ULONG* pulPageFlags, UL
   HRESULT hr = S_OK;
   TRACE_FUNC("Tiff2Doc", &hr);
   if (psPageCount == nullptr || pSession == nullptr || szPath == nullptr) return hr = E_INVALIDARG;
-  for (int32_t page = 1; page < kTiffPageLimit; ++page) {
+  // The file is read in order, opened once: a long file costs no walks
+  // from its start.
+  TiffPages* file = bm_OpenTiffPages(szPath);
+  for (int32_t page = 1;; ++page) {
     Bitmap* bitmap = nullptr;
     CompBitmap* compressed = nullptr;
-    int error = 0;
-    {
+    int error = bm_errno;
+    if (file != nullptr) {
       std::lock_guard<std::recursive_mutex> hold(TiffLock());
-      char documentName[1024], artist[1024], hostComputer[1024], description[1024];
-      int32_t wanted = page;
-      bitmap = bm_CreateBitmapFromTiffEx(szPath, &wanted, documentName, artist, hostComputer, description, 1024);
+      bitmap = bm_ReadNextTiffPage(file, nullptr);
       error = bm_errno;
       if (bitmap) compressed = bm_CreateCompBitmapFromBitmap(bitmap);
     }
@@ -103,6 +102,14 @@ HRESULT Tiff2Doc(LONG lFaxId, short, short* psPageCount, ULONG* pulPageFlags, UL
       if (page > 1 && error == kBmErrNoPage) break;
       TracePrintf(__FILE__, __LINE__, 0, "can't create bitmap!\n");
       hr = E_OUTOFMEMORY;
+      break;
+    }
+    if (*psPageCount >= kMaxDocumentPages) {
+      TracePrintf(__FILE__, __LINE__, 0, "TIFF page %d does not fit: a document holds at most %d pages\n",
+                  static_cast<int>(page), static_cast<int>(kMaxDocumentPages));
+      bm_FreeBitmap(bitmap);
+      bm_FreeCompBitmap(compressed);
+      hr = MAPI_E_TOO_BIG;
       break;
     }
     if (compressed == nullptr) {
@@ -132,6 +139,7 @@ HRESULT Tiff2Doc(LONG lFaxId, short, short* psPageCount, ULONG* pulPageFlags, UL
       pulPageFlags[*psPageCount] |= PageBit(kPageFax);
     ++*psPageCount;
   }
+  bm_CloseTiffPages(file);
   if (FAILED(hr)) std::remove(szPath);
   return hr;
 }

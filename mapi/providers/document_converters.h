@@ -34,9 +34,13 @@ HRESULT Doc2TiffM(LONG lFaxId, short sTopf, short sFirst, short sCount, const UL
 // The fax page of index sIndex as a single-page TIFF.
 HRESULT Doc2TiffS(LONG lFaxId, short sTopf, short sIndex, const ULONG* pulPageFlags, ULONG cPageFlags,
                   CSession* pSession, const char* szPath);
-// Every page of the TIFF file (below page 1000) appended to the document
-// after *psPageCount pages; *psPageCount counts them and their flag words
-// get the fax bit. The file is deleted when it fails.
+// The most pages a document holds: the server numbers them in 16 bits.
+inline constexpr short kMaxDocumentPages = 32000;
+
+// Every page of the TIFF file appended to the document after *psPageCount
+// pages; *psPageCount counts them and their flag words get the fax bit. A
+// file with more pages than the document can still hold fails with
+// MAPI_E_TOO_BIG after the pages that fit. The file is deleted when it fails.
 HRESULT Tiff2Doc(LONG lFaxId, short sUnused, short* psPageCount, ULONG* pulPageFlags, ULONG cPageFlags,
                  CSession* pSession, const char* szPath);
 

@@ -32,7 +32,25 @@ void ReadPage(const std::string& path, int32_t page, Read& r) {
   r.said = testing::internal::GetCapturedStderr();
 }
 
-using TiffReader = TiffFiles;
+const PixelFn kThreePatterns[] = {Letterish, Diagonal, Boxes};
+
+class TiffReader : public TiffFiles {
+ protected:
+  // Three G4 pages of kThreePatterns; the second is numbered 5.
+  std::string ThreePages() {
+    std::vector<std::string> args = {"tiffcp"};
+    for (int i = 0; i < 3; ++i)
+      args.push_back(Convert(Pbm("p" + std::to_string(i) + ".pbm", 1728, 30, kThreePatterns[i]),
+                             {"-compress", "Group4"}, "p" + std::to_string(i) + ".tif"));
+    const std::string joined = WorkFile("three.tif");
+    args.push_back(joined);
+    Tool(args);
+    // tiffcp numbers the pages 0, 1, 2; the second one is renumbered 5.
+    Tool({"tiffset", "-d", "1", "-s", "297", "5", "3", joined});
+    Tool({"tiffset", "-d", "0", "-s", "283", "196", joined});
+    return joined;
+  }
+};
 
 TEST_F(TiffReader, BilevelPagesInEitherPolarityAndCompression) {
   const std::string pbm = Pbm("page.pbm", 300, 40, Letterish);
@@ -102,17 +120,8 @@ TEST_F(TiffReader, DoublesAtNinetyEightAndAHundredLinesOnly) {
 }
 
 TEST_F(TiffReader, ThreePageFileReadPageByPage) {
-  const PixelFn patterns[] = {Letterish, Diagonal, Boxes};
-  std::vector<std::string> args = {"tiffcp"};
-  for (int i = 0; i < 3; ++i)
-    args.push_back(Convert(Pbm("p" + std::to_string(i) + ".pbm", 1728, 30, patterns[i]),
-                           {"-compress", "Group4"}, "p" + std::to_string(i) + ".tif"));
-  const std::string joined = WorkFile("three.tif");
-  args.push_back(joined);
-  Tool(args);
-  // tiffcp numbers the pages 0, 1, 2; the second one is renumbered 5.
-  Tool({"tiffset", "-d", "1", "-s", "297", "5", "3", joined});
-  Tool({"tiffset", "-d", "0", "-s", "283", "196", joined});
+  const PixelFn* patterns = kThreePatterns;
+  const std::string joined = ThreePages();
 
   for (int page = 1; page <= 3; ++page) {
     Read r;
@@ -125,6 +134,36 @@ TEST_F(TiffReader, ThreePageFileReadPageByPage) {
   ReadPage(joined, 4, past);
   EXPECT_EQ(past.bitmap, nullptr);
   EXPECT_EQ(past.error, kBmErrNoPage);
+}
+
+// Read in order from one open file, the pages are those read by number.
+TEST_F(TiffReader, ThreePageFileReadInOrder) {
+  const std::string joined = ThreePages();
+  TiffPages* pages = bm_OpenTiffPages(joined.c_str());
+  ASSERT_NE(pages, nullptr);
+  for (int page = 1; page <= 3; ++page) {
+    int32_t number = 0;
+    testing::internal::CaptureStderr();
+    Bitmap* bitmap = bm_ReadNextTiffPage(pages, &number);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bm_errno, 0);
+    ExpectPixels(bitmap, 1728, 30, kThreePatterns[page - 1]);
+    EXPECT_EQ(number, page == 2 ? 6 : page) << "page " << page;
+    bm_FreeBitmap(bitmap);
+  }
+  for (int again = 0; again < 2; ++again) {
+    bm_errno = -1;
+    EXPECT_EQ(bm_ReadNextTiffPage(pages, nullptr), nullptr);
+    EXPECT_EQ(bm_errno, kBmErrNoPage);
+  }
+  bm_CloseTiffPages(pages);
+
+  bm_errno = -1;
+  EXPECT_EQ(bm_OpenTiffPages(WorkFile("absent.tif").c_str()), nullptr);
+  EXPECT_EQ(bm_errno, ENOENT);
+  EXPECT_EQ(bm_ReadNextTiffPage(nullptr, nullptr), nullptr);
+  EXPECT_EQ(bm_errno, EINVAL);
+  bm_CloseTiffPages(nullptr);
 }
 
 TEST_F(TiffReader, MissingPageNumberAndResolutionAreReportedForSelectedPages) {

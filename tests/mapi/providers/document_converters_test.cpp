@@ -200,6 +200,52 @@ TEST_F(ConvertersTest, ATiffIsAppendedAfterTheDocumentsPagesUntilItHasNoMore) {
   }
 }
 
+// A TIFF of `count` small white pages: one page made by ImageMagick,
+// copied by tiffcp.
+std::string ManyPageTiff(const ScratchDir& files, int count) {
+  const std::string one = files.PathOf("one.tif");
+  Tool({"convert", "-size", "64x8", "xc:white", "-monochrome", "-compress", "Group4", one});
+  const std::string path = files.PathOf("many.tif");
+  std::vector<std::string> args = {"tiffcp"};
+  for (int i = 0; i < count; ++i) args.push_back(one);
+  args.push_back(path);
+  Tool(args);
+  return path;
+}
+
+// Every page is carried up to the document's limit; a page beyond it fails
+// the call with MAPI_E_TOO_BIG after the pages that fit, never silently.
+TEST_F(ConvertersTest, ATiffCarriesEveryPageUpToTheDocumentsLimit) {
+  struct Case {
+    const char* what;
+    int tiff_pages;
+    short before;
+    HRESULT result;
+    short after;
+  };
+  const Case cases[] = {
+      {"past page 999", 1002, 0, S_OK, 1002},
+      {"filling the document", 3, kMaxDocumentPages - 3, S_OK, kMaxDocumentPages},
+      {"one page too many", 3, kMaxDocumentPages - 2, MAPI_E_TOO_BIG, kMaxDocumentPages},
+      {"a full document", 1, kMaxDocumentPages, MAPI_E_TOO_BIG, kMaxDocumentPages},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t faxid = AddDocument(kPotDesk, {});
+    const std::string path = ManyPageTiff(files_, c.tiff_pages);
+    short pages = c.before;
+    Traced();
+    EXPECT_EQ(Tiff2Doc(faxid, 0, &pages, nullptr, 0, session(), path.c_str()), c.result);
+    EXPECT_EQ(pages, c.after);
+    if (c.after > c.before) {
+      EXPECT_TRUE(HasPage(faxid, c.after, 0));
+    }
+    EXPECT_FALSE(HasPage(faxid, c.after + 1, 0));
+    EXPECT_EQ(std::filesystem::exists(path), c.result == S_OK);
+    EXPECT_EQ(Traced().find("a document holds at most 32000 pages") != std::string::npos, c.result != S_OK);
+  }
+}
+
 TEST_F(ConvertersTest, AFailedOrRefusedUploadStopsAndDeletesTheTiff) {
   const int32_t faxid = AddDocument(kPotDesk, {});
   struct Case {
