@@ -59,6 +59,17 @@ int FindItem(int count, const ItemTextOf& item, int start, const std::string& wh
   return -1;
 }
 
+// A check box or radio button that a click anywhere on it toggles, as a
+// person expects of the whole control, not only of its mark and caption.
+template <class QtButton>
+class WholeButton : public QtButton {
+ public:
+  using QtButton::QtButton;
+
+ protected:
+  bool hitButton(const QPoint& at) const override { return this->rect().contains(at); }
+};
+
 // Push, default, check and radio buttons and group boxes.
 class Button : public Wnd {
  public:
@@ -72,12 +83,12 @@ class Button : public Wnd {
 
   QWidget* Make(QWidget* parent) {
     if (kind_ == "check") {
-      auto* box = new QCheckBox(Q(text_), parent);
+      auto* box = new WholeButton<QCheckBox>(Q(text_), parent);
       QObject::connect(box, &QCheckBox::clicked, box, [this] { Notify(BN_CLICKED); });
       return box;
     }
     if (kind_ == "radio") {
-      auto* radio = new QRadioButton(Q(text_), parent);
+      auto* radio = new WholeButton<QRadioButton>(Q(text_), parent);
       radio->setAutoExclusive(false);  // groups are ours: none checked is possible
       QObject::connect(radio, &QRadioButton::clicked, radio, [this] { ClickRadio(); });
       return radio;

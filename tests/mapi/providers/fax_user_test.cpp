@@ -124,6 +124,23 @@ TEST_F(FaxUserTest, TheDetailsPageSavesWhatThePersonTypedAndTheObjectShowsItWith
   user->Release();
 }
 
+// The library's own catalog lies beside it: its page shows texts, not keys.
+TEST_F(FaxUserTest, TheDetailsPageShowsTheCatalogsTextsBesideTheLibrary) {
+  LPMAPIPROP user = OpenUser(logon_, "AD1");
+  ASSERT_NE(user, nullptr);
+  const struct {
+    int control;
+    const char* text;
+  } labels[] = {{1011, "Name:"}, {1012, "Nummer:"}, {1009, "Verbindung"}, {1015, "Intern"}, {1018, "Telex"}};
+  ShowDetails(user, [&](HWND sheet) {
+    for (const auto& label : labels)
+      EXPECT_EQ(zt::ui::WindowText(SheetControl(sheet, label.control)), label.text) << label.control;
+    ClickWindow(zt::ui::GetDlgItem(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(Calls(kPutEntry), 0);
+  user->Release();
+}
+
 TEST_F(FaxUserTest, ASaveWritesOnlyWhatFitsTheRecordAndOnlyWhenEveryValueIsThere) {
   struct Case {
     const char* name;

@@ -85,7 +85,13 @@ void PressKeyIn(HWND hwnd, int vk, int shift) {
 void ClickWindow(HWND hwnd) {
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return;
-  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  ClickWindowAt(hwnd, widget->rect().center().x(), widget->rect().center().y());
+}
+
+void ClickWindowAt(HWND hwnd, int x, int y) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return;
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(x, y));
   ProcessPendingMessages();
 }
 

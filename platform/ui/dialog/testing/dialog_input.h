@@ -17,8 +17,10 @@ void TypeInto(HWND hwnd, const std::string& text);
 // One key (virtual key code) with the Shift argument's modifiers, to the
 // window or, for a dialog, to the control that has the focus.
 void PressKeyIn(HWND hwnd, int vk, int shift = 0);
-// A left click in the middle of the window.
+// A left click in the middle of the window, and at a point of it (pixels
+// from its top left corner).
 void ClickWindow(HWND hwnd);
+void ClickWindowAt(HWND hwnd, int x, int y);
 // The same click while the program is busy: it waits in the queue until
 // the program next handles its waiting messages.
 void PostClick(HWND hwnd);

@@ -111,6 +111,17 @@ TEST_F(ProgramTest, TheInstalledProgramFindsItsFilesBesideIt) {
   EXPECT_EQ(access(Program().c_str(), X_OK), 0);
 }
 
+TEST_F(ProgramTest, TheConnectorsCatalogIsInstalledBesideItsLibrary) {
+  const std::string dir = *prefix_ + "/lib/zentra/";
+  EXPECT_EQ(access((dir + "libztmapi32.so").c_str(), R_OK), 0);
+  std::ifstream catalog(dir + "ztmapi32.apd");
+  ASSERT_TRUE(catalog);
+  std::string line;
+  bool found = false;
+  while (std::getline(catalog, line)) found = found || line == "TebulStatic1:Name:";
+  EXPECT_TRUE(found) << "the details page's texts";
+}
+
 TEST_F(ProgramTest, TheDesktopLauncherNamesTheInstalledProgramAndPassesTheValidator) {
   const std::string launcher = *prefix_ + "/share/applications/morvelin.desktop";
   std::ifstream in(launcher);

@@ -17,6 +17,7 @@ namespace zt::ui {
 namespace {
 
 using testing::ClickWindow;
+using testing::ClickWindowAt;
 using testing::ClickListRow;
 using testing::CloseWindowBox;
 using testing::PickComboItem;
@@ -176,6 +177,22 @@ TEST_F(DialogsTest, TheCloseBoxIsCancelUnlessTheProcedureTakesIt) {
   EXPECT_EQ(closes, 2);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"command 2 0"}));
+}
+
+// A click on the empty end of a check box or radio button, past its short
+// caption, toggles it as a click on its mark does.
+TEST_F(DialogsTest, AClickPastAButtonsCaptionStillCounts) {
+  RunModal(100, [&](HWND dialog) {
+    for (int id : {1005, 1008}) {
+      HWND button = GetDlgItem(dialog, id);
+      RECT box{};
+      GetClientRect(button, &box);
+      ClickWindowAt(button, box.right - 2, box.bottom / 2);
+      EXPECT_EQ(IsDlgButtonChecked(dialog, id), BST_CHECKED) << id;
+    }
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"command 1005 0", "command 1008 0"}));
 }
 
 TEST_F(DialogsTest, AutoRadioButtonsCheckOneOfTheirGroupOrNone) {
