@@ -139,6 +139,18 @@ void SeedLeastCostRouting(HostState& h) {
   for (const auto& [key, value] : values) h.config[key] = value;
 }
 
+// The master's number mappings (international prefixes written the local
+// way) and the mail gateway's users, each routed to an extension.
+void SeedMappingsAndGatewayUsers(HostState& h) {
+  const std::pair<const char*, const char*> mappings[] = {
+      {"SPECDIAL1", "+49=0"}, {"SPECDIAL2", "+=00"}, {"SPECDIAL3", "0049=0"}};
+  for (const auto& [key, value] : mappings) h.config[key] = value;
+  const std::pair<const char*, const char*> users[] = {
+      {"anna.berg@example.org", "201"}, {"jonas.weber@example.org", "202"},
+      {"sales@example.org", "300"},     {"support@example.org", "310"}};
+  for (const auto& [mail, extension] : users) h.store.gateway_users[{"SMTP", mail}] = GatewayUser{extension, 7};
+}
+
 // The first host's event log: a few days of every severity, oldest first,
 // one of them at midnight (UTC), as its programs wrote it.
 struct DemoEvent {
@@ -226,6 +238,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
     SeedMaster(h, hosts);
     SeedRoutes(h.admin.master, hosts);
     SeedLeastCostRouting(h);
+    SeedMappingsAndGatewayUsers(h);
     SeedLogAndProcesses(h);
   });
   for (size_t i = 0; i < hosts.size(); ++i) {

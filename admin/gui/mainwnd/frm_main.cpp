@@ -5,6 +5,7 @@
 #include "admin/gui/images/pictures.h"
 #include "admin/gui/listview/kept_views.h"
 #include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/frm_find.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/localize.h"
 #include "platform/ui/forms/app.h"
@@ -132,6 +133,13 @@ void frmMain::Form_Load() {
   // The last step of the settings' load: reported as its steps are.
   RunTrapped([&] { Step([&] { ListViewInit(); }); });
   SizeControls(static_cast<float>(imgSplitter->Left()));
+  // The find dialog searches the list, loading the selected node's next
+  // batches.
+  RegisterFindTarget(kFindMain, {[this] { return lvListView; }, [this] { return dlvListView.Get(); },
+                                 [this](std::int32_t items) {
+                                   Node* node = tvTreeView->SelectedItem();
+                                   if (node) ListViewFillData(node->Key(), node->Image(), items);
+                                 }});
 }
 
 void frmMain::Form_Activate() {
@@ -193,6 +201,7 @@ void frmMain::SizeControls(float position) {
 
 void frmMain::Form_Unload(int& Cancel) {
   (void)Cancel;
+  UnregisterFindTarget(kFindMain);
   if (settings_loaded_) {
     SaveSettings();
   } else {

@@ -8,6 +8,7 @@
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/listview/kept_views.h"
 #include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/frm_find.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
@@ -228,8 +229,19 @@ const std::vector<frmMain::Command>& frmMain::Commands() {
       {"mnuEditCut", -1, "Cut", beep},
       {"mnuEditCopy", -1, "Copy", beep},
       {"mnuEditPaste", -1, "Paste", beep},
-      {"mnuEditFind", -1, "Find", beep},
-      {"mnuEditFindNext", -1, "", beep},
+      {"mnuEditFind", -1, "Find",
+       [](frmMain& w) {
+         frmFind* find = FindDialog();
+         if (!find) return Beep();
+         find->Tag = kFindMain;
+         find->Show(vbModal, &w);
+       }},
+      {"mnuEditFindNext", -1, "",
+       [](frmMain&) {
+         frmFind* find = FindDialog();
+         if (!find) return Beep();
+         find->FindNext(kFindMain);
+       }},
       {"mnuViewToolbar", -1, "", [](frmMain& w) { w.ToggleBar("mnuViewToolbar", *w.tbToolBar); }},
       {"mnuViewStatusBar", -1, "", [](frmMain& w) { w.ToggleBar("mnuViewStatusBar", *w.sbStatusBar); }},
       {"mnuViewRefresh", -1, "",

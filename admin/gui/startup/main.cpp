@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "admin/gui/shell/frm_find.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/input_routines.h"
 #include "admin/gui/shell/registry_settings.h"
@@ -55,6 +56,10 @@ bool Main() {
   Shown(splash);
   gMainForm = NewMainWindow();
   gMainForm->Load();
+  // Loaded once and kept, so that its text and options stay for Find Next.
+  static frmFind find;
+  find.Load();
+  SetFindDialog(&find);
   splash.Unload();
   gMainForm->Show();
   Shown(*gMainForm);

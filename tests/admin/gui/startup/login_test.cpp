@@ -3,6 +3,7 @@
 // cancel, and the main window that follows.
 #include <gtest/gtest.h>
 
+#include "admin/gui/shell/frm_find.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/startup/frm_main_window.h"
 #include "platform/ui/forms/controls.h"
@@ -40,9 +41,12 @@ TEST_F(LoginTest, ASuccessfulLogonShowsTheMainWindowAndRemembersTheHost) {
   EXPECT_TRUE(gMainForm->Visible());
   EXPECT_EQ(gMainForm->Caption(), "MORVELIN Administrator");
   EXPECT_EQ(LastAdminServer(), zttest::kHost);
-  // The dialog and the splash are gone; the main window is the one form left.
-  ASSERT_EQ(Forms().size(), 1u);
+  // The dialog and the splash are gone; the main window is left, and the
+  // find dialog loaded hidden for the program's run.
+  ASSERT_EQ(Forms().size(), 2u);
   EXPECT_EQ(Forms()[0], gMainForm.get());
+  ASSERT_EQ(Forms()[1], FindDialog());
+  EXPECT_FALSE(FindDialog()->Visible());
 }
 
 TEST_F(LoginTest, TheNextStartPresetsTheRememberedHostSelectedSoTypingReplacesIt) {
