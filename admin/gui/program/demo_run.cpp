@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/shell/frm_find.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/main.h"
@@ -115,6 +116,17 @@ int UnattendedRun::FinishSnapshots() {
         main->ShowNodeList(node);
         impl_->Snapshot(*main, std::string("-") + LCase(part));
       }
+    }
+    // The least-cost-routing zones (the demo installation has them).
+    Node& lcr = main->tvTreeView->Item("LCR");
+    main->tvTreeView->SelectedItem(&lcr);
+    main->ShowNodeList(lcr);
+    impl_->Snapshot(*main, "-lcr");
+    // The find dialog as Edit Find opens it, a text typed.
+    if (frmFind* find = FindDialog()) {
+      find->edtFindText->Text("sales");
+      find->Tag = kFindMain;
+      find->Show(vbModal, main);
     }
   }
   if (gMainForm) {

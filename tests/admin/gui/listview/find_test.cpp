@@ -4,7 +4,9 @@
 // nothing matched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "admin/gui/shell/frm_find.h"
 #include "tests/admin/gui/listview/listview_fixture.h"
@@ -50,6 +52,7 @@ class FindTest : public ListViewTest {
       f.edtFindText->Text("");
       zt::ui::testing::Type(*f.edtFindText, text);
       zt::ui::testing::PressKey(*f.edtFindText, zt::ui::VK_RETURN);
+      focus_in_field_ = f.ActiveControl() == f.edtFindText;
       if (f.Visible()) {
         still_open_ = true;
         zt::ui::testing::Click(*f.cmdCancel);
@@ -71,6 +74,7 @@ class FindTest : public ListViewTest {
 
   std::unique_ptr<frmFind> find_;
   bool still_open_ = false;
+  bool focus_in_field_ = false;
   bool found_ = false;
 };
 
@@ -106,6 +110,9 @@ TEST_P(FindTable, SelectsTheFirstRowWithAMatchingCell) {
   FindByDialog(c.text, c.whole, c.match_case, *c.found ? nullptr : kNotFound);
   EXPECT_EQ(Selected(), c.found);
   EXPECT_EQ(still_open_, !*c.found) << "the dialog stays open only without a match";
+  if (!*c.found) {
+    EXPECT_TRUE(focus_in_field_) << "the text is there to be corrected";
+  }
   EXPECT_EQ(found_, *c.found != '\0');
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FindTable, ::testing::ValuesIn(kFindCases));
@@ -123,6 +130,19 @@ TEST_F(FindTest, FindNextGoesOnAfterTheSelectedRowAndAsksAtTheEnd) {
   PressF3();
   EXPECT_EQ(Selected(), "ab2");
   Boxes().ExpectBox(kAgain, vbYesNo + vbExclamation, vbYes, {}, "Find");
+  PressF3();
+  EXPECT_EQ(Selected(), "ab1");
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
+TEST_F(FindTest, WithTheListNotActiveTheSearchStartsAtTheFirstRow) {
+  SeedNamed({{"ab1", ""}, {"xx", ""}, {"ab2", ""}});
+  OpenAt(std::string(zttest::kHost) + "Users");
+  FindByDialog("ab", false, false);
+  PressF3();
+  ASSERT_EQ(Selected(), "ab2");
+  // The tree active: no question about the end, the first match again.
+  window_->tvTreeView->SetFocus();
   PressF3();
   EXPECT_EQ(Selected(), "ab1");
   EXPECT_EQ(Boxes().Pending(), 0u);
@@ -178,6 +198,82 @@ TEST_F(FindTest, AnOwnerThatAddsNothingEndsTheSearch) {
   EXPECT_FALSE(find_->FindNext("FSTUCK"));
   EXPECT_EQ(loads, 1);
   UnregisterFindTarget("FSTUCK");
+}
+
+// Texts the object model cannot compile: with Find Whole Word Only a text
+// ending in two backslashes keeps one at the expression's end; a pasted
+// escaped bracket opens a group that never closes. Reported, the previous
+// pattern not used, the dialog still there for the next search.
+struct BadTextCase {
+  const char* text;
+  bool whole;
+  const char* report;
+};
+const BadTextCase kBadTexts[] = {
+    {"ab\\\\", true, "Trailing backslash (80004005)."},
+    {"a\\\\(b", false, "Unmatched ( or \\( (80004005)."},
+    {"a\\\\(b", true, "Unmatched ( or \\( (80004005)."},
+};
+
+class BadTextTable : public FindTest, public ::testing::WithParamInterface<BadTextCase> {};
+
+TEST_P(BadTextTable, IsReportedAndTheDialogStaysUsable) {
+  const BadTextCase& c = GetParam();
+  SeedNamed({{"ab", ""}, {"a(b", ""}, {"xy", ""}, {"zz", ""}});
+  OpenAt(std::string(zttest::kHost) + "Users");
+  // A good search first: its pattern stays compiled in the object model.
+  FindByDialog("xy", false, false);
+  ASSERT_EQ(Selected(), "xy");
+  Boxes().ExpectModal("frmFind", [&](zt::ui::Form& form) {
+    frmFind& f = dynamic_cast<frmFind&>(form);
+    if ((f.chkWholeWord->Value() == 1) != c.whole) zt::ui::testing::Click(*f.chkWholeWord);
+    // Pasted over the selected text: no key filter sees it.
+    f.edtFindText->SelStart(0);
+    f.edtFindText->SelLength(static_cast<int>(f.edtFindText->Text().size()));
+    f.edtFindText->SelText(c.text);
+    Boxes().ExpectBox(c.report, zt::ui::vbOKOnly + zt::ui::vbCritical, vbOK);
+    zt::ui::testing::PressKey(*f.edtFindText, zt::ui::VK_RETURN);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_FALSE(f.Found);
+    EXPECT_EQ(zt::ui::Screen().MousePointer(), zt::ui::vbDefault);
+    EXPECT_EQ(Selected(), "xy") << "nothing searched with the previous pattern";
+    // The dialog goes on: a good text finds its row and the dialog closes.
+    if (c.whole) zt::ui::testing::Click(*f.chkWholeWord);
+    f.edtFindText->Text("");
+    zt::ui::testing::Type(*f.edtFindText, "zz");
+    zt::ui::testing::PressKey(*f.edtFindText, zt::ui::VK_RETURN);
+    EXPECT_FALSE(f.Visible());
+  });
+  zt::ui::testing::PressKey(*window_, 'F', zt::ui::vbCtrlMask);
+  EXPECT_EQ(Selected(), "zz");
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, BadTextTable, ::testing::ValuesIn(kBadTexts));
+
+TEST_F(FindTest, TwentyThousandRowsAreSearchedInOneLoop) {
+  constexpr int kRows = 20000;
+  SeedUsers(zttest::kHost, kRows);
+  OpenAt(std::string(zttest::kHost) + "Users");
+  ASSERT_EQ(List().Count(), 50);
+  // The main window's own fill, with the depth of the stack at each batch:
+  // a search that nested per batch would go deeper every time.
+  std::vector<const void*> depths;
+  RegisterFindTarget("FDEPTH", {[this] { return &List(); }, [this] { return window_->dlvListView.Get(); },
+                                [&](std::int32_t items) {
+                                  volatile char marker = 0;
+                                  depths.push_back(const_cast<const char*>(&marker));
+                                  zt::ui::Node* node = window_->tvTreeView->SelectedItem();
+                                  window_->ListViewFillData(node->Key(), node->Image(), items);
+                                }});
+  find_->edtFindText->Text(UserName(kRows - 1));
+  EXPECT_TRUE(find_->FindNext("FDEPTH"));
+  UnregisterFindTarget("FDEPTH");
+  EXPECT_EQ(Selected(), UserName(kRows - 1));
+  EXPECT_EQ(List().Count(), kRows);
+  ASSERT_EQ(depths.size(), static_cast<size_t>(kRows / 50 - 1));
+  EXPECT_EQ(std::count(depths.begin(), depths.end(), depths.front()), static_cast<long>(depths.size()))
+      << "every batch loaded from the same frame";
+  EXPECT_EQ(Boxes().Pending(), 0u);
 }
 
 }  // namespace
