@@ -230,6 +230,12 @@ void SeedCommonTelebook(HostState& h) {
   }
 }
 
+// One new received fax for the first user, so the client's poll shows it.
+void SeedNewFax(HostState& h) {
+  const std::int32_t id = h.store.AddDocument(kUsers[0].name, 1);
+  h.store.Find(kUsers[0].name, 1, id)->read_flag = true;
+}
+
 }  // namespace
 
 void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& hosts) {
@@ -245,6 +251,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
     server.WithHost(hosts[i], [&](HostState& h) {
       for (size_t u = i; u < std::size(kUsers); u += hosts.size()) h.AddUser(kUsers[u].name, "pw");
       SeedCommonTelebook(h);
+      if (i == 0) SeedNewFax(h);
     });
   }
 }

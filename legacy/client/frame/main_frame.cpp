@@ -3,6 +3,7 @@
 #include "legacy/client/frame/about_dialog.h"
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
+#include "legacy/client/frame/invisible_view.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/login_dialog.h"
 #include "legacy/client/shared/setup_dialog.h"
@@ -20,10 +21,9 @@ int g_bLoggedIn = 0;
 namespace {
 
 // Commands of "&Stammdaten" whose dialogs come with later windows.
-constexpr UINT kMasterDataToCome[] = {32001, 32003, 32004, 32005, 32006, 32009, 32010, 32007, 32008, 32012};
-// The document list commands of "&Dokument" and the poll's three buttons:
-// each needs a fax window first.
-constexpr UINT kDocumentCommands[] = {30001, 30002, 30004, 30005, 30006, 30007, 30008, 482, 483, 481};
+constexpr UINT kMasterDataToCome[] = {32001, 32003, 32004, 32005, 32006, 32009, 32010, 32007, 32008, ID_BOARD};
+// The document list commands of "&Dokument": each needs a fax window first.
+constexpr UINT kDocumentCommands[] = {30001, 30002, 30004, 30005, 30006, 30007, 30008};
 
 // The icon for the flags, the first that is set winning.
 struct IconicIcon {
@@ -40,6 +40,7 @@ CMainFrame::CMainFrame() : m_pSession(new ZENTRA) {
   g_bLoggedIn = 0;
   RegisterCommands();
   RegisterToolCommands();
+  RegisterPollCommands();
 }
 
 CMainFrame::~CMainFrame() {
@@ -131,7 +132,7 @@ void CMainFrame::OnLogin() {
     return;
   }
   g_bLoggedIn = 1;
-  // The poll window comes with the new-document poll.
+  StartPolling();
 }
 
 void CMainFrame::OnAbout() {

@@ -20,6 +20,8 @@ namespace zt::client {
 
 using namespace zt::ui;
 
+class CInvisibleView;
+
 // Set once the login succeeded; the frame's object logs out only then.
 extern int g_bLoggedIn;
 
@@ -29,6 +31,11 @@ inline constexpr UINT ID_ABOUT = 141;
 inline constexpr UINT ID_FAX_NEW = 143;
 inline constexpr UINT ID_SETUP = 32011;
 inline constexpr UINT ID_ETBOOK = 40037;
+inline constexpr UINT ID_BOARD = 32012;
+// The poll's indicator buttons.
+inline constexpr UINT ID_ENTRY_BIF_NEW = 482;
+inline constexpr UINT ID_DESKTOP_BIF_NEW = 483;
+inline constexpr UINT ID_EXIT_BIF_ERROR = 481;
 inline constexpr UINT ID_TOOLBAR_OPTIONS = 145;
 inline constexpr UINT ID_TOOLBAR_INSERT = 146;
 inline constexpr UINT ID_TOOLBAR_NEW = 147;
@@ -59,6 +66,11 @@ class CMainFrame : public CMDIFrameWnd {
   void EnableToolButtons(BOOL enable);
   // The icon that the minimised frame paints for the poll's flags.
   int IconicIconId() const;
+  // One poll of the three pots and the red board (the id is not looked at):
+  // nothing while the busy flag is set.
+  void Timer(std::uintptr_t id);
+  // The red board with the entries the poll fetched.
+  void getBoard();
 
   CDialog* m_pEtbookDialog = nullptr;
   ZENTRA* m_pSession = nullptr;
@@ -73,7 +85,7 @@ class CMainFrame : public CMDIFrameWnd {
   int m_bOutgoingErrors = 0;
   int m_bNotifying = 0;
   a_board_entry* m_pBoardEntries = nullptr;
-  CWnd* m_pInvisibleView = nullptr;
+  CInvisibleView* m_pInvisibleView = nullptr;
 
  protected:
   int OnCreate() override;
@@ -90,6 +102,14 @@ class CMainFrame : public CMDIFrameWnd {
   void OnSetup();
   void OnEtbook();
   void OnGoodbye();
+  // The poll window after the login, with its first poll posted.
+  void StartPolling();
+  // An indicator button: a fax window, then a poll at once.
+  void OnIndicator();
+  // The pots in their order; false when one of them could not be asked.
+  bool PollPots();
+  // While minimised: the first notification that applies, one at a time.
+  void NotifyMinimised();
   // A master-data command: nothing while the busy flag is set; else the
   // dialog runs with the flag taken.
   void RunMasterData(const std::function<void()>& dialog);
@@ -99,6 +119,7 @@ class CMainFrame : public CMDIFrameWnd {
   void NotYetThere();
   void RegisterCommands();
   void RegisterToolCommands();
+  void RegisterPollCommands();
   CMDIChildWnd* ChildOf(const CView* view) const;
 };
 

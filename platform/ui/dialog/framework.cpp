@@ -319,6 +319,28 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   zt::ui::MoveWindow(m_hWnd, x, y, width, height, repaint);
 }
 BOOL CWnd::DestroyWindow() { return zt::ui::DestroyWindow(m_hWnd); }
+
+BOOL CWnd::Create(const char* class_name, const char* title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (m_hWnd || !parent || !IsWindow(parent->m_hWnd)) return FALSE;
+  const bool own_class = !class_name || !*class_name;
+  if (own_class) {
+    static const bool registered = RegisterClass(WNDCLASS{"AfxWnd", &zt::ui::DefWindowProc}) != FALSE;
+    (void)registered;
+  }
+  HWND hwnd = CreateWindow(own_class ? "AfxWnd" : class_name, title ? title : "", style, rect.left, rect.top,
+                           rect.right - rect.left, rect.bottom - rect.top, parent->m_hWnd, static_cast<int>(id));
+  if (!hwnd) return FALSE;
+  zt::ui::ShowWindow(hwnd, (style & WS_VISIBLE) ? SW_SHOW : SW_HIDE);
+  Attach(hwnd, true);
+  // The class's creation message went to its own procedure before this
+  // object was attached; the framework's class does nothing with it, so
+  // this object gets it now.
+  if (own_class && SendMessage(WM_CREATE) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
+}
 std::uintptr_t CWnd::SetTimer(std::uintptr_t id, UINT elapse) { return zt::ui::SetTimer(m_hWnd, id, elapse); }
 BOOL CWnd::KillTimer(std::uintptr_t id) { return zt::ui::KillTimer(m_hWnd, id); }
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {

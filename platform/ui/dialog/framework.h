@@ -157,6 +157,14 @@ class CWnd : public CCmdTarget {
   BOOL SetWindowPos(const CWnd* insert_after, int x, int y, int cx, int cy, UINT flags);
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   virtual BOOL DestroyWindow();
+  // A child window of the parent attached to this object: of the
+  // framework's own class when class_name is null or empty (WM_CREATE then
+  // reaches this object's procedure, and -1 from it destroys the window
+  // again), else of that registered class (whose procedure alone sees
+  // WM_CREATE). Hidden unless style holds WS_VISIBLE. FALSE when this object
+  // has a window already, the parent is stale, the class unknown or the
+  // creation refused.
+  BOOL Create(const char* class_name, const char* title, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
   std::uintptr_t SetTimer(std::uintptr_t id, UINT elapse);
   BOOL KillTimer(std::uintptr_t id);

@@ -184,11 +184,18 @@ BOOL ATC_EnableButton(long system, UINT id, BOOL enable) { return SetState(syste
 BOOL ATC_CheckButton(long system, UINT id, BOOL check) { return SetState(system, id, &Button::checked, check); }
 BOOL ATC_PressButton(long system, UINT id, BOOL press) { return SetState(system, id, &Button::pressed, press); }
 
-BOOL ATC_IsButtonPressed(long system, UINT id) {
+namespace {
+
+BOOL GetState(long system, UINT id, bool Button::*field) {
   System* s = SystemOf(system);
   Button* b = s ? ButtonOf(*s, id) : nullptr;
-  return b && b->pressed ? TRUE : FALSE;
+  return b && b->*field ? TRUE : FALSE;
 }
+
+}  // namespace
+
+BOOL ATC_IsButtonPressed(long system, UINT id) { return GetState(system, id, &Button::pressed); }
+BOOL ATC_IsButtonEnabled(long system, UINT id) { return GetState(system, id, &Button::enabled); }
 
 namespace {
 

@@ -67,6 +67,7 @@ BOOL ATC_EnableButton(long system, UINT id, BOOL enable);
 BOOL ATC_CheckButton(long system, UINT id, BOOL check);
 BOOL ATC_PressButton(long system, UINT id, BOOL press);
 BOOL ATC_IsButtonPressed(long system, UINT id);
+BOOL ATC_IsButtonEnabled(long system, UINT id);
 // The buttons of a dock's toolbars in order (separators left out).
 int ATC_GetItemCount(long dock);
 UINT ATC_GetItemCmdIDViaIndex(long dock, int index);
