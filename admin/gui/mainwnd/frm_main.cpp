@@ -220,12 +220,6 @@ void frmMain::Form_Unload(int& Cancel) {
 }
 
 
-void frmMain::ShowDetailsForm(int mode, const std::string& host, const std::string& name,
-                              const std::string& kind) {
-  if (!OpenDetails) return Beep();
-  OpenDetails(mode, host, name, kind);
-}
-
 void frmMain::DeleteSelected() { Beep(); }
 
 }  // namespace zt::admin::gui

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,11 +46,22 @@ class frmMain : public zt::ui::Form {
   // its start-up); without them the entries beep.
   std::function<void(zt::ui::Form& owner)> ShowOptions;
   std::function<void(zt::ui::Form& owner)> ShowAbout;
-  // The details forms and viewers of the object kinds, opened for a node or
-  // row (mode, host, name, kind); they come with their own forms, and until
-  // then the commands that open them beep.
-  std::function<void(int mode, const std::string& host, const std::string& name, const std::string& kind)>
-      OpenDetails;
+  // How a details form is shown: the shared instance modal over the window
+  // (`show`), or for the events and processes viewers a new instance for
+  // each showing (`make`), which the window shows modeless without owner
+  // and hands to the runtime.
+  struct DetailsForm {
+    std::function<void(zt::ui::Form& owner)> show;
+    std::function<std::unique_ptr<zt::ui::Form>()> make;
+  };
+  // The details forms by form name ("frmServerDetails", "frmEvents", ...),
+  // entered by the program that builds the window as each form comes; a
+  // kind whose form is not here opens nothing.
+  std::map<std::string, DetailsForm> DetailsForms;
+  // Puts the request of the kind and mode (1 properties, 2 new) into
+  // gParameters, shows the kind's form and, when its reply says it saved,
+  // marks the kind's kept view stale and rebuilds the tree.
+  void ShowDetailsForm(int mode, const std::string& host, const std::string& name, const std::string& kind);
 
   // A menu item or popup of the window by name; error 340 when none.
   zt::ui::Menu& MenuItem(const std::string& name) const;
@@ -141,8 +154,6 @@ class frmMain : public zt::ui::Form {
   // The list of a node kind: set up with its columns and rows.
   void ListViewSetColumns(const std::string& key, const std::string& kind);
   void ListViewSaveColumns(const std::string& kind);
-  // Opens the details form or viewer of an object (the beep without them).
-  void ShowDetailsForm(int mode, const std::string& host, const std::string& name, const std::string& kind);
   void DeleteSelected();
 
   std::int32_t StoredListViewMode();

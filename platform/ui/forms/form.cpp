@@ -47,6 +47,30 @@ std::vector<Form*>& ActivationOrder() {
 
 Form* g_active = nullptr;
 
+// The forms the runtime owns (AdoptForm).
+std::vector<std::unique_ptr<Form>>& Adopted() {
+  static std::vector<std::unique_ptr<Form>> forms;
+  return forms;
+}
+bool IsAdopted(const Form* form) {
+  for (const auto& owned : Adopted())
+    if (owned.get() == form) return true;
+  return false;
+}
+// Frees the adopted form; queued after its window's own clean-up.
+void FreeAdopted(const Form* form) {
+  WhenIdle([form] {
+    auto& forms = Adopted();
+    for (auto it = forms.begin(); it != forms.end(); ++it)
+      if (it->get() == form) {
+        // Out of the list before it dies: its destructor may look.
+        std::unique_ptr<Form> dying = std::move(*it);
+        forms.erase(it);
+        return;
+      }
+  });
+}
+
 void Erase(std::vector<Form*>& forms, Form* form) { forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end()); }
 
 void ActivateNext() {
@@ -333,6 +357,7 @@ void Form::TearDown() {
     g_active = nullptr;
     ActivateNext();
   }
+  if (IsAdopted(this)) FreeAdopted(this);
 }
 
 LRESULT Form::WindowMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -554,6 +579,16 @@ std::vector<Control*> Form::ControlsInside(const Control& container) const {
 }
 
 std::vector<Form*> Forms() { return LoadedForms(); }
+
+Form& AdoptForm(std::unique_ptr<Form> form) {
+  Form& adopted = *form;
+  Adopted().push_back(std::move(form));
+  // One that has unloaded already (say from its own Load) goes as well.
+  if (!adopted.Loaded()) FreeAdopted(&adopted);
+  return adopted;
+}
+
+size_t AdoptedForms() { return Adopted().size(); }
 
 Form* ScreenObject::ActiveForm() const { return g_active; }
 

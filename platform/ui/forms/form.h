@@ -212,6 +212,13 @@ class Form : public WindowTarget {
 // The loaded forms, in load order.
 std::vector<Form*> Forms();
 
+// Hands a form made for one showing to the runtime, after its Show: the
+// runtime frees it once it has unloaded and the event that unloaded it has
+// returned (at once when idle and no longer loaded); nobody else keeps it.
+Form& AdoptForm(std::unique_ptr<Form> form);
+// How many adopted forms the runtime still holds.
+size_t AdoptedForms();
+
 // An element list for a control array, with events that get the element's
 // index, as the forms runtime hands them.
 template <class T>

@@ -204,10 +204,11 @@ TEST_F(TreeTest, ANodeGoneWhileOpeningRebuildsTheTreeAndOpensAgainElevenTimesAtM
     std::vector<std::string> opened;
     // Each attempt finds a new server on the master, so the servers that
     // show afterwards tell how often the tree was built from a fresh view.
-    w.OpenDetails = [&](int mode, const std::string& host, const std::string& name, const std::string& kind) {
-      opened.push_back(std::to_string(mode) + "|" + host + "|" + name + "|" + kind);
+    w.DetailsForms["frmEvents"].make = [&]() -> std::unique_ptr<zt::ui::Form> {
+      opened.push_back(gParameters.at(0).Key + "=" + gParameters.at(0).Value);
       SeedServer("srv" + std::to_string(100 + opened.size()), Roles{true, false, false});
       if (static_cast<int>(opened.size()) <= c.failures) zt::ui::RaiseError(c.error);
+      return nullptr;
     };
     zt::ui::TreeView& tree = *w.tvTreeView;
     tree.Item("faxaEvents").EnsureVisible();
@@ -215,7 +216,7 @@ TEST_F(TreeTest, ANodeGoneWhileOpeningRebuildsTheTreeAndOpensAgainElevenTimesAtM
     zt::ui::TakeBeeps();
     zt::ui::testing::DoubleClick(tree);
     ASSERT_EQ(static_cast<int>(opened.size()), c.calls);
-    for (const std::string& call : opened) EXPECT_EQ(call, "1|faxa|" + Label("Events") + "|Events");
+    for (const std::string& call : opened) EXPECT_EQ(call, "HostName=faxa");
     int rebuilt = 0;
     for (size_t i = 1; i <= opened.size(); ++i) rebuilt += Has("srv" + std::to_string(100 + i));
     EXPECT_EQ(rebuilt, c.rebuilds);
@@ -234,28 +235,28 @@ TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
   frmMain& w = Open();
   zt::ui::TreeView& tree = *w.tvTreeView;
   zt::ui::TakeBeeps();
-  // The details forms and the removal still to come answer with the beep;
-  // the kinds without a command get none.
-  const struct {
-    const char* key;
-    int beeps;
-  } double_clicks[] = {{"faxaUsers", 0},       {"faxa", 0},        {"faxaEvents", 1},        {"faxaProcesses", 1},
-                       {"faxaPrinterslp1", 1}, {"faxaDevices", 0}, {"faxaDevicesfax1", 1}};
-  for (const auto& c : double_clicks) {
-    SCOPED_TRACE(c.key);
-    tree.Item(c.key).EnsureVisible();
-    tree.SelectedItem(&tree.Item(c.key));
-    zt::ui::testing::DoubleClick(tree);
-    EXPECT_EQ(zt::ui::TakeBeeps(), c.beeps);
-  }
-  // What a double click opens: the details of the device it names.
+  // What a double click opens, by kind: the kinds without a form open
+  // nothing.
   std::vector<std::string> opened;
-  w.OpenDetails = [&](int mode, const std::string& host, const std::string& name, const std::string& kind) {
-    opened.push_back(std::to_string(mode) + "|" + host + "|" + name + "|" + kind);
-  };
-  tree.SelectedItem(&tree.Item("faxaDevicesfax1"));
-  zt::ui::testing::DoubleClick(tree);
-  EXPECT_EQ(opened, std::vector<std::string>{"1|faxa|fax1|Device"});
+  for (const char* form : {"frmEvents", "frmProcesses"})
+    w.DetailsForms[form].make = [&opened, form]() -> std::unique_ptr<zt::ui::Form> {
+      opened.push_back(std::string(form) + "|" + gParameters.at(0).Value);
+      return nullptr;
+    };
+  for (const char* form : {"frmPrinterDetails", "frmDeviceDetails", "frmUserDetails", "frmServerDetails"})
+    w.DetailsForms[form].show = [&opened, form](zt::ui::Form&) {
+      opened.push_back(std::string(form) + "|" + gParameters.at(0).Value + "|" + gParameters.at(1).Value);
+      gParameters = {{"Refresh", " 0"}};
+    };
+  for (const char* key : {"faxaUsers", "faxa", "faxaEvents", "faxaProcesses", "faxaPrinterslp1", "faxaDevices",
+                          "faxaDevicesfax1"}) {
+    tree.Item(key).EnsureVisible();
+    tree.SelectedItem(&tree.Item(key));
+    zt::ui::testing::DoubleClick(tree);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"frmEvents|faxa", "frmProcesses|faxa", "frmPrinterDetails|lp1|faxa",
+                                              "frmDeviceDetails|fax1|faxa"}));
+  EXPECT_EQ(zt::ui::TakeBeeps(), 0);
   tree.SelectedItem(&tree.Item("faxaPrinterslp1"));
   zt::ui::testing::Type(tree, "x");
   EXPECT_EQ(zt::ui::TakeBeeps(), 0) << "typing runs no command";

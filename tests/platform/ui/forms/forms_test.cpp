@@ -113,6 +113,42 @@ TEST_F(FormEventsTest, SeveralInstancesOfOneFormClassLoadInOrder) {
   EXPECT_EQ(Forms(), (std::vector<Form*>{&main, &second}));
 }
 
+// A viewer shown for one showing and handed to the runtime: its own button
+// unloads it and goes on using it, and only then is it freed; one that
+// unloaded itself in its Load goes as soon as it is handed over.
+TEST_F(FormEventsTest, AnAdoptedFormIsFreedOnceTheEventThatUnloadedItHasReturned) {
+  struct Viewer : LoggingForm {
+    using LoggingForm::LoggingForm;
+    ~Viewer() override { Note("freed"); }
+  };
+  auto made = std::make_unique<Viewer>("frmViewer", log);
+  Viewer* viewer = made.get();
+  CommandButton* close = nullptr;
+  viewer->design = [&](LoggingForm& f) {
+    close = f.Make<CommandButton>("cmdClose", {120, 120, 1200, 375});
+    close->Click = [&] {
+      viewer->Unload();
+      viewer->Note("still there: " + viewer->Name());
+    };
+  };
+  viewer->Show();
+  AdoptForm(std::move(made));
+  EXPECT_EQ(AdoptedForms(), 1u);
+  log.clear();
+  Click(*close);
+  EXPECT_EQ(log, (Log{"frmViewer.QueryUnload(1)", "frmViewer.Unload", "frmViewer.still there: frmViewer",
+                      "frmViewer.freed"}));
+  EXPECT_EQ(AdoptedForms(), 0u);
+
+  auto gone = std::make_unique<Viewer>("frmGone", log);
+  gone->on_load = [g = gone.get()] { g->Unload(); };
+  gone->Show();
+  log.clear();
+  AdoptForm(std::move(gone));
+  EXPECT_EQ(log, Log{"frmGone.freed"});
+  EXPECT_EQ(AdoptedForms(), 0u);
+}
+
 TEST_F(FormEventsTest, ModalShowWithOwnerEndsOnHideAndReactivatesTheOwner) {
   LoggingForm owner("frmMain", log), dialog("frmDialog", log);
   owner.Show();
