@@ -26,6 +26,12 @@ bool VersionFromEnvironment(DWORD* platform, DWORD* major, DWORD* minor) {
     *minor = 0;
     return true;
   }
+  if (strcmp(text, "Win32s") == 0) {
+    *platform = VER_PLATFORM_WIN32s;
+    *major = 3;
+    *minor = 10;
+    return true;
+  }
   if (strcmp(text, "98") == 0) {
     *platform = VER_PLATFORM_WIN32_WINDOWS;
     *major = 4;

@@ -28,7 +28,9 @@ struct OSVERSIONINFO {
 };
 
 // Fills the record (its dwOSVersionInfoSize must be sizeof(OSVERSIONINFO))
-// from ZT_WINVER: Windows 95 is 4.0, 98 is 4.10 of VER_PLATFORM_WIN32_WINDOWS.
+// from ZT_WINVER: Windows 95 is 4.0, 98 is 4.10 of VER_PLATFORM_WIN32_WINDOWS,
+// "NT <major>.<minor>" the NT family (unset: "NT 5.1"), "Win32s" version
+// 3.10 of VER_PLATFORM_WIN32s.
 // FALSE with ERROR_INVALID_PARAMETER for a null record or a wrong size, or
 // when ZT_WINVER names no system of that form.
 BOOL GetVersionEx(OSVERSIONINFO* info);

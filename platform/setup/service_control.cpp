@@ -23,6 +23,7 @@ struct Running {
   HANDLE process = nullptr;
   DWORD state = SERVICE_STOPPED;
   std::chrono::system_clock::time_point stop_at{};
+  HANDLE ready = nullptr;  // the event its program sets once it serves
 };
 
 struct Handle {
@@ -62,10 +63,20 @@ std::vector<std::string> MultiString(HKEY key, const char* name) {
   return out;
 }
 
+std::string Text(HKEY key, const char* name) {
+  char value[512] = {};
+  DWORD type = 0, size = sizeof value - 1;
+  if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return {};
+  return value;
+}
+
 struct Entry {
   std::string name;  // as the table spells it
   std::vector<std::string> argv;
   std::vector<std::string> depends_on;
+  std::string ready_event;
 };
 
 // Every service of the table, in name order.
@@ -79,7 +90,8 @@ std::vector<Entry> Table() {
     if (RegEnumKeyEx(services, i, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     HKEY key = nullptr;
     if (RegOpenKeyEx(services, name, 0, 0, &key) != ERROR_SUCCESS) continue;
-    entries.push_back({name, MultiString(key, "ImagePath"), MultiString(key, "DependOnService")});
+    entries.push_back(
+        {name, MultiString(key, "ImagePath"), MultiString(key, "DependOnService"), Text(key, "ReadyEvent")});
     RegCloseKey(key);
   }
   RegCloseKey(services);
@@ -100,6 +112,12 @@ DWORD StateOf(const std::string& name) {
   auto it = g_running.find(Lower(name));
   if (it == g_running.end()) return SERVICE_STOPPED;
   Running& r = it->second;
+  if (r.state == SERVICE_START_PENDING) {
+    const HANDLE either[] = {r.ready, r.process};
+    const DWORD woke = WaitForMultipleObjects(2, either, FALSE, kEndWaitMs);
+    if (woke == WAIT_OBJECT_0) r.state = SERVICE_RUNNING;
+    if (woke == WAIT_OBJECT_0 + 1) r.state = SERVICE_STOPPED;
+  }
   if (r.state == SERVICE_RUNNING && WaitForSingleObject(r.process, 0) == WAIT_OBJECT_0) r.state = SERVICE_STOPPED;
   if (r.state == SERVICE_STOP_PENDING && ClockNow() > r.stop_at &&
       WaitForSingleObject(r.process, kEndWaitMs) == WAIT_OBJECT_0) {
@@ -108,6 +126,7 @@ DWORD StateOf(const std::string& name) {
   }
   if (r.state == SERVICE_STOPPED) {
     CloseHandle(r.process);
+    if (r.ready) CloseHandle(r.ready);
     g_running.erase(it);
     return SERVICE_STOPPED;
   }
@@ -146,9 +165,18 @@ BOOL StartLocked(const std::string& name, std::vector<std::string>* seen) {
     if (StateOf(dependency.name) == SERVICE_STOPPED && !StartLocked(dependency.name, seen)) return FALSE;
   }
   if (entry.argv.empty() || entry.argv[0].empty() || entry.argv[0][0] != '/') return Fail(ERROR_FILE_NOT_FOUND);
+  HANDLE ready = nullptr;
+  if (!entry.ready_event.empty()) {
+    ready = CreateEvent(nullptr, TRUE, FALSE, entry.ready_event.c_str());
+    if (!ready) return FALSE;
+    ResetEvent(ready);  // set by an earlier run
+  }
   HANDLE process = ProcessCreateIn(entry.argv[0].c_str(), entry.argv, CREATE_NEW_PROCESS_GROUP, "/");
-  if (!process) return FALSE;
-  g_running[Lower(entry.name)] = Running{process, SERVICE_RUNNING, {}};
+  if (!process) {
+    if (ready) CloseHandle(ready);
+    return FALSE;
+  }
+  g_running[Lower(entry.name)] = Running{process, ready ? SERVICE_START_PENDING : SERVICE_RUNNING, {}, ready};
   g_log.push_back("start " + entry.name);
   return TRUE;
 }
@@ -257,7 +285,8 @@ BOOL EnumDependentServices(SC_HANDLE service, DWORD state, ENUM_SERVICE_STATUS* 
   return TRUE;
 }
 
-BOOL ServiceTableAdd(const char* name, const std::vector<std::string>& argv, const std::vector<std::string>& depends_on) {
+BOOL ServiceTableAdd(const char* name, const std::vector<std::string>& argv, const std::vector<std::string>& depends_on,
+                     const std::string& ready_event) {
   if (!name || !*name || strchr(name, '\\') || argv.empty() || argv[0].empty() || argv[0][0] != '/')
     return Fail(ERROR_INVALID_PARAMETER);
   HKEY key = nullptr;
@@ -277,6 +306,10 @@ BOOL ServiceTableAdd(const char* name, const std::vector<std::string>& argv, con
                        static_cast<DWORD>(bytes.size()));
     if (rc != ERROR_SUCCESS) break;
   }
+  if (rc == ERROR_SUCCESS && ready_event.empty()) RegDeleteValue(key, "ReadyEvent");
+  if (rc == ERROR_SUCCESS && !ready_event.empty())
+    rc = RegSetValueEx(key, "ReadyEvent", 0, REG_SZ, reinterpret_cast<const BYTE*>(ready_event.c_str()),
+                       static_cast<DWORD>(ready_event.size() + 1));
   RegCloseKey(key);
   return rc == ERROR_SUCCESS ? TRUE : Fail(static_cast<DWORD>(rc));
 }

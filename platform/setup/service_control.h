@@ -2,9 +2,16 @@
 // stand-in, each a program started from an argument vector (no shell), with
 // the services it depends on. The table lies in the registry store under
 // HKEY_LOCAL_MACHINE "SYSTEM\CurrentControlSet\Services\<name>": "ImagePath"
-// the argument vector (REG_MULTI_SZ, the program's absolute path first) and
-// "DependOnService" the names it needs (REG_MULTI_SZ). The running state is
-// the calling process's: services are the programs it started.
+// the argument vector (REG_MULTI_SZ, the program's absolute path first),
+// "DependOnService" the names it needs (REG_MULTI_SZ) and, for a program
+// that says when it serves, "ReadyEvent" the named event it sets then
+// (REG_SZ). The running state is the calling process's: services are the
+// programs it started.
+//
+// A service with a ready event is SERVICE_START_PENDING after its start
+// until the program sets the event (SERVICE_RUNNING) or ends
+// (SERVICE_STOPPED); a query waits up to ten seconds of real time for
+// either. One without runs once its program has started.
 //
 // A stop answers at once (SERVICE_STOP_PENDING, the program sent SIGTERM);
 // the state is read on the platform clock: once the clock has moved on past
@@ -79,9 +86,10 @@ BOOL QueryServiceStatus(SC_HANDLE service, SERVICE_STATUS* status);
 BOOL EnumDependentServices(SC_HANDLE service, DWORD state, ENUM_SERVICE_STATUS* buffer, DWORD size, DWORD* needed,
                            DWORD* returned);
 
-// Adds (or replaces) a service of the table (setups and tests).
+// Adds (or replaces) a service of the table (setups and tests); ready_event
+// as above, none when empty.
 BOOL ServiceTableAdd(const char* name, const std::vector<std::string>& argv,
-                     const std::vector<std::string>& depends_on);
+                     const std::vector<std::string>& depends_on, const std::string& ready_event = "");
 
 // What the manager did, one line each ("start <name>", "stop <name>",
 // "stopped <name>"), since the last call; the log is emptied.

@@ -14,6 +14,7 @@
 
 #include "platform/base/object_folder.h"
 #include "platform/com/ansi.h"
+#include "platform/spool/driver_info.h"
 #include "platform/spool/handle_table.h"
 #include "platform/spool/job_info.h"
 #include "platform/spool/port_info.h"
@@ -357,4 +358,58 @@ BOOL SetPrinter(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   return zt_spool::Ask(handle->socket, Wire::kSetPrinter, zt_spool::PrinterRecordEncode(record), -1, &reply, &kind)
              ? TRUE
              : FALSE;
+}
+
+BOOL EnumPorts(const char* server, DWORD level, LPBYTE buffer, DWORD size, DWORD* needed, DWORD* returned) {
+  const std::u16string wide_server = server ? zt::com::AnsiToWide(server) : u"";
+  if (!zt_spool::PortsQuery(server ? reinterpret_cast<LPCWSTR>(wide_server.c_str()) : nullptr, level, needed,
+                            returned))
+    return FALSE;
+  std::string list;
+  std::vector<zt_spool::PortEntry> ports;
+  if (!ListOf(Wire::kPorts, zt_spool::WireWord(level), &list)) return FALSE;
+  if (!zt_spool::PortsDecode(list, &ports)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::PortsPackAnsi(ports, level, buffer, size, needed, returned);
+}
+
+// Printer drivers: the spooler finds their files in its driver folder and
+// keeps their records; their files are the setup's to copy there.
+
+BOOL AddPrinterDriver(const char* server, DWORD level, LPBYTE info) {
+  if (server && *server) return zt_spool::Fail(ERROR_INVALID_NAME);
+  zt_spool::DriverRecord driver;
+  if (!zt_spool::DriverRecordOf(level, info, &driver)) return FALSE;
+  const std::string body = zt_spool::DriverRecordEncode(driver);
+  if (body.size() >= zt_spool::kWireMessage) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  return Configure(Wire::kAddDriver, body);
+}
+
+BOOL EnumPrinterDrivers(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
+                        DWORD* needed, DWORD* returned) {
+  if (!needed || !returned) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  *needed = *returned = 0;
+  if (level < 1 || level > 3) return zt_spool::Fail(ERROR_INVALID_LEVEL);
+  std::string folder_name, canonical;
+  if (!zt_spool::EnvironmentFolder(server, environment, &folder_name, &canonical)) return FALSE;
+  std::string list;
+  std::vector<zt_spool::DriverRecord> drivers;
+  if (!ListOf(Wire::kDrivers, canonical, &list)) return FALSE;
+  if (!zt_spool::DriversDecode(list, &drivers)) return zt_spool::Fail(ERROR_BAD_PIPE);
+  return zt_spool::DriversPack(drivers, zt_spool::SpoolFolder("drivers", folder_name), level, buffer, size, needed,
+                               returned);
+}
+
+BOOL DeletePrinterDriverEx(const char* server, const char* environment, const char* name, DWORD flags,
+                           DWORD version) {
+  std::string folder_name, canonical;
+  if (!zt_spool::EnvironmentFolder(server, environment, &folder_name, &canonical)) return FALSE;
+  if (!name) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  const std::string body =
+      zt_spool::WireWord(flags) + zt_spool::WireWord(version) + canonical + '\0' + name;
+  if (body.size() >= zt_spool::kWireMessage) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
+  return Configure(Wire::kDeleteDriver, body);
+}
+
+BOOL DeletePrinterDriver(const char* server, const char* environment, const char* name) {
+  return DeletePrinterDriverEx(server, environment, name, 0, 0);
 }

@@ -4,9 +4,11 @@
 // SetJobW work on the jobs of the handle's printer; SetJobW changes only
 // the program's own jobs unless it runs as root or as the spooler's
 // account (ERROR_ACCESS_DENIED). EnumPrinters, GetPrinter,
-// EnumPrintProcessors and EnumPortsW list what the spooler has, for anyone.
+// EnumPrintProcessors, EnumPrinterDrivers, EnumPortsW and EnumPorts list
+// what the spooler has, for anyone; the spooler's folders are read here.
 // What changes its configuration (AddPrinter, DeletePrinter, SetPrinter,
-// AddPrintProcessor, DeletePrintProcessor, AddMonitor, DeleteMonitor) is
+// AddPrintProcessor, DeletePrintProcessor, AddMonitor, DeleteMonitor,
+// AddPrinterDriver, DeletePrinterDriver(Ex)) is
 // done only for root or the spooler's account, as the spooler sees the
 // connection (ERROR_ACCESS_DENIED for others); a library registered this
 // way is loaded by the spooler from its absolute path and checked before

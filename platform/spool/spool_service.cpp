@@ -18,6 +18,7 @@
 #include "platform/base/debug_output.h"
 #include "platform/base/listening_socket.h"
 #include "platform/base/object_folder.h"
+#include "platform/spool/driver_info.h"
 #include "platform/spool/port_monitors.h"
 #include "platform/spool/processor_info.h"
 #include "platform/spool/spool_service.h"
@@ -111,6 +112,19 @@ DWORD Configure(Wire kind, const std::string& body) {
     case Wire::kDeleteMonitor:
       done = MonitorDeleteUnused(body);
       break;
+    case Wire::kAddDriver: {
+      DriverRecord driver;
+      if (!DriverRecordDecode(body, &driver)) return ERROR_INVALID_PARAMETER;
+      done = DriverAdd(driver);
+      break;
+    }
+    case Wire::kDeleteDriver: {
+      const std::vector<std::string> names = body.size() >= 8 ? Fields(body.substr(8)) : std::vector<std::string>{};
+      if (names.size() != 2) return ERROR_INVALID_PARAMETER;
+      done = DeletePrinterDriverEx(nullptr, names[0].c_str(), names[1].c_str(), WireWordAt(body, 0),
+                                   WireWordAt(body, 4));
+      break;
+    }
     default:
       return ERROR_INVALID_PARAMETER;
   }
@@ -251,9 +265,20 @@ void Serve(int connection, uid_t peer) {
           Reply(connection, Wire::kList, PortsEncode(ports));
         break;
       }
+      case Wire::kDrivers: {
+        std::vector<DriverRecord> drivers;
+        if (body.find('\0') != std::string::npos || !DriversOf(body.c_str(), &drivers))
+          WireSend(connection, Wire::kError, WireWord(body.find('\0') != std::string::npos ? ERROR_INVALID_PARAMETER
+                                                                                           : GetLastError()));
+        else
+          Reply(connection, Wire::kList, DriversEncode(drivers));
+        break;
+      }
       case Wire::kAddPrinter:
       case Wire::kDeletePrinter:
       case Wire::kSetPrinter:
+      case Wire::kAddDriver:
+      case Wire::kDeleteDriver:
       case Wire::kAddProcessor:
       case Wire::kAddMonitor:
       case Wire::kDeleteProcessor:

@@ -36,6 +36,9 @@ enum class Wire : char {
   kDeleteMonitor = 'V',    // name: forget a port monitor
   kProcessors = 'C',    // list the print processors (reply kList, processor_info.h)
   kPorts = 'Q',         // 4-byte level: list the ports (reply kList, port_info.h)
+  kAddDriver = 'U',     // a driver's record (driver_info.h), its files as given: add and save it
+  kDrivers = 'I',       // environment: list its drivers (reply kList, driver_info.h)
+  kDeleteDriver = 'F',  // 4-byte flags, 4-byte version, environment \0 name: forget a driver
   kOk = 'O',     // reply: 4-byte value (job id, or 0)
   kState = 'T',  // reply to kWait: end, error, status (4 bytes each), user \0 document \0 status text
   kError = 'X',  // reply: 4-byte Windows error code

@@ -145,6 +145,14 @@ DWORD CurrentJobOfThread();
 // A job's user: the account name of uid, or the number when it has none.
 std::string UserName(uid_t uid);
 
+// AddPrinterDriver of a record whose files are names as the setup gave
+// them: each found in the environment's driver folder and saved.
+BOOL DriverAdd(const DriverRecord& given);
+
+// The saved drivers of an environment (null or empty: "Windows NT x86");
+// false with the last error.
+bool DriversOf(const char* environment, std::vector<DriverRecord>* drivers);
+
 }  // namespace zt_spool
 
 #pragma GCC visibility pop

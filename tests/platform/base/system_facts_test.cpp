@@ -40,6 +40,7 @@ TEST_P(VersionRecord, IsTheOneTheEnvironmentNames) {
 INSTANTIATE_TEST_SUITE_P(Systems, VersionRecord,
                          testing::Values(VersionCase{"95", VER_PLATFORM_WIN32_WINDOWS, 4, 0},
                                          VersionCase{"98", VER_PLATFORM_WIN32_WINDOWS, 4, 10},
+                                         VersionCase{"Win32s", VER_PLATFORM_WIN32s, 3, 10},
                                          VersionCase{"NT 3.51", VER_PLATFORM_WIN32_NT, 3, 51},
                                          VersionCase{"NT 4.0", VER_PLATFORM_WIN32_NT, 4, 0},
                                          VersionCase{"NT 5.0", VER_PLATFORM_WIN32_NT, 5, 0},

@@ -11,6 +11,8 @@
 
 #include "platform/base/clock.h"
 #include "tests/platform/base/fixed_clock.h"
+#include "tests/platform/base/scoped_env.h"
+#include "tests/platform/base/scratch_folder.h"
 #include "tests/platform/setup/machine.h"
 
 namespace {
@@ -115,6 +117,29 @@ TEST_F(Services, ADependentStartsWhatItNeedsFirst) {
   ASSERT_TRUE(StartService(mailer, 0, nullptr));
   EXPECT_EQ(ServiceLogTake(), (std::vector<std::string>{"start Spooler", "start PrintMailer"}));
   CloseServiceHandle(mailer);
+}
+
+// A service whose program says when it serves runs from then on; one that
+// ends before it does has stopped.
+TEST_F(Services, AServiceWithAReadyEventRunsOnceItsProgramSetsIt) {
+  ScratchDir runtime("zt_services_runtime");
+  ScopedEnv runtime_env("ZT_RUNTIME_DIR", runtime.path().string());
+  ASSERT_TRUE(ServiceTableAdd("Spooler", {ZT_SPOOLER, "--ready-event", "zt.test.spooler.ready"}, {},
+                              "zt.test.spooler.ready"));
+  ASSERT_TRUE(ServiceTableAdd("Quitter", {ZT_LINGER, "3"}, {}, "zt.test.quitter.ready"));
+  SC_HANDLE spooler = Open("Spooler");
+  SC_HANDLE quitter = Open("Quitter");
+  ASSERT_TRUE(StartService(spooler, 0, nullptr)) << GetLastError();
+  ASSERT_TRUE(StartService(quitter, 0, nullptr)) << GetLastError();
+  EXPECT_EQ(State(spooler), SERVICE_RUNNING) << "its socket is served";
+  EXPECT_EQ(State(quitter), SERVICE_STOPPED);
+  SERVICE_STATUS status{};
+  ASSERT_TRUE(ControlService(spooler, SERVICE_CONTROL_STOP, &status));
+  ClockAdvance(std::chrono::milliseconds(1000));
+  EXPECT_EQ(State(spooler), SERVICE_STOPPED);
+  ASSERT_TRUE(StartService(spooler, 0, nullptr)) << "started again, it waits for its new readiness";
+  EXPECT_EQ(State(spooler), SERVICE_RUNNING);
+  for (SC_HANDLE s : {spooler, quitter}) CloseServiceHandle(s);
 }
 
 TEST_F(Services, UnknownServicesMachinesAndControlsAreRefused) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spool/driver_info.h"
 #include "platform/spool/job_info.h"
 #include "platform/spool/port_info.h"
 #include "platform/spool/printer_info.h"
@@ -28,7 +29,7 @@ void Steady(const std::string& body, Decode decode, Encode encode) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
     case 0:
       Steady<zt_spool::JobDescription>(body, zt_spool::JobDescriptionDecode, zt_spool::JobDescriptionEncode);
       break;
@@ -43,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 4:
       Steady<std::vector<zt_spool::PrinterDescription>>(body, zt_spool::PrintersDecode, zt_spool::PrintersEncode);
+      break;
+    case 5:
+      Steady<zt_spool::DriverRecord>(body, zt_spool::DriverRecordDecode, zt_spool::DriverRecordEncode);
+      break;
+    case 6:
+      Steady<std::vector<zt_spool::DriverRecord>>(body, zt_spool::DriversDecode, zt_spool::DriversEncode);
       break;
     default:
       Steady<std::vector<std::string>>(body, zt_spool::NamesDecode, zt_spool::NamesEncode);

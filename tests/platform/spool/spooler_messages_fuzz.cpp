@@ -24,6 +24,8 @@ std::string SocketPath() {
     setenv("ZT_RUNTIME_DIR", folder, 1);
     setenv("ZT_REGISTRY_DIR", (std::string(folder) + "/registry").c_str(), 1);
     setenv("ZT_SPOOL_DIR", (std::string(folder) + "/spool").c_str(), 1);
+    // The drivers' folders are the Windows directory's: this one's own.
+    setenv("ZT_WINDIR", (std::string(folder) + "/windows").c_str(), 1);
     if (!SpoolerStartServing()) __builtin_trap();
     static std::string made = folder;
     atexit([] {
