@@ -18,10 +18,11 @@ namespace {
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 bool NulPortListed() {
-  DWORD needed = 0, count = 0;
-  EnumPorts(nullptr, 1, nullptr, 0, &needed, &count);
-  std::vector<BYTE> buffer(needed + 1);
-  if (!EnumPorts(nullptr, 1, buffer.data(), needed, &needed, &count)) return false;
+  std::vector<BYTE> buffer;
+  DWORD count = 0;
+  if (!ListAll([](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) { return EnumPorts(nullptr, 1, b, size, needed, n); },
+               &buffer, &count))
+    return false;
   const auto* ports = reinterpret_cast<const PORT_INFO_1A*>(buffer.data());
   for (DWORD i = 0; i < count; ++i)
     if (std::string(ports[i].pName) == "NUL:") return true;
@@ -32,7 +33,23 @@ bool NulPortListed() {
 // gives up.
 constexpr int kPortPolls = 10;
 
+// How often a list that grows between the asking for its size and its
+// reading is asked again.
+constexpr int kListTries = 4;
+
 }  // namespace
+
+bool ListAll(const std::function<BOOL(BYTE* buffer, DWORD size, DWORD* needed, DWORD* count)>& list,
+             std::vector<BYTE>* buffer, DWORD* count) {
+  DWORD needed = 0;
+  *count = 0;
+  for (int attempt = 0; attempt < kListTries; ++attempt) {
+    buffer->assign(needed + 1, 0);  // never empty, so its data is a buffer
+    if (list(buffer->data(), needed, &needed, count)) return true;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+  }
+  return false;
+}
 
 bool RemovePrinter(const char* name) {
   HANDLE printer = nullptr;

@@ -6,7 +6,9 @@
 #ifndef ZT_SETUP_INSTALL_INSTALL_LIBRARY_H
 #define ZT_SETUP_INSTALL_INSTALL_LIBRARY_H
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "setup/install/install_state.h"
 
@@ -70,6 +72,12 @@ bool StartSpooler();
 
 // ---- Printers, files and catalogs
 
+// Runs a spooler enumeration into *buffer as large as the spooler says it
+// must be (asked first, asked again while the list grows); *count records.
+// False with the last error.
+bool ListAll(const std::function<BOOL(BYTE* buffer, DWORD size, DWORD* needed, DWORD* count)>& list,
+             std::vector<BYTE>* buffer, DWORD* count);
+
 // Deletes the printer; one that does not exist counts as removed.
 bool RemovePrinter(const char* name);
 
@@ -89,6 +97,20 @@ void DeleteFileQuietly(const std::string& path);
 // Writes "NUL:" into win.ini's ports; on Windows 95 and 98 waits (bounded)
 // until the spooler lists it.
 bool AddNulPort();
+
+// Installs section of the INF text with the copy flags: its directory ids
+// 78000, 78001 and 78002 are the system, print processor and printer driver
+// folders, its sources below the setup's own folder; the step text says
+// "installing..." and then what the file queue does.
+bool InstallGeneratedInf(const std::string& text, const char* section, UINT copy_flags);
+
+// ---- The registry (HKEY_LOCAL_MACHINE)
+
+// Sets a text value (REG_SZ with its terminator), the key made when missing.
+bool WriteRegistryText(const char* key, const char* name, const std::string& value);
+
+// Deletes a value; a key or value not there is no error.
+void DeleteRegistryValue(const char* key, const char* name);
 
 }  // namespace zt::setup
 

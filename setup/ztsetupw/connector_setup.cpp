@@ -76,11 +76,7 @@ bool RemoveFilesAndKeys() {
   for (const Removed& r : RemovedFiles())
     for (const char* file : r.files) DeleteFileQuietly(r.folder() + "/" + file);
   RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
-  HKEY run = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS, &run) == ERROR_SUCCESS) {
-    RegDeleteValue(run, "ztprnwnd");
-    RegCloseKey(run);
-  }
+  DeleteRegistryValue(kRunKey, "ztprnwnd");
   return true;
 }
 
