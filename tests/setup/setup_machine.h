@@ -4,6 +4,11 @@
 // directory, the rundll32 stand-in, and the setup's media copied from the
 // build (a stand-in in the printer mailer's place that writes down how it
 // was started). The fixed clock moves on whenever a setup step waits on it.
+//
+// Built with ZT_SPOOLER, the machine's "spooler" service is that spooler
+// program and the setup reaches it over its socket; otherwise the service
+// is a program that only lingers and the setup's spooler is its own
+// process's.
 #ifndef ZT_TESTS_SETUP_SETUP_MACHINE_H
 #define ZT_TESTS_SETUP_SETUP_MACHINE_H
 
@@ -52,10 +57,14 @@ class SetupMachine : public zt::ui::testing::DialogsTest {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     ReplaceMediaFile("ztprnwnd.exe", ZT_MAILER_STANDIN);
     std::filesystem::copy_file(ZT_RUNDLL32, machine_.SystemDir() + "/rundll32.exe");
+#ifdef ZT_SPOOLER
+    ASSERT_TRUE(ServiceTableAdd("spooler", {ZT_SPOOLER, "--ready-event", kSpoolerReady}, {}, kSpoolerReady));
+#else
     ASSERT_TRUE(ServiceTableAdd("spooler", {ZT_LINGER}, {}));
+    SpoolerReset();
+#endif
     ASSERT_TRUE(ServiceTableAdd("FaxRouter", {ZT_LINGER}, {"spooler"}));
     SetMailClient();
-    SpoolerReset();
     zt::setup::State() = zt::setup::InstallState{};
     zt::setup::SetOwnFolder(machine_.Media());
     ticker_ = std::thread([this] {
@@ -71,7 +80,9 @@ class SetupMachine : public zt::ui::testing::DialogsTest {
     StopService("spooler");
     stop_ticking_ = true;
     ticker_.join();
+#ifndef ZT_SPOOLER
     SpoolerReset();
+#endif
     zt::setup::SetOwnFolder("");
     zt::setup::State() = zt::setup::InstallState{};
     zt::ui::testing::DialogsTest::TearDown();
@@ -172,6 +183,10 @@ class SetupMachine : public zt::ui::testing::DialogsTest {
     const char* v = std::getenv("ZT_WINVER");
     return v && (std::string(v) == "95" || std::string(v) == "98");
   }
+
+#ifdef ZT_SPOOLER
+  static constexpr const char* kSpoolerReady = "zt.setup.spooler.ready";
+#endif
 
   Machine machine_;
   FixedClock clock_;
