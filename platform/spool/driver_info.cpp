@@ -62,6 +62,17 @@ bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
+BOOL DriversQuery(const char* server, const char* environment, DWORD level, DWORD* needed, DWORD* returned,
+                  std::string* folder, std::string* canonical) {
+  if (!needed || !returned) return Fail(ERROR_INVALID_PARAMETER);
+  *needed = *returned = 0;
+  if (level < 1 || level > 3) return Fail(ERROR_INVALID_LEVEL);
+  std::string folder_name;
+  if (!EnvironmentFolder(server, environment, &folder_name, canonical)) return FALSE;
+  *folder = SpoolFolder("drivers", folder_name);
+  return TRUE;
+}
+
 BOOL DriversPack(const std::vector<DriverRecord>& drivers, const std::string& folder, DWORD level, LPBYTE buffer,
                  DWORD size, DWORD* needed, DWORD* returned) {
   const size_t entry = level == 1 ? sizeof(DRIVER_INFO_1A) : level == 2 ? sizeof(DRIVER_INFO_2A)

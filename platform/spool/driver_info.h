@@ -26,6 +26,13 @@ std::string SpoolFolder(const char* kind, const std::string& environment_folder)
 // A plain file name: not empty, no folder, not "." or "..".
 bool PlainName(const std::string& name);
 
+// EnumPrinterDrivers' checks: clears *needed and *returned; FALSE with
+// ERROR_INVALID_PARAMETER without them, ERROR_INVALID_LEVEL, or the
+// environment's error. *folder the environment's driver folder,
+// *canonical its name.
+BOOL DriversQuery(const char* server, const char* environment, DWORD level, DWORD* needed, DWORD* returned,
+                  std::string* folder, std::string* canonical);
+
 // The records of level (1 to 3) into buffer, the files as full paths in
 // folder, strings packed from its end; with too small a buffer FALSE,
 // ERROR_INSUFFICIENT_BUFFER, *needed the size and *returned 0.

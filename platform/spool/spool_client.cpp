@@ -386,17 +386,13 @@ BOOL AddPrinterDriver(const char* server, DWORD level, LPBYTE info) {
 
 BOOL EnumPrinterDrivers(const char* server, const char* environment, DWORD level, LPBYTE buffer, DWORD size,
                         DWORD* needed, DWORD* returned) {
-  if (!needed || !returned) return zt_spool::Fail(ERROR_INVALID_PARAMETER);
-  *needed = *returned = 0;
-  if (level < 1 || level > 3) return zt_spool::Fail(ERROR_INVALID_LEVEL);
-  std::string folder_name, canonical;
-  if (!zt_spool::EnvironmentFolder(server, environment, &folder_name, &canonical)) return FALSE;
+  std::string folder, canonical;
+  if (!zt_spool::DriversQuery(server, environment, level, needed, returned, &folder, &canonical)) return FALSE;
   std::string list;
   std::vector<zt_spool::DriverRecord> drivers;
   if (!ListOf(Wire::kDrivers, canonical, &list)) return FALSE;
   if (!zt_spool::DriversDecode(list, &drivers)) return zt_spool::Fail(ERROR_BAD_PIPE);
-  return zt_spool::DriversPack(drivers, zt_spool::SpoolFolder("drivers", folder_name), level, buffer, size, needed,
-                               returned);
+  return zt_spool::DriversPack(drivers, folder, level, buffer, size, needed, returned);
 }
 
 BOOL DeletePrinterDriverEx(const char* server, const char* environment, const char* name, DWORD flags,

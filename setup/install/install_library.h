@@ -26,6 +26,10 @@ void StepText(const char* key);
 // and names the printer dialog library's language file "kovpr.<word>".
 void LoadLanguage(const std::string& word);
 
+// Loads the catalog an installation wrote into the system directory (the
+// uninstall copy's texts).
+void LoadInstalledCatalog(const char* name);
+
 // The setup's own folder: the program's, where its media, language files
 // and marker files lie (never the folder it was started from).
 std::string OwnFolder();

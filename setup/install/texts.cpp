@@ -4,7 +4,9 @@
 #include <string>
 
 #include "common/catalog/lang.h"
+#include "platform/base/file_system.h"
 #include "platform/base/module_path.h"
+#include "platform/base/system_folders.h"
 #include "setup/install/install_library.h"
 
 namespace zt::setup {
@@ -42,6 +44,12 @@ void LoadLanguage(const std::string& word) {
   s.language_file = "lang." + word;
   s.kovpr_file = "kovpr." + word;
   LangLoad((OwnFolder() + "/" + s.language_file).c_str());
+}
+
+void LoadInstalledCatalog(const char* name) {
+  char system[MAX_PATH + 1] = {};
+  GetSystemDirectory(system, sizeof system);
+  LangLoad((std::string(system) + "/" + name).c_str());
 }
 
 bool FirstOemBrand() { return OwnFileExists("vendrin"); }

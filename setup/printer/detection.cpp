@@ -66,10 +66,7 @@ std::vector<std::string> Listed(const std::function<BOOL(LPBYTE, DWORD, DWORD*, 
   std::vector<BYTE> buffer;
   DWORD count = 0;
   std::vector<std::string> names;
-  if (!ListAll(list, &buffer, &count)) {
-    ErrorDialog(GetLastError());
-    return names;
-  }
+  if (!ListOrTell(list, &buffer, &count)) return names;
   const auto* items = reinterpret_cast<const Info*>(buffer.data());
   for (DWORD i = 0; i < count; ++i) names.push_back(name(items[i]));
   return names;
@@ -113,6 +110,13 @@ void FindPackage(PrinterRun& run) {
 }
 
 }  // namespace
+
+bool ListOrTell(const std::function<BOOL(BYTE* buffer, DWORD size, DWORD* needed, DWORD* count)>& list,
+                std::vector<BYTE>* buffer, DWORD* count) {
+  if (ListAll(list, buffer, count)) return true;
+  ErrorDialog(GetLastError());
+  return false;
+}
 
 void Report(const std::string& line) {
   std::string& report = ThisRun().report;

@@ -3,6 +3,7 @@
 // below the setup's folder each one lies, for the running system.
 #include <string>
 
+#include "setup/install/inf_lines.h"
 #include "setup/printer/printer_setup.h"
 
 namespace zt::setup {
@@ -15,11 +16,7 @@ enum class When { kAlways, k95, kNT, kNT5, kNTBefore5 };
 // folder.
 enum class Fill { kNone, kSubdir, kLanguage };
 
-struct Line {
-  const char* text;
-  When when = When::kAlways;
-  Fill fill = Fill::kNone;
-};
+using Line = InfLine<When, Fill>;
 
 const Line kLines[] = {
     {"[Version]"},
@@ -108,17 +105,9 @@ bool Applies(When when, System system) {
 }  // namespace
 
 std::string PrinterInf(System system, const std::string& subdir, const std::string& language) {
-  std::string text;
-  for (const Line& line : kLines) {
-    if (!Applies(line.when, system)) continue;
-    std::string out = line.text;
-    if (line.fill != Fill::kNone) {
-      const std::string fill = line.fill == Fill::kSubdir ? subdir : subdir + "\\" + language;
-      out.replace(out.find("%s"), 2, fill);
-    }
-    text += out + "\n";
-  }
-  return text;
+  return InfText(
+      kLines, [system](When when) { return Applies(when, system); },
+      [&](Fill fill) { return fill == Fill::kSubdir ? subdir : subdir + "\\" + language; });
 }
 
 }  // namespace zt::setup

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/catalog/lang.h"
 #include "platform/base/file_system.h"
 #include "platform/base/module_path.h"
 #include "platform/base/system_folders.h"
@@ -66,9 +65,7 @@ int InstallThread() {
 }
 
 int RemoveThread() {
-  char system[MAX_PATH + 1] = {};
-  GetSystemDirectory(system, sizeof system);
-  LangLoad((std::string(system) + "/pdsetup.apd").c_str());
+  LoadInstalledCatalog("pdsetup.apd");
   const std::vector<Step> steps = {
       {"SetupInit", "SetupCantInit", &InitAndBrand},
       {"SetupRemoveOld", "SetupCantRemoveOld", &RemoveOldInstallation},

@@ -4,6 +4,7 @@
 #ifndef ZT_SETUP_PRINTER_PRINTER_SETUP_H
 #define ZT_SETUP_PRINTER_PRINTER_SETUP_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ bool Detect();
 // REMOVE (1 when the package is there, else 0) or Cancel (0). 1 unless
 // cancelled.
 int ActionDialog();
+
+// A spooler enumeration into *buffer as large as it needs (*count
+// records); a failure goes to the error dialog.
+bool ListOrTell(const std::function<BOOL(BYTE* buffer, DWORD size, DWORD* needed, DWORD* count)>& list,
+                std::vector<BYTE>* buffer, DWORD* count);
 
 // Appends to the report, within its bound.
 void Report(const std::string& line);

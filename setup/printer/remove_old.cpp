@@ -37,13 +37,11 @@ void ClosePrintServer() {
 bool RemoveOldPrinters() {
   std::vector<BYTE> buffer;
   DWORD count = 0;
-  if (!ListAll([](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) {
+  if (!ListOrTell([](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) {
         return EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, b, size, needed, n);
       },
-               &buffer, &count)) {
-    ErrorDialog(GetLastError());
+                  &buffer, &count))
     return false;
-  }
   const auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
   for (DWORD i = 0; i < count; ++i)
     if (printers[i].pDriverName && strcasecmp(printers[i].pDriverName, kPredecessorDriver) == 0)
@@ -65,13 +63,11 @@ bool RemoveOldDrivers() {
   const char* environment = ThisRun().environment.c_str();
   std::vector<BYTE> buffer;
   DWORD count = 0;
-  if (!ListAll([environment](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) {
+  if (!ListOrTell([environment](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) {
         return EnumPrinterDrivers(nullptr, environment, 1, b, size, needed, n);
       },
-               &buffer, &count)) {
-    ErrorDialog(GetLastError());
+                  &buffer, &count))
     return false;
-  }
   std::vector<std::string> names;
   for (DWORD i = 0; i < count; ++i) {
     const char* name = reinterpret_cast<const DRIVER_INFO_1A*>(buffer.data())[i].pName;
@@ -92,13 +88,11 @@ bool RemoveOldDrivers() {
 bool RemoveProcessor() {
   std::vector<BYTE> buffer;
   DWORD count = 0;
-  if (!ListAll([](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) {
+  if (!ListOrTell([](LPBYTE b, DWORD size, DWORD* needed, DWORD* n) {
         return EnumPrintProcessors(nullptr, nullptr, 1, b, size, needed, n);
       },
-               &buffer, &count)) {
-    ErrorDialog(GetLastError());
+                  &buffer, &count))
     return false;
-  }
   for (DWORD i = 0; i < count; ++i)
     if (std::string(reinterpret_cast<const PRINTPROCESSOR_INFO_1A*>(buffer.data())[i].pName) == kProcessor &&
         !DeletePrintProcessor(nullptr, nullptr, kProcessor)) {

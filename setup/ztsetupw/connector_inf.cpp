@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "setup/install/inf_lines.h"
+
 namespace zt::setup {
 namespace {
 
@@ -25,11 +27,7 @@ enum class When {
 // its language folder.
 enum class Fill { kNone, kArchitecture, kData, kLanguage };
 
-struct Line {
-  const char* text;
-  When when = When::kAlways;
-  Fill fill = Fill::kNone;
-};
+using Line = InfLine<When, Fill>;
 
 const Line kLines[] = {
     {"[Version]"},
@@ -90,9 +88,9 @@ const Line kLines[] = {
     {"rasddui.hlp=1,%s", When::kAlways, Fill::kLanguage},
 };
 
-bool Writes(const Line& line, const InfChoice& c) {
+bool Writes(When when, const InfChoice& c) {
   const bool w95 = c.system == SystemKind::kWindows95, nt4 = c.system == SystemKind::kNT4;
-  switch (line.when) {
+  switch (when) {
     case When::kAlways: return true;
     case When::kConnector: return c.connector;
     case When::kViaServer: return c.via_server;
@@ -114,20 +112,11 @@ bool Writes(const Line& line, const InfChoice& c) {
 std::string ConnectorInf(const InfChoice& c) {
   const std::string data = c.system == SystemKind::kWindows95 ? "95" : "NT";
   const std::string language = data + "\\" + c.language;
-  std::string inf;
-  for (const Line& line : kLines) {
-    if (!Writes(line, c)) continue;
-    std::string text = line.text;
-    const size_t fill = text.find("%s");
-    if (fill != std::string::npos) {
-      const std::string& with = line.fill == Fill::kArchitecture ? c.architecture
-                                : line.fill == Fill::kData     ? data
-                                                               : language;
-      text.replace(fill, 2, with);
-    }
-    inf += text + "\n";
-  }
-  return inf;
+  return InfText(
+      kLines, [&c](When when) { return Writes(when, c); },
+      [&](Fill fill) {
+        return fill == Fill::kArchitecture ? c.architecture : fill == Fill::kData ? data : language;
+      });
 }
 
 }  // namespace zt::setup

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "common/catalog/lang.h"
 #include "platform/base/file_system.h"
 #include "platform/base/kernel_objects.h"
 #include "platform/base/profile.h"
@@ -128,9 +127,7 @@ int InstallSteps() {
 }
 
 int RemoveSteps(std::vector<std::string>* left) {
-  char system[MAX_PATH + 1] = {};
-  GetSystemDirectory(system, sizeof system);
-  LangLoad((std::string(system) + "/ztmapi32.apd").c_str());
+  LoadInstalledCatalog("ztmapi32.apd");
   const std::vector<Step> steps = {
       {"SetupInit", "SetupCantInit", &InitAndBrand},
       {"SetupRemoveOld", "SetupCantRemoveOld", &RemoveConnectorEntries},

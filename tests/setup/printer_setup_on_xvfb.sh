@@ -25,19 +25,15 @@ patience=${ZT_XVFB_PATIENCE:-300}
 source "$(dirname "$0")/../platform/ui/x_person.sh"
 program_name=setup
 start_person_run
-mkdir -p "$work/run" "$work/tmp" "$work/windows/system32" "$work/registry" "$work/spool"
-chmod 700 "$work/run"
-export ZT_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" ZT_WINDIR="$work/windows" \
-  ZT_MAPI_LIBDIR="$work/windows/system32" ZT_REGISTRY_DIR="$work/registry" ZT_SPOOL_DIR="$work/spool" \
-  ZT_TEST_KELBORY_LOG="$work/kelbory.log" ZT_WINVER="NT 5.1"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS=detect_leaks=0
+# shellcheck source=SCRIPTDIR/x_machine.sh
+source "$(dirname "$0")/x_machine.sh"
+machine_in_work
+export ZT_TEST_KELBORY_LOG="$work/kelbory.log"
 
 cp -r "$media" "$work/media"
 cp --remove-destination "$processor" "$work/media/W2K/zntprint.dll"
 cp --remove-destination "$print_server" "$work/media/W2K/kelbory.exe"
 "$service" --register || fail "the spooler service cannot be entered"
-system="$work/windows/system32"
 
 # The machine's spooler serves its socket before the setup starts.
 "$spooler" >"$work/spooler.log" 2>&1 &
@@ -97,5 +93,5 @@ for file in kelbory.exe zntdrv32.dll rmpdset.exe pdsetup.apd spool/prtprocs/w32x
   spool/drivers/w32x86/zentra.gpd spool/drivers/w32x86/unidrv.dll; do
   [ -f "$system/$file" ] || fail "$file was not installed"
 done
-grep -q "zntPRINT" "$work/registry"/* 2>/dev/null || grep -rq "zntPRINT" "$work/registry" || fail "no Run value"
+grep -rq "zntPRINT" "$work/registry" || fail "no Run value for the print server"
 echo "the printer driver setup installed as a person chose"

@@ -22,19 +22,15 @@ patience=${ZT_XVFB_PATIENCE:-300}
 source "$(dirname "$0")/../platform/ui/x_person.sh"
 program_name=setup
 start_person_run
-mkdir -p "$work/run" "$work/tmp" "$work/windows/system32" "$work/registry" "$work/spool"
-chmod 700 "$work/run"
-export ZT_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" ZT_WINDIR="$work/windows" \
-  ZT_MAPI_LIBDIR="$work/windows/system32" ZT_REGISTRY_DIR="$work/registry" ZT_SPOOL_DIR="$work/spool" \
-  ZT_TEST_MAILER_LOG="$work/mailer.log" ZT_WINVER="NT 5.1"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS=detect_leaks=0
+# shellcheck source=SCRIPTDIR/x_machine.sh
+source "$(dirname "$0")/x_machine.sh"
+machine_in_work
+export ZT_TEST_MAILER_LOG="$work/mailer.log"
 
 cp -r "$media" "$work/media"
 cp "$standin" "$work/media/ztprnwnd.exe"
 cp "$rundll32" "$work/windows/system32/rundll32.exe"
 "$standin" --register || fail "the spooler service cannot be entered"
-system="$work/windows/system32"
 
 # shellcheck source=SCRIPTDIR/../platform/ui/x_session.sh
 source "$(dirname "$0")/../platform/ui/x_session.sh"

@@ -18,13 +18,10 @@ patience=${ZT_XVFB_PATIENCE:-300}
 source "$(dirname "$0")/../platform/ui/x_person.sh"
 program_name=ztinfinst
 start_person_run
-mkdir -p "$work/run" "$work/tmp" "$work/windows/system32" "$work/registry" "$work/port"
-chmod 700 "$work/run"
-export ZT_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" ZT_WINDIR="$work/windows" ZT_REGISTRY_DIR="$work/registry" \
-  ZT_MAPI_LIBDIR="$work/windows/system32" \
-  ZT_WINVER="NT 5.1"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ASAN_OPTIONS=detect_leaks=0
+# shellcheck source=SCRIPTDIR/x_machine.sh
+source "$(dirname "$0")/x_machine.sh"
+machine_in_work
+mkdir -p "$work/port"
 cp "$ztinfinst" "$work/port/ztinfinst.exe"
 cp "$fixtures/setup.inf" "$fixtures/ztpsmon.dll" "$fixtures/ztpsmon.drv" "$work/port/"
 
