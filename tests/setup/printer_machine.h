@@ -17,6 +17,7 @@
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "setup/printer/printer_setup.h"
 #include "tests/platform/base/scoped_env.h"
+#include "tests/platform/spool/add_driver.h"
 #include "tests/setup/setup_machine.h"
 
 namespace zt::testing {
@@ -116,17 +117,8 @@ class PrinterMachine : public SetupMachine {
     const std::string folder = SpoolDir("drivers", environment);
     std::filesystem::create_directories(folder);
     WriteFileBytes(folder + "/" + file, "driver " + file);
-    std::string n = name, f = file, env = environment, type = "RAW";
-    std::string none(2, '\0');
-    DRIVER_INFO_3A info{};
-    info.pName = n.data();
-    info.pEnvironment = env.data();
-    info.pDriverPath = f.data();
-    info.pDataFile = f.data();
-    info.pConfigFile = f.data();
-    info.pDependentFiles = none.data();
-    info.pDefaultDataType = type.data();
-    ASSERT_TRUE(AddPrinterDriver(nullptr, 3, reinterpret_cast<LPBYTE>(&info))) << name << " " << GetLastError();
+    ASSERT_TRUE(AddDriverRecord({environment, name, file.c_str(), file.c_str(), file.c_str(), "", "", 0}))
+        << name << " " << GetLastError();
   }
 
   static void SeedPrinter(const std::string& name, const char* driver, const std::string& port,

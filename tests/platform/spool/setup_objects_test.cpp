@@ -13,6 +13,7 @@
 #include "platform/spool/winspool.h"
 #include "tests/platform/base/forked.h"
 #include "tests/platform/base/windows_folder.h"
+#include "tests/platform/spool/add_driver.h"
 #include "tests/platform/spool/buffer_sizes.h"
 #include "tests/platform/spool/spooler_folders.h"
 
@@ -47,19 +48,7 @@ class SetupObjects : public RuntimeFolder {
   // Adds a level 3 driver of the NT environment; the result.
   static BOOL AddDriver(const char* name, const char* driver, const char* data, const char* config,
                         const char* help, const std::string& dependents) {
-    std::string n = name, d = driver, da = data, c = config, h = help, env = "Windows NT x86", type = "RAW";
-    std::string deps = dependents + '\0';
-    DRIVER_INFO_3A info{};
-    info.cVersion = 2;
-    info.pName = n.data();
-    info.pEnvironment = env.data();
-    info.pDriverPath = d.data();
-    info.pDataFile = da.data();
-    info.pConfigFile = c.data();
-    info.pHelpFile = h.data();
-    info.pDependentFiles = deps.data();
-    info.pDefaultDataType = type.data();
-    return AddPrinterDriver(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
+    return AddDriverRecord({"Windows NT x86", name, driver, data, config, help, dependents});
   }
 
   SpoolerFolders folders_;

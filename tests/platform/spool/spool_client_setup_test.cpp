@@ -13,6 +13,7 @@
 #include "platform/base/profile.h"
 #include "platform/spool/spool_client.h"
 #include "tests/platform/base/windows_folder.h"
+#include "tests/platform/spool/add_driver.h"
 #include "tests/platform/spool/buffer_sizes.h"
 #include "tests/platform/spool/printer_list.h"
 #include "tests/platform/spool/spooler_program.h"
@@ -33,22 +34,11 @@ class SpoolerForASetup : public SpoolerProgram {
     return reinterpret_cast<const char*>(buffer.data());
   }
 
-  // Adds a level 3 driver of environment with the files of its folder.
+  // Adds a level 3 driver of environment whose driver, data and
+  // configuration file is one.
   static BOOL AddDriver(const char* environment, const char* name, const char* driver, const char* help,
                         const std::string& dependents) {
-    std::string n = name, d = driver, h = help, env = environment, type = "RAW";
-    std::string deps = dependents + '\0';
-    DRIVER_INFO_3A info{};
-    info.cVersion = 0;
-    info.pName = n.data();
-    info.pEnvironment = env.data();
-    info.pDriverPath = d.data();
-    info.pDataFile = d.data();
-    info.pConfigFile = d.data();
-    info.pHelpFile = h.data();
-    info.pDependentFiles = deps.data();
-    info.pDefaultDataType = type.data();
-    return AddPrinterDriver(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
+    return AddDriverRecord({environment, name, driver, driver, driver, help, dependents, 0});
   }
 
   static std::vector<std::string> DriverNames(const char* environment) {
