@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST_F(PrinterSetup, EachEnumerationThatFailsIsToldInTheErrorDialogAndCounted) {
+  Use("NT 5.1");
+  StopRunningServices();  // nobody serves the spooler's socket
+  Boxes().ExpectDialog(zt::setup::kLanguageDialog, [](zt::ui::HWND dialog) {
+    zt::ui::testing::ClickWindow(zt::ui::GetDlgItem(dialog, IDOK));
+  });
+  // Print processors, drivers, printers and ports, while the dialog opens.
+  for (int i = 0; i < 4; ++i) ExpectMessage(SystemText(ERROR_FILE_NOT_FOUND));
+  std::string report = "unread";
+  Boxes().ExpectDialog(zt::setup::kActionDialog, [&report](zt::ui::HWND dialog) {
+    report = Text(dialog, zt::setup::kReport);
+    zt::ui::testing::ClickWindow(zt::ui::GetDlgItem(dialog, IDCANCEL));
+  });
+  ExpectRestartQuestion();
+  EXPECT_EQ(DialogMode(), 1);
+  EXPECT_EQ(ThisRun().errors, 4);
+  EXPECT_EQ(report, "");
+  EXPECT_FALSE(ThisRun().installed);
+}
+
 // ---- Install
 
 struct InstallCase {
