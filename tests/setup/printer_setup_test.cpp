@@ -128,6 +128,35 @@ TEST_F(PrinterSetup, EachEnumerationThatFailsIsToldInTheErrorDialogAndCounted) {
   EXPECT_FALSE(ThisRun().installed);
 }
 
+TEST_F(PrinterSetup, TheFirstOemMarkerBrandsTheCaptionsAndPresetsEnglish) {
+  Use("NT 5.1");
+  WriteFileBytes(machine_.Media() + "/vendrin", "");
+  std::string language_title, action_title;
+  bool english = false;
+  Boxes().ExpectDialog(zt::setup::kLanguageDialog, [&](zt::ui::HWND dialog) {
+    char title[128] = {};
+    zt::ui::GetWindowText(dialog, title, sizeof title);
+    language_title = title;
+    english = zt::ui::IsDlgButtonChecked(dialog, 2001) == zt::ui::BST_CHECKED;
+    zt::ui::testing::ClickWindow(zt::ui::GetDlgItem(dialog, IDOK));
+  });
+  Boxes().ExpectDialog(zt::setup::kActionDialog, [&](zt::ui::HWND dialog) {
+    char title[128] = {};
+    zt::ui::GetWindowText(dialog, title, sizeof title);
+    action_title = title;
+    zt::ui::testing::ClickWindow(zt::ui::GetDlgItem(dialog, IDCANCEL));
+  });
+  ExpectRestartQuestion();
+  EXPECT_EQ(DialogMode(), 1);
+  EXPECT_EQ(language_title, "Vendrin Printer Driver Setup install Version 3.0");
+  EXPECT_EQ(action_title, language_title);
+  EXPECT_TRUE(english);
+  EXPECT_EQ(zt::setup::State().product, "Vendrin Printer driver ");
+  EXPECT_EQ(zt::setup::State().brand_word, "Vendrin");
+  EXPECT_EQ(zt::setup::State().remove_caption, "FAX Printer Driver remove Version 3.0");
+  EXPECT_EQ(zt::setup::State().language, "eng");
+}
+
 // ---- Install
 
 struct InstallCase {
