@@ -85,11 +85,13 @@ void T_TRACE::tracePrintf(const char* source, int line, const char* scope, int l
   bool to_errors = level >= kWarning;
   if (!to_trace && !to_errors) return;
 
-  char message[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(message, sizeof message, format ? format : "", args);
-  va_end(args);
+  char message[1024] = "";
+  if (format) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+  }
   LocalTime now = ClockLocalNow();
   char text[1400];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d %4d %s:%d %s: %s\n", now.year, now.month,

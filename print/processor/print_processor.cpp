@@ -8,7 +8,7 @@
 
 #include "print/processor/processor_record.h"
 
-#define ZT_EXPORT extern "C" __attribute__((visibility("default")))
+#include "platform/export.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ PrintProcessorRecord* ProcessorRecordOf(HANDLE handle) {
   return nullptr;
 }
 
-ZT_EXPORT BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, DWORD* needed,
+extern "C" ZT_EXPORT BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, DWORD* needed,
                                             DWORD* returned) {
   // One entry (a pointer) at the start, the names packed from the end.
   const DWORD need = sizeof(DATATYPES_INFO_1W) + sizeof kRaw;
@@ -75,7 +75,7 @@ ZT_EXPORT BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD, LPBYTE buffer
   return TRUE;
 }
 
-ZT_EXPORT HANDLE OpenPrintProcessor(LPWSTR printer_name, PRINTPROCESSOROPENDATA* data) {
+extern "C" ZT_EXPORT HANDLE OpenPrintProcessor(LPWSTR printer_name, PRINTPROCESSOROPENDATA* data) {
   if (!data) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -114,13 +114,13 @@ ZT_EXPORT HANDLE OpenPrintProcessor(LPWSTR printer_name, PRINTPROCESSOROPENDATA*
   return record;
 }
 
-ZT_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
+extern "C" ZT_EXPORT BOOL PrintDocumentOnPrintProcessor(HANDLE handle, LPWSTR document) {
   PrintProcessorRecord* record = ProcessorRecordOf(handle);
   if (!record) return FALSE;
   return PrintJob(record, document);
 }
 
-ZT_EXPORT BOOL ClosePrintProcessor(HANDLE handle) {
+extern "C" ZT_EXPORT BOOL ClosePrintProcessor(HANDLE handle) {
   PrintProcessorRecord* record = ProcessorRecordOf(handle);
   if (!record) return FALSE;
   {
@@ -132,7 +132,7 @@ ZT_EXPORT BOOL ClosePrintProcessor(HANDLE handle) {
   return TRUE;
 }
 
-ZT_EXPORT BOOL ControlPrintProcessor(HANDLE handle, DWORD command) {
+extern "C" ZT_EXPORT BOOL ControlPrintProcessor(HANDLE handle, DWORD command) {
   PrintProcessorRecord* record = ProcessorRecordOf(handle);
   if (!record) return FALSE;
   auto resume = [record] {
@@ -156,4 +156,4 @@ ZT_EXPORT BOOL ControlPrintProcessor(HANDLE handle, DWORD command) {
   }
 }
 
-ZT_EXPORT BOOL InstallPrintProcessor(HWND) { return TRUE; }
+extern "C" ZT_EXPORT BOOL InstallPrintProcessor(HWND) { return TRUE; }

@@ -10,6 +10,7 @@
 
 #include "platform/mapi/mapi_spi.h"
 #include "platform/mapi/provider_library.h"
+#include "platform/export.h"
 
 namespace {
 
@@ -63,21 +64,19 @@ std::string Escaped(const BYTE* bytes, ULONG size) {
 
 }  // namespace
 
-#define ZT_EXPORT extern "C" __attribute__((visibility("default")))
-
-ZT_EXPORT const char* SampleLog() {
+extern "C" ZT_EXPORT const char* SampleLog() {
   std::lock_guard<std::mutex> hold(g_logLock);
   g_snapshot = g_log;
   return g_snapshot.c_str();
 }
-ZT_EXPORT void SampleReset() {
+extern "C" ZT_EXPORT void SampleReset() {
   std::lock_guard<std::mutex> hold(g_logLock);
   g_log.clear();
 }
-ZT_EXPORT int SampleLoads() { return g_loads; }
-ZT_EXPORT int SampleUnloads() { return g_unloads; }
+extern "C" ZT_EXPORT int SampleLoads() { return g_loads; }
+extern "C" ZT_EXPORT int SampleUnloads() { return g_unloads; }
 
-ZT_EXPORT HRESULT ServiceEntry(HINSTANCE, LPMALLOC, LPMAPISUP support, ULONG, ULONG ulFlags,
+extern "C" ZT_EXPORT HRESULT ServiceEntry(HINSTANCE, LPMALLOC, LPMAPISUP support, ULONG, ULONG ulFlags,
                                ULONG ulContext, ULONG cValues, LPSPropValue lpProps,
                                LPPROVIDERADMIN admin, LPMAPIERROR* error) {
   if (error) *error = nullptr;
@@ -379,7 +378,7 @@ class TransportProvider final : public Unknown<TransportProvider, IXPProvider> {
 
 }  // namespace
 
-ZT_EXPORT HRESULT ABProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCATEMORE, LPFREEBUFFER,
+extern "C" ZT_EXPORT HRESULT ABProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCATEMORE, LPFREEBUFFER,
                                  ULONG, ULONG version, ULONG* providerVersion, LPABPROVIDER* provider) {
   Log("ABProviderInit version=" + Hex(version));
   *providerVersion = CURRENT_SPI_VERSION;
@@ -387,7 +386,7 @@ ZT_EXPORT HRESULT ABProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCA
   return S_OK;
 }
 
-ZT_EXPORT HRESULT XPProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCATEMORE, LPFREEBUFFER,
+extern "C" ZT_EXPORT HRESULT XPProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCATEMORE, LPFREEBUFFER,
                                  ULONG, ULONG version, ULONG* providerVersion, LPXPPROVIDER* provider) {
   Log("XPProviderInit version=" + Hex(version));
   *providerVersion = CURRENT_SPI_VERSION;
@@ -396,23 +395,23 @@ ZT_EXPORT HRESULT XPProviderInit(HINSTANCE, LPMALLOC, LPALLOCATEBUFFER, LPALLOCA
 }
 
 // The support objects of the live logons, for tests that call them directly.
-ZT_EXPORT IMAPISupport* SampleBookSupport() { return g_bookSupport; }
-ZT_EXPORT IMAPISupport* SampleTransportSupport() { return g_transportSupport; }
+extern "C" ZT_EXPORT IMAPISupport* SampleBookSupport() { return g_bookSupport; }
+extern "C" ZT_EXPORT IMAPISupport* SampleTransportSupport() { return g_transportSupport; }
 
 // Test controls: what a transport of the address type answers.
-ZT_EXPORT void SampleSetSubmit(const char* type, HRESULT result, ULONG wait) {
+extern "C" ZT_EXPORT void SampleSetSubmit(const char* type, HRESULT result, ULONG wait) {
   std::lock_guard<std::mutex> hold(g_logLock);
   g_behaviour[type].submitResult = result;
   g_behaviour[type].wait = wait;
 }
-ZT_EXPORT void SampleSetIncoming(const char* type, int count, bool save) {
+extern "C" ZT_EXPORT void SampleSetIncoming(const char* type, int count, bool save) {
   std::lock_guard<std::mutex> hold(g_logLock);
   g_behaviour[type].incoming = count;
   g_behaviour[type].saveIncoming = save;
 }
 
 // Reached through the ordinal table only.
-ZT_EXPORT HRESULT SampleOptionsCallback(HINSTANCE, LPMALLOC, ULONG flags, ULONG cbData, LPBYTE data,
+extern "C" ZT_EXPORT HRESULT SampleOptionsCallback(HINSTANCE, LPMALLOC, ULONG flags, ULONG cbData, LPBYTE data,
                                         LPMAPISUP support, LPMAPIPROP source, LPMAPIPROP* wrapped,
                                         LPMAPIERROR* error) {
   Log("OptionsCallback flags=" + Hex(flags) + " data=" +
