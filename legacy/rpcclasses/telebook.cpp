@@ -308,3 +308,32 @@ long TELEBOOK::delTGroupEntry(const char* group, const char* tebu, const char* e
   SetFieldText(request.member.entry, entry);
   return Status(Client(), zt1996::a_del_tgroupl_1(&request, Client()));
 }
+
+long TELEBOOK::queryExternTebu(const char* const texts[kExternQueryTexts], long* query) {
+  ZT_TRACE_METHOD("TELEBOOK::queryExternTebu");
+  if (Client() == nullptr) return kNoConnection;
+  a_query_extern_tebu_i request{};
+  Asker(request);
+  for (int i = 0; i < kExternQueryTexts && texts != nullptr; ++i) SetFieldText(request.query[i], texts[i]);
+  const int32_t* answer = zt1996::a_query_extern_tebu_1(&request, Client());
+  if (answer == nullptr) return kCallFailed;
+  if (query != nullptr) *query = *answer;
+  return kOk;
+}
+
+PTRLIST* TELEBOOK::fetchExternTebu(long query, long* value) {
+  ZT_TRACE_METHOD("TELEBOOK::fetchExternTebu");
+  extern_lines_.clear();
+  extern_list_.clear();
+  if (Client() == nullptr) return nullptr;
+  int32_t number = static_cast<int32_t>(query);
+  a_fetch_result_o* answer = zt1996::a_fetch_extern_tebu_1(&number, Client());
+  if (answer == nullptr) return nullptr;
+  if (value != nullptr) *value = answer->value;
+  for (a_line_node* node = answer->list; node != nullptr; node = node->next) {
+    extern_lines_.push_back(FieldText(node->line));
+    extern_list_.add(extern_lines_.back().data());
+  }
+  Release(xdr_a_fetch_result_o, answer);
+  return &extern_list_;
+}

@@ -8,6 +8,9 @@
 
 #include <rpc/rpc.h>
 
+#include <deque>
+#include <string>
+
 #include "common/xdr/telebook_records.h"
 #include "legacy/rpcclasses/ptrlist.h"
 
@@ -54,6 +57,17 @@ class TELEBOOK {
   long putTGroupEntry(o_tgroupl* member);
   long delTGroupEntry(const char* group, const char* tebu, const char* entry);
 
+  // Asks the server's external telebook for the entries that match the
+  // texts (a_query_extern_tebu_1; up to ten, a null or empty one asks
+  // nothing); *query receives the server's number of the query. 0, 8, 12.
+  static constexpr int kExternQueryTexts = 10;
+  long queryExternTebu(const char* const texts[kExternQueryTexts], long* query);
+  // The lines the query found since its last fetch (a_fetch_extern_tebu_1),
+  // as a PTRLIST of terminated texts; *value is the server's answer, which
+  // is negative once the server knows the query no more (it is done). Null
+  // on failure and without connection.
+  PTRLIST* fetchExternTebu(long query, long* value);
+
  private:
   static CLIENT* Client();
 
@@ -64,6 +78,8 @@ class TELEBOOK {
   ztlegacy::OwnedList<o_tgroup> groups_;
   o_tgroup group_{};
   ztlegacy::OwnedList<o_tgroupl> members_;
+  std::deque<std::string> extern_lines_;
+  PTRLIST extern_list_;
 };
 
 #endif

@@ -156,7 +156,7 @@ long ZENTRA::login(const char* user, const char* password, const char* server) {
   SetFieldText(request.user, user);
   SetFieldText(request.password, password);
   a_login_o* answer = zt1996::a_login_1(&request, client);
-  std::memset(request.password, 0, sizeof request.password);
+  explicit_bzero(request.password, sizeof request.password);
   long result = answer == nullptr ? kCallFailed : LoginResult(answer->status);
   if (result != kOk) {
     TTrace.tracePrintf(__FILE__, __LINE__, "ZENTRA::login", T_TRACE::kWarning, "login of %s refused: %ld",
@@ -218,6 +218,62 @@ long ZENTRA::setDefScanner(const char* scanner, short mode) {
   SetFieldText(record->Scanner, scanner);
   record->Resolution = mode;
   return BoolResult(zt1996::a_put_user_1(record, client));
+}
+
+long ZENTRA::putAUserRecord(const a_user_rec* record) {
+  ZT_TRACE_METHOD("ZENTRA::putAUserRecord");
+  CLIENT* client = TheSession().client;
+  if (client == nullptr) return kNoConnection;
+  if (record == nullptr) return kRefused;
+  a_user_rec stored = *record;
+  const long result = BoolResult(zt1996::a_put_user_1(&stored, client));
+  if (result == kOk) {
+    a_user_ = stored;
+    have_a_user_ = true;
+  }
+  return result;
+}
+
+long ZENTRA::putOUserRecord(const o_user_rec* record) {
+  ZT_TRACE_METHOD("ZENTRA::putOUserRecord");
+  CLIENT* client = TheSession().client;
+  if (client == nullptr) return kNoConnection;
+  if (record == nullptr) return kRefused;
+  o_user_rec stored = *record;
+  return BoolResult(zt1996::a_put_o_user_1(&stored, client));
+}
+
+long ZENTRA::checkCycle(const char* substitute_host, const char* substitute) {
+  ZT_TRACE_METHOD("ZENTRA::checkCycle");
+  CLIENT* client = TheSession().client;
+  if (client == nullptr) return kNoConnection;
+  a_check_cycle_i request{};
+  std::memcpy(request.user, TheSession().user, sizeof request.user);
+  SetFieldText(request.substitute_host, substitute_host);
+  SetFieldText(request.substitute_user, substitute);
+  return BoolResult(zt1996::a_check_cycle_1(&request, client));
+}
+
+long ZENTRA::changePassword(const char* old_password, const char* new_password) {
+  ZT_TRACE_METHOD("ZENTRA::changePassword");
+  CLIENT* client = TheSession().client;
+  if (client == nullptr) return kNoConnection;
+  a_cha_pw_i request{};
+  std::memcpy(request.user, TheSession().user, sizeof request.user);
+  request.admin = FALSE;
+  SetFieldText(request.old_password, old_password);
+  SetFieldText(request.new_password, new_password);
+  const int32_t* answer = zt1996::a_cha_pw_1(&request, client);
+  explicit_bzero(request.old_password, sizeof request.old_password);
+  explicit_bzero(request.new_password, sizeof request.new_password);
+  if (answer == nullptr) return kCallFailed;
+  // The server answers with the codes of the logon.
+  switch (*answer) {
+    case A_LOGIN_OK: return kOk;
+    case A_LOGIN_UNKNOWN_USER: return 6;
+    case A_LOGIN_WRONG_PASSWORD: return 9;
+    default: return 10;
+  }
 }
 
 PTRLIST* ZENTRA::Scanners(bool only_free, long mask) {

@@ -62,6 +62,19 @@ class ZENTRA {
   a_user_rec* getAUserRecord();
   o_user_rec* getOUserRecord();
   long setDefScanner(const char* scanner, short mode);
+  // Stores the user's a_user_rec (a_put_user_1); once stored it is the
+  // record this object keeps. 0, 4, 8, 12.
+  long putAUserRecord(const a_user_rec* record);
+  // Stores the master's record of the user (a_put_o_user_1). 0, 4, 8, 12.
+  long putOUserRecord(const o_user_rec* record);
+  // The server's check that the user may have that substitute
+  // (a_check_cycle_1): 0 accepted, 4 refused (the substitutes would run in
+  // a circle), 8, 12.
+  long checkCycle(const char* substitute_host, const char* substitute);
+  // Changes the user's own password (a_cha_pw_1): 0 changed, 6 unknown
+  // user, 9 wrong old password, 10 refused for another reason, 8, 12. The
+  // passwords are neither traced nor kept.
+  long changePassword(const char* old_password, const char* new_password);
   // The server's scanners (old device records: id first, comment among the
   // fields) with every feature bit of mask; all of them, or those free now.
   PTRLIST* getAllScanners(long mask);

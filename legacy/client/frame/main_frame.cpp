@@ -1,9 +1,14 @@
 #include "legacy/client/frame/main_frame.h"
 
 #include "legacy/client/frame/about_dialog.h"
+#include "legacy/client/frame/actions_dialog.h"
+#include "legacy/client/frame/alias_select_dialog.h"
+#include "legacy/client/frame/etbook_dialog.h"
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/invisible_view.h"
+#include "legacy/client/frame/password_dialog.h"
+#include "legacy/client/frame/prio_dialog.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/login_dialog.h"
 #include "legacy/client/shared/setup_dialog.h"
@@ -21,9 +26,24 @@ int g_bLoggedIn = 0;
 namespace {
 
 // Commands of "&Stammdaten" whose dialogs come with later windows.
-constexpr UINT kMasterDataToCome[] = {32001, 32003, 32004, 32005, 32006, 32009, 32010, 32007, 32008, ID_BOARD};
+constexpr UINT kMasterDataToCome[] = {32001, 32004, 32005, 32007, 32008, ID_BOARD};
 // The document list commands of "&Dokument": each needs a fax window first.
 constexpr UINT kDocumentCommands[] = {30001, 30002, 30004, 30005, 30006, 30007, 30008};
+
+// The master-data dialogs that take only their parent.
+template <typename Dialog>
+void RunModal(CWnd* parent) {
+  Dialog dialog(parent);
+  dialog.DoModal();
+}
+struct MasterDataDialog {
+  UINT id;
+  void (*run)(CWnd* parent);
+};
+constexpr MasterDataDialog kMasterDataDialogs[] = {{32003, &RunModal<CDialogAliasSelect>},
+                                                   {32006, &RunModal<CDialogPrio>},
+                                                   {32009, &RunModal<CDialogActions>},
+                                                   {32010, &RunModal<CDialogPassword>}};
 
 // The icon for the flags, the first that is set winning.
 struct IconicIcon {
@@ -70,6 +90,8 @@ void CMainFrame::RegisterCommands() {
       if (EnsureFaxWindow()) NotYetThere();
     });
   for (UINT id : kMasterDataToCome) OnCommandId(id, [this] { RunMasterData([this] { NotYetThere(); }); });
+  for (const MasterDataDialog& dialog : kMasterDataDialogs)
+    OnCommandId(dialog.id, [this, run = dialog.run] { RunMasterData([this, run] { run(this); }); });
   OnCommandId(ID_SETUP, [this] { OnSetup(); });
   OnCommandId(ID_ETBOOK, [this] { OnEtbook(); });
   OnCommandId(ID_TOOLBAR_OPTIONS, [this] { ATC_ShowOptionsDialog(m_hWnd); });
@@ -169,8 +191,13 @@ void CMainFrame::OnSetup() {
 }
 
 void CMainFrame::OnEtbook() {
-  // The external telebook dialog comes with the telebook windows.
-  if (m_pEtbookDialog == nullptr) NotYetThere();
+  if (m_pEtbookDialog != nullptr) return;
+  auto* dialog = new CDialogEtbook(this);
+  if (!dialog->Create(IDD_ETBOOK, this)) {
+    delete dialog;
+    return;
+  }
+  m_pEtbookDialog = dialog;
 }
 
 void CMainFrame::OnGoodbye() {

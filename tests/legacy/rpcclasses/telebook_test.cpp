@@ -255,4 +255,46 @@ TEST_F(TelebookTest, GroupsAndMembersInBlocksWithoutTheirRepeats) {
   EXPECT_EQ(telebook_.getTGroups(), nullptr) << "a block that cannot be read fails the list";
 }
 
+TEST_F(TelebookTest, ExternalQueryFindsTheDirectoryLinesOnce) {
+  With([](HostState& h) {
+    h.store.directory = {"Meier Hans, Hamburg, 040 1234", "Meier Anna, Bremen, 0421 55", "Schulze Eva, Hamburg, 040 77",
+                         std::string(100, 'x') + " cut"};
+  });
+  struct Case {
+    std::vector<const char*> texts;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"Meier"}, {"Meier Hans, Hamburg, 040 1234", "Meier Anna, Bremen, 0421 55"}},
+      {{"Meier", "", "Hamburg"}, {"Meier Hans, Hamburg, 040 1234"}},
+      {{"Berlin"}, {}},
+      {{"xxxx"}, {std::string(100, 'x')}},
+  };
+  for (const Case& c : cases) {
+    const char* texts[TELEBOOK::kExternQueryTexts] = {};
+    for (size_t i = 0; i < c.texts.size(); ++i) texts[i] = c.texts[i];
+    long query = 0;
+    ASSERT_EQ(telebook_.queryExternTebu(texts, &query), 0);
+    long value = -9;
+    PTRLIST* lines = telebook_.fetchExternTebu(query, &value);
+    ASSERT_NE(lines, nullptr);
+    std::vector<std::string> got;
+    for (long i = 0; i < lines->getSize(); ++i) got.emplace_back(static_cast<const char*>((*lines)[i]));
+    EXPECT_EQ(got, c.lines) << c.texts[0];
+    EXPECT_GE(value, 0);
+    lines = telebook_.fetchExternTebu(query, &value);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->getSize(), 0) << "the lines come once";
+    EXPECT_LT(value, 0) << "the query is done";
+  }
+  server().SetFault("alpha", 88, Fault::Drop());
+  long value = 0;
+  EXPECT_EQ(telebook_.fetchExternTebu(1, &value), nullptr);
+  server().SetFault("alpha", 90, Fault::Drop());
+  long query = 0;
+  EXPECT_EQ(telebook_.queryExternTebu(nullptr, &query), 8);
+  ZENTRA::CleanupHostConnection();
+  EXPECT_EQ(telebook_.queryExternTebu(nullptr, &query), 12);
+  EXPECT_EQ(telebook_.fetchExternTebu(1, &value), nullptr);
+}
+
 }  // namespace

@@ -123,6 +123,80 @@ TEST_F(ZentraTest, UserRecordsAndDefaultScanner) {
   EXPECT_EQ(Read<short>([](HostState& h) { return h.users[kUser].record.Resolution; }), 5);
 }
 
+TEST_F(ZentraTest, UserRecordsAreStoredAndTheStoredOneIsKept) {
+  a_user_rec user{};
+  o_user_rec master{};
+  EXPECT_EQ(session_.putAUserRecord(&user), 12);
+  EXPECT_EQ(session_.putOUserRecord(&master), 12);
+  LogIn();
+  user = *session_.getAUserRecord();
+  user.Priority = 42;
+  user.NotifyFlags = 0x24;
+  EXPECT_EQ(session_.putAUserRecord(&user), 0);
+  EXPECT_EQ(session_.getAUserRecord()->Priority, 42) << "the object keeps what it stored";
+  EXPECT_EQ(Read<short>([](HostState& h) { return h.users[kUser].record.Priority; }), 42);
+  EXPECT_EQ(Read<int32_t>([](HostState& h) { return h.users[kUser].record.NotifyFlags; }), 0x24);
+
+  master = *session_.getOUserRecord();
+  ztxdr::SetFieldText(master.Substitute, "anna");
+  master.KeepCopy = TRUE;
+  EXPECT_EQ(session_.putOUserRecord(&master), 0);
+  EXPECT_EQ(Read<std::string>([](HostState& h) { return FieldText(h.users[kUser].master.Substitute); }), "anna");
+
+  server().SetFault("alpha", 31, Fault::Drop());
+  user.Priority = 7;
+  EXPECT_EQ(session_.putAUserRecord(&user), 8);
+  EXPECT_EQ(session_.getAUserRecord()->Priority, 42) << "a failed store leaves the kept record";
+}
+
+TEST_F(ZentraTest, TheServerChecksSubstitutesForCycles) {
+  EXPECT_EQ(session_.checkCycle(kHost, "anna"), 12);
+  With([](HostState& h) {
+    h.AddUser("anna", "x");
+    h.AddUser("carl", "x");
+    ztxdr::SetFieldText(h.users["anna"].master.Substitute, "carl");
+    ztxdr::SetFieldText(h.users["carl"].master.Substitute, kUser);
+  });
+  LogIn();
+  struct Case {
+    const char* substitute;
+    long expected;
+  } cases[] = {{"anna", 4}, {"carl", 4}, {kUser, 4}, {"dora", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(session_.checkCycle(kHost, c.substitute), c.expected) << c.substitute;
+  With([](HostState& h) { ztxdr::SetFieldText(h.users["carl"].master.Substitute, ""); });
+  EXPECT_EQ(session_.checkCycle(kHost, "anna"), 0) << "the chain ends at carl now";
+}
+
+TEST_F(ZentraTest, PasswordChangeAnswersAndNeverTracesThePasswords) {
+  Setting("Trace", "1");
+  Setting("Tracefile", windir_.File("trace.log"));
+  TTrace.reload();
+  EXPECT_EQ(session_.changePassword(kPassword, "neu-1"), 12);
+  LogIn();
+  struct Case {
+    const char* old_password;
+    const char* new_password;
+    void (*seed)(HostState&);
+    long expected;
+    const char* stored;
+  } cases[] = {
+      {"falsch", "neu-1", [](HostState&) {}, 9, kPassword},
+      {kPassword, "neu-1", [](HostState&) {}, 0, "neu-1"},
+      {"neu-1", "neu-2", [](HostState& h) { h.users["bauer2"] = h.users[kUser]; h.users.erase(kUser); }, 6, nullptr},
+  };
+  for (const Case& c : cases) {
+    With(c.seed);
+    EXPECT_EQ(session_.changePassword(c.old_password, c.new_password), c.expected) << c.old_password;
+    if (c.stored)
+      EXPECT_EQ(Read<std::string>([](HostState& h) { return h.users[kUser].password; }), c.stored) << c.old_password;
+  }
+  server().SetFault("alpha", 70, Fault::Drop());
+  EXPECT_EQ(session_.changePassword("x", "y"), 8);
+  const std::string trace = windir_.Read("trace.log");
+  EXPECT_NE(trace.find("ZENTRA::changePassword"), std::string::npos);
+  for (const char* secret : {kPassword, "falsch", "neu-1", "neu-2"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+}
+
 TEST_F(ZentraTest, UserListComesBlockByBlockWithoutRepeats) {
   With([](HostState& h) {
     h.config["PHONEBOOKB"] = "2";

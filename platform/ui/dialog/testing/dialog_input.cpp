@@ -118,20 +118,33 @@ void PickComboItem(HWND combo, int index) {
   ProcessPendingMessages();
 }
 
+namespace {
+
+// The centre of a row of a list box, list view or tree list, in its
+// viewport; false when it has no such row.
+bool RowCentre(HWND list, int row, QAbstractItemView** view, QPoint* at) {
+  *view = qobject_cast<QAbstractItemView*>(WidgetOf(list));
+  if (!*view || row < 0 || row >= (*view)->model()->rowCount()) return false;
+  *at = (*view)->visualRect((*view)->model()->index(row, 0)).center();
+  return true;
+}
+
+}  // namespace
+
 void ClickListRow(HWND list, int row, int button, int shift) {
-  auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(list));
-  if (!tree || !tree->topLevelItem(row)) return;
-  const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
-  QTest::mouseClick(tree->viewport(), button == 2 ? Qt::RightButton : Qt::LeftButton, ModifiersOfShift(shift), at);
+  QAbstractItemView* view = nullptr;
+  QPoint at;
+  if (!RowCentre(list, row, &view, &at)) return;
+  QTest::mouseClick(view->viewport(), button == 2 ? Qt::RightButton : Qt::LeftButton, ModifiersOfShift(shift), at);
   ProcessPendingMessages();
 }
 
 void DoubleClickListRow(HWND list, int row) {
-  auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(list));
-  if (!tree || !tree->topLevelItem(row)) return;
-  const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QAbstractItemView* view = nullptr;
+  QPoint at;
+  if (!RowCentre(list, row, &view, &at)) return;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
   ProcessPendingMessages();
 }
 

@@ -26,8 +26,8 @@ void ClickWindowAt(HWND hwnd, int x, int y);
 void PostClick(HWND hwnd);
 // A click on the item (0-based) of a drop-down list: opens it and picks.
 void PickComboItem(HWND combo, int index);
-// A click (1 left, 2 right) on a row (0-based) of a list view or a tree
-// list, with the Shift argument's keys held.
+// A click (1 left, 2 right) on a row (0-based) of a list box, a list view
+// or a tree list, with the Shift argument's keys held.
 void ClickListRow(HWND list, int row, int button = 1, int shift = 0);
 void DoubleClickListRow(HWND list, int row);
 // A click on a tab (0-based) of a tab control.
