@@ -220,15 +220,26 @@ long ZENTRA::setDefScanner(const char* scanner, short mode) {
   return BoolResult(zt1996::a_put_user_1(record, client));
 }
 
-long ZENTRA::putAUserRecord(const a_user_rec* record) {
-  ZT_TRACE_METHOD("ZENTRA::putAUserRecord");
+namespace {
+
+// Stores a copy of the record through the stub: 0, 4 (also for no record),
+// 8, 12.
+template <typename Record, typename Stub>
+long PutRecord(const Record* record, Stub stub) {
   CLIENT* client = TheSession().client;
   if (client == nullptr) return kNoConnection;
   if (record == nullptr) return kRefused;
-  a_user_rec stored = *record;
-  const long result = BoolResult(zt1996::a_put_user_1(&stored, client));
+  Record stored = *record;
+  return BoolResult(stub(&stored, client));
+}
+
+}  // namespace
+
+long ZENTRA::putAUserRecord(const a_user_rec* record) {
+  ZT_TRACE_METHOD("ZENTRA::putAUserRecord");
+  const long result = PutRecord(record, zt1996::a_put_user_1);
   if (result == kOk) {
-    a_user_ = stored;
+    a_user_ = *record;
     have_a_user_ = true;
   }
   return result;
@@ -236,11 +247,7 @@ long ZENTRA::putAUserRecord(const a_user_rec* record) {
 
 long ZENTRA::putOUserRecord(const o_user_rec* record) {
   ZT_TRACE_METHOD("ZENTRA::putOUserRecord");
-  CLIENT* client = TheSession().client;
-  if (client == nullptr) return kNoConnection;
-  if (record == nullptr) return kRefused;
-  o_user_rec stored = *record;
-  return BoolResult(zt1996::a_put_o_user_1(&stored, client));
+  return PutRecord(record, zt1996::a_put_o_user_1);
 }
 
 long ZENTRA::checkCycle(const char* substitute_host, const char* substitute) {

@@ -210,6 +210,14 @@ void SeedLogAndProcesses(HostState& h) {
   }
 }
 
+// The lines the external telebook finds.
+void SeedDirectory(HostState& h) {
+  h.store.directory = {"Meier Hans, Hauptstrasse 1, 20095 Hamburg, 040 1234567",
+                       "Meier Anna, Am Markt 5, 28195 Bremen, 0421 335577",
+                       "Schulze Eva, Elbchaussee 12, 22763 Hamburg, 040 8899001",
+                       "Stadtwerke, Ringstrasse 40, 80331 Muenchen, 089 7654321"};
+}
+
 // A telebook every user may read, the one the printer dialog opens with.
 void SeedCommonTelebook(HostState& h) {
   Telebook& book = h.store.telebooks["common"];
@@ -246,6 +254,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
     SeedLeastCostRouting(h);
     SeedMappingsAndGatewayUsers(h);
     SeedLogAndProcesses(h);
+    SeedDirectory(h);
   });
   for (size_t i = 0; i < hosts.size(); ++i) {
     server.WithHost(hosts[i], [&](HostState& h) {

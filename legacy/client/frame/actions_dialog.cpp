@@ -48,11 +48,7 @@ BOOL CDialogActions::OnInitDialog() {
     record = *kept;
     return session->getPrinterList();
   });
-  if (printers == nullptr) {
-    ShowFailure();
-    EndDialog(IDC_ACTIONS_CANCEL);
-    return FALSE;
-  }
+  if (printers == nullptr) return EndAfterFailure(IDC_ACTIONS_CANCEL);
   for (const Action& action : kActions)
     CheckDlgButton(action.box, (record.NotifyFlags & action.flag) != 0 ? BST_CHECKED : BST_UNCHECKED);
   SendDlgItemMessage(IDC_ACTIONS_PRINTER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadResourceString(kNoPrinter).c_str()));

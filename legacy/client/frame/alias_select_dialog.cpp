@@ -33,11 +33,7 @@ BOOL CDialogAliasSelect::OnInitDialog() {
     master = *record;
     return session->getUserList();
   });
-  if (users == nullptr) {
-    ShowFailure();
-    EndDialog(IDC_ALIAS_CANCEL);
-    return FALSE;
-  }
+  if (users == nullptr) return EndAfterFailure(IDC_ALIAS_CANCEL);
   SendDlgItemMessage(IDC_ALIAS_USERS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadResourceString(kNoSubstitute).c_str()));
   long chosen = 0;
   const std::string self = ZENTRA::clsGetUserId();

@@ -13,6 +13,12 @@ ZENTRA* CMasterDataDialog::Session() {
 
 void CMasterDataDialog::ShowFailure() const { AfxMessageBox(kMasterDataFailed); }
 
+BOOL CMasterDataDialog::EndAfterFailure(int result) {
+  ShowFailure();
+  EndDialog(result);
+  return FALSE;
+}
+
 void CMasterDataDialog::Focus(UINT id) {
   if (CWnd* control = GetDlgItem(static_cast<int>(id))) GotoDlgCtrl(control);
 }

@@ -33,6 +33,9 @@ class CMasterDataDialog : public zt::ui::CDialog {
     return std::forward<Call>(call)();
   }
   void ShowFailure() const;
+  // The failure's message, then the dialog ends with the result; for
+  // OnInitDialog to return.
+  BOOL EndAfterFailure(int result);
   void Focus(UINT id);
   void LimitText(UINT id, int most);
 

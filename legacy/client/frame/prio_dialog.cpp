@@ -34,11 +34,7 @@ BOOL CDialogPrio::OnInitDialog() {
   LimitText(IDC_PRIO_VALUE, 3);
   ZENTRA* session = Session();
   const a_user_rec* record = ServerCall([session] { return session ? session->getAUserRecord() : nullptr; });
-  if (record == nullptr) {
-    ShowFailure();
-    EndDialog(IDC_PRIO_CANCEL);
-    return FALSE;
-  }
+  if (record == nullptr) return EndAfterFailure(IDC_PRIO_CANCEL);
   SetDlgItemText(IDC_PRIO_VALUE, std::to_string(record->Priority));
   Focus(IDC_PRIO_VALUE);
   return FALSE;

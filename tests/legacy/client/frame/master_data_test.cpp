@@ -118,13 +118,14 @@ TEST_F(MasterDataTest, TheSubstituteIsStoredOnlyWhenTheServerFindsNoCycle) {
   LoggedIn();
   struct Case {
     const char* name;
-    int row;           // 0 "(kein Vertreter)", 1 anna, 2 carl
-    bool keep_copy;
+    int row;  // 0 "(kein Vertreter)", 1 anna, 2 carl
+    bool click_keep_copy;
     bool refused;
     const char* stored;
-  } cases[] = {{"a cycle", 2, false, true, ""},
-               {"anna", 1, true, false, "anna"},
-               {"none", 0, false, false, ""}};
+    bool keep_copy;
+  } cases[] = {{"a cycle", 2, true, true, "", false},
+               {"anna", 1, true, false, "anna", true},
+               {"none", 0, false, false, "", true}};
   std::string shown_before = "(kein Vertreter)";
   for (const Case& c : cases) {
     std::vector<std::string> lines;
@@ -135,7 +136,7 @@ TEST_F(MasterDataTest, TheSubstituteIsStoredOnlyWhenTheServerFindsNoCycle) {
       const LRESULT current = SendMessage(list, LB_GETCURSEL, 0, 0);
       if (current >= 0 && current < static_cast<LRESULT>(lines.size())) selected = lines[static_cast<size_t>(current)];
       ClickListRow(list, c.row);
-      if (c.keep_copy) ClickWindow(GetDlgItem(dialog, IDC_ALIAS_KEEP_COPY));
+      if (c.click_keep_copy) ClickWindow(GetDlgItem(dialog, IDC_ALIAS_KEEP_COPY));
       if (c.refused)
         Boxes().ExpectBox("Dieser Vertreter ist nicht möglich:\nDie Vertretungen würden sich im Kreis drehen!", MB_OK,
                           IDOK);
@@ -148,7 +149,7 @@ TEST_F(MasterDataTest, TheSubstituteIsStoredOnlyWhenTheServerFindsNoCycle) {
     const ts_o_user_rec master = Master();
     EXPECT_EQ(FieldText(master.Substitute), c.stored) << c.name;
     EXPECT_EQ(FieldText(master.SubstituteHost), *c.stored ? zttest::kHost : "") << c.name;
-    if (!c.refused) EXPECT_EQ(master.KeepCopy != 0, c.keep_copy) << c.name;
+    EXPECT_EQ(master.KeepCopy != 0, c.keep_copy) << c.name;
     if (!c.refused) shown_before = c.row == 1 ? "anna - Anna Berg" : "(kein Vertreter)";
   }
   EXPECT_EQ(Calls(50), 2) << "the refused substitute was never stored";

@@ -108,6 +108,63 @@ focus "$about"
 xdotool key Return
 gone "$about" "the about box"
 alive "the about box"
+
+# A menu item of "&Stammdaten" by its keys.
+master_data_item() {
+  focus "$main"
+  xdotool key alt+s
+  sleep 0.2
+  xdotool key "$@"
+}
+# The substitute, priority and actions dialogs with the demo user's records,
+# each closed with Escape.
+look_at_master_data() {
+  local dialog
+  master_data_item "$1"
+  dialog=$(window "$2")
+  focus "$dialog"
+  picture "$3"
+  xdotool key Escape
+  gone "$dialog" "the $3 dialog"
+  alive "the $3 dialog"
+}
+look_at_master_data v '^Vertreter$' substitute
+look_at_master_data p '^Default-Priorit' priority
+look_at_master_data a '^Aktionen des Servers$' actions
+
+# The password changed with the old one and the new one twice; a box says
+# so and the dialog closes.
+master_data_item w
+password=$(window '^Pa.*wort .*ndern$')
+focus "$password"
+type_text pw
+xdotool key Tab
+type_text neu-pw
+xdotool key Tab
+type_text neu-pw
+picture password
+before=$(shown_windows)
+xdotool key Return
+box=$(new_window "$before")
+picture password-changed
+focus "$box"
+xdotool key Return
+gone "$box" "the password box"
+gone "$password" "the password dialog"
+alive "the password change"
+
+# The external telebook asks the demo directory for "Hamburg".
+master_data_item t Down Return
+etbook=$(window '^Externes Telefonbuch$')
+focus "$etbook"
+type_text Hamburg
+xdotool key Return
+sleep 1.5
+picture external-telebook
+focus "$etbook"
+xdotool key Escape
+gone "$etbook" "the external telebook"
+alive "the external telebook"
 focus "$main"
 xdotool key alt+F4
 ended_with 0 "closing the frame"
