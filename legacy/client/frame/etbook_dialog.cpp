@@ -60,16 +60,17 @@ void CDialogEtbook::OnSearch() {
   SendDlgItemMessage(IDC_ETBOOK_RESULTS, LB_RESETCONTENT, 0, 0);
   m_nFound = 0;
   long result = 0;
+  bool fetched = false;
   {
     const BusyScope busy;
     result = ServerCall([&] { return m_telebook.queryExternTebu(asked, &m_nQuery); });
     if (result == 0) {
       m_bFetching = true;
       SetDlgItemText(IDC_ETBOOK_STATUS, LoadResourceString(kSearching));
-      Fetch();
+      fetched = Fetch();
     }
   }
-  if (result != 0) {
+  if (result != 0 || !fetched) {
     SetDlgItemText(IDC_ETBOOK_STATUS, "");
     ShowFailure();
     return;
@@ -83,29 +84,32 @@ void CDialogEtbook::OnTimer(std::uintptr_t id) {
     return;
   }
   if (!m_bFetching || bRPCSemaphore) return;
+  bool fetched = false;
   {
     const BusyScope busy;
-    Fetch();
+    fetched = Fetch();
   }
   if (!m_bFetching) KillTimer(kEtbookTimer);
+  if (!fetched) ShowFailure();
 }
 
-void CDialogEtbook::Fetch() {
+bool CDialogEtbook::Fetch() {
   long value = 0;
   PTRLIST* lines = ServerCall([&] { return m_telebook.fetchExternTebu(m_nQuery, &value); });
   if (lines == nullptr) {
     m_bFetching = false;
-    SetDlgItemText(IDC_ETBOOK_STATUS, LoadResourceString(kMasterDataFailed));
-    return;
+    SetDlgItemText(IDC_ETBOOK_STATUS, "");
+    return false;
   }
   for (long i = 0; i < lines->getSize(); ++i)
     SendDlgItemMessage(IDC_ETBOOK_RESULTS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((*lines)[i]));
   m_nFound += lines->getSize();
   // The server answers with a negative value once the query is done.
-  if (value >= 0) return;
+  if (value >= 0) return true;
   m_bFetching = false;
   SetDlgItemText(IDC_ETBOOK_STATUS, m_nFound == 0 ? LoadResourceString(kNothingFound)
                                                   : LoadResourceString(kFound) + std::to_string(m_nFound));
+  return true;
 }
 
 void CDialogEtbook::StopFetching() {

@@ -39,8 +39,9 @@ class CDialogEtbook : public CMasterDataDialog {
 
  private:
   void OnSearch();
-  // One fetch of the query's lines, the busy flag held by the caller.
-  void Fetch();
+  // One fetch of the query's lines, the busy flag held by the caller;
+  // false when the call failed (the fetching stops).
+  bool Fetch();
   void StopFetching();
 
   TELEBOOK m_telebook;

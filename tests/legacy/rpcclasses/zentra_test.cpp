@@ -187,8 +187,9 @@ TEST_F(ZentraTest, PasswordChangeAnswersAndNeverTracesThePasswords) {
   for (const Case& c : cases) {
     With(c.seed);
     EXPECT_EQ(session_.changePassword(c.old_password, c.new_password), c.expected) << c.old_password;
-    if (c.stored)
+    if (c.stored) {
       EXPECT_EQ(Read<std::string>([](HostState& h) { return h.users[kUser].password; }), c.stored) << c.old_password;
+    }
   }
   server().SetFault("alpha", 70, Fault::Drop());
   EXPECT_EQ(session_.changePassword("x", "y"), 8);

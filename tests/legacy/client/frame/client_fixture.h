@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
@@ -37,6 +39,19 @@ using namespace zt::client;
 inline constexpr const char* kUser = "bauer";
 inline constexpr const char* kPassword = "geheim";
 inline constexpr const char* kNoLibrary = "Kann Resource-DLL nicht laden!";
+
+// The lines of a list box, top to bottom.
+inline std::vector<std::string> ListBoxLines(HWND list) {
+  std::vector<std::string> lines;
+  const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::string line(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+    line.resize(std::strlen(line.c_str()));
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 class ClientTest : public zt::ui::testing::DialogsTest {
  protected:

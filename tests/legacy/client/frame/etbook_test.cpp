@@ -37,16 +37,7 @@ class EtbookTest : public ClientTest {
   }
   CDialogEtbook* Dialog() { return dynamic_cast<CDialogEtbook*>(Frame().m_pEtbookDialog); }
   HWND Item(UINT id) { return GetDlgItem(Dialog()->m_hWnd, static_cast<int>(id)); }
-  std::vector<std::string> Results() {
-    std::vector<std::string> lines;
-    const LRESULT count = SendMessage(Item(IDC_ETBOOK_RESULTS), LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      char line[128] = {};
-      SendMessage(Item(IDC_ETBOOK_RESULTS), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
-      lines.push_back(line);
-    }
-    return lines;
-  }
+  std::vector<std::string> Results() { return ListBoxLines(Item(IDC_ETBOOK_RESULTS)); }
   std::string Status() {
     char text[128] = {};
     GetWindowText(Item(IDC_ETBOOK_STATUS), text, sizeof text);
@@ -87,7 +78,9 @@ TEST_F(EtbookTest, TheCommandKeepsOneDialogAndOpensANewOneOnceItIsClosed) {
                {"close box", &EtbookTest::CloseByBox},
                {"Escape", &EtbookTest::CloseByEscape}};
   for (const Case& c : cases) {
-    if (Dialog() == nullptr) ASSERT_TRUE(Choose(kExtern)) << c.name;
+    if (Dialog() == nullptr) {
+      ASSERT_TRUE(Choose(kExtern)) << c.name;
+    }
     HWND window = Dialog()->m_hWnd;
     (this->*c.close)();
     ProcessPendingMessages();
@@ -154,6 +147,30 @@ TEST_F(EtbookTest, ATickThatFindsTheBusyFlagSetWaitsForTheNext) {
   EXPECT_EQ(Calls(kFetch), fetches + 1);
   EXPECT_FALSE(Dialog()->Fetching());
   EXPECT_EQ(Results().size(), 2u);
+}
+
+TEST_F(EtbookTest, AFailedQueryOrFetchSaysSoAndStops) {
+  ASSERT_TRUE(Choose(kExtern));
+  struct Case {
+    const char* name;
+    uint32_t procedure;
+    int after;  // calls of it that pass first
+  } cases[] = {{"the query", kQuery, 0}, {"the first fetch", kFetch, 0}, {"the timer's fetch", kFetch, 1}};
+  for (const Case& c : cases) {
+    server().ClearFaults();
+    zttest::Fault fault = zttest::Fault::SystemError();
+    fault.after = c.after;
+    server().SetFault("alpha", c.procedure, fault);
+    Boxes().ExpectBox("Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!", MB_OK, IDOK);
+    Search({{0, "Meier"}});
+    AdvanceClock(kEtbookPeriod);
+    EXPECT_EQ(Boxes().Pending(), 0u) << c.name;
+    EXPECT_FALSE(Dialog()->Fetching()) << c.name;
+    const int fetches = Calls(kFetch);
+    AdvanceClock(5 * kEtbookPeriod);
+    EXPECT_EQ(Calls(kFetch), fetches) << c.name << ": no fetch after the failure";
+    EXPECT_EQ(bRPCSemaphore, 0) << c.name;
+  }
 }
 
 TEST_F(EtbookTest, ClosingWhileFetchingStopsTheTimer) {

@@ -42,16 +42,6 @@ class MasterDataTest : public ClientTest {
     GetDlgItemText(dialog, static_cast<int>(id), text, sizeof text);
     return text;
   }
-  std::vector<std::string> ListLines(HWND list) {
-    std::vector<std::string> lines;
-    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      char line[256] = {};
-      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
-      lines.push_back(line);
-    }
-    return lines;
-  }
   void Retype(HWND dialog, UINT id, const std::string& text) {
     SetDlgItemText(dialog, static_cast<int>(id), "");
     TypeInto(GetDlgItem(dialog, static_cast<int>(id)), text);
@@ -132,7 +122,7 @@ TEST_F(MasterDataTest, TheSubstituteIsStoredOnlyWhenTheServerFindsNoCycle) {
     std::string selected;
     Boxes().ExpectDialog(IDD_ALIAS_SELECT, [&](HWND dialog) {
       HWND list = GetDlgItem(dialog, IDC_ALIAS_USERS);
-      lines = ListLines(list);
+      lines = ListBoxLines(list);
       const LRESULT current = SendMessage(list, LB_GETCURSEL, 0, 0);
       if (current >= 0 && current < static_cast<LRESULT>(lines.size())) selected = lines[static_cast<size_t>(current)];
       ClickListRow(list, c.row);
@@ -259,7 +249,9 @@ TEST_F(MasterDataTest, ThePasswordChangesWithTheOldPasswordOnlyAndIsNeverTraced)
               c.on_server)
         << c.box;
     EXPECT_EQ(Calls(70), c.calls) << c.box;
-    if (!changed) EXPECT_EQ(after, (std::vector<std::string>{"", "", ""})) << c.box << ": the fields are wiped";
+    if (!changed) {
+      EXPECT_EQ(after, (std::vector<std::string>{"", "", ""})) << c.box << ": the fields are wiped";
+    }
   }
   EXPECT_EQ(CloseNormally(), 0);
   const std::string files = windir_.Read("trace.log") + windir_.Read("error.log") + windir_.Read("zentra.ini");
