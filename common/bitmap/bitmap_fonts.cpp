@@ -20,6 +20,8 @@ constexpr int kGlyphs = 256;
 // Every glyph as a Bitmap block in one arena, expanded once from the
 // compressed glyph rows.
 struct FontTable {
+  // A library that holds the table may be unloaded: the glyphs go with it.
+  ~FontTable() { free(arena); }
   unsigned char* arena = nullptr;
   const Bitmap* glyphs[kFonts][kGlyphs] = {};
   bool blank[kFonts][kGlyphs] = {};

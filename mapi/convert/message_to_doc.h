@@ -7,16 +7,10 @@
 #define ZT_MAPI_CONVERT_MESSAGE_TO_DOC_H
 
 #include "mapi/convert/problem_report.h"
+#include "mapi/providers/recipients.h"
 #include "platform/mapi/mapi_spi.h"
 
 class CSession;
-
-// Server net types.
-inline constexpr LONG kNetFax = 1;
-inline constexpr LONG kNetTelex = 2;
-inline constexpr LONG kNetVoice = 4;
-inline constexpr LONG kNetVideo = 5;
-inline constexpr LONG kNetSms = 6;
 
 // *plDocument is -2 on entry and stays -2 on failure (nothing is left on
 // the server); on success it is the new document and *plPages its page

@@ -179,7 +179,7 @@ BOOL CXPLogon::IsNewMail() {
   if (!fFailed) {
     const LONG* received = m_pSession->BiffStat(A_POT_RECEIVED);
     if (received != nullptr && *received == 0)
-      TracePrintf(__FILE__, __LINE__, 2, "StartDispatchThread(): no forwarding from a dispatch account yet\n");
+      StartDispatchThread();
     else
       m_fDispatchForwarded = FALSE;
   }

@@ -7,7 +7,10 @@
 #ifndef ZT_MAPI_PROVIDERS_TRANSPORT_H
 #define ZT_MAPI_PROVIDERS_TRANSPORT_H
 
+#include <atomic>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "common/xdr/document_records.h"
@@ -42,6 +45,8 @@ class CXPProvider final : public ProviderUnknown<IXPProvider> {
 };
 
 struct OneOffAddress;
+struct SendDocCache;
+struct SendRecord;
 
 // Its count and its lock (re-entrant: a locked member may call another)
 // come first, from its base.
@@ -101,6 +106,26 @@ class CXPLogon final : public ProviderUnknown<IXPLogon, std::recursive_mutex> {
   HRESULT AttachAvi(LPMESSAGE lpMessage, LONG lFaxId, short sTopf);
   HRESULT AttachLog(LPMESSAGE lpMessage, LONG lFaxId, short sTopf);
 
+  // A submitted message's sender replaced by an address-book entry.
+  HRESULT ForceSender(LPMESSAGE lpMessage, ULONG cbEntryID, LPENTRYID lpEntryID);
+  // One recipient row (its values are the callee's from here on: they go to
+  // MAPI with the row's address list or are freed), reported to MAPI; a
+  // server group over its members; one destination.
+  HRESULT SendMailWithReport(LPMESSAGE lpMessage, LPSPropValue lpMsgProps, ULONG cValues, LPSPropValue lpRowProps,
+                             SendDocCache* lpCache);
+  HRESULT SendMailToGroup(LPMESSAGE lpMessage, LPSPropValue lpMsgProps, ULONG cValues, LPSPropValue lpRowProps,
+                          SendDocCache* lpCache);
+  HRESULT SendMailToUser(LPMESSAGE lpMessage, LPSPropValue lpMsgProps, ULONG cValues, LPSPropValue lpRowProps,
+                         SendDocCache* lpCache);
+  // The sender as the gateway's mail user, and its line in the record.
+  HRESULT AddMUser(LPSPropValue lpMsgProps, std::string* pReportText, SendRecord* lpSendRecord);
+  void FreeDocCache(SendDocCache* lpCache);
+  // A document of the user's desk deleted (nothing for a negative number).
+  void DeleteServerDocument(LONG lFaxId);
+
+  // One run of the dispatch account's forwarding on a thread of its own.
+  void StartDispatchThread();
+
  private:
   ~CXPLogon() override;
   // The session is gone after TransportLogoff: work that needs it fails
@@ -126,6 +151,19 @@ class CXPLogon final : public ProviderUnknown<IXPLogon, std::recursive_mutex> {
   HRESULT ReadPageInfo(short sPot, LONG lFaxId, std::vector<ULONG>* pPageFlags);
   HRESULT MarkDocument(short sPot, LONG lFaxId);
   void DeleteDocument(short sPot, LONG lFaxId);
+  // The steps of SubmitMessage once the message is held (after
+  // STATUS_OUTBOUND_ACTIVE is set); *lpulReturnParm on a network failure.
+  HRESULT SubmitHeld(LPMESSAGE lpMessage, SendDocCache* lpCache, ULONG* lpulReturnParm);
+  // The address resolved by its type: the net type, the record's address
+  // text and the number a cover shows (S_FALSE when it does not resolve).
+  HRESULT ResolveAddress(const char* szAddrType, const char* szAddress, LONG* plNetType, std::string* pAddressText,
+                         std::string* pNumber);
+  // The send order by the server's interface version.
+  HRESULT SendOrder(SendRecord* lpSendRecord, std::string* pReportText);
+  static void DispatchThread(CXPLogon* pLogon);
+  void DispatchRun();
+  // Waits for a run still going.
+  void JoinDispatchThread();
 
   HINSTANCE m_hInstance;
   ULONG m_ulUIParam;
@@ -151,9 +189,14 @@ class CXPLogon final : public ProviderUnknown<IXPLogon, std::recursive_mutex> {
   char m_szDispatchServer[36] = {};
   char m_szDispatchUser[11] = {};
   char m_szDispatchPassword[21] = {};  // up to 20 characters, as the profile keeps them
-  BOOL m_fDispatchDisabled = FALSE;
-  BOOL m_fDispatchRunning = FALSE;
-  BOOL m_fDispatchForwarded = FALSE;
+  // Shared with the dispatch thread, which takes no lock.
+  std::atomic<BOOL> m_fDispatchDisabled{FALSE};
+  std::atomic<BOOL> m_fDispatchRunning{FALSE};
+  std::atomic<BOOL> m_fDispatchForwarded{FALSE};
+  std::thread m_dispatchThread;
+  // Where a run forwards to, copied from the session when it starts.
+  char m_szDispatchTargetServer[36] = {};
+  char m_szDispatchTargetUser[11] = {};
 };
 
 #endif

@@ -110,6 +110,7 @@ CXPLogon::CXPLogon(HINSTANCE hInstance, ULONG ulUIParam, ULONG ulLogonFlags, LPM
 
 CXPLogon::~CXPLogon() {
   TRACE_DTOR("CXPLogon");
+  JoinDispatchThread();
   if (m_pSession) m_pSession->Release();
   m_lpSupport->Release();
   // The dispatch account's password goes with the logon.
@@ -230,22 +231,14 @@ HRESULT CXPLogon::TransportLogoff(ULONG ulFlags) {
   HRESULT hr = S_OK;
   TRACE_FUNC("CXPLogon::TransportLogoff", &hr);
   if (BadParameters(Method::IXPLogon_TransportLogoff, ulFlags)) return hr = MAPI_E_INVALID_PARAMETER;
-  std::lock_guard<std::recursive_mutex> hold(m_cs);
-  if (m_pSession) m_pSession->Release();
-  m_pSession = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> hold(m_cs);
+    if (m_pSession) m_pSession->Release();
+    m_pSession = nullptr;
+  }
+  // A dispatch run needs no session; it ends before the logon does.
+  JoinDispatchThread();
   return hr;
-}
-
-HRESULT CXPLogon::SubmitMessage(ULONG ulFlags, LPMESSAGE lpMessage, ULONG* lpulMsgRef, ULONG* lpulReturnParm) {
-  HRESULT hr = S_OK;
-  TRACE_FUNC("CXPLogon::SubmitMessage", &hr);
-  if (BadParameters(Method::IXPLogon_SubmitMessage, ulFlags, lpMessage, lpulMsgRef, lpulReturnParm))
-    return hr = MAPI_E_INVALID_PARAMETER;
-  *lpulReturnParm = 0;
-  std::lock_guard<std::recursive_mutex> hold(m_cs);
-  if (FAILED(hr = NeedSession("SubmitMessage"))) return hr;
-  // No message becomes a server document yet: its recipients stay undelivered.
-  return hr = MAPI_E_NO_SUPPORT;
 }
 
 HRESULT CXPLogon::EndMessage(ULONG, ULONG* lpulFlags) {

@@ -503,6 +503,14 @@ void Send(CallContext& c, ts_a_sende_i& in, ts_int_value& out) {
   ts_a_s_rec_v1 job{};
   job.job = in.job;
   out.value = MakeJob(c, Text(in.user), in.faxid, job) ? 1 : 0;
+  if (out.value) Store(c).send_orders.push_back({Text(in.user), in.faxid, "a_sende_1", job, "", "", "", ""});
+}
+
+// A send order of a_send_new_1 with its texts.
+template <class Order>
+SendOrder NewSendOrder(const Order& order, int version, const ts_a_s_rec_v1& job) {
+  return {Text(order.user), order.faxid, "a_send_new_1/" + std::to_string(version), job, Text(order.text),
+          Text(order.name), Text(order.text2), Text(order.text3)};
 }
 
 void SendNew(CallContext& c, ts_a_send_new_i& in, ts_a_send_new_o& out) {
@@ -526,6 +534,9 @@ void SendNew(CallContext& c, ts_a_send_new_i& in, ts_a_send_new_o& out) {
   }
   answer.value = faxid;
   answer.status = MakeJob(c, user, faxid, job) ? 0 : kNotFound;
+  if (answer.status != 0) return;
+  Store(c).send_orders.push_back(in.vers == 0 ? NewSendOrder(in.ts_a_send_new_i_u.v0, 0, job)
+                                              : NewSendOrder(in.ts_a_send_new_i_u.v1, 1, job));
 }
 
 StoredDocument* FindJob(CallContext& c, const char (&user)[11], int32_t faxid) {

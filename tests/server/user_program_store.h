@@ -55,6 +55,16 @@ struct StoredDocument {
   bool In(short in_pot) const { return pot == in_pot || (in_pot == kPotDesk && desk_copy); }
 };
 
+// A send order as it came: "a_sende_1", "a_send_new_1/0" or
+// "a_send_new_1/1", its record and the four texts of a_send_new_1.
+struct SendOrder {
+  std::string user;
+  int32_t faxid = 0;
+  std::string form;
+  ts_a_s_rec_v1 job{};
+  std::string text, name, text2, text3;
+};
+
 struct UserDocuments {
   int32_t next_faxid = 1;
   std::map<int32_t, StoredDocument> documents;  // by fax id
@@ -95,6 +105,7 @@ struct UserProgramStore {
   // Documents.
   std::map<std::string, UserDocuments> documents;  // by owner
   std::vector<std::string> notes;                  // lines of the server's log
+  std::vector<SendOrder> send_orders;              // every accepted one, in order
 
   // Telebooks and recipient groups, by identifier.
   KeyedMap<Telebook> telebooks;

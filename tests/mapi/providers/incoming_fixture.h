@@ -73,6 +73,7 @@ class IncomingTest : public TransportTest {
     bool outgoingReport = false;
     bool outgoingDelete = false;
     const char* gateway = "";
+    std::vector<SPropValue> extra = {};  // further values of the service
   };
   // A logon over the recording host on a server of the interface version.
   IXPLogon* LogonWith(const Switches& s, int version = 12) {
@@ -86,6 +87,7 @@ class IncomingTest : public TransportTest {
                                       BooleanProp(PR_ZT_OUTGOING_REPORT, s.outgoingReport),
                                       BooleanProp(PR_ZT_OUTGOING_DELETE, s.outgoingDelete)};
     values.push_back(TextProp(PR_ZT_GW_ADDRTYPE, s.gateway));
+    values.insert(values.end(), s.extra.begin(), s.extra.end());
     if (services_ == nullptr) {
       EXPECT_EQ(MakeService(values), S_OK);
     } else {  // the switches of the next case

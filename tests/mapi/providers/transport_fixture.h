@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,7 +39,36 @@ class StatusHost : public HubHost {
     calls.push_back(call);
     return S_OK;
   }
+  // A non-delivery report: each row as "<display name>: <report text>".
+  HRESULT StatusRecips(zt::mapi::SupportObject*, LPMESSAGE message, LPADRLIST list) override {
+    std::vector<std::string> rows;
+    for (ULONG i = 0; i < list->cEntries; ++i) {
+      const ADRENTRY& e = list->aEntries[i];
+      std::string name = "-", text = "-";
+      for (ULONG j = 0; j < e.cValues; ++j) {
+        if (e.rgPropVals[j].ulPropTag == PR_DISPLAY_NAME) name = e.rgPropVals[j].Value.lpszA;
+        if (e.rgPropVals[j].ulPropTag == PR_REPORT_TEXT) text = e.rgPropVals[j].Value.lpszA;
+      }
+      rows.push_back(name + ": " + text);
+    }
+    reports.push_back(rows);
+    if (onReport) onReport(message);
+    FreePadrlist(list);
+    return S_OK;
+  }
+  // Entries the support object opens, by their entry id's bytes.
+  HRESULT OpenRegisteredEntry(ULONG cb, LPENTRYID id, LPCIID, ULONG, ULONG* type, LPUNKNOWN* unknown) override {
+    auto found = entries.find(std::string(reinterpret_cast<const char*>(id), cb));
+    if (found == entries.end()) return MAPI_E_UNKNOWN_ENTRYID;
+    found->second->AddRef();
+    *type = MAPI_MAILUSER;
+    *unknown = found->second;
+    return S_OK;
+  }
   std::vector<StatusCall> calls;
+  std::vector<std::vector<std::string>> reports;
+  std::function<void(LPMESSAGE)> onReport;
+  std::map<std::string, LPMAPIPROP> entries;
 };
 
 inline constexpr ULONG kHeadlessLogon = LOGON_NO_DIALOG;

@@ -218,7 +218,7 @@ TEST_F(TransportTest, AfterLogoffTheWorkMembersFailWithoutTheReleasedSession) {
   message->Release();
 }
 
-TEST_F(TransportTest, ASubmittedMessageIsReportedUndeliverableThroughTheHarness) {
+TEST_F(TransportTest, ASubmittedMessageIsSentThroughTheHarness) {
   MakeGoodService();
   ASSERT_EQ(StartSession(), S_OK);
   LPMESSAGE message = nullptr;
@@ -230,21 +230,24 @@ TEST_F(TransportTest, ASubmittedMessageIsReportedUndeliverableThroughTheHarness)
   auto* list = static_cast<LPADRLIST>(block);
   list->cEntries = 1;
   SPropValue row[] = {TextProp(PR_DISPLAY_NAME, "Bau GmbH"), TextProp(PR_ADDRTYPE, "FAX"),
-                      TextProp(PR_EMAIL_ADDRESS, "+49301234"), LongProp(PR_RECIPIENT_TYPE, 1)};
-  list->aEntries[0].cValues = 4;
-  ASSERT_EQ(ScDupPropset(4, row, MAPIAllocateBuffer, &list->aEntries[0].rgPropVals), S_OK);
+                      TextProp(PR_EMAIL_ADDRESS, "+49301234"), LongProp(PR_RECIPIENT_TYPE, 1),
+                      LongProp(PR_OBJECT_TYPE, MAPI_MAILUSER)};
+  list->aEntries[0].cValues = 5;
+  ASSERT_EQ(ScDupPropset(5, row, MAPIAllocateBuffer, &list->aEntries[0].rgPropVals), S_OK);
   ASSERT_EQ(message->ModifyRecipients(MODRECIP_ADD, list), S_OK);
   FreePadrlist(list);
   ASSERT_EQ(message->SubmitMessage(0), S_OK);
   message->Release();
   zt::mapi::RunTransportPass(session_);
+  // No report: the server has the send order, the message is among the sent items.
   std::vector<LPMESSAGE> inbox = zt::mapi::FolderMessages(session_, zt::mapi::Folder::Inbox);
-  ASSERT_EQ(inbox.size(), 1u);
-  EXPECT_EQ(ValueOf(inbox[0], PR_SUBJECT), "Undeliverable: Angebot");
+  EXPECT_TRUE(inbox.empty());
   for (LPMESSAGE m : inbox) m->Release();
-  std::vector<LPMESSAGE> outbox = zt::mapi::FolderMessages(session_, zt::mapi::Folder::Outbox);
-  EXPECT_TRUE(outbox.empty());
-  for (LPMESSAGE m : outbox) m->Release();
+  std::vector<LPMESSAGE> sent = zt::mapi::FolderMessages(session_, zt::mapi::Folder::SentItems);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(ValueOf(sent[0], PR_SUBJECT), "Angebot");
+  for (LPMESSAGE m : sent) m->Release();
+  EXPECT_EQ(server().ReadHost<size_t>(kHost, [](HostState& h) { return h.store.send_orders.size(); }), 1u);
   EXPECT_EQ(Calls(kLogin), 1);
 }
 
