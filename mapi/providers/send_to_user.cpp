@@ -81,7 +81,8 @@ HRESULT CXPLogon::AddMUser(LPSPropValue lpMsgProps, std::string*, SendRecord* lp
   hr = PutMailUser(m_pSession, m_szGwAddrType, line.c_str(), szKey);
   if (FAILED(hr)) {
     TracePrintf(__FILE__, __LINE__, 0, "PutMailUser() failed, hResult = %lx\n", Hr32(hr));
-    if (hr != MAPI_E_NETWORK_ERROR) hr = MAPI_E_CALL_FAILED;
+    // -1: the server did not take the line.
+    if (hr == static_cast<HRESULT>(-1)) hr = MAPI_E_CALL_FAILED;
     return hr;
   }
   SetGatewayFields(lpSendRecord, m_szGwAddrType, line.c_str());

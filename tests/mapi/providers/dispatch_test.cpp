@@ -4,6 +4,10 @@
 // a document another client claimed is left alone, a failed forward gives
 // the claim back, and the logon may end during a run. Over real RPC
 // against the test server.
+#include <netinet/in.h>
+
+#include <cstdlib>
+
 #include "mapi/providers/profile_config.h"
 #include "tests/mapi/providers/incoming_fixture.h"
 
@@ -126,6 +130,24 @@ TEST_F(DispatchTest, DocumentsAreHandedOutOneAtATimeToAnEmptyPot) {
   // Every run that logged in logged out.
   EXPECT_EQ(DispatchLogins(), 2);
   EXPECT_FALSE(PoolLoggedIn());
+}
+
+TEST_F(DispatchTest, TheRunTalksTcpWhateverTransportTheLogonTakes) {
+  setenv("RPCTRANSPORT", "udp", 1);
+  DispatchingLogon();
+  Pooled("eins");
+  Poll();
+  Logoff();
+  unsetenv("RPCTRANSPORT");
+  EXPECT_EQ(ReceivedBy(kUser), std::vector<std::string>{"eins"});
+  const std::vector<int> protocols = server().ReadHost<std::vector<int>>(kHost, [](HostState& h) {
+    std::vector<int> seen;
+    for (const CallRecord& call : h.calls)
+      if (call.program == "alpha" && (call.procedure == kProcNewFlag || call.procedure == kProcForward))
+        seen.push_back(call.protocol);
+    return seen;
+  });
+  EXPECT_EQ(protocols, (std::vector<int>{IPPROTO_TCP, IPPROTO_TCP}));
 }
 
 TEST_F(DispatchTest, ADocumentAnotherClientClaimedIsLeftAlone) {
