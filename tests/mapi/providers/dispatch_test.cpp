@@ -185,5 +185,36 @@ TEST_F(DispatchTest, TheLogonMayEndDuringARun) {
   EXPECT_EQ(ReceivedBy(kUser), std::vector<std::string>{"eins"});
 }
 
+TEST_F(DispatchTest, OfTwoUsersSessionsClaimingOneDocumentExactlyOneForwardsIt) {
+  server().WithHost(kHost, [](HostState& h) { h.AddUser("BERT", "bert"); });
+  Pooled("eins");
+  auto service = [](const char* user, const char* password) {
+    return std::vector<SPropValue>{TextProp(PR_ZT_SERVER, kHost),         TextProp(PR_ZT_USER, user),
+                                   TextProp(PR_ZT_PASSWORD, password),    BooleanProp(PR_ZT_INCOMING_COPY, false),
+                                   TextProp(PR_ZT_DISPATCH_SERVER, kHost), TextProp(PR_ZT_DISPATCH_USER, kPool),
+                                   TextProp(PR_ZT_DISPATCH_PASSWORD, "pool")};
+  };
+  ASSERT_EQ(MakeService(service("BERT", "bert"), "fax2"), S_OK);
+  services_->Release();  // the next service's admin takes its place
+  services_ = nullptr;
+  ASSERT_EQ(MakeService(service(kUser, kPassword)), S_OK);
+  LPMAPISESSION bert = nullptr;
+  ASSERT_EQ(MAPILogonEx(0, const_cast<LPSTR>("fax2"), nullptr, MAPI_EXTENDED | MAPI_NEW_SESSION, &bert), S_OK);
+  ASSERT_EQ(StartSession(), S_OK);
+  // Both polls start a run before either has ended.
+  zt::mapi::RunTransportPass(session_);
+  zt::mapi::RunTransportPass(bert);
+  // Logging off waits for each run.
+  bert->Logoff(0, 0, 0);
+  bert->Release();
+  session_->Logoff(0, 0, 0);
+  session_->Release();
+  session_ = nullptr;
+  const size_t forwarded = ReceivedBy(kUser).size() + ReceivedBy("BERT").size();
+  EXPECT_EQ(forwarded, 1u);
+  EXPECT_EQ(AlphaCalls(kProcForward), 1);
+  EXPECT_EQ(ReceivedBy(kPool), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace zttest

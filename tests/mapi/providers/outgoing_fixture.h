@@ -115,6 +115,18 @@ class OutgoingTest : public IncomingTest {
     FreePadrlist(list);
   }
 
+  // A message with the subject and recipients submitted by the mail
+  // client of the test's session, into its outbox.
+  void SubmitInSession(const char* subject, const std::vector<Addressee>& recipients) {
+    LPMESSAGE outgoing = nullptr;
+    ASSERT_EQ(zt::mapi::CreateOutgoingMessage(session_, &outgoing), S_OK);
+    SPropValue values[] = {TextValue(PR_SUBJECT, subject), LongValue(PR_PRIORITY, 0)};
+    EXPECT_EQ(outgoing->SetProps(2, values, nullptr), S_OK);
+    AddAddressees(outgoing, recipients);
+    EXPECT_EQ(outgoing->SubmitMessage(0), S_OK);
+    outgoing->Release();
+  }
+
   HRESULT Submit(LPMESSAGE message, ULONG* wait = nullptr) {
     ULONG ref = 0, retry = 99;
     const HRESULT hr = logon_->SubmitMessage(0, message, &ref, &retry);
@@ -158,6 +170,17 @@ class OutgoingTest : public IncomingTest {
       for (const auto& [faxid, d] : h.store.Owner(kUser).documents)
         if (d.In(kPotDesk) && kept.count(faxid) == 0) desk.push_back(faxid);
       return desk;
+    });
+  }
+
+  // A server group of the user with its members (telebook, entry).
+  static void Group(const char* id, const KeyPairSet& members) {
+    server().WithHost(kHost, [&](HostState& h) {
+      RecipientGroup& group = h.store.tgroups[id];
+      SetText(group.record.group, id);
+      SetText(group.record.owner_user, kUser);
+      group.record.permissions[0] = 0x3F;
+      group.members = members;
     });
   }
 

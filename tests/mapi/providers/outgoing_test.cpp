@@ -43,13 +43,7 @@ struct Submission {
 class OutgoingMessageTest : public OutgoingTest {};
 
 TEST_F(OutgoingMessageTest, EachRecipientIsSentOrReportedByWhatItsAddressNames) {
-  server().WithHost(kHost, [](HostState& h) {
-    RecipientGroup& group = h.store.tgroups["G1"];
-    SetText(group.record.group, "G1");
-    SetText(group.record.owner_user, kUser);
-    group.record.permissions[0] = 0x3F;
-    group.members = {{kOutBook, "AD1"}, {kOutBook, "AD9"}, {kOutBook, "AD8"}};
-  });
+  Group("G1", {{kOutBook, "AD1"}, {kOutBook, "AD9"}, {kOutBook, "AD8"}});
   const SPropValue low = LongValue(PR_PRIORITY, -1);
   const SPropValue maxTwo = LongValue(PR_ZT_MAX_PAGES, 2);
   const std::vector<Submission> cases = {
@@ -251,13 +245,7 @@ TEST_F(OutgoingMessageTest, TheHarnessSendsAgainOnceTheClockHasMovedSixtySeconds
             S_OK);
   ASSERT_EQ(StartSession(), S_OK);
   server().SetFault("alpha", kProcSendNew, Fault::SystemError().Times(1));
-  LPMESSAGE outgoing = nullptr;
-  ASSERT_EQ(zt::mapi::CreateOutgoingMessage(session_, &outgoing), S_OK);
-  MessagePtr keep(outgoing);
-  SPropValue values[] = {TextValue(PR_SUBJECT, "Angebot"), LongValue(PR_PRIORITY, 0)};
-  ASSERT_EQ(outgoing->SetProps(2, values, nullptr), S_OK);
-  AddAddressees(outgoing, {{"Bau", "FAX", "+49301234"}});
-  ASSERT_EQ(outgoing->SubmitMessage(0), S_OK);
+  SubmitInSession("Angebot", {{"Bau", "FAX", "+49301234"}});
   zt::mapi::RunTransportPass(session_);
   EXPECT_TRUE(Orders().empty());
   ClockAdvance(std::chrono::seconds(59));
@@ -353,6 +341,30 @@ TEST_F(OutgoingMessageTest, FinishedSendOrdersComeBackAsReportsRestoredFromTheir
   }
   EXPECT_EQ(reports, (std::map<std::string, std::string>{{"REPORT.IPM.Note.DR", "FaxDelivered Angebot 4711"},
                                                          {"REPORT.IPM.Note.NDR", "FaxDeliveryError Angebot 4711"}}));
+}
+
+TEST_F(OutgoingMessageTest, AServerGroupsMembersAreTheAddressBooksEntriesInAMailClientsSession) {
+  Group("G1", {{kOutBook, "AD1"}, {kOutBook, "AD3"}});
+  // The whole service: the members are opened through the address book.
+  windowsFolder_.Write("mapisvc.inf", kServiceInf);
+  EXPECT_EQ(MakeService({TextProp(PR_ZT_SERVER, kHost), TextProp(PR_ZT_USER, kUser), TextProp(PR_ZT_PASSWORD, kPassword),
+                         BooleanProp(PR_ZT_INCOMING_COPY, false)}),
+            S_OK);
+  ASSERT_EQ(StartSession(), S_OK);
+  SubmitInSession("Rundschreiben", {{"Gruppe", "ZENTRA", "G1"}});
+  zt::mapi::RunTransportPass(session_);
+  EXPECT_EQ(OrderTexts(Orders()), std::vector<std::string>{"PB1:AD1|1|3276|0"});
+  // The member whose net type nothing renders has its own report.
+  std::vector<LPMESSAGE> inbox = zt::mapi::FolderMessages(session_, zt::mapi::Folder::Inbox);
+  ASSERT_EQ(inbox.size(), 1u);
+  EXPECT_EQ(ValueOf(inbox[0], PR_SUBJECT), "Undeliverable: Rundschreiben");
+  std::map<std::string, RowAfter> rows = Rows(inbox[0]);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.begin()->second.text, "ConversionFailed");
+  for (LPMESSAGE m : inbox) m->Release();
+  std::vector<LPMESSAGE> sent = zt::mapi::FolderMessages(session_, zt::mapi::Folder::SentItems);
+  EXPECT_EQ(sent.size(), 1u);
+  for (LPMESSAGE m : sent) m->Release();
 }
 
 }  // namespace
