@@ -5,6 +5,10 @@
 // reports, the page limit, the send order by interface version, network
 // failures and a second submission. Over real RPC against the test server.
 #include <algorithm>
+#include <cstring>
+
+#include "common/bitmap/bitmap.h"
+#include "mapi/convert/text_pages.h"
 
 #include "mapi/providers/transport.h"
 #include "tests/mapi/providers/outgoing_fixture.h"
@@ -365,6 +369,35 @@ TEST_F(OutgoingMessageTest, AServerGroupsMembersAreTheAddressBooksEntriesInAMail
   std::vector<LPMESSAGE> sent = zt::mapi::FolderMessages(session_, zt::mapi::Folder::SentItems);
   EXPECT_EQ(sent.size(), 1u);
   for (LPMESSAGE m : sent) m->Release();
+}
+
+TEST_F(OutgoingMessageTest, ATelebookEntrysCoverShowsTheEntrysNumber) {
+  SendingLogon();
+  // The user's cover is a page with the recipient's number.
+  MessagePtr cover(MessageOf({{"Deckblatt", "FAX", "PERSONALCOVER"}}, "%NUMBER%"));
+  ASSERT_EQ(Submit(cover.get()), S_OK);
+  ASSERT_EQ(Rows(cover.get())["Deckblatt"].text, "CoverOk");
+  const SPropValue personal = LongValue(PR_ZT_COVER_PAGE, kCoverPersonal);
+  MessagePtr message(MessageOf({{"Eintrag", "ZENTRA", "PB1:AD1"}}, "Guten Tag", {personal}));
+  ASSERT_EQ(Submit(message.get()), S_OK);
+  const std::vector<SendOrder> orders = Orders();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(Text(orders[0].job.job.number), "PB1:AD1");
+  Bytes bytes = server().ReadHost<Bytes>(
+      kHost, [&](HostState& h) { return h.store.Find(kUser, orders[0].faxid)->pages[{1, 0}]; });
+  ASSERT_FALSE(bytes.empty());
+  CompBitmap record{static_cast<int32_t>(bytes.size()), bytes.data()};
+  Bitmap* got = bm_CreateBitmapFromCompBitmap(&record);
+  Bitmap* want = DrawTextPage(LayoutTextPages("0301234").at(0));
+  ASSERT_NE(got, nullptr);
+  ASSERT_NE(want, nullptr);
+  EXPECT_EQ(got->width, want->width);
+  ASSERT_EQ(got->height, want->height);
+  EXPECT_EQ(std::memcmp(got->bits, want->bits, static_cast<size_t>((want->width + 7) / 8) * want->height), 0);
+  bm_FreeBitmap(got);
+  bm_FreeBitmap(want);
+  // The recipient's copy with the cover is the send order's; the desk keeps none.
+  EXPECT_EQ(DeskDocuments(), std::vector<int32_t>{});
 }
 
 }  // namespace
