@@ -220,6 +220,4 @@ void frmMain::Form_Unload(int& Cancel) {
 }
 
 
-void frmMain::DeleteSelected() { Beep(); }
-
 }  // namespace zt::admin::gui

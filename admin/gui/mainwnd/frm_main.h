@@ -62,6 +62,10 @@ class frmMain : public zt::ui::Form {
   // gParameters, shows the kind's form and, when its reply says it saved,
   // marks the kind's kept view stale and rebuilds the tree.
   void ShowDetailsForm(int mode, const std::string& host, const std::string& name, const std::string& kind);
+  // Deletes the object of the kind on the server (host and name as the
+  // kind reads them); false when it is not there, is new, is a zone's last
+  // destination, or the administrator ended a failing step.
+  bool RemoveObject(const std::string& host, const std::string& name, const std::string& kind);
 
   // A menu item or popup of the window by name; error 340 when none.
   zt::ui::Menu& MenuItem(const std::string& name) const;
@@ -154,7 +158,21 @@ class frmMain : public zt::ui::Form {
   // The list of a node kind: set up with its columns and rows.
   void ListViewSetColumns(const std::string& key, const std::string& kind);
   void ListViewSaveColumns(const std::string& kind);
-  void DeleteSelected();
+  // The selected node or row File Properties and Delete act on.
+  struct SelectedItem {
+    bool in_tree = false;
+    std::string kind, key, text, tag, parent_key;
+    int index = 0;         // a row's position
+    std::string comment;   // a row's third sub-item
+  };
+  // The active control's selected item; false when there is none to act on
+  // (with the beep where the control or the item says so).
+  bool SelectedObject(SelectedItem& item);
+  void FileNew();
+  void FileProperties();
+  void FileDelete();
+  // The tree and the list after the item's object was removed.
+  void AfterRemoval(const SelectedItem& item);
 
   std::int32_t StoredListViewMode();
 

@@ -221,10 +221,13 @@ const std::vector<frmMain::Command>& frmMain::Commands() {
   // Help items have no command.
   auto beep = [](frmMain&) { Beep(); };
   auto nothing = [](frmMain&) {};
+  auto file_new = [](frmMain& w) { w.FileNew(); };
+  auto properties = [](frmMain& w) { w.FileProperties(); };
+  auto file_delete = [](frmMain& w) { w.FileDelete(); };
   static const std::vector<Command> commands = {
-      {"mnuFileNew", -1, "New", beep},
-      {"mnuFileProperties", -1, "Properties", beep},
-      {"mnuFileDelete", -1, "Delete", beep},
+      {"mnuFileNew", -1, "New", file_new},
+      {"mnuFileProperties", -1, "Properties", properties},
+      {"mnuFileDelete", -1, "Delete", file_delete},
       {"mnuFileClose", -1, "", [](frmMain& w) { w.Unload(); }},
       {"mnuEditCut", -1, "Cut", beep},
       {"mnuEditCopy", -1, "Copy", beep},
@@ -270,6 +273,29 @@ const std::vector<frmMain::Command>& frmMain::Commands() {
       {"mnuPopupProcessStart", -1, "", beep},
       {"mnuPopupProcessStop", -1, "", beep},
       {"mnuPopupLCRReload", -1, "", beep},
+      // The popups' items run the File menu's commands.
+      {"mnuPopup1New", -1, "", file_new},
+      {"mnuPopup3New", -1, "", file_new},
+      {"mnuPopupServerNew", -1, "", file_new},
+      {"mnuPopupDeviceNew", -1, "", file_new},
+      {"mnuRateNew", -1, "", file_new},
+      {"mnuDestsNew", -1, "", file_new},
+      {"mnuZoneNew", -1, "", file_new},
+      {"mnuPopupLCRNew", -1, "", file_new},
+      {"mnuPopup2Properties", -1, "", properties},
+      {"mnuPopupProcessProperties", -1, "", properties},
+      {"mnuPopup3Properties", -1, "", properties},
+      {"mnuPopupServerProperties", -1, "", properties},
+      {"mnuPopupDeviceProperties", -1, "", properties},
+      {"mnuRateProperties", -1, "", properties},
+      {"mnuDestsProperties", -1, "", properties},
+      {"mnuZoneProperties", -1, "", properties},
+      {"mnuPopup3Delete", -1, "", file_delete},
+      {"mnuPopupServerDelete", -1, "", file_delete},
+      {"mnuPopupDeviceDelete", -1, "", file_delete},
+      {"mnuRateDel", -1, "", file_delete},
+      {"mnuDestsDelete", -1, "", file_delete},
+      {"mnuZoneDelete", -1, "", file_delete},
       {"mnuRateHelp", -1, "", nothing},
       {"mnuDestsHelp", -1, "", nothing},
       {"mnuZoneHelp", -1, "", nothing},

@@ -293,7 +293,7 @@ void frmMain::OnTreeKeyPress(int& key_ascii) {
   (void)key_ascii;
   if (!delete_key_down_) return;
   delete_key_down_ = false;
-  DeleteSelected();
+  FileDelete();
 }
 
 void frmMain::OnTreeMouseDown(int button, float x, float y) {

@@ -111,6 +111,13 @@ void Menu::Choose() {
   Raise(Click);
 }
 
+void Menu::ChooseInPopup(const Menu& popup) {
+  if (!Alive()) return;
+  for (const Control* at = this; at && at != &popup; at = at->Container())
+    if (!at->Enabled() || !at->Visible()) return;
+  Raise(Click);
+}
+
 bool RouteMenuShortcut(Form& form, int vk, int shift) {
   for (Control* control : form.Controls()) {
     auto* menu = dynamic_cast<Menu*>(control);
@@ -132,7 +139,7 @@ void PopupMenu(Menu& menu) {
   if (!menu.Alive()) return;
   DispatchScope scope;
   Menu* chosen = CurrentFormsResponder().ChoosePopup(menu);
-  if (chosen && chosen->Alive()) chosen->Choose();
+  if (chosen && chosen->Alive()) chosen->ChooseInPopup(menu);
 }
 
 }  // namespace zt::ui

@@ -47,6 +47,9 @@ class Menu : public Control {
   QAction* Action() const { return action_; }
   // Clicks the item as the user does (Click, unless it is disabled).
   void Choose();
+  // Clicks the item picked in the popup it belongs to: the popup itself is
+  // a hidden menu of the form, which does not hold the item back.
+  void ChooseInPopup(const Menu& popup);
 
  protected:
   QWidget* CreateWidget(QWidget* parent) override;

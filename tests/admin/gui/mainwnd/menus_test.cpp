@@ -166,9 +166,7 @@ TEST_F(MenusTest, AToolbarButtonDoesWhatItsMenuItemDoes) {
   const struct {
     const char* button;
     const char* item;
-  } pairs[] = {{"New", "mnuFileNew"},   {"Properties", "mnuFileProperties"}, {"Delete", "mnuFileDelete"},
-               {"Cut", "mnuEditCut"},   {"Copy", "mnuEditCopy"},             {"Paste", "mnuEditPaste"},
-               {"Find", "mnuEditFind"}};
+  } pairs[] = {{"Cut", "mnuEditCut"}, {"Copy", "mnuEditCopy"}, {"Paste", "mnuEditPaste"}, {"Find", "mnuEditFind"}};
   for (const auto& pair : pairs) {
     SCOPED_TRACE(pair.button);
     w.tbToolBar->Press(w.tbToolBar->Item(pair.button));

@@ -260,6 +260,13 @@ TEST_F(TreeTest, DoubleClickAndDeleteActOnlyOnTheirKinds) {
   tree.SelectedItem(&tree.Item("faxaPrinterslp1"));
   zt::ui::testing::Type(tree, "x");
   EXPECT_EQ(zt::ui::TakeBeeps(), 0) << "typing runs no command";
+  // Delete asks about the printer; answered No, it stays.
+  Boxes().ExpectBox("'lp1'\rDo you really want to delete this object?", 292, zt::ui::vbNo);
+  zt::ui::testing::PressKey(tree, zt::ui::VK_DELETE);
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_TRUE(Has("faxaPrinterslp1"));
+  // The Events node has no removal: the beep.
+  tree.SelectedItem(&tree.Item("faxaEvents"));
   zt::ui::testing::PressKey(tree, zt::ui::VK_DELETE);
   EXPECT_EQ(zt::ui::TakeBeeps(), 1);
 }

@@ -56,6 +56,13 @@ TEST_F(CommonControlsTest, MenusClickByShortcutAndPopupsPickThroughTheResponder)
   Boxes().ExpectPopup("mnuEdit", "mnuEditPaste");
   EXPECT_NONFATAL_FAILURE(PopupMenu(*edit), "cannot be chosen");
   EXPECT_EQ(log.size(), 2u);
+  // A menu kept hidden for its popup alone still runs the item picked.
+  paste->Enabled(true);
+  edit->Show(false);
+  Boxes().ExpectPopup("mnuEdit", "mnuEditPaste");
+  PopupMenu(*edit);
+  EXPECT_EQ(log, (Log{"cut", "paste", "paste"}));
+  edit->Show(true);
   cut->Checked(true);
   EXPECT_NE(cut->DumpState().find("checked"), std::string::npos);
 }
