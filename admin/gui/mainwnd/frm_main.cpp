@@ -86,6 +86,9 @@ void frmMain::Design() {
   picSplitter->BackColor(kSplitterColour);
   lvListView = Add<ListView>("lvListView", {kInitialSplitter + kSplitterGap, 450, 6400, 6300});
   lvListView->KeyDown = [this](int& key_code, int shift) { OnListKeyDown(key_code, shift); };
+  lvListView->KeyPress = [this](int& key_ascii) { OnListKeyPress(key_ascii); };
+  lvListView->DblClick = [this] { OnListDblClick(); };
+  lvListView->MouseDown = [this](int button, int shift, float x, float y) { OnListMouseDown(button, shift, x, y); };
   imgSplitter->ZOrder(0);
   lvListView->Icons = imlIcons;
   lvListView->SmallIcons = imlIcons;

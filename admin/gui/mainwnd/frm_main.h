@@ -74,6 +74,9 @@ class frmMain : public zt::ui::Form {
   // Enables the Start or the Stop item by the state of the selected process
   // before a popup opens; looks up a selected server or device.
   void SetStartStopItems(zt::ui::Menu& start_item, zt::ui::Menu& stop_item);
+  // Starts, stops or terminates the selected server, device or process.
+  static constexpr int kStart = 1, kStop = 2, kTerminate = 3;
+  void StartStopSelected(int action);
 
   // The object tree.
   void TreeViewInit();
@@ -153,6 +156,11 @@ class frmMain : public zt::ui::Form {
   // What the list's events do: key code 1 is the loader control's request
   // for more rows.
   void OnListKeyDown(int& key_code, int shift);
+  void OnListKeyPress(int& key_ascii);
+  // Opens the selected row: a node's row selects its node, an object's row
+  // its details form.
+  void OnListDblClick();
+  void OnListMouseDown(int button, int shift, float x, float y);
   // Keeps the old list's widths, sets up the node's list, makes it shown.
   void ShowList(const std::string& key, const std::string& kind, bool keep_widths);
   // The list of a node kind: set up with its columns and rows.
@@ -171,6 +179,11 @@ class frmMain : public zt::ui::Form {
   void FileNew();
   void FileProperties();
   void FileDelete();
+  // The popups' Start, Stop and Terminate: the question of its label key
+  // first (none for Start), then the action and the tree rebuilt.
+  void StartStopCommand(int action, const char* question);
+  // Has every server load the least-cost-routing tables anew.
+  void ReloadLeastCostRouting();
   // The tree and the list after the item's object was removed.
   void AfterRemoval(const SelectedItem& item);
 

@@ -6,6 +6,7 @@
 #include "admin/gui/shell/errors.h"
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/com_error.h"
+#include "platform/ui/messages.h"
 
 namespace zt::admin::gui {
 
@@ -37,15 +38,21 @@ void frmMain::ListViewFillData(const std::string& key, const std::string& kind, 
 void frmMain::OnListKeyDown(int& key_code, int shift) {
   (void)shift;
   constexpr int kLoadMore = 1;  // no keyboard key gives it
-  if (key_code != kLoadMore || !dlvListView) return;
-  Node* node = tvTreeView->SelectedItem();
-  if (!node) return;
-  LONG items_to_load = 0;
-  CheckHresult(dlvListView->get_ItemsToLoad(&items_to_load));
-  ListViewFillData(node->Key(), node->Image(), items_to_load);
-  CheckHresult(dlvListView->get_ItemsToLoad(&items_to_load));
-  // End asked for every row: the selection follows to the end.
-  if (items_to_load == 0 && lvListView->Count() > 0) lvListView->SelectedItem(&lvListView->Item(lvListView->Count()));
+  const int key = key_code;
+  // Nothing here ends the program: a failure is reported.
+  RunTrapped([&] {
+    if (key == VK_DELETE) return FileDelete();
+    if (key != kLoadMore || !dlvListView) return;
+    Node* node = tvTreeView->SelectedItem();
+    if (!node) return;
+    LONG items_to_load = 0;
+    CheckHresult(dlvListView->get_ItemsToLoad(&items_to_load));
+    ListViewFillData(node->Key(), node->Image(), items_to_load);
+    CheckHresult(dlvListView->get_ItemsToLoad(&items_to_load));
+    // End asked for every row: the selection follows to the end.
+    if (items_to_load == 0 && lvListView->Count() > 0)
+      lvListView->SelectedItem(&lvListView->Item(lvListView->Count()));
+  });
 }
 
 }  // namespace zt::admin::gui

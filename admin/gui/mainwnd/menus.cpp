@@ -265,14 +265,15 @@ const std::vector<frmMain::Command>& frmMain::Commands() {
          if (!w.ShowAbout) return Beep();
          w.ShowAbout(w);
        }},
-      {"mnuPopupServerStart", -1, "", beep},
-      {"mnuPopupServerStop", -1, "", beep},
-      {"mnuPopupDeviceStart", -1, "", beep},
-      {"mnuPopupDeviceStop", -1, "", beep},
-      {"mnuPopupDeviceTerminate", -1, "", beep},
-      {"mnuPopupProcessStart", -1, "", beep},
-      {"mnuPopupProcessStop", -1, "", beep},
-      {"mnuPopupLCRReload", -1, "", beep},
+      {"mnuPopupServerStart", -1, "", [](frmMain& w) { w.StartStopCommand(kStart, nullptr); }},
+      {"mnuPopupServerStop", -1, "", [](frmMain& w) { w.StartStopCommand(kStop, "WANT_STOP_SERVER"); }},
+      {"mnuPopupDeviceStart", -1, "", [](frmMain& w) { w.StartStopCommand(kStart, nullptr); }},
+      {"mnuPopupDeviceStop", -1, "", [](frmMain& w) { w.StartStopCommand(kStop, "WANT_STOP_DEVICE"); }},
+      {"mnuPopupDeviceTerminate", -1, "",
+       [](frmMain& w) { w.StartStopCommand(kTerminate, "WANT_TERMINATE_DEVICE"); }},
+      {"mnuPopupProcessStart", -1, "", [](frmMain& w) { w.StartStopCommand(kStart, nullptr); }},
+      {"mnuPopupProcessStop", -1, "", [](frmMain& w) { w.StartStopCommand(kStop, "WANT_STOP_PROCESS"); }},
+      {"mnuPopupLCRReload", -1, "", [](frmMain& w) { w.ReloadLeastCostRouting(); }},
       // The popups' items run the File menu's commands.
       {"mnuPopup1New", -1, "", file_new},
       {"mnuPopup3New", -1, "", file_new},
@@ -363,43 +364,6 @@ void frmMain::OpenTreePopup() {
     PopupMenu(MenuItem(row.popup));
     return;
   }
-}
-
-void frmMain::SetStartStopItems(Menu& start_item, Menu& stop_item) {
-  Control* active = ActiveControl();
-  if (!active) return;
-  std::string kind, text, tag;
-  if (active == tvTreeView) {
-    Node* node = tvTreeView->SelectedItem();
-    if (!node) return;
-    if (!node->Selected()) return Beep();
-    kind = node->Image(), text = node->Text(), tag = node->Tag;
-  } else if (active == lvListView) {
-    // The list's rows come with its own routines.
-    return;
-  } else {
-    return Beep();
-  }
-  (void)start_item, (void)stop_item;
-  if (kind == "Zone" || kind == "Rate" || kind == "Destination") return;
-  if (kind != "Server" && kind != "Device") return Beep();
-  RunTrapped([&] {
-    ComPtr<IServers> servers;
-    Step([&] { CheckHresult(gAdministrator->get_Servers(servers.Put())); });
-    ComPtr<IServer> server;
-    Step([&] {
-      OwnedBstr host(zt::com::AnsiToBstr(tag));
-      CheckHresult(servers->get_Item(host.b, server.Put()));
-    });
-    if (kind != "Device") return;
-    ComPtr<IDevices> devices;
-    Step([&] { CheckHresult(server->get_Devices(devices.Put())); });
-    ComPtr<IDevice> device;
-    Step([&] {
-      OwnedBstr name(zt::com::AnsiToBstr(text));
-      CheckHresult(devices->get_Item(name.b, device.Put()));
-    });
-  });
 }
 
 }  // namespace zt::admin::gui

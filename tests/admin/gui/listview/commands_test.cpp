@@ -69,31 +69,6 @@ class CommandsTest : public ListViewTest {
     forms_.Register(w);
     return w;
   }
-  // The row of the key clicked as a person clicks it.
-  void ClickRow(const std::string& key, int button = 1, int shift = 0) {
-    zt::ui::ListView& list = List();
-    // Rows without a key go by their text.
-    zt::ui::ListItem* found = nullptr;
-    std::string keys;
-    for (int i = 1; i <= list.Count(); ++i) {
-      zt::ui::ListItem& item = list.Item(i);
-      keys += " " + item.Key();
-      if (item.Key() == key || (item.Key().empty() && item.Text() == key)) found = &item;
-    }
-    if (!found) {
-      ADD_FAILURE() << "no row " << key << " among" << keys;
-      return;
-    }
-    zt::ui::ListItem& row = *found;
-    row.EnsureVisible();
-    for (int y = 0; y < list.Height(); y += 30)
-      for (int x = 30; x < list.Width(); x += 200)
-        if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == &row) {
-          zt::ui::testing::ClickAt(list, x, y, button, shift);
-          return;
-        }
-    ADD_FAILURE() << "no place of row " << key;
-  }
   // The command by its menu item; a modal form it opens is expected and
   // closed. "beep" for a command that only beeps, "" for one that does nothing.
   void Run(const std::string& item, const std::string& expected) {
