@@ -2,6 +2,7 @@
 // its kind gives the details form or the removal, the question before a
 // removal and the tree and list brought up to date after it.
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/kind_words.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/labels.h"
 #include "platform/ui/forms/app.h"
@@ -13,12 +14,6 @@ namespace zt::admin::gui {
 namespace {
 
 using namespace zt::ui;
-
-bool IsOneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
-  for (const char* k : kinds)
-    if (kind == k) return true;
-  return false;
-}
 
 // The index a key carries after its leading word ("zone12", "Rate3").
 std::string IndexAfter(const std::string& key, const std::string& word) { return Mid(key, Len(word) + 1); }

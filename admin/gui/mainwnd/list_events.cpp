@@ -2,6 +2,7 @@
 // Delete and Backspace keys, and the popup of the row kind on the right
 // button.
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/kind_words.h"
 #include "admin/gui/shell/errors.h"
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/err.h"
@@ -12,12 +13,6 @@ namespace zt::admin::gui {
 namespace {
 
 using namespace zt::ui;
-
-bool IsOneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
-  for (const char* k : kinds)
-    if (kind == k) return true;
-  return false;
-}
 
 // The popup of a row kind, with the items SetStartStopItems sets first; the
 // popup of a row that has the focus but no highlight ("" for none).
