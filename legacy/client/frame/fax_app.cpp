@@ -17,6 +17,7 @@
 #include "platform/ui/controls/tree_list.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/modules.h"
+#include "platform/ui/window.h"
 
 namespace zt::client {
 
@@ -183,7 +184,7 @@ HFONT CFaxApp::BuildFont(LOGFONT& description, const char* height_key, const cha
   description.lfHeight = DecimalOf(height);
   if (description.lfHeight == 0) description.lfHeight = 20;
   // A longer face name keeps what fits the description's field.
-  std::snprintf(description.lfFaceName, sizeof description.lfFaceName, "%s", *face ? face : "Times New Roman");
+  CopyText(*face ? face : "Times New Roman", description.lfFaceName, sizeof description.lfFaceName);
   description.lfWeight = DecimalOf(weight);
   if (description.lfWeight == 0) description.lfWeight = 400;
   HFONT font = CreateFontIndirect(&description);
