@@ -26,7 +26,7 @@ int g_bLoggedIn = 0;
 namespace {
 
 // Commands of "&Stammdaten" whose dialogs come with later windows.
-constexpr UINT kMasterDataToCome[] = {32001, 32004, 32005, 32007, 32008, ID_BOARD};
+constexpr UINT kMasterDataToCome[] = {32001, 32004, 32005, 32007, 32008};
 // The document list commands of "&Dokument": each needs a fax window first.
 constexpr UINT kDocumentCommands[] = {30001, 30002, 30004, 30005, 30006, 30007, 30008};
 

@@ -113,6 +113,9 @@ class CMainFrame : public CMDIFrameWnd {
   // A master-data command: nothing while the busy flag is set; else the
   // dialog runs with the flag taken.
   void RunMasterData(const std::function<void()>& dialog);
+  // The red board dialog as a master-data dialog: all entries (force 1) or
+  // those the poll fetched or that are new (0).
+  void ShowBoard(long force);
   // A fax window, opened when none is; false when none could be.
   bool EnsureFaxWindow();
   // A command whose window or dialog is not part of the program yet.

@@ -3,6 +3,7 @@
 // buttons that the poll switches.
 #include <string>
 
+#include "legacy/client/frame/board_dialog.h"
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/invisible_view.h"
 #include "legacy/client/frame/main_frame.h"
@@ -40,6 +41,7 @@ void CMainFrame::RegisterPollCommands() {
     OnCommandId(pot.indicator, [this] { OnIndicator(); });
     OnUpdateCommand(pot.indicator, [this, flag = pot.flag](CCmdUI& ui) { ui.Enable(this->*flag ? TRUE : FALSE); });
   }
+  OnCommandId(ID_BOARD, [this] { ShowBoard(1); });
 }
 
 void CMainFrame::StartPolling() {
@@ -107,12 +109,12 @@ void CMainFrame::Timer(std::uintptr_t) {
   TTrace.tracePrintf(__FILE__, __LINE__, "CMainFrame::Timer", T_TRACE::kExit, "--> CMainFrame::Timer()");
 }
 
-void CMainFrame::getBoard() {
-  RunMasterData([this] {
-    // The red board dialog comes with the master-data dialogs; the entries
-    // stay the session's and are not kept past this.
-    NotYetThere();
-    m_pBoardEntries = nullptr;
+void CMainFrame::getBoard() { ShowBoard(0); }
+
+void CMainFrame::ShowBoard(long force) {
+  RunMasterData([this, force] {
+    CDialogBoard dialog(this, force);
+    dialog.DoModal();
   });
 }
 
