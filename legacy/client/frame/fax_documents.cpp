@@ -1,10 +1,28 @@
 #include "legacy/client/frame/fax_documents.h"
 
 #include "legacy/client/frame/fax_app.h"
+#include "legacy/client/shared/page_bitmap.h"
 #include "legacy/rpcclasses/ttrace.h"
+#include "platform/imaging/imaging.h"
 #include "platform/ui/dialog/modules.h"
 
 namespace zt::client {
+
+CFaxDoc::CFaxDoc() : pBitmap(new BITMAPHANDLE{}) {
+  ZT_TRACE_METHOD("CFaxDoc::CFaxDoc");
+  L_InitBitmap(pBitmap, 0, 0, 0);
+  TTrace.tracePrintf(__FILE__, __LINE__, "CFaxDoc::CFaxDoc", T_TRACE::kInfo, "CFaxDoc->pBitmap %ld",
+                     static_cast<long>(reinterpret_cast<std::intptr_t>(pBitmap)));
+}
+
+CFaxDoc::~CFaxDoc() {
+  ZT_TRACE_METHOD("CFaxDoc::~CFaxDoc");
+  if (!pBitmap) return;
+  // The view normally released the page already; this is for one it left.
+  FreeBitmap(pBitmap);
+  delete pBitmap;
+  pBitmap = nullptr;
+}
 
 BOOL CFaxDoc::OnNewDocument() {
   ZT_TRACE_METHOD("CFaxDoc::OnNewDocument");
@@ -19,27 +37,6 @@ CFaxView::CFaxView() {
 
 CFaxView::~CFaxView() {
   if (CFaxApp* app = FaxApp(); app && app->m_pFaxView == this) app->m_pFaxView = nullptr;
-}
-
-CViewDoclist::CViewDoclist() : CFormView(IDD_DOCLIST) {
-  if (CFaxApp* app = FaxApp()) app->m_pViewDoclist = this;
-}
-
-CViewDoclist::~CViewDoclist() {
-  if (CFaxApp* app = FaxApp(); app && app->m_pViewDoclist == this) app->m_pViewDoclist = nullptr;
-}
-
-void CViewDoclist::OnSize(int width, int height) {
-  struct Placement {
-    int id, x, y, cx, cy;
-  };
-  const Placement placements[] = {
-      {IDC_DOCLIST_TREE, 22, 22, width - 22, height - 72},
-      {IDC_DOCLIST_OK, 22, height - 40, 70, 30},
-      {IDC_DOCLIST_DELETE, 112, height - 40, 70, 30},
-  };
-  for (const Placement& p : placements)
-    if (HWND control = GetDlgItem(p.id)) zt::ui::MoveWindow(control, p.x, p.y, p.cx, p.cy, TRUE);
 }
 
 }  // namespace zt::client

@@ -5,21 +5,28 @@
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_DOCUMENTS_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_DOCUMENTS_H
 
+#include "legacy/client/frame/doclist_view.h"
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/palettes.h"
+
+namespace zt::imaging {
+struct BITMAPHANDLE;
+}
 
 namespace zt::client {
 
 using namespace zt::ui;
 
 inline constexpr UINT kNoDocumentTitle = 1355;
-inline constexpr UINT IDD_DOCLIST = 9550;
-inline constexpr int IDC_DOCLIST_TREE = 9554;
-inline constexpr int IDC_DOCLIST_OK = 9551;
-inline constexpr int IDC_DOCLIST_DELETE = 9553;
 
+// The fax window's document: the page on screen as the imaging kit's
+// record, empty until a page is loaded, and the view's display settings.
 class CFaxDoc : public CDocument {
  public:
+  CFaxDoc();
+  ~CFaxDoc() override;
+  CFaxDoc(const CFaxDoc&) = delete;
+  CFaxDoc& operator=(const CFaxDoc&) = delete;
   // Titled "Kein Dokument geladen" until a document is opened.
   BOOL OnNewDocument() override;
 
@@ -27,6 +34,7 @@ class CFaxDoc : public CDocument {
   char m_szInitialDir[260] = {};
   HPALETTE m_hPalette = nullptr;
   RECT m_rcDisplay{};
+  zt::imaging::BITMAPHANDLE* pBitmap = nullptr;
   char m_szFileName[260] = {};
 };
 
@@ -36,17 +44,8 @@ class CFaxView : public CView {
   ~CFaxView() override;
 };
 
+// The watch list window's document: it holds nothing.
 class CListDoc : public CDocument {};
-
-class CViewDoclist : public CFormView {
- public:
-  CViewDoclist();
-  ~CViewDoclist() override;
-  // The list and the two buttons follow the window's size.
-  void OnSize(int width, int height) override;
-
-  char m_szKeyPrefix[80] = "DocList";
-};
 
 }  // namespace zt::client
 

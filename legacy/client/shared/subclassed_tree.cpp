@@ -1,8 +1,14 @@
 #include "legacy/client/shared/subclassed_tree.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "legacy/client/shared/client_settings.h"
 #include "platform/ui/controls/tree_list.h"
+#include "platform/ui/dialog/application.h"
 
 using namespace zt::ui;
 
@@ -23,7 +29,38 @@ bool Scrolls(WPARAM vk) {
   }
 }
 
+std::string WidthKey(const char* prefix, long column) {
+  char key[128];
+  std::snprintf(key, sizeof key, "%s%ld", prefix, column);
+  return key;
+}
+
 }  // namespace
+
+void CSubclassedSftTree::ReadColumnWidths(const char* prefix) {
+  CWinApp* app = AfxGetApp();
+  SFTTREE_COLUMN* columns = nullptr;
+  const long count = static_cast<long>(SftTree_WndProc(m_hWnd, SFTTREE_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(&columns)));
+  if (!app || !columns) return;
+  std::vector<SFTTREE_COLUMN> definitions(columns, columns + count);
+  for (long i = 0; i < count; ++i) {
+    // A width the user never set (0, missing) or a nonsense one keeps the
+    // list's own.
+    const std::string value = app->GetProfileString(kZentraSection, WidthKey(prefix, i).c_str());
+    const long width = std::strtol(value.c_str(), nullptr, 10);
+    if (width > 0 && width <= std::numeric_limits<std::int32_t>::max()) definitions[static_cast<size_t>(i)].width = static_cast<std::int32_t>(width);
+  }
+  SftTree_WndProc(m_hWnd, SFTTREE_SETCOLUMNS, definitions.size(), reinterpret_cast<LPARAM>(definitions.data()));
+}
+
+void CSubclassedSftTree::WriteColumnWidths(const char* prefix) {
+  CWinApp* app = AfxGetApp();
+  SFTTREE_COLUMN* columns = nullptr;
+  const long count = static_cast<long>(SftTree_WndProc(m_hWnd, SFTTREE_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(&columns)));
+  if (!app || !columns) return;
+  for (long i = 0; i < count; ++i)
+    app->WriteProfileString(kZentraSection, WidthKey(prefix, i).c_str(), std::to_string(columns[i].width).c_str());
+}
 
 BOOL CSubclassedSftTree::IsSingleSel() const {
   return (GetWindowLongPtr(m_hWnd, GWL_STYLE) & SFTTREES_MULTISELECT) ? FALSE : TRUE;

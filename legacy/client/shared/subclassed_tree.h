@@ -20,6 +20,11 @@ class CSubclassedSftTree : public zt::ui::CWnd {
   void DeselectAll();
   // The key prefix under which the dialog keeps the list's column widths.
   std::string m_strKeyPrefix;
+  // The column widths kept in section "Zentra" of the application's profile
+  // under the prefix and the column index ("%s%ld"), as decimal pixels:
+  // read, where a positive value replaces the width, and written.
+  void ReadColumnWidths(const char* prefix);
+  void WriteColumnWidths(const char* prefix);
 
  protected:
   zt::ui::LRESULT WindowProc(UINT msg, zt::ui::WPARAM wparam, zt::ui::LPARAM lparam) override;

@@ -13,6 +13,15 @@
 namespace zt::ui {
 namespace {
 
+// A form's controls tell the form; the view around it handles them, as a
+// form view is its dialog.
+INT_PTR FormProc(HWND form, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg != WM_COMMAND) return FALSE;
+  SendMessage(GetParent(form), WM_COMMAND, wparam, lparam);
+  return TRUE;
+}
+
 constexpr int kViewId = 0xE900;  // the view's id in its child frame
 
 // The child frame's window in the frame's area; its close box asks the child.
@@ -134,8 +143,12 @@ BOOL CFormView::MakeWindow(HWND parent) {
   if (!found) return FALSE;
   res::DialogTemplate t = *found;
   if (!t.Has("child")) t.flags.push_back("child");
-  form_ = dlg::MakeDialogFrom(t, m_hWnd, nullptr, 0, {});
+  form_ = dlg::MakeDialogFrom(t, m_hWnd, &FormProc, 0, {});
   if (!form_) return FALSE;
+  // A new form view's window starts at its template's size.
+  RECT form{};
+  zt::ui::GetWindowRect(form_, &form);
+  zt::ui::MoveWindow(m_hWnd, 0, 0, form.right - form.left, form.bottom - form.top, FALSE);
   ShowWindow(SW_SHOW);
   zt::ui::ShowWindow(form_, SW_SHOW);
   return TRUE;
@@ -238,7 +251,16 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, BOOL make_visib
     child->DestroyWindow();
     return nullptr;
   }
-  sub->setWidget(dlg::WndOf(view->m_hWnd)->Widget());
+  QWidget* content = dlg::WndOf(view->m_hWnd)->Widget();
+  const QSize wanted = content->size();
+  sub->setWidget(content);
+  if (!wanted.isEmpty()) {
+    // A view that sized itself (a form to its template) gets a child that
+    // fits it, not the area's smallest.
+    content->setMinimumSize(wanted);
+    sub->adjustSize();
+    content->setMinimumSize(0, 0);
+  }
   view->document_ = document.get();
   document->views_.push_back(view.get());
   child->view_ = view.get();

@@ -94,7 +94,8 @@ class CView : public CWnd {
   CDocument* document_ = nullptr;
 };
 
-// A view laid out by a dialog template (a child dialog filling the view).
+// A view laid out by a dialog template (a child dialog filling the view);
+// the commands and notifications of the form's controls reach the view.
 class CFormView : public CView {
  public:
   explicit CFormView(UINT template_id) : template_id_(template_id) {}

@@ -84,6 +84,9 @@ class ClientTest : public zt::ui::testing::DialogsTest {
     TakeMessageBeeps();
     bRPCSemaphore = 0;
     SetTemplatesForDialogSize("1");
+    // The session's language is class data: a test that chose another one
+    // in this process must not leave it to the next.
+    ZENTRA::clsSetLanguage('G');
   }
   void TearDown() override {
     if (app_) Finish();

@@ -97,6 +97,7 @@ TEST_F(ToolbarsTest, ButtonTextsComeFromTheLanguageLibraryWithTheNoFunctionFallb
 
 TEST_F(ToolbarsTest, TheDrawingToolsAreDisabledWithoutAFaxWindow) {
   LoggedIn();
+  ActivateFaxWindow();  // the watch list, active after the login, disables them too
   const std::string with_view = Shown(Frame().m_leftDock);
   EXPECT_EQ(with_view.find("126 [disabled]"), std::string::npos) << with_view;
   for (CMDIChildWnd* child : Frame().Children())

@@ -1,7 +1,7 @@
 // The multiple-document frame: two templates, their documents with child
 // frames and views, menus that follow the active child, routing through
 // view and document, tiling, a form view's resize handler, and the order of
-// a child's messages.
+// a child's messages, a form view's buttons and its first size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +39,9 @@ class CListDoc : public CDocument {
 };
 class CListView : public CFormView {
  public:
-  CListView() : CFormView(140) {}
+  CListView() : CFormView(140) {
+    OnCommandId(1402, [] { Note("list view removes"); });
+  }
   void OnSize(int width, int height) override {
     (void)height;
     last_width = width;
@@ -171,6 +173,22 @@ TEST_F(DocumentsTest, ClosingAChildGoesThroughItsMessagesInOrderAndActivatesTheO
   EXPECT_EQ(list.Documents().size(), 1u);
   EXPECT_EQ(frame.MDIGetActive(), frame.Children().front());
   EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
+}
+
+TEST_F(DocumentsTest, AFormViewHandlesItsControlsAndStartsAtItsTemplatesSize) {
+  list.OpenDocumentFile(nullptr);
+  ProcessPendingMessages();
+  auto* list_view = dynamic_cast<CListView*>(frame.Children().front()->GetActiveView());
+  ASSERT_NE(list_view, nullptr);
+  log.clear();
+  testing::ClickWindow(list_view->GetDlgItem(1402));
+  EXPECT_EQ(log, (Log{"list view removes"})) << "the button's command reaches the view";
+  RECT form{}, view{};
+  GetWindowRect(GetParent(list_view->GetDlgItem(1402)), &form);
+  list_view->GetClientRect(&view);
+  EXPECT_EQ(view.right - view.left, form.right - form.left);
+  EXPECT_EQ(view.bottom - view.top, form.bottom - form.top);
+  EXPECT_GT(view.bottom - view.top, 0);
 }
 
 }  // namespace
