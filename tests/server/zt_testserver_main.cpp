@@ -4,8 +4,10 @@
 //   zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]
 //                 [--user NAME:PASSWORD]... [--config NAME=VALUE]...
 //                 [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]
+//                 [--board USER:TEXT]...
 //                 [--hosts N [--devices N] [--printers N] [--users N]]
 //
+// --board puts an entry on the German red board of every host.
 // --demo seeds a demo installation across the hosts (the first is the master,
 // administrator password "demo"). --hosts serves 127.0.0.1 to 127.0.0.N and
 // seeds an installation of that size across them (the same password).
@@ -23,10 +25,14 @@
 
 namespace {
 
+// The language number under which the server keeps the German board.
+constexpr short kGermanBoard = 0;
+
 struct Seed {
   std::vector<std::pair<std::string, std::string>> users;
   std::vector<std::pair<std::string, std::string>> config;
   std::vector<std::pair<std::pair<std::string, std::string>, std::string>> user_config;
+  std::vector<std::pair<std::string, std::string>> board;
   bool compat = false;
   bool demo = false;
   int32_t compat_lowest = 0;
@@ -47,6 +53,7 @@ int Usage() {
                "usage: zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]\n"
                "                     [--user NAME:PASSWORD]... [--config NAME=VALUE]...\n"
                "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]\n"
+               "                     [--board USER:TEXT]...\n"
                "                     [--hosts N [--devices N] [--printers N] [--users N]]\n");
   return 2;
 }
@@ -84,6 +91,8 @@ int main(int argc, char** argv) {
       field = static_cast<int>(count);
     } else if (flag == "--user" && Split(value, ':', &a, &b)) {
       seed.users.emplace_back(a, b);
+    } else if (flag == "--board" && Split(value, ':', &a, &b)) {
+      seed.board.emplace_back(a, b);
     } else if (flag == "--config" && Split(value, '=', &a, &b)) {
       seed.config.emplace_back(a, b);
     } else if (flag == "--usrconf" && Split(value, '=', &a, &c) && Split(a, ':', &a, &b)) {
@@ -118,6 +127,15 @@ int main(int argc, char** argv) {
       for (const auto& [name, password] : seed.users) h.AddUser(name, password);
       for (const auto& [name, value] : seed.config) h.config[name] = value;
       for (const auto& [key, value] : seed.user_config) h.user_config[key.first][key.second] = value;
+      for (const auto& [user, text] : seed.board) {
+        // Numbered by their place, as the server numbers what is posted.
+        auto& board = h.store.board[kGermanBoard];
+        ts_a_board_entry entry{};
+        std::snprintf(entry.user, sizeof entry.user, "%s", user.c_str());
+        std::snprintf(entry.text, sizeof entry.text, "%s", text.c_str());
+        entry.value = static_cast<int>(board.size() + 1);
+        board.push_back(entry);
+      }
       if (seed.compat) {
         h.compat_lowest = seed.compat_lowest;
         h.compat_highest = seed.compat_highest;

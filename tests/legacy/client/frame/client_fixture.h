@@ -150,6 +150,12 @@ class ClientTest : public zt::ui::testing::DialogsTest {
     for (CMDIChildWnd* child : Frame().Children())
       if (app_->m_pFaxView && child->GetActiveView() == app_->m_pFaxView) Frame().MDIActivate(child);
   }
+  // The child window of the view closed by its close box.
+  void CloseWindowOf(const CView* view) {
+    for (CMDIChildWnd* child : Frame().Children())
+      if (view && child->GetActiveView() == view) zt::ui::testing::CloseWindowBox(child->m_hWnd);
+    ProcessPendingMessages();
+  }
   HWND FrameWindow() { return app_->m_pMainFrame ? app_->m_pMainFrame->m_hWnd : nullptr; }
   bool Choose(const std::vector<std::string>& path) { return zt::ui::testing::ChooseMenuItem(FrameWindow(), path); }
 

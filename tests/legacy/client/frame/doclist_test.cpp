@@ -62,9 +62,7 @@ class DoclistTest : public ClientTest {
     OnIdle();
   }
   void CloseFaxWindow() {
-    for (CMDIChildWnd* child : Frame().Children())
-      if (child->GetActiveView() == app_->m_pFaxView) zt::ui::testing::CloseWindowBox(child->m_hWnd);
-    ProcessPendingMessages();
+    CloseWindowOf(app_->m_pFaxView);
     ASSERT_EQ(app_->m_pFaxView, nullptr);
   }
 };
@@ -191,9 +189,7 @@ TEST_F(DoclistTest, ColumnWidthsAreKeptByOkAndTheDoubleClickOnlyAndReadByTheNext
     EXPECT_EQ(Get("DocList1"), std::to_string(set[1]));
     EXPECT_EQ(Get("DocList2"), std::to_string(set[2]));
 
-    for (CMDIChildWnd* child : Frame().Children())
-      if (child->GetActiveView() == app_->m_pViewDoclist) zt::ui::testing::CloseWindowBox(child->m_hWnd);
-    ProcessPendingMessages();
+    CloseWindowOf(app_->m_pViewDoclist);
     ASSERT_EQ(app_->m_pViewDoclist, nullptr);
     ASSERT_TRUE(Choose({"&Dokument", "Neue &Merkliste"}));
     ASSERT_NE(app_->m_pViewDoclist, nullptr);

@@ -222,9 +222,7 @@ TEST_F(PollTest, AnIndicatorButtonOpensAFaxWindowAndPollsAtOnce) {
   const int32_t received = NewDocument(1);
   LoggedIn();
   ASSERT_EQ(Indicators(), "100");
-  for (CMDIChildWnd* child : Frame().Children())
-    if (child->GetActiveView() == app_->m_pFaxView) zt::ui::testing::CloseWindowBox(child->m_hWnd);
-  ProcessPendingMessages();
+  CloseWindowOf(app_->m_pFaxView);
   ASSERT_EQ(app_->m_pFaxView, nullptr);
   Seen(1, received);
 
