@@ -165,6 +165,17 @@ focus "$etbook"
 xdotool key Escape
 gone "$etbook" "the external telebook"
 alive "the external telebook"
+# The red board, the menu's last item: the demo board is empty, so a box
+# says so and no dialog stays.
+before=$(shown_windows)
+master_data_item Up Return
+box=$(new_window "$before")
+alive "the red board"
+picture no-board-entry
+focus "$box"
+xdotool key Return
+gone "$box" "the red board box"
+alive "the red board box"
 focus "$main"
 xdotool key alt+F4
 ended_with 0 "closing the frame"
