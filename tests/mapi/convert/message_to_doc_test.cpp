@@ -172,7 +172,9 @@ TEST_F(MessageToDocTest, TheStoredTnefBlockHoldsEveryAttachmentWithItsBytes) {
   ASSERT_EQ(extracted.status, 0) << extracted.output;
   for (const TestAttachment& a : attachments) {
     EXPECT_NE(listed.output.find(a.fileName), std::string::npos) << a.fileName;
-    if (!a.bytes.empty()) EXPECT_EQ(ReadFileBytes(folder + "/" + a.fileName), a.bytes) << a.fileName;
+    if (!a.bytes.empty()) {
+      EXPECT_EQ(ReadFileBytes(folder + "/" + a.fileName), a.bytes) << a.fileName;
+    }
   }
 }
 

@@ -557,7 +557,9 @@ std::string Describe(IDevice* device) {
   std::string text = name.Text() + (is_new ? " new" : "") + " type ";
   ComPtr<IDeviceType> type;
   EXPECT_EQ(device->get_DeviceType(type.Put()), S_OK);
-  if (type) EXPECT_EQ(type->get_TypeName(type_name.Out()), S_OK);
+  if (type) {
+    EXPECT_EQ(type->get_TypeName(type_name.Out()), S_OK);
+  }
   text += type ? type_name.Text() : "<none>";
   for (SHORT n = 2; n <= 4; ++n) {
     ComPtr<IDevice> line;
