@@ -314,5 +314,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailureTable,
                                            SaveFailureCase{"MasterGone", vbRetry, true, kDeleteFailed}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The number mappings are written back as the least-cost-routing table is:
+// Cancel after a failed save keeps the mapping, in the list and on the
+// server, also through the next save.
+TEST_F(CommandsTest, AMappingWhoseSaveFailedIsPutBackOnCancel) {
+  OpenWithForms("NumberMappings");
+  ClickRow("0049");
+  Boxes().ExpectBox(std::string("'0049'\r") + kQuestion, kQuestionStyle, vbYes);
+  server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+  Boxes().ExpectBox(kPutFailed, zt::ui::vbRetryCancel + zt::ui::vbCritical, vbCancel);
+  zt::ui::testing::PressKey(List(), zt::ui::VK_DELETE);
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_TRUE(HasValue("0049=0"));
+  EXPECT_EQ(List().Count(), 2) << "the row stays";
+  EXPECT_TRUE(window_->RemoveObject("", "+", "NumberMapping"));
+  EXPECT_FALSE(HasValue("+=00"));
+  EXPECT_TRUE(HasValue("0049=0"));
+}
+
 }  // namespace
 }  // namespace zt::admin::gui::testing
