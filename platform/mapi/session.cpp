@@ -230,6 +230,13 @@ class __attribute__((visibility("hidden"))) Session final
     }
     return hr;
   }
+  HRESULT OpenAddressBookRoot(SupportObject* from, ULONG cb, LPENTRYID id, ULONG* type, LPUNKNOWN* unk) override {
+    IABLogon* logon = cb ? AddressBookFor(cb, id) : OwnAddressBook(from);
+    if (logon == nullptr) return cb ? MAPI_E_UNKNOWN_ENTRYID : MAPI_E_NO_SUPPORT;
+    HRESULT hr = logon->OpenEntry(0, nullptr, nullptr, 0, type, unk);
+    logon->Release();
+    return hr;
+  }
   TransportHarness& Harness() { return harness_; }
 
  private:
@@ -301,6 +308,15 @@ class __attribute__((visibility("hidden"))) Session final
           return logon->abLogon;
         }
     return nullptr;
+  }
+
+  // The address-book logon of the support object, with a reference.
+  IABLogon* OwnAddressBook(SupportObject* support) {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    ProviderLogon* logon = LogonOf(support);
+    if (logon == nullptr || logon->abLogon == nullptr) return nullptr;
+    logon->abLogon->AddRef();
+    return logon->abLogon;
   }
 
   void Teardown() {

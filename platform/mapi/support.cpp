@@ -152,6 +152,10 @@ class __attribute__((visibility("hidden"))) SupportObject final
     SupportHost* host = Host();
     return host ? host->StatusRecips(this, message, list) : MAPI_E_NO_SUPPORT;
   }
+  HRESULT OpenRoot(ULONG cb, LPENTRYID id, ULONG* type, LPUNKNOWN* unk) {
+    SupportHost* host = Host();
+    return host ? host->OpenAddressBookRoot(this, cb, id, type, unk) : No();
+  }
   HRESULT DoConfigPropsheet(ULONG ui, ULONG flags, LPSTR title, LPMAPITABLE table, LPMAPIPROP props,
                             ULONG top) override {
     ConfigSheetRunner runner = gConfigSheet.load();
@@ -226,6 +230,14 @@ void SetSheetCanceller(SheetCanceller canceller) { gSheetCanceller = canceller; 
 void SetAddressDialogRunner(AddressDialogRunner runner) { gAddressDialog = runner; }
 void CancelSheetOf(ULONG ulUIParam) {
   if (SheetCanceller canceller = gSheetCanceller.load()) canceller(ulUIParam);
+}
+HRESULT OpenAddressBookRoot(IMAPISupport* lpSupport, ULONG cbEntryID, LPENTRYID lpEntryID, ULONG* lpulObjType,
+                            LPUNKNOWN* lppUnk) {
+  if (lpulObjType == nullptr || lppUnk == nullptr || (cbEntryID != 0 && lpEntryID == nullptr))
+    return MAPI_E_INVALID_PARAMETER;
+  *lppUnk = nullptr;
+  auto* support = dynamic_cast<SupportObject*>(lpSupport);
+  return support ? support->OpenRoot(cbEntryID, lpEntryID, lpulObjType, lppUnk) : MAPI_E_NO_SUPPORT;
 }
 void DetachSupport(SupportObject* support) { support->Detach(); }
 const SupportScope& ScopeOf(SupportObject* support) { return support->Scope(); }

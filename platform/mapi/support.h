@@ -34,6 +34,14 @@ class SupportHost {
   // entry ids carries; S_OK when none does.
   virtual HRESULT PrepareRegisteredRecips(ULONG ulFlags, LPSPropTagArray lpPropTagArray,
                                           LPADRLIST lpRecipList) = 0;
+  // The root container of the address-book logon that registered the id's
+  // uid; with no id, of the logon the support object belongs to. A host
+  // without address books answers MAPI_E_NO_SUPPORT.
+  virtual HRESULT OpenAddressBookRoot(SupportObject* from, ULONG cbEntryID, LPENTRYID lpEntryID,
+                                      ULONG* lpulObjType, LPUNKNOWN* lppUnk) {
+    (void)from, (void)cbEntryID, (void)lpEntryID, (void)lpulObjType, (void)lppUnk;
+    return MAPI_E_NO_SUPPORT;
+  }
 
  protected:
   ~SupportHost() = default;
@@ -75,6 +83,12 @@ void SetConfigSheetRunner(ConfigSheetRunner runner);
 using AddressDialogRunner = HRESULT (*)(IMAPISupport* lpSupport, ULONG* lpulUIParam, LPADRPARM lpAdrParms,
                                         LPADRLIST* lppAdrList);
 void SetAddressDialogRunner(AddressDialogRunner runner);
+// What the address dialog browses: the root container of the address book
+// that made the entry id (none: of the support object's own logon), through
+// the support object's host. MAPI_E_NO_SUPPORT for a support object without
+// one, or one not made here.
+HRESULT OpenAddressBookRoot(IMAPISupport* lpSupport, ULONG cbEntryID, LPENTRYID lpEntryID, ULONG* lpulObjType,
+                            LPUNKNOWN* lppUnk);
 
 // A button on a sheet's page ends the sheet as its Cancel button would,
 // with the page window its Activate was given: the sheet library answers,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mapi/mapi_memory.h"
+#include "platform/mapi/sheet/address_dialog.h"
 #include "platform/mapi/sheet/display_table_page.h"
 #include "platform/mapi/support.h"
 #include "platform/ui/dialog/modules.h"
@@ -99,13 +100,17 @@ void InstallConfigSheet() {
 }
 
 namespace {
-// Loading the library gives the support objects the sheet; unloading takes
-// it back.
+// Loading the library gives the support objects the sheet and the address
+// dialog; unloading takes them back.
 struct Installed {
-  Installed() { InstallConfigSheet(); }
+  Installed() {
+    InstallConfigSheet();
+    InstallAddressDialog();
+  }
   ~Installed() {
     SetConfigSheetRunner(nullptr);
     SetSheetCanceller(nullptr);
+    SetAddressDialogRunner(nullptr);
   }
 } installed;
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "mapi/providers/provider_tags.h"
 #include "platform/mapi/support.h"
 #include "tests/mapi/providers/address_book_fixture.h"
+#include "tests/mapi/providers/address_dialog_person.h"
 
 namespace zttest {
 namespace {
@@ -23,31 +25,6 @@ namespace {
 constexpr uint32_t kPutGroup = 63, kPutMember = 67, kDelMember = 69, kPutBook = 77, kGetBook = 78, kDelBook = 80,
                    kEntryBlock = 83, kDelEntry = 84, kMemberBlock = 93, kBookBlock = 102, kGroupBlock = 104,
                    kNueNumber = 1008;
-
-void AddBook(HostState& h, const std::string& id, const std::string& name) {
-  Telebook& book = h.store.telebooks[id];
-  SetText(book.record.tebu, id);
-  SetText(book.record.name, name);
-  SetText(book.record.owner_user, kUser);
-  book.record.permissions[0] = 0x3F;
-}
-void AddEntry(HostState& h, const std::string& book, const std::string& id, const std::string& name) {
-  ts_o_tebul& e = h.store.telebooks[book].entries[id];
-  SetText(e.tebu, book);
-  SetText(e.entry, id);
-  SetText(e.name, name);
-  SetText(e.number, "0711");
-  e.net_type = 1;
-}
-void AddGroup(HostState& h, const std::string& id, const std::string& name,
-              const std::vector<std::pair<std::string, std::string>>& members) {
-  RecipientGroup& group = h.store.tgroups[id];
-  SetText(group.record.group, id);
-  SetText(group.record.name, name);
-  SetText(group.record.owner_user, kUser);
-  group.record.permissions[0] = 0x3F;
-  for (const auto& member : members) group.members.insert(member);
-}
 
 // Display names of the table's rows in its order.
 std::vector<std::string> Names(LPMAPITABLE table) {
@@ -438,84 +415,35 @@ TEST_F(ContainerTest, ATelebookFoundByItsEntryStaysAliveWhileItsLastUserReleases
   }
 }
 
-// The person at the address dialog: takes recipients out of the well by
-// display name and picks entries; or cancels. What the dialog was given is
-// kept for the test.
-struct AddressScript {
-  HRESULT result = S_OK;
-  std::vector<std::string> remove;
-  std::vector<std::string> pick;  // entries of the telebook by key
-  int shown = 0;
-  ULONG flags = 0, wells = 0, hierarchyTag = 0;
-  std::vector<BYTE> start;
-  std::vector<std::string> started;  // the well's names when it opened
-};
-AddressScript g_person;
-
-const SPropValue* Find(const ADRENTRY& entry, ULONG tag) {
-  for (ULONG i = 0; i < entry.cValues; ++i)
-    if (entry.rgPropVals[i].ulPropTag == tag) return &entry.rgPropVals[i];
-  return nullptr;
-}
-
-HRESULT ScriptedAddress(IMAPISupport*, ULONG*, LPADRPARM parms, LPADRLIST* list) {
-  AddressScript& person = g_person;
-  ++person.shown;
-  person.flags = parms->ulFlags;
-  person.wells = parms->cDestFields;
-  person.hierarchyTag = parms->lpHierRestriction ? parms->lpHierRestriction->res.resProperty.ulPropTag : 0;
-  person.start.assign(reinterpret_cast<BYTE*>(parms->lpABContEntryID),
-                      reinterpret_cast<BYTE*>(parms->lpABContEntryID) + parms->cbABContEntryID);
-  person.started.clear();
-  for (ULONG i = 0; i < (*list)->cEntries; ++i)
-    person.started.push_back(Find((*list)->aEntries[i], PR_DISPLAY_NAME)->Value.lpszA);
-  if (FAILED(person.result)) return person.result;
-  LPADRLIST chosen = nullptr;
-  const ULONG most = (*list)->cEntries + static_cast<ULONG>(person.pick.size());
-  MAPIAllocateBuffer(static_cast<ULONG>(CbNewADRLIST(most ? most : 1)), reinterpret_cast<void**>(&chosen));
-  chosen->cEntries = 0;
-  for (ULONG i = 0; i < (*list)->cEntries; ++i) {
-    ADRENTRY& entry = (*list)->aEntries[i];
-    const std::string name = Find(entry, PR_DISPLAY_NAME)->Value.lpszA;
-    if (std::find(person.remove.begin(), person.remove.end(), name) != person.remove.end()) {
-      MAPIFreeBuffer(entry.rgPropVals);
-    } else {
-      chosen->aEntries[chosen->cEntries++] = entry;
-    }
-  }
-  for (const std::string& key : person.pick) {
-    LPSPropValue values = nullptr;
-    MAPIAllocateBuffer(sizeof(SPropValue), reinterpret_cast<void**>(&values));
-    const std::vector<BYTE> id = EntryOf(key);
-    values[0].ulPropTag = PR_ENTRYID;
-    values[0].Value.bin.cb = static_cast<ULONG>(id.size());
-    MAPIAllocateMore(values[0].Value.bin.cb, values, reinterpret_cast<void**>(&values[0].Value.bin.lpb));
-    std::memcpy(values[0].Value.bin.lpb, id.data(), id.size());
-    chosen->aEntries[chosen->cEntries++] = {0, 1, values};
-  }
-  MAPIFreeBuffer(*list);
-  *list = chosen;
-  return S_OK;
-}
-
+// The members of a group through the mail client's session: the member
+// button shows the address dialog, where a person browses the telebooks,
+// takes entries and removes members.
 class MemberTest : public ContainerTest {
  protected:
   void SetUp() override {
     ContainerTest::SetUp();
     server().WithHost(kHost, [](HostState& h) {
       AddEntry(h, kBook, "AD4", "Baker");
+      AddBook(h, "PB2", "Customers");
+      AddEntry(h, "PB2", "AD9", "Clark");
       AddGroup(h, "PG1", "Sales", {{kBook, "AD1"}, {kBook, "AD3"}, {kBook, "AD4"}});
     });
-    g_person = AddressScript{};
-    zt::mapi::SetAddressDialogRunner(&ScriptedAddress);
-    group_ = Open(TGROUP_CONT, "PG1");
+    group_ = OpenGroup();
   }
-  void TearDown() override {
-    zt::mapi::SetAddressDialogRunner(nullptr);
-    ContainerTest::TearDown();
+  // The group as the mail client opens it, afresh each time.
+  IABContainer* OpenGroup() {
+    ExactEntryId id(EntryIdBytes(TGROUP_CONT, "PG1"));
+    ULONG type = 0;
+    LPUNKNOWN unknown = nullptr;
+    EXPECT_EQ(Session()->OpenEntry(id.size, id.Id(), nullptr, 0, &type, &unknown), S_OK);
+    EXPECT_EQ(type, MAPI_DISTLIST);
+    if (unknown) held_.push_back(unknown);
+    return static_cast<IABContainer*>(static_cast<IMAPIProp*>(static_cast<void*>(unknown)));
   }
-  // The member button of the group's page, pressed.
-  HRESULT PressMembers() {
+  // The member button of the group's page, pressed; the person then acts
+  // in the address dialog.
+  HRESULT PressMembers(std::function<void(const AddressDialogPerson&)> person) {
+    windows_.Boxes().ExpectDialog("LabelModifyGroup", [person](zt::ui::HWND dialog) { person(AddressDialogPerson{dialog}); });
     LPUNKNOWN unknown = nullptr;
     EXPECT_EQ(group_->OpenProperty(PR_ZT_MEMBER_BUTTON, &IID_IMAPIControl, 0, 0, &unknown), S_OK);
     LPMAPICONTROL button = static_cast<LPMAPICONTROL>(static_cast<void*>(unknown));
@@ -533,63 +461,79 @@ class MemberTest : public ContainerTest {
   IABContainer* group_ = nullptr;
 };
 
+// What the person does in one dialog: ">" chooses a telebook, "+" takes
+// a listed entry, "-" removes a recipient from the well; then OK.
+void Act(const AddressDialogPerson& person, const std::vector<std::string>& steps) {
+  for (const std::string& step : steps) {
+    const std::string name = step.substr(1);
+    if (step[0] == '>') person.Browse(name);
+    else if (step[0] == '+') person.Take(name);
+    else person.Remove(name);
+  }
+  person.Ok();
+}
+
 TEST_F(MemberTest, TheMemberButtonShowsTheMembersAndSavingMakesExactlyTheCallsOfTheChange) {
+  const std::string unnamed = "(empty, key PB1:AD2)";
   struct Case {
     const char* what;
-    std::vector<std::vector<std::string>> dialogs;  // per dialog: picks, then "-" and the names removed
+    std::vector<std::vector<std::string>> dialogs;  // the steps of each dialog
     int puts, deletes;
     std::vector<std::string> stored;
   } cases[] = {
-      {"adding one", {{"AD2"}}, 1, 0, {"AD1", "AD2", "AD3", "AD4"}},
-      {"removing two neighbours", {{"-", "Adams", "Baker"}}, 0, 2, {"AD1"}},
-      {"adding then removing one", {{"AD2"}, {"-", "(empty, key PB1:AD2)"}}, 0, 0, {"AD1", "AD3", "AD4"}},
+      {"adding one", {{"+" + unnamed}}, 1, 0, {"AD1", "AD2", "AD3", "AD4"}},
+      {"adding one of another telebook", {{">Customers", "+Clark"}}, 1, 0, {"AD1", "AD3", "AD4", "AD9"}},
+      {"removing two neighbours", {{"-Adams", "-Baker"}}, 0, 2, {"AD1"}},
+      {"adding then removing one", {{"+" + unnamed}, {"-" + unnamed}}, 0, 0, {"AD1", "AD3", "AD4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     server().WithHost(kHost, [](HostState& h) { h.store.tgroups["PG1"].members = {{kBook, "AD1"}, {kBook, "AD3"}, {kBook, "AD4"}}; });
-    group_ = Open(TGROUP_CONT, "PG1");  // a group is opened afresh
-    for (const auto& dialog : c.dialogs) {
-      g_person.pick.clear();
-      g_person.remove.clear();
-      bool removing = false;
-      for (const std::string& word : dialog) {
-        if (word == "-") removing = true;
-        else (removing ? g_person.remove : g_person.pick).push_back(word);
-      }
-      ASSERT_EQ(PressMembers(), S_OK);
-    }
+    group_ = OpenGroup();
+    std::vector<std::vector<std::string>> started;
+    for (const auto& steps : c.dialogs)
+      ASSERT_EQ(PressMembers([&](const AddressDialogPerson& person) {
+                  // Only the telebooks can be browsed; the first is shown.
+                  EXPECT_EQ(person.Containers(), (std::vector<std::string>{"(empty, key :PB1)", "Customers"}));
+                  EXPECT_EQ(person.Listed(), (std::vector<std::string>{unnamed, "Adams", "Baker", "Miller"}));
+                  EXPECT_EQ(person.WellTitle(), "LabelAddMember");
+                  started.push_back(person.Well());
+                  Act(person, steps);
+                }),
+                S_OK);
+    EXPECT_EQ(started.front(), (std::vector<std::string>{"Adams", "Baker", "Miller"}));
+    if (c.dialogs.size() > 1) EXPECT_EQ(started.back(), (std::vector<std::string>{unnamed, "Adams", "Baker", "Miller"}));
     const int puts = Calls(kPutMember), deletes = Calls(kDelMember);
     ASSERT_EQ(group_->SaveChanges(KEEP_OPEN_READWRITE), S_OK);
     EXPECT_EQ(Calls(kPutMember) - puts, c.puts);
     EXPECT_EQ(Calls(kDelMember) - deletes, c.deletes);
     EXPECT_EQ(StoredMembers(), c.stored);
   }
-  EXPECT_EQ(g_person.flags, DIALOG_MODAL | AB_SELECTONLY | AB_RESOLVE);
-  EXPECT_EQ(g_person.wells, 1u);
-  EXPECT_EQ(g_person.hierarchyTag, PR_ZT_TBOOK);
-  EXPECT_EQ(g_person.start, EntryIdBytes(TGROUP_CONT, "PG1"));
-  EXPECT_EQ(g_person.started, (std::vector<std::string>{"(empty, key PB1:AD2)", "Adams", "Baker", "Miller"}));
 }
 
 TEST_F(MemberTest, ACancelledDialogOrOneThatFailsPartWayLeavesTheMembersAsTheyWere) {
   struct Case {
     const char* what;
-    HRESULT dialog;
+    bool cancel;
     bool entryFails;
     HRESULT pressed;
   } cases[] = {
-      {"cancelled", MAPI_E_USER_CANCEL, false, MAPI_E_USER_CANCEL},
-      {"a picked entry cannot be read", S_OK, true, MAPI_E_NETWORK_ERROR},
+      {"cancelled", true, false, MAPI_E_USER_CANCEL},
+      {"a picked entry cannot be read", false, true, MAPI_E_NETWORK_ERROR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    group_ = Open(TGROUP_CONT, "PG1");
+    group_ = OpenGroup();
     LPMAPITABLE members = Contents(group_);
-    g_person.result = c.dialog;
-    g_person.remove = {"Adams"};
-    g_person.pick = {"AD2"};
     if (c.entryFails) Inject(kGetEntry, Fault::ProcUnavailable());
-    EXPECT_EQ(PressMembers(), c.pressed);
+    EXPECT_EQ(PressMembers([&](const AddressDialogPerson& person) {
+                person.Remove("Adams");
+                person.Take("(empty, key PB1:AD2)");
+                EXPECT_EQ(person.Well(), (std::vector<std::string>{"Baker", "Miller", "(empty, key PB1:AD2)"}));
+                if (c.cancel) person.Cancel();
+                else person.Ok();
+              }),
+              c.pressed);
     server().ClearFaults();
     EXPECT_EQ(Names(members), (std::vector<std::string>{"Adams", "Baker", "Miller"}));
     const int puts = Calls(kPutMember), deletes = Calls(kDelMember);
@@ -601,8 +545,7 @@ TEST_F(MemberTest, ACancelledDialogOrOneThatFailsPartWayLeavesTheMembersAsTheyWe
 }
 
 TEST_F(MemberTest, ARefusedMemberChangeEndsTheSaveWithNoAccessAfterTheRecordWasSaved) {
-  g_person.pick = {"AD2"};
-  ASSERT_EQ(PressMembers(), S_OK);
+  ASSERT_EQ(PressMembers([](const AddressDialogPerson& person) { Act(person, {">Customers", "+Clark"}); }), S_OK);
   Inject(kPutMember, Fault::Refuse(0));
   const int records = Calls(kPutGroup);
   EXPECT_EQ(group_->SaveChanges(KEEP_OPEN_READWRITE), MAPI_E_NO_ACCESS);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapi/providers/ab_entry_id.h"
@@ -49,9 +50,49 @@ inline std::vector<BYTE> EntryIdBytes(ULONG kind, const std::string& key = "", c
 }
 inline std::vector<BYTE> EntryOf(const std::string& entry) { return EntryIdBytes(TBOOK_ENTRY, entry, kBook); }
 
-// A support object's host that takes the uid and the status row.
+// Seeds of the server's store: a telebook of the user, its entries, and a
+// group of the user with its members (telebook, entry).
+inline void AddBook(HostState& h, const std::string& id, const std::string& name) {
+  Telebook& book = h.store.telebooks[id];
+  SetText(book.record.tebu, id);
+  SetText(book.record.name, name);
+  SetText(book.record.owner_user, kUser);
+  book.record.permissions[0] = 0x3F;
+}
+inline void AddEntry(HostState& h, const std::string& book, const std::string& id, const std::string& name) {
+  ts_o_tebul& e = h.store.telebooks[book].entries[id];
+  SetText(e.tebu, book);
+  SetText(e.entry, id);
+  SetText(e.name, name);
+  SetText(e.number, "0711");
+  e.net_type = 1;
+}
+inline void AddGroup(HostState& h, const std::string& id, const std::string& name,
+                     const std::vector<std::pair<std::string, std::string>>& members) {
+  RecipientGroup& group = h.store.tgroups[id];
+  SetText(group.record.group, id);
+  SetText(group.record.name, name);
+  SetText(group.record.owner_user, kUser);
+  group.record.permissions[0] = 0x3F;
+  for (const auto& member : members) group.members.insert(member);
+}
+
+// A support object's host that takes the uid and the status row; once it
+// is given a logon, the support objects open entry ids and the root
+// through it, as the session does.
 class BookHost : public HubHost {
  public:
+  IABLogon* book = nullptr;
+  HRESULT OpenRegisteredEntry(ULONG cb, LPENTRYID id, LPCIID iid, ULONG flags, ULONG* type, LPUNKNOWN* unk) override {
+    return book ? book->OpenEntry(cb, id, iid, flags, type, unk) : MAPI_E_UNKNOWN_ENTRYID;
+  }
+  HRESULT CompareRegisteredEntries(ULONG cb1, LPENTRYID id1, ULONG cb2, LPENTRYID id2, ULONG flags,
+                                   ULONG* result) override {
+    return book ? book->CompareEntryIDs(cb1, id1, cb2, id2, flags, result) : MAPI_E_UNKNOWN_ENTRYID;
+  }
+  HRESULT OpenAddressBookRoot(zt::mapi::SupportObject*, ULONG, LPENTRYID, ULONG* type, LPUNKNOWN* unk) override {
+    return book ? book->OpenEntry(0, nullptr, nullptr, 0, type, unk) : MAPI_E_NO_SUPPORT;
+  }
   HRESULT ModifyStatusRow(zt::mapi::SupportObject*, ULONG count, LPSPropValue values, ULONG) override {
     for (ULONG i = 0; i < count; ++i)
       if (values[i].ulPropTag == PR_PROVIDER_DISPLAY) display = values[i].Value.lpszA;
