@@ -1,0 +1,113 @@
+// group_members_demo <folder>: the details of a recipient group as a mail
+// client shows them, on the display the environment names; for people to
+// look at. It starts the test server in the process with two telebooks and
+// a group, logs the address book on through a MAPI session (the connector's
+// library from ZT_MAPI_LIBDIR), opens the group and shows its details,
+// whose member button opens the address dialog; afterwards it prints the
+// group's members as the server keeps them.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/rpc/rpc_runtime.h"
+#include "mapi/providers/ab_entry_id.h"
+#include "mapi/providers/profile_config.h"
+#include "mapi/providers/prop_values.h"
+#include "platform/mapi/session.h"
+#include "platform/mapi/sheet/config_sheet.h"
+#include "platform/ui/program.h"
+#include "tests/mapi/providers/demo_profile.h"
+#include "tests/mapi/providers/demo_server.h"
+#include "tests/mapi/providers/service_inf.h"
+
+namespace {
+
+void AddBook(zttest::HostState& h, const char* id, const char* name,
+             const std::vector<std::pair<const char*, const char*>>& entries) {
+  zttest::Telebook& book = h.store.telebooks[id];
+  zttest::SetText(book.record.tebu, id);
+  zttest::SetText(book.record.name, name);
+  zttest::SetText(book.record.owner_user, "ANNA");
+  book.record.permissions[0] = 0x3F;
+  int number = 100;
+  for (const auto& [key, person] : entries) {
+    ts_o_tebul& e = book.entries[key];
+    zttest::SetText(e.tebu, id);
+    zttest::SetText(e.entry, key);
+    zttest::SetText(e.name, person);
+    zttest::SetText(e.number, "0711 555" + std::to_string(number++));
+    e.net_type = 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: group_members_demo <folder>\n");
+    return 2;
+  }
+  std::string inf = zttest::kServiceInf;
+  const std::string both = "Providers=ZTFAX_AB, ZTFAX_XP";
+  inf.replace(inf.find(both), both.size(), "Providers=ZTFAX_AB");
+  zttest::PrepareDemoFolder(argv[1], inf);
+  if (!zt::ui::InitializeWindows(argc, argv, false)) {
+    std::fprintf(stderr, "no display\n");
+    return 2;
+  }
+  zt::mapi::InstallConfigSheet();
+
+  auto server = zttest::StartDemoServer([](zttest::HostState& h) {
+    h.AddUser("ANNA", "secret");
+    h.compat_highest = 12;
+    h.config["LOGOID"] = "LOGO";
+    h.config["PHONEBOOKB"] = "25";
+    AddBook(h, "PB1", "Customers", {{"AD1", "Miller"}, {"AD2", "Adams"}, {"AD3", "Baker"}, {"AD4", "Clark"}});
+    AddBook(h, "PB2", "Suppliers", {{"AD5", "Hamilton"}, {"AD6", "Zeller"}});
+    zttest::RecipientGroup& group = h.store.tgroups["PG1"];
+    zttest::SetText(group.record.group, "PG1");
+    zttest::SetText(group.record.name, "Sales");
+    zttest::SetText(group.record.owner_user, "ANNA");
+    group.record.permissions[0] = 0x3F;
+    group.members = {{"PB1", "AD1"}, {"PB1", "AD2"}};
+  });
+  if (!server) return 2;
+
+  MAPIUID uid{};
+  HRESULT hr = zttest::MakeDemoProfile({TextValue(PR_ZT_SERVER, "127.0.0.1"), TextValue(PR_ZT_USER, "ANNA"),
+                                        TextValue(PR_ZT_PASSWORD, "secret")},
+                                       &uid);
+  MAPIInitialize(nullptr);
+  LPMAPISESSION session = nullptr;
+  if (SUCCEEDED(hr)) hr = MAPILogonEx(0, const_cast<char*>("demo"), nullptr, 0, &session);
+  LPUNKNOWN opened = nullptr;
+  if (SUCCEEDED(hr)) {
+    ABEntryID id = MakeABEntryID(TGROUP_CONT);
+    SetABKeys(&id, "PG1", "");
+    ULONG type = 0;
+    hr = session->OpenEntry(sizeof id, reinterpret_cast<LPENTRYID>(&id), nullptr, 0, &type, &opened);
+  }
+  LPUNKNOWN table = nullptr;
+  auto* group = reinterpret_cast<LPMAPIPROP>(opened);
+  if (SUCCEEDED(hr)) hr = group->OpenProperty(PR_DETAILS_TABLE, &IID_IMAPITable, 0, 0, &table);
+  if (SUCCEEDED(hr))
+    hr = zt::mapi::ShowConfigSheet(0, 0, const_cast<char*>("Sales"), reinterpret_cast<LPMAPITABLE>(table), group, 0);
+  const auto members = server->ReadHost<std::vector<std::string>>("127.0.0.1", [](zttest::HostState& h) {
+    std::vector<std::string> out;
+    for (const auto& [book, entry] : h.store.tgroups["PG1"].members) out.push_back(book + ":" + entry);
+    return out;
+  });
+  std::printf("result %08lx members", static_cast<unsigned long>(static_cast<ULONG>(hr)));
+  for (const std::string& member : members) std::printf(" %s", member.c_str());
+  std::printf("\n");
+  if (table) table->Release();
+  if (opened) opened->Release();
+  if (session) {
+    session->Logoff(0, 0, 0);
+    session->Release();
+  }
+  MAPIUninitialize();
+  server.reset();
+  RpcCleanup();
+  return 0;
+}
