@@ -13,8 +13,6 @@
 #include "bench/paired_runs.h"
 #include "common/rpc/rpc_runtime.h"
 #include "mapi/providers/ab_entry_id.h"
-#include "mapi/providers/profile_config.h"
-#include "mapi/providers/prop_values.h"
 #include "platform/mapi/session.h"
 #include "tests/mapi/providers/demo_profile.h"
 #include "tests/mapi/providers/demo_server.h"
@@ -107,21 +105,13 @@ int main() {
   char pattern[] = "/tmp/zt_ab_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 2;
   const std::string folder = pattern;
-  std::string inf = zttest::kServiceInf;
-  const std::string both = "Providers=ZTFAX_AB, ZTFAX_XP";
-  inf.replace(inf.find(both), both.size(), "Providers=ZTFAX_AB");
-  zttest::PrepareDemoFolder(folder, inf);
+  zttest::PrepareDemoFolder(folder, zttest::BookServiceInf());
   setenv("ZT_MAPI_LIBDIR", ZT_CONNECTOR_LIBDIR, 0);
   auto server = zttest::StartDemoServer(Seed);
   if (!server) return 2;
-  MAPIUID uid{};
-  HRESULT hr = zttest::MakeDemoProfile({TextValue(PR_ZT_SERVER, "127.0.0.1"), TextValue(PR_ZT_USER, "ANNA"),
-                                        TextValue(PR_ZT_PASSWORD, "secret")},
-                                       &uid);
-  MAPIInitialize(nullptr);
-  LPMAPISESSION session = nullptr;
-  if (SUCCEEDED(hr)) hr = MAPILogonEx(0, const_cast<char*>("demo"), nullptr, 0, &session);
-  if (FAILED(hr)) {
+  HRESULT hr = S_OK;
+  LPMAPISESSION session = zttest::LogOnDemo("ANNA", "secret", &hr);
+  if (session == nullptr) {
     std::fprintf(stderr, "no session: %08lx\n", static_cast<unsigned long>(static_cast<ULONG>(hr)));
     return 2;
   }
@@ -182,9 +172,7 @@ int main() {
   plain->Release();
   contents->Release();
   book->Release();
-  session->Logoff(0, 0, 0);
-  session->Release();
-  MAPIUninitialize();
+  zttest::LogOffDemo(session);
   server.reset();
   RpcCleanup();
   std::filesystem::remove_all(folder);

@@ -20,14 +20,6 @@
 
 namespace zttest {
 
-// The service with its address book only: the transport is no part of these tests.
-inline std::string BookServiceInf() {
-  std::string inf = kServiceInf;
-  const std::string both = "Providers=ZTFAX_AB, ZTFAX_XP";
-  inf.replace(inf.find(both), both.size(), "Providers=ZTFAX_AB");
-  return inf;
-}
-
 inline constexpr const char* kBook = "PB1";
 // Procedures of the user program.
 inline constexpr uint32_t kPutEntry = 81, kGetEntry = 82;

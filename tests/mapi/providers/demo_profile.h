@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "mapi/providers/profile_config.h"
+#include "mapi/providers/prop_values.h"
 #include "platform/mapi/profile_admin.h"
+#include "platform/mapi/session.h"
 
 namespace zttest {
 
@@ -45,6 +48,29 @@ inline HRESULT MakeDemoProfile(std::vector<SPropValue> values, MAPIUID* uid) {
   }
   profiles->Release();
   return hr;
+}
+
+// MAPI initialised, the profile "demo" for the user of the test server at
+// 127.0.0.1, and a mail client's session over it; null, with the failure in
+// *hr, when there is none.
+inline LPMAPISESSION LogOnDemo(const char* user, const char* password, HRESULT* hr) {
+  MAPIUID uid{};
+  *hr = MakeDemoProfile({TextValue(PR_ZT_SERVER, "127.0.0.1"), TextValue(PR_ZT_USER, user),
+                         TextValue(PR_ZT_PASSWORD, password)},
+                        &uid);
+  MAPIInitialize(nullptr);
+  LPMAPISESSION session = nullptr;
+  if (SUCCEEDED(*hr)) *hr = MAPILogonEx(0, const_cast<char*>("demo"), nullptr, 0, &session);
+  return session;
+}
+
+// The session's end, then MAPI's.
+inline void LogOffDemo(LPMAPISESSION session) {
+  if (session) {
+    session->Logoff(0, 0, 0);
+    session->Release();
+  }
+  MAPIUninitialize();
 }
 
 }  // namespace zttest

@@ -11,8 +11,6 @@
 
 #include "common/rpc/rpc_runtime.h"
 #include "mapi/providers/ab_entry_id.h"
-#include "mapi/providers/profile_config.h"
-#include "mapi/providers/prop_values.h"
 #include "platform/mapi/session.h"
 #include "platform/mapi/sheet/config_sheet.h"
 #include "platform/ui/program.h"
@@ -47,10 +45,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: group_members_demo <folder>\n");
     return 2;
   }
-  std::string inf = zttest::kServiceInf;
-  const std::string both = "Providers=ZTFAX_AB, ZTFAX_XP";
-  inf.replace(inf.find(both), both.size(), "Providers=ZTFAX_AB");
-  zttest::PrepareDemoFolder(argv[1], inf);
+  zttest::PrepareDemoFolder(argv[1], zttest::BookServiceInf());
   if (!zt::ui::InitializeWindows(argc, argv, false)) {
     std::fprintf(stderr, "no display\n");
     return 2;
@@ -73,13 +68,8 @@ int main(int argc, char** argv) {
   });
   if (!server) return 2;
 
-  MAPIUID uid{};
-  HRESULT hr = zttest::MakeDemoProfile({TextValue(PR_ZT_SERVER, "127.0.0.1"), TextValue(PR_ZT_USER, "ANNA"),
-                                        TextValue(PR_ZT_PASSWORD, "secret")},
-                                       &uid);
-  MAPIInitialize(nullptr);
-  LPMAPISESSION session = nullptr;
-  if (SUCCEEDED(hr)) hr = MAPILogonEx(0, const_cast<char*>("demo"), nullptr, 0, &session);
+  HRESULT hr = S_OK;
+  LPMAPISESSION session = zttest::LogOnDemo("ANNA", "secret", &hr);
   LPUNKNOWN opened = nullptr;
   if (SUCCEEDED(hr)) {
     ABEntryID id = MakeABEntryID(TGROUP_CONT);
@@ -102,11 +92,7 @@ int main(int argc, char** argv) {
   std::printf("\n");
   if (table) table->Release();
   if (opened) opened->Release();
-  if (session) {
-    session->Logoff(0, 0, 0);
-    session->Release();
-  }
-  MAPIUninitialize();
+  zttest::LogOffDemo(session);
   server.reset();
   RpcCleanup();
   return 0;

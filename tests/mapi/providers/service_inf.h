@@ -2,6 +2,8 @@
 #ifndef ZT_TESTS_MAPI_PROVIDERS_SERVICE_INF_H
 #define ZT_TESTS_MAPI_PROVIDERS_SERVICE_INF_H
 
+#include <string>
+
 namespace zttest {
 
 // The service as the setup writes it: the service with its address-book
@@ -37,6 +39,15 @@ inline constexpr const char* kTransportServiceInf =
     "PR_PROVIDER_DLL_NAME=ztmapi.dll\r\n"
     "PR_RESOURCE_TYPE=MAPI_TRANSPORT_PROVIDER\r\n"
     "PR_PROVIDER_DISPLAY=Fax Server Transport\r\n";
+
+// The service with its address book only: the transport is no part of
+// what uses it.
+inline std::string BookServiceInf() {
+  std::string inf = kServiceInf;
+  const std::string both = "Providers=ZTFAX_AB, ZTFAX_XP";
+  inf.replace(inf.find(both), both.size(), "Providers=ZTFAX_AB");
+  return inf;
+}
 
 }  // namespace zttest
 
