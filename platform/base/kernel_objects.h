@@ -243,7 +243,11 @@ BOOL TransactNamedPipe(HANDLE pipe, const void* in, DWORD in_size, void* out, DW
 // Connects to the pipe name, sends one message, reads the reply and
 // disconnects. The pipe's server must run as server_user (the calling user
 // by default): a pipe that another user made is refused with
-// ERROR_ACCESS_DENIED. ms bounds the wait for the pipe to exist.
+// ERROR_ACCESS_DENIED. While the server is busy, or holds the name but does
+// not listen yet (it is starting), the connect is tried again until ms (of
+// the platform clock; NMPWAIT_USE_DEFAULT_WAIT: 50, NMPWAIT_WAIT_FOREVER:
+// no end) have passed, then fails with its last error; a name no live
+// server holds fails at once with ERROR_FILE_NOT_FOUND.
 BOOL CallNamedPipe(const char* name, const void* in, DWORD in_size, void* out, DWORD out_size,
                    DWORD* read, DWORD ms, uid_t server_user = static_cast<uid_t>(-1));
 

@@ -2,8 +2,9 @@
 // its life: a lock file beside it ("<file>.lock") stays locked while it
 // lives, so a second server is refused and a dead one's socket file can be
 // replaced; the socket file is removed at the end only while it is still
-// the one this server bound. Internal to the kernel objects and the
-// spooler.
+// the one this server bound. Whether a server lives is read without taking
+// the lock, so a client's look can never turn a starting server away.
+// Internal to the kernel objects and the spooler.
 #ifndef ZT_PLATFORM_BASE_LISTENING_SOCKET_H
 #define ZT_PLATFORM_BASE_LISTENING_SOCKET_H
 #pragma GCC visibility push(default)
@@ -23,6 +24,10 @@ class ListeningSocket {
   // file mode, and listens; null with the last error (ERROR_PIPE_BUSY while
   // another live server holds the name).
   static std::unique_ptr<ListeningSocket> Open(std::unique_ptr<Folder> folder, const std::string& file);
+  // The first half of Open: takes the name (ServerLives is true from here
+  // on) without a socket yet; Listen makes the second half.
+  static std::unique_ptr<ListeningSocket> Claim(std::unique_ptr<Folder> folder, const std::string& file);
+  bool Listen();
   // Closes the socket and the lock; removes the socket file if it is still
   // ours (never in a forked child).
   ~ListeningSocket();
@@ -34,13 +39,13 @@ class ListeningSocket {
   void Shutdown() const;
 
  private:
-  ListeningSocket(std::unique_ptr<Folder> folder, std::string file, int listener, int lock, ino_t ino);
+  ListeningSocket(std::unique_ptr<Folder> folder, std::string file, int lock);
 
   std::unique_ptr<Folder> folder_;
   std::string file_;
-  int listener_;
+  int listener_ = -1;
   int lock_fd_;
-  ino_t ino_;
+  ino_t ino_ = 0;
   pid_t pid_;
 };
 

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/base/kernel_handle.h"
 #include "platform/base/kernel_objects.h"
 #include "platform/base/listening_socket.h"
@@ -245,17 +248,32 @@ BOOL WaitNamedPipe(const char* name, DWORD /*ms*/) {
   return TRUE;
 }
 
-HANDLE NamedPipeConnect(const char* name, uid_t server_user) {
+namespace zt_kernel {
+
+namespace {
+
+// Connects to the pipe, waiting at most wait (without one, for as long as it
+// takes) for room in a busy server's queue: the wait a Windows client makes
+// for a free instance.
+HANDLE ConnectPipe(const char* name, uid_t server_user, std::optional<std::chrono::milliseconds> wait) {
   std::string file;
-  if (!zt_kernel::PipeFileName(name, &file)) return nullptr;
-  std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  if (!PipeFileName(name, &file)) return nullptr;
+  std::unique_ptr<Folder> folder = FolderOpen(Namespace::kPipe);
   if (!folder) return nullptr;
   sockaddr_un address;
-  if (!zt_kernel::SocketAddress(folder->PathOf(file), &address)) return nullptr;
+  if (!SocketAddress(folder->PathOf(file), &address)) return nullptr;
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     SetLastError(WinErrorFromErrno(errno));
     return nullptr;
+  }
+  // A full queue makes connect wait for as long as sends may; no time at
+  // all would wait for ever.
+  if (wait) {
+    const auto micros = std::max<std::chrono::microseconds::rep>(
+        1, std::chrono::duration_cast<std::chrono::microseconds>(*wait).count());
+    const timeval bound{static_cast<time_t>(micros / 1000000), static_cast<suseconds_t>(micros % 1000000)};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
   }
   int result;
   while ((result = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address)) != 0 && errno == EINTR) {
@@ -268,18 +286,46 @@ HANDLE NamedPipeConnect(const char* name, uid_t server_user) {
                                                           : WinErrorFromErrno(error));
     return nullptr;
   }
+  if (wait) {
+    const timeval none{};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+  }
   // The server must be who the caller expects: a pipe of the same name that
   // another user made first is not the caller's.
   const uid_t expected = server_user == static_cast<uid_t>(-1) ? geteuid() : server_user;
   uid_t uid;
-  if (!zt_kernel::PeerUser(fd, &uid) || uid != expected) {
+  if (!PeerUser(fd, &uid) || uid != expected) {
     close(fd);
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  HANDLE handle = zt_kernel::HandleAdd(std::make_shared<PipeClient>(fd, true));
+  HANDLE handle = HandleAdd(std::make_shared<PipeClient>(fd, true));
   SetLastError(ERROR_SUCCESS);
   return handle;
+}
+
+// A connect worth trying again: the server is busy, or it holds the name
+// and does not listen yet (it is starting).
+bool WorthWaitingFor(const char* name, DWORD error) {
+  if (error == ERROR_PIPE_BUSY) return true;
+  if (error != ERROR_FILE_NOT_FOUND) return false;
+  const bool starting = WaitNamedPipe(name, 0);
+  SetLastError(error);
+  return starting;
+}
+
+// The longest pause between two tries while a server starts.
+constexpr std::chrono::milliseconds kLongestRetryPause{10};
+// A time-out of NMPWAIT_USE_DEFAULT_WAIT: the default of a server that
+// names none.
+constexpr std::chrono::milliseconds kDefaultPipeWait{50};
+
+}  // namespace
+
+}  // namespace zt_kernel
+
+HANDLE NamedPipeConnect(const char* name, uid_t server_user) {
+  return zt_kernel::ConnectPipe(name, server_user, std::nullopt);
 }
 
 BOOL TransactNamedPipe(HANDLE pipe, const void* in, DWORD in_size, void* out, DWORD out_size, DWORD* read,
@@ -291,10 +337,25 @@ BOOL TransactNamedPipe(HANDLE pipe, const void* in, DWORD in_size, void* out, DW
 }
 
 BOOL CallNamedPipe(const char* name, const void* in, DWORD in_size, void* out, DWORD out_size, DWORD* read,
-                   DWORD /*ms*/, uid_t server_user) {
+                   DWORD ms, uid_t server_user) {
+  using std::chrono::milliseconds;
   if (read) *read = 0;
-  HANDLE pipe = NamedPipeConnect(name, server_user);
-  if (!pipe) return FALSE;
+  const bool forever = ms == NMPWAIT_WAIT_FOREVER;
+  const milliseconds wait = ms == NMPWAIT_USE_DEFAULT_WAIT ? zt_kernel::kDefaultPipeWait : milliseconds(ms);
+  const auto deadline = ClockNow() + wait;
+  milliseconds pause{1};
+  HANDLE pipe;
+  for (;;) {
+    const milliseconds left =
+        forever ? pause : std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(deadline - ClockNow()));
+    pipe = zt_kernel::ConnectPipe(name, server_user, forever ? std::nullopt : std::optional(left));
+    if (pipe) break;
+    const DWORD error = GetLastError();
+    if (!zt_kernel::WorthWaitingFor(name, error) || left.count() == 0) return FALSE;
+    Sleep(static_cast<DWORD>(std::min(pause, left).count()));
+    SetLastError(error);
+    pause = std::min(pause * 2, zt_kernel::kLongestRetryPause);
+  }
   const BOOL done = TransactNamedPipe(pipe, in, in_size, out, out_size, read, nullptr);
   const DWORD error = GetLastError();
   CloseHandle(pipe);

@@ -2,14 +2,23 @@
 // messages, and the users on either end checked.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/kernel_objects.h"
+#include "platform/base/listening_socket.h"
+#include "platform/base/object_folder.h"
+#include "tests/platform/base/fixed_clock.h"
 #include "tests/platform/base/forked.h"
 
 namespace {
@@ -227,3 +236,129 @@ TEST_F(NamedPipes, AreRefusedByAClientWhenAnotherUserMadeThem) {
 }
 
 }  // namespace
+
+TEST_F(NamedPipes, AServerStartingWhileClientsLookIsNeverTurnedAway) {
+  WaitNamedPipe(kPipe, 0);  // makes the pipe folder
+  std::atomic<bool> stop{false};
+  std::thread looking([&] {
+    while (!stop) WaitNamedPipe(kPipe, 0);
+  });
+  int refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    HANDLE pipe = Server();
+    if (pipe == INVALID_HANDLE_VALUE)
+      ++refused;
+    else
+      CloseHandle(pipe);
+  }
+  stop = true;
+  looking.join();
+  EXPECT_EQ(refused, 0);
+}
+
+// A server caught between taking the pipe's name and listening on it, as a
+// starting one is.
+class StartingPipeServer : public NamedPipes {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(zt_kernel::PipeFileName(kPipe, &file_));
+    socket_ = zt_kernel::ListeningSocket::Claim(zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe), file_);
+    ASSERT_NE(socket_, nullptr) << GetLastError();
+    ASSERT_TRUE(WaitNamedPipe(kPipe, 0)) << "the name is taken";
+  }
+  void TearDown() override {
+    // A call still waiting on the clock gives up once it runs again.
+    ClockRelease();
+    if (caller_.joinable()) caller_.join();
+  }
+
+  // Starts a call in a thread and waits until it pauses to try again.
+  void CallUntilItWaits(DWORD ms) {
+    caller_ = std::thread([this, ms] {
+      Request request{};
+      Reply reply{};
+      DWORD read = 0;
+      const BOOL ok = CallNamedPipe(kPipe, &request, sizeof request, &reply, sizeof reply, &read, ms);
+      error_ = ok ? ERROR_SUCCESS : GetLastError();
+      reply_ = ok && read == sizeof reply ? reply.path : "";
+    });
+    ASSERT_TRUE(ClockAwaitSleepers(1, std::chrono::minutes(1))) << "the call never waited";
+  }
+
+  // Answers one request on the socket as the pipe's server would.
+  void ServeOne() {
+    const int fd = accept4(socket_->fd(), nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    Request request{};
+    ASSERT_EQ(recv(fd, &request, sizeof request, 0), static_cast<ssize_t>(sizeof request));
+    Reply reply{};
+    std::strcpy(reply.path, "served");
+    EXPECT_EQ(send(fd, &reply, sizeof reply, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof reply));
+    close(fd);
+  }
+
+  FixedClock clock_;
+  std::string file_;
+  std::unique_ptr<zt_kernel::ListeningSocket> socket_;
+  std::thread caller_;
+  std::string reply_;
+  DWORD error_ = 0;
+};
+
+TEST_F(StartingPipeServer, IsCalledOnceItListensWithinTheCallsTime) {
+  ASSERT_NO_FATAL_FAILURE(CallUntilItWaits(5000));
+  ASSERT_TRUE(socket_->Listen()) << GetLastError();
+  ClockAdvance(std::chrono::milliseconds(10));
+  ServeOne();
+  caller_.join();
+  EXPECT_EQ(reply_, "served");
+  EXPECT_EQ(error_, ERROR_SUCCESS);
+}
+
+TEST_F(StartingPipeServer, IsGivenUpWhenTheCallsTimeHasPassed) {
+  ASSERT_NO_FATAL_FAILURE(CallUntilItWaits(200));
+  ClockAdvance(std::chrono::milliseconds(200));
+  caller_.join();
+  EXPECT_EQ(reply_, "");
+  EXPECT_EQ(error_, ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(NamedPipes, ACallToANameNobodyHoldsFailsAtOnceWhateverItsTime) {
+  Request request{};
+  Reply reply{};
+  DWORD read = 0;
+  for (const DWORD ms : {NMPWAIT_USE_DEFAULT_WAIT, DWORD{600000}, NMPWAIT_WAIT_FOREVER}) {
+    EXPECT_FALSE(CallNamedPipe(kPipe, &request, sizeof request, &reply, sizeof reply, &read, ms)) << ms;
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << ms;
+  }
+}
+
+TEST_F(NamedPipes, ACallToAServerWithAFullQueueEndsBusyWhenItsTimeHasPassed) {
+  HANDLE pipe = Server();
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  std::string file;
+  ASSERT_TRUE(zt_kernel::PipeFileName(kPipe, &file));
+  sockaddr_un address;
+  const std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kPipe);
+  ASSERT_TRUE(zt_kernel::SocketAddress(folder->PathOf(file), &address));
+  // Clients the server never takes, until its queue has no more room.
+  std::vector<int> queued;
+  for (;;) {
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      EXPECT_EQ(errno, EAGAIN);
+      close(fd);
+      break;
+    }
+    queued.push_back(fd);
+    ASSERT_LT(queued.size(), 10000u);
+  }
+  Request request{};
+  Reply reply{};
+  DWORD read = 0;
+  EXPECT_FALSE(CallNamedPipe(kPipe, &request, sizeof request, &reply, sizeof reply, &read, 20));
+  EXPECT_EQ(GetLastError(), ERROR_PIPE_BUSY);
+  for (const int fd : queued) close(fd);
+  CloseHandle(pipe);
+}
