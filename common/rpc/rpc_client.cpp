@@ -82,6 +82,11 @@ void Reconnect(RpcClient* client) {
   client->clnt = fresh;
 }
 
+// A call that found the connection closed, on a client that connects afresh then.
+bool BrokeItsConnection(const RpcClient* client, clnt_stat status) {
+  return client->reconnect_when_broken && (status == RPC_CANTSEND || status == RPC_CANTRECV);
+}
+
 // A stream call whose connection the deadline shuts down when it passes.
 clnt_stat TcpCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* args,
                   xdrproc_t decode_result, void* result, timeval total_timeout) {
@@ -100,6 +105,7 @@ clnt_stat TcpCall(RpcClient* client, u_long procedure, xdrproc_t encode_args, vo
       client->error.re_status = status = RPC_TIMEDOUT;
     }
   }
+  if (BrokeItsConnection(client, status)) client->reconnect = true;
   return status;
 }
 
@@ -282,7 +288,7 @@ clnt_stat RpcClntCallMany(RpcClient* client, u_long procedure, xdrproc_t encode_
                                                    decode_result, results, count, total_timeout);
     client->xid += static_cast<u_int32_t>(count);
     // Replies left unread would answer the next calls: a new connection.
-    if (!outcome.in_step) client->reconnect = true;
+    if (!outcome.in_step || BrokeItsConnection(client, outcome.status)) client->reconnect = true;
     client->error = outcome.error;
     status = outcome.status;
     *answered = outcome.answered;
@@ -291,6 +297,13 @@ clnt_stat RpcClntCallMany(RpcClient* client, u_long procedure, xdrproc_t encode_
   KeepOutcome(client);
   RpcLockLeave(client->lock);
   return status;
+}
+
+void RpcClntReconnectWhenBroken(RpcClient* client) {
+  if (client == nullptr) return;
+  RpcLockEnter(client->lock);
+  client->reconnect_when_broken = true;
+  RpcLockLeave(client->lock);
 }
 
 void RpcClntFailNextCall(RpcClient* client, int socket_error) {

@@ -25,6 +25,7 @@ struct RpcClient {
   u_int recvsize = 0;
   u_int32_t xid = 0;       // the datagram calls' transaction id, advanced per call
   bool reconnect = false;  // a TCP call outlived its time-out: the connection was shut
+  bool reconnect_when_broken = false;  // RpcClntReconnectWhenBroken
   bool own_error = false;  // the running call's outcome is `error`, not libtirpc's
   rpc_err error{};
   int fail_next_errno = 0;  // RpcClntFailNextCall's socket error, 0 for none
@@ -73,6 +74,13 @@ clnt_stat RpcClntCall(RpcClient* client, u_long procedure, xdrproc_t encode_args
 clnt_stat RpcClntCallMany(RpcClient* client, u_long procedure, xdrproc_t encode_args, void* const args[],
                           xdrproc_t decode_result, void* const results[], int count, timeval total_timeout,
                           int* answered);
+
+// From now on a TCP client whose call could not send or receive (the server
+// closed the connection: RPC_CANTSEND, RPC_CANTRECV) connects afresh at its
+// next call, as after a time-out; the failed call is not repeated and its
+// error stays the last one until then. Without it such a client keeps
+// failing on the closed connection. No effect on a UDP client.
+void RpcClntReconnectWhenBroken(RpcClient* client);
 
 // Test hook: the client's next call fails with RPC_CANTSEND and the socket
 // error socket_error (a Windows Sockets code such as 10093) without sending,

@@ -80,7 +80,13 @@ void CSession::FailCall(const char* procedure) {
 HRESULT CSession::CreateClient() {
   m_pClient = RpcClntCreate(m_szServer, RpcProgramNumber(ALPHA_PROGRAM), SERVER_PROGRAM_VERSION,
                             GetRPCTransport(m_lTransport));
-  if (m_pClient != nullptr) return S_OK;
+  if (m_pClient != nullptr) {
+    // The providers and the session's threads share the handle for the
+    // session's life: a connection the server closed is replaced at the
+    // next call, under the handle's lock, instead of failing every call after.
+    RpcClntReconnectWhenBroken(m_pClient);
+    return S_OK;
+  }
   const std::string text = RpcCreateErrorText(m_szServer);
   Box(text.c_str(), kStopBox);
   TracePrintf(__FILE__, __LINE__, 0, "%s\n", text.c_str());

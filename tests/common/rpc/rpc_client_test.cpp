@@ -214,6 +214,24 @@ TEST_P(CallFault, FailsTheCallWithItsStatusAndTheHandleStaysUsable) {
   EXPECT_EQ(NextNumber(client.get(), &number), RPC_SUCCESS);
 }
 
+// A client made to reconnect when broken: the dropped call fails with its
+// own status, which stays the last one until the next call; that call goes
+// over a new connection, each time the server drops one.
+TEST_F(RpcClientTest, AClientThatReconnectsWhenBrokenIsServedAfterEachDrop) {
+  ClientPtr client(Connect("tcp", NUE_PROGRAM));
+  ASSERT_NE(client, nullptr);
+  RpcClntReconnectWhenBroken(client.get());
+  int32_t number = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    server().SetFault("nue", 2, Fault::Drop().Times(1));
+    EXPECT_EQ(NextNumber(client.get(), &number), RPC_CANTRECV);
+    EXPECT_EQ(RpcClntLastStatus(client.get()), RPC_CANTRECV);
+    EXPECT_EQ(NextNumber(client.get(), &number), RPC_SUCCESS);
+    EXPECT_EQ(NextNumber(client.get(), &number), RPC_SUCCESS);
+  }
+}
+
 // A write into a connection the server closed raises SIGPIPE on the calling
 // thread: it never reaches the process's handler and the failed call
 // consumes it, so none is left pending.

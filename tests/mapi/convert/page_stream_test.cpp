@@ -61,10 +61,10 @@ TEST_F(PageStreamTest, AMissingBlockIsAnEmptyStreamAndAFailedTransferAnError) {
 
   server().SetFault("alpha", 60, Fault::Refuse(0));
   EXPECT_EQ(stream->Save(), MAPI_E_NO_ACCESS);
-  // A dropped call ends the connection: every later call fails too.
+  // A dropped call fails; the next call goes over a new connection.
   server().SetFault("alpha", 60, Fault::Drop());
   EXPECT_EQ(stream->Save(), MAPI_E_NETWORK_ERROR);
-  EXPECT_EQ(stream->Init(), MAPI_E_NETWORK_ERROR);
+  EXPECT_EQ(stream->Init(), S_OK);
   stream->Release();
 }
 

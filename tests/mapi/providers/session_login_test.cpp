@@ -263,5 +263,25 @@ TEST_F(SessionTest, CheckLoginAndConnection) {
   EXPECT_FALSE(session->CheckConnection());
 }
 
+// The server closed the session's connection during a call: that call
+// fails with its own error, the next goes over a new connection, and the
+// login carries on.
+TEST_F(SessionTest, AfterADroppedConnectionTheNextCallConnectsAfresh) {
+  SessionPtr session(Login());
+  ASSERT_NE(session, nullptr);
+  const LONG login = session->GetLoginId();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    server().SetFault("alpha", 55, Fault::Drop().Times(1));
+    EXPECT_FALSE(session->CheckConnection());
+    EXPECT_EQ(RpcClntLastStatus(session->m_pClient), RPC_CANTRECV);
+    EXPECT_TRUE(session->CheckLogin(FALSE));
+    EXPECT_TRUE(session->CheckConnection());
+  }
+  EXPECT_EQ(session->GetLoginId(), login);
+  EXPECT_EQ(Logins(), 1u);
+  EXPECT_EQ(Calls("alpha", kLoginProc), 1);
+}
+
 }  // namespace
 }  // namespace zttest
