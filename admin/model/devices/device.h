@@ -6,6 +6,7 @@
 #ifndef ZT_ADMIN_MODEL_DEVICES_DEVICE_H
 #define ZT_ADMIN_MODEL_DEVICES_DEVICE_H
 
+#include <memory>
 #include <vector>
 
 #include "admin/model/interfaces/device_interfaces.h"
@@ -76,6 +77,14 @@ class Device final : public ItemBase<Device, IDevice> {
 // The master's device list, in the form the level selects, as records of
 // the newest form.
 HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices);
+
+// The master's device list for a devices view: during a pass over the
+// servers (servers_pass.h) the one fetched first in the pass, else fetched
+// now. A failed fetch is not kept.
+HRESULT PassDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level,
+                       std::shared_ptr<const std::vector<a_faxl_v1>>* devices);
+// A device written through the model: the pass fetches the list again.
+void ForgetPassDeviceList();
 
 // A device list just fetched, handed to the loads that run on this thread
 // while it is held (a view's devices load their lines from it instead of

@@ -1,6 +1,7 @@
 // A device's record at the master (Load, Load2, Save, Delete) in the form
 // the master's level selects, and the secondary devices of a primary.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "admin/model/devices/device.h"
@@ -9,6 +10,7 @@
 #include "admin/model/errors/labels.h"
 #include "admin/model/pattern/hand_over.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/servers_pass.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/trace/trace.h"
 #include "common/xdr/fixed_fields.h"
@@ -55,8 +57,25 @@ HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level
 }
 
 namespace {
+
 thread_local const DeviceListInHand* held_list = nullptr;
+
+thread_local PassValue<std::vector<a_faxl_v1>> pass_devices;
+
 }  // namespace
+
+HRESULT PassDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level,
+                       std::shared_ptr<const std::vector<a_faxl_v1>>* devices) {
+  if ((*devices = pass_devices.Find(adm, level))) return S_OK;
+  auto fetched = std::make_shared<std::vector<a_faxl_v1>>();
+  const HRESULT hr = MasterDeviceList(cls, adm, level, fetched.get());
+  if (FAILED(hr)) return hr;
+  pass_devices.Keep(adm, level, fetched);
+  *devices = std::move(fetched);
+  return S_OK;
+}
+
+void ForgetPassDeviceList() { pass_devices.Forget(); }
 
 DeviceListInHand::DeviceListInHand(IAdministrator* adm, LONG level, const std::vector<a_faxl_v1>& devices)
     : adm_(adm), level_(level), devices_(devices), outer_(held_list) {
@@ -108,6 +127,7 @@ HRESULT Device::Store(RpcClient* master) {
   if (level_ < kFirstNewDeviceLevel) {
     o_faxl old = DeviceToOld(record_);
     bool_t* stored = o_put_faxl_1(&old, master);
+    ForgetPassDeviceList();
     if (!stored) return FailRpcCall(Class(), master, "o_put_faxl_1");
     if (!*stored)
       return FailLabel(Class(), E_FAIL, "DevCantStore",
@@ -127,6 +147,7 @@ HRESULT Device::Store(RpcClient* master) {
     device.u.v1 = record_;
   }
   short* status = o_put_faxl_new_1(&device, master);
+  ForgetPassDeviceList();
   if (!status) return FailRpcCall(Class(), master, "o_put_faxl_new_1");
   if (*status != 0)
     return FailLabel(Class(), E_FAIL, "DevCantStore5", "Can not store the device.\r\n%s", ServerErrorText(*status));
@@ -328,6 +349,7 @@ HRESULT Device::Delete(IAdministrator*) {
   if (FAILED(hr = MasterClient(Class(), adm_.Get(), &master))) return hr;
   a_userid key;
   std::memcpy(key, record_.line_id, sizeof key);
+  ForgetPassDeviceList();
   if (level_ < kFirstNewDeviceLevel) {
     if (!o_del_faxl_1(&key, master)) return hr = FailRpcCall(Class(), master, "o_del_faxl_1");
   } else {

@@ -107,8 +107,10 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   if (FAILED(hr = server->get_HostName(&host))) return hr;
   const std::string name = zt::com::BstrToAnsi(host);
   LONG level = 0;
-  std::vector<a_faxl_v1> devices;
-  if (SUCCEEDED(hr = pAdm->get_Version(&level))) hr = MasterDeviceList(Class(), pAdm, level, &devices);
+  std::shared_ptr<const std::vector<a_faxl_v1>> list;
+  if (SUCCEEDED(hr = pAdm->get_Version(&level))) hr = PassDeviceList(Class(), pAdm, level, &list);
+  static const std::vector<a_faxl_v1> kNone;
+  const std::vector<a_faxl_v1>& devices = list ? *list : kNone;
   const DeviceListInHand in_hand(pAdm, level, devices);
   std::vector<const a_faxl_v1*> primaries;
   for (const a_faxl_v1& entry : devices)

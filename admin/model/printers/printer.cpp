@@ -117,12 +117,14 @@ HRESULT Printer::Load(BSTR Key, BSTR Host, IAdministrator* pAdm) {
 HRESULT Printer::Save(IAdministrator*) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Save", hr);
+  ForgetPassPrinterList();
   return hr = SaveRecord(&record_, o_put_printer_1, "o_put_printer_1");
 }
 
 HRESULT Printer::Delete(IAdministrator*) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Delete", hr);
+  ForgetPassPrinterList();
   return hr = DeleteRecord(record_.name, o_del_printer_1, "o_del_printer_1");
 }
 

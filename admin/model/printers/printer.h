@@ -4,6 +4,9 @@
 #ifndef ZT_ADMIN_MODEL_PRINTERS_PRINTER_H
 #define ZT_ADMIN_MODEL_PRINTERS_PRINTER_H
 
+#include <memory>
+#include <vector>
+
 #include "admin/model/interfaces/printer_interfaces.h"
 #include "admin/model/pattern/item_base.h"
 #include "admin/model/pattern/reads_in_hand.h"
@@ -45,6 +48,13 @@ class Printer final : public ItemBase<Printer, IPrinter> {
 
   o_printer record_{};
 };
+
+// The master's printer list for a printers view: during a pass over the
+// servers (servers_pass.h) the one read first in the pass, else read now;
+// a printer written through the model has the pass read it again.
+HRESULT PassPrinterList(const CoClassInfo& cls, IAdministrator* adm, RpcClient* master,
+                        std::shared_ptr<const std::vector<o_printer>>* printers);
+void ForgetPassPrinterList();
 
 }  // namespace zt::admin
 

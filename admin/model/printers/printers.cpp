@@ -2,18 +2,40 @@
 
 #include <strings.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "admin/model/interfaces/server_interfaces.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/servers_pass.h"
 #include "admin/model/printers/printer.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
 
 namespace zt::admin {
+namespace {
+
+thread_local PassValue<std::vector<o_printer>> pass_printers;
+
+}  // namespace
+
+HRESULT PassPrinterList(const CoClassInfo& cls, IAdministrator* adm, RpcClient* master,
+                        std::shared_ptr<const std::vector<o_printer>>* printers) {
+  if ((*printers = pass_printers.Find(adm, 0))) return S_OK;
+  a_get_printer_ll_o* list = o_get_printer_ll_1(nullptr, master);
+  if (!list) return FailRpcCall(cls, master, "o_get_printer_ll_1");
+  auto read = std::make_shared<std::vector<o_printer>>();
+  for (o_printer_node* node = list->list; node; node = node->next) read->push_back(node->printer);
+  xdr_free(reinterpret_cast<xdrproc_t>(xdr_a_get_printer_ll_o), reinterpret_cast<char*>(list));
+  pass_printers.Keep(adm, 0, read);
+  *printers = std::move(read);
+  return S_OK;
+}
+
+void ForgetPassPrinterList() { pass_printers.Forget(); }
 
 HRESULT Printers::Create(IAdministrator* pAdm, IServer* pServer) {
   HRESULT hr = S_OK;
@@ -94,19 +116,19 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
     SysFreeString(host_name);
     return hr;
   }
-  a_get_printer_ll_o* list = o_get_printer_ll_1(nullptr, client);
-  if (!list) {
+  std::shared_ptr<const std::vector<o_printer>> list;
+  if (FAILED(hr = PassPrinterList(Class(), pAdm, client, &list))) {
     SysFreeString(host_name);
-    return hr = FailRpcCall(Class(), client, "o_get_printer_ll_1");
+    return hr;
   }
   struct Name {
     a_userid text;
   };
   std::vector<std::string> keys;
   std::vector<Name> names;
-  for (o_printer_node* node = list->list; node; node = node->next) {
-    if (strcasecmp(ztxdr::FieldText(node->printer.host).c_str(), host.c_str()) != 0) continue;
-    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(node->printer.name));
+  for (const o_printer& printer : *list) {
+    if (strcasecmp(ztxdr::FieldText(printer.host).c_str(), host.c_str()) != 0) continue;
+    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(printer.name));
     names.emplace_back();
     SetKeyField(names.back().text, key);  // as the printer's load makes its key
     SysFreeString(key);
@@ -116,9 +138,10 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
   records.ReadTogether<Name, o_printer>(client, o_get_printer_1_number, "o_get_printer_1", ztxdr::Proc(xdr_a_userid),
                                         ztxdr::Proc(xdr_o_printer), keys, names,
                                         [](const o_printer& record) { return record; });
-  for (o_printer_node* node = list->list; node && SUCCEEDED(hr); node = node->next) {
-    if (strcasecmp(ztxdr::FieldText(node->printer.host).c_str(), host.c_str()) != 0) continue;
-    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(node->printer.name));
+  for (const o_printer& printer : *list) {
+    if (FAILED(hr)) break;
+    if (strcasecmp(ztxdr::FieldText(printer.host).c_str(), host.c_str()) != 0) continue;
+    BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(printer.name));
     if (!key) {
       hr = FailOutOfMemory();
       break;
@@ -129,7 +152,6 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
   }
   cursor_.cursor = 0;
   SysFreeString(host_name);
-  xdr_free(reinterpret_cast<xdrproc_t>(xdr_a_get_printer_ll_o), reinterpret_cast<char*>(list));
   return hr;
 }
 

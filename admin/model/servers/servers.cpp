@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/servers_pass.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "platform/com/ansi.h"
 
@@ -105,6 +106,19 @@ HRESULT ServersView::Create(IAdministrator* pAdm, IServers* pServs) {
                        reinterpret_cast<xdrproc_t>(xdr_o_get_pi_ll_o))))
     return hr;
   cursor_.cursor = 0;
+  return hr;
+}
+
+ServersView::~ServersView() { ServersPassEnd(this); }
+
+HRESULT ServersView::get_GetFirst(IServer** pVal) {
+  ServersPassBegin(this);
+  return ObjectArrayView::get_GetFirst(pVal);
+}
+
+HRESULT ServersView::get_GetNext(IServer** pVal) {
+  const HRESULT hr = ObjectArrayView::get_GetNext(pVal);
+  if (FAILED(hr) || !*pVal) ServersPassEnd(this);
   return hr;
 }
 

@@ -31,8 +31,13 @@ class ServersView final : public ObjectArrayView<ServersView, IServersView, ISer
 
   // The array grows by 16 entries at a time.
   ServersView() : ObjectArrayView(16) {}
+  ~ServersView() override;
 
   HRESULT Create(IAdministrator* pAdm, IServers* pServs) override;
+  // A walk from the first server past the last is a pass over the servers
+  // (servers_pass.h).
+  HRESULT get_GetFirst(IServer** pVal) override;
+  HRESULT get_GetNext(IServer** pVal) override;
 };
 
 }  // namespace zt::admin

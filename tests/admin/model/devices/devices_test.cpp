@@ -547,6 +547,83 @@ TEST_F(DevicesTest, AViewFetchesTheDeviceListOnceAndItsDevicesKeepTheirLines) {
   EXPECT_EQ(Calls("vovor", 104) - before, 1);
 }
 
+// The primary devices a new view of the host's devices holds, in its order;
+// "<failed>" when the view could not be made.
+std::vector<std::string> ViewNames(IServers* servers, const std::string& host) {
+  ComPtr<IServer> server;
+  ComPtr<IDevices> devices;
+  ComPtr<IDevicesView> view;
+  EXPECT_EQ(servers->get_Item(Bstr(host), server.Put()), S_OK);
+  EXPECT_EQ(server->get_Devices(devices.Put()), S_OK);
+  if (FAILED(devices->get_CreateView(view.Put()))) {
+    TakeError();
+    return {"<failed>"};
+  }
+  std::vector<std::string> names;
+  ComPtr<IDevice> device;
+  for (view->get_GetFirst(device.Put()); device; view->get_GetNext(device.Put())) {
+    Bstr name;
+    EXPECT_EQ(device->get_DeviceName(name.Out()), S_OK);
+    names.push_back(name.Text());
+  }
+  return names;
+}
+
+// While a servers view is walked from its first server past its last (the
+// tree's build), the device servers' views share one fetch of the master's
+// device list; a device the model saves or deletes meanwhile is seen by the
+// views after it, a failed fetch is not kept, and after the pass every view
+// fetches afresh.
+TEST_F(DevicesTest, AWalkOverTheServersFetchesTheDeviceListOnceForAllItsDeviceServers) {
+  SeedRoles(zttest::kHost, Roles{true, true, false});
+  SeedDevice("a1", "a1", 1, "fax1");
+  SeedDevice("b1", "b1", 1, "fax1", zttest::kHost);
+  using Names = std::vector<std::string>;
+  const Names a{"a1"}, b{"b1"};
+  const int before = Calls("vovor", 104);
+  auto fetches = [&] { return Calls("vovor", 104) - before; };
+  ComPtr<IServer> walked;
+  ComPtr<IServersView> walk = BeginWalk(&walked);
+  ASSERT_TRUE(walk);
+  std::vector<std::string> hosts;
+  while (walked) {
+    hosts.push_back(HostOf(walked.Get()));
+    EXPECT_EQ(ViewNames(servers_.Get(), hosts.back()), hosts.back() == kDeviceHost ? a : b) << hosts.back();
+    ASSERT_EQ(walk->get_GetNext(walked.Put()), S_OK);
+  }
+  EXPECT_EQ(hosts.size(), 2u);
+  EXPECT_EQ(fetches(), 1);
+  // Past the last server the walk is over.
+  SeedDevice("b2", "b2", 1, "fax1", zttest::kHost);
+  const Names b12{"b1", "b2"};
+  EXPECT_EQ(ViewNames(servers_.Get(), zttest::kHost), b12);
+  EXPECT_EQ(fetches(), 2);
+
+  ASSERT_EQ(walk->get_GetFirst(walked.Put()), S_OK);
+  EXPECT_EQ(ViewNames(servers_.Get(), kDeviceHost), a);
+  EXPECT_EQ(fetches(), 3) << "a new walk fetches afresh";
+  SeedDevice("b3", "b3", 1, "fax1", zttest::kHost);
+  EXPECT_EQ(ViewNames(servers_.Get(), zttest::kHost), b12) << "the walk's list, as fetched";
+  EXPECT_EQ(fetches(), 3);
+  ComPtr<IDevices> devices = DevicesOf();
+  ComPtr<IDevice> added = Device(devices.Get(), "a2");
+  ASSERT_EQ(added->putref_DeviceType(Type("fax1").Get()), S_OK) << TakeError().description;
+  ASSERT_EQ(devices->Add(added.Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(ViewNames(servers_.Get(), kDeviceHost), (Names{"a1", "a2"})) << "a save drops the walk's list";
+  EXPECT_EQ(ViewNames(servers_.Get(), zttest::kHost), (Names{"b1", "b2", "b3"}));
+  EXPECT_EQ(fetches(), 4);
+  ASSERT_EQ(devices->Remove(added.Get()), S_OK) << TakeError().description;
+  server().SetFault("vovor", 104, zttest::Fault::ProcUnavailable().Times(1));
+  EXPECT_EQ(ViewNames(servers_.Get(), kDeviceHost), (Names{"<failed>"})) << "a deletion drops it too";
+  EXPECT_EQ(ViewNames(servers_.Get(), kDeviceHost), a) << "a failed fetch is not kept";
+  EXPECT_EQ(fetches(), 6);
+  EXPECT_EQ(ViewNames(servers_.Get(), zttest::kHost), (Names{"b1", "b2", "b3"}));
+  EXPECT_EQ(fetches(), 6);
+  walk.Reset();
+  EXPECT_EQ(ViewNames(servers_.Get(), zttest::kHost), (Names{"b1", "b2", "b3"}));
+  EXPECT_EQ(fetches(), 7) << "the walk ended with its view";
+}
+
 // What a test can see of a loaded device: its name, whether it is new, its
 // type's name (or none), and its lines 2 to 4 (or why it has none).
 std::string Describe(IDevice* device) {

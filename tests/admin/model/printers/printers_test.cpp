@@ -97,6 +97,34 @@ TEST_F(PrintersTest, EachServerListsThePrintersOfItsHost) {
   EXPECT_EQ(Calls("vovor", 16), 3);
 }
 
+// While a servers view is walked from its first server past its last (the
+// tree's build), the printer servers' views share one read of the master's
+// printer list; a printer the model adds meanwhile is listed by the views
+// after it, and after the walk every view reads afresh.
+TEST_F(PrintersTest, AWalkOverTheServersReadsThePrinterListOnceForAllItsPrinterServers) {
+  using Names = std::vector<std::string>;
+  SeedPrinter("lp1", "printhost");
+  SeedPrinter("lp3", "otherhost");
+  const int before = Calls("vovor", 17);
+  auto reads = [&] { return Calls("vovor", 17) - before; };
+  ComPtr<IServer> server;
+  ComPtr<IServersView> walk = BeginWalk(&server);
+  ASSERT_TRUE(walk);
+  EXPECT_EQ(Listed(PrintersOf("printhost").Get()), Names{"lp1"});
+  EXPECT_EQ(Listed(PrintersOf("otherhost").Get()), Names{"lp3"});
+  EXPECT_EQ(reads(), 1);
+  SeedPrinter("lp2", "printhost");
+  EXPECT_EQ(Listed(PrintersOf("printhost").Get()), Names{"lp1"}) << "the walk's list, as read";
+  ComPtr<IPrinters> other = PrintersOf("otherhost");
+  ASSERT_EQ(other->Add(ItemOf(other.Get(), "lp4").Get()), S_OK) << TakeError().description;
+  EXPECT_EQ(Listed(other.Get()), (Names{"lp3", "lp4"})) << "an added printer drops the walk's list";
+  EXPECT_EQ(Listed(PrintersOf("printhost").Get()), (Names{"lp1", "lp2"}));
+  EXPECT_EQ(reads(), 2);
+  while (server) ASSERT_EQ(walk->get_GetNext(server.Put()), S_OK);
+  EXPECT_EQ(Listed(PrintersOf("printhost").Get()), (Names{"lp1", "lp2"}));
+  EXPECT_EQ(reads(), 3) << "past the last server the walk is over";
+}
+
 TEST_F(PrintersTest, AnotherServersPrinterIsFoundWithItsOwnHost) {
   SeedPrinter("lp3", "otherhost", "third");
   ComPtr<IPrinter> printer = ItemOf(PrintersOf("printhost").Get(), "lp3");

@@ -115,6 +115,17 @@ class ServersTest : public ModelTest {
     return value;
   }
 
+  // A new view standing at its first server: a walk over the servers has
+  // begun.
+  ComPtr<IServersView> BeginWalk(ComPtr<IServer>* first) {
+    ComPtr<IServersView> view;
+    EXPECT_EQ(servers_->get_CreateView(view.Put()), S_OK) << TakeError().description;
+    if (view) {
+      EXPECT_EQ(view->get_GetFirst(first->Put()), S_OK);
+    }
+    return view;
+  }
+
   // The hosts of a new view, in its order.
   std::vector<ComPtr<IServer>> ViewItems() {
     ComPtr<IServersView> view;
