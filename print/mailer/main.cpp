@@ -14,6 +14,7 @@
 #include "platform/ui/dialog/window_timers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/program.h"
+#include "platform/ui/published_windows.h"
 #include "print/mailer/mail_printed_file.h"
 #include "print/mailer/mailer_instance.h"
 #include "print/mailer/mailer_pipe_server.h"
@@ -28,6 +29,11 @@ constexpr std::uintptr_t kSplashTimer = 1;
 HWND g_splash = nullptr;
 
 LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  // A setup's WM_CLOSE ends the mailer: the window goes, and with it the loop.
+  if (msg == WM_CLOSE) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
   if (msg == WM_DESTROY) QuitMessageLoop(0);
   return DefWindowProc(hwnd, msg, wparam, lparam);
 }
@@ -74,6 +80,10 @@ int main(int argc, char** argv) {
   }
   HWND main_window = CreateWindow(class_name.c_str(), "printer mailer", 0, 0, 0, 100, 100, nullptr, 0);
   ShowWindow(main_window, SW_HIDE);
+  // The setups close a running mailer by WM_CLOSE to this window from
+  // their own process; without it they would replace its files under it.
+  if (!PublishWindow(main_window))
+    TracePrintf("ztprnwnd", __LINE__, TRACE_ERROR, "window %s not published\n", class_name.c_str());
 
   g_splash = CreateDialog(AfxGetInstanceHandle(), ChooseSplash(), nullptr, nullptr);
   if (g_splash && !std::getenv("ZT_NOSPLASH")) {

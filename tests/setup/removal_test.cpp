@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/kernel_objects.h"
 #include "platform/base/process.h"
 #include "platform/base/system_folders.h"
 #include "platform/setup/service_control.h"
+#include "platform/ui/published_windows.h"
 #include "setup/install/install_library.h"
 #include "setup/ztsetupw/connector_parts.h"
 #include "setup/ztsetupw/connector_setup.h"
@@ -76,6 +78,30 @@ TEST_F(Removal, TheUninstallCopyTakesEverythingAwayAndItself) {
   const std::string mapisvc = ReadFileBytes(machine_.WindowsDir() + "/mapisvc.inf");
   EXPECT_EQ(mapisvc.find("ZENTRA"), std::string::npos) << mapisvc;
   EXPECT_EQ(ReadFileBytes(machine_.WindowsDir() + "/win.ini").find("NUL:"), std::string::npos);
+}
+
+// The real printer mailer, started as the user's logon starts it: the
+// setup finds its window from its own process and WM_CLOSE ends it.
+TEST_F(Removal, TheSetupClosesTheRunningPrinterMailer) {
+  ScopedEnv no_splash("ZT_NOSPLASH", "1");
+  ScopedEnv temp("TMPDIR", machine_.Outside());
+  HANDLE mailer = ProcessCreate(ZT_MAILER, {"ztprnwnd"});
+  ASSERT_NE(mailer, nullptr);
+  const std::string window_class = "ztprnwnd_" + CurrentUserName();
+  // Until its window is published, bounded by the mailer's own start.
+  bool found = false;
+  for (int i = 0; i < 3000 && !(found = zt::ui::FindPublishedWindow(window_class.c_str()) != nullptr); ++i)
+    if (WaitForSingleObject(mailer, 10) != WAIT_TIMEOUT) break;
+  EXPECT_TRUE(found) << "the mailer publishes its window";
+
+  zt::setup::ClosePrinterMailer();
+  const DWORD ended = WaitForSingleObject(mailer, 60000);
+  if (ended != WAIT_OBJECT_0) TerminateProcess(mailer, 1);
+  EXPECT_EQ(ended, WAIT_OBJECT_0) << "closed by WM_CLOSE to its window";
+  DWORD code = 1;
+  GetExitCodeProcess(mailer, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(mailer);
 }
 
 TEST_F(Removal, WhatCannotBeRemovedIsListedAndTheRemovalFails) {
