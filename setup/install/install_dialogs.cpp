@@ -1,6 +1,7 @@
 #include "setup/install/install_dialogs.h"
 
 #include "common/catalog/lang.h"
+#include "legacy/client/shared/identifier_chars.h"
 #include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/framework.h"
 #include "setup/install/install_library.h"
@@ -94,13 +95,6 @@ INT_PTR ServerProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
   return TRUE;
 }
 
-// The fax client's identifier characters: letters, digits, "#._-+" and the
-// bytes 129 to 254.
-bool UserIdCharAllowed(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#' || c == '.' ||
-         c == '_' || c == '-' || c == '+' || (c >= 129 && c <= 254);
-}
-
 bool HasControlCharacter(const std::string& text) {
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F) return true;
@@ -111,10 +105,8 @@ bool HasControlCharacter(const std::string& text) {
 
 bool ServerSettingsValid(const std::string& host, const std::string& user, std::string* why) {
   bool ok = host.size() <= kFieldChars && !HasControlCharacter(host);
-  if (ok) {
-    ok = user.size() <= kUserIdChars;
-    for (unsigned char c : user) ok = ok && UserIdCharAllowed(c);
-  }
+  // The fax client's identifier rule; its backspace is for typing only.
+  if (ok) ok = user.size() <= kUserIdChars && !HasControlCharacter(user) && IsStringAllowed(user.c_str()) == 1;
   if (!ok && why) *why = LangLookup("SetupInvalidServer", "Invalid server host or user id.");
   return ok;
 }

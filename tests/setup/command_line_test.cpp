@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "legacy/client/shared/identifier_chars.h"
+#include "setup/install/install_dialogs.h"
+
 namespace {
 
 using zt::setup::ConsoleSettings;
@@ -60,6 +63,35 @@ TEST(CommandLine, ErrorsPrintTheirLineAndTheUsage) {
     std::string output;
     EXPECT_FALSE(ParseCommandLine(c.line, &s, &output)) << c.line;
     EXPECT_EQ(output, c.first + UsageText()) << c.line;
+  }
+}
+
+// The setups take a user id by the fax client's own identifier rule, at
+// most 10 characters; a backspace passes that rule only for typing.
+TEST(ServerSettings, AUserIdIsTakenByTheClientsIdentifierRule) {
+  struct Case {
+    std::string user;
+    bool taken;
+  } cases[] = {
+      {"meier", true},
+      {"", true},
+      {"Bauer_01", true},
+      {"a#b.c-d+e", true},
+      {"M\xfcller", true},
+      {"abcdefghij", true},
+      {"\x81\xfe", true},
+      {"abcdefghijk", false},
+      {"Bauer 01", false},
+      {"mei/er", false},
+      {"a\xff", false},
+      {"a\x80", false},
+      {"mei\ber", false},
+      {"mei\ner", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zt::setup::ServerSettingsValid("faxhost", c.user, nullptr), c.taken) << c.user;
+    if (c.user.size() <= 10 && c.user.find('\b') == std::string::npos)
+      EXPECT_EQ(IsStringAllowed(c.user.c_str()) == 1, c.taken) << "the same rule as the client's: " << c.user;
   }
 }
 
