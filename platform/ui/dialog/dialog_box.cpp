@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <unordered_set>
 
+#include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/gdi_internal.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog_keyboard.h"
@@ -251,12 +252,16 @@ HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPAR
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
   widget->resize(units.X(t.cx), units.Y(t.cy));
+  // A top-level dialog's template position counts from its owner's client
+  // area, or from the screen's corner without one; a centred template
+  // ("center") sits on the middle of its owner, or of the screen.
   QPoint origin;
-  if (Wnd* o = WndOf(owner); o && o->Widget() && !child) origin = o->Widget()->pos();
+  if (Wnd* o = WndOf(owner); o && o->Widget() && !child) origin = o->Widget()->mapToGlobal(QPoint(0, 0));
   widget->move(origin.x() + units.X(t.x), origin.y() + units.Y(t.y));
   box->Attach(widget, owner, child ? t.id : 0, !child);
   HWND hwnd = box->hwnd();
   Keep(std::move(box_object));
+  if (!child && t.Has("center")) CenterWindow(hwnd, owner);
 
   for (const res::ControlTemplate& c : t.controls) {
     std::unique_ptr<Wnd> control = MakeControl(c);

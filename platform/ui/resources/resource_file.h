@@ -35,7 +35,7 @@ struct DialogTemplate {
   std::string caption;
   int font_size = 8;
   std::string font_face = "MS Sans Serif";
-  std::vector<std::string> flags;  // "child" for pages and form views
+  std::vector<std::string> flags;  // "child" for pages and form views, "center" to open centred
   std::vector<ControlTemplate> controls;
   bool Has(std::string_view flag) const;
 };

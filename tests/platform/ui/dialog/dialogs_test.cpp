@@ -2,6 +2,8 @@
 // drives them: typed keys, clicks and the close box.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <functional>
 #include <string>
 #include <vector>
@@ -512,6 +514,40 @@ TEST_F(DialogsTest, PlacementTopmostAndForeground) {
   EXPECT_FALSE(SetForegroundWindow(nullptr));
   EXPECT_EQ(GetForegroundWindow(), dialog);
   EXPECT_EQ(TakeForegroundHistory(), (std::vector<HWND>{dialog, nullptr}));
+}
+
+// Where a dialog opens: from its template position (40, 40 dialog units are
+// 60, 65 pixels) counted from the owner's client area or the screen's
+// corner, or, for a centred template, on the middle of its owner or of the
+// screen.
+TEST_F(DialogsTest, ADialogOpensAtItsTemplatePositionOrCentred) {
+  RegisterClass(WNDCLASS{"ZtPlacementOwner", &DefWindowProc});
+  HWND owner = CreateWindow("ZtPlacementOwner", "Rahmen", WS_VISIBLE, 100, 50, 400, 300, nullptr, 0);
+  RECT frame{};
+  ASSERT_TRUE(GetWindowRect(owner, &frame));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    int id;
+    bool owned;
+    int left, top;  // 240 by 98 pixels
+  } cases[] = {
+      {101, false, 60, 65},
+      {101, true, 160, 115},
+      {109, false, screen.center().x() - 120, screen.center().y() - 49},
+      {109, true, (frame.left + frame.right) / 2 - 120, (frame.top + frame.bottom) / 2 - 49},
+  };
+  for (const Case& c : cases) {
+    HWND dialog = CreateDialog(nullptr, c.id, c.owned ? owner : nullptr, &CALLBACK_SampleProc);
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(dialog, &rect)) << c.id;
+    // A centre falls on a whole pixel either way.
+    EXPECT_NEAR(rect.left, c.left, 1) << c.id << (c.owned ? " owned" : "");
+    EXPECT_NEAR(rect.top, c.top, 1) << c.id << (c.owned ? " owned" : "");
+    EXPECT_EQ(rect.right - rect.left, 240) << c.id;
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(owner);
+  UnregisterClass("ZtPlacementOwner");
 }
 
 TEST_F(DialogsTest, TheDumpShowsEveryControl) {
