@@ -39,14 +39,7 @@ export ASAN_OPTIONS=detect_leaks=0
 source "$(dirname "$0")/../platform/ui/x_session.sh"
 start_x_session 1024x768
 
-offset=$(( (1 << 20) + 64 * ($$ % 4096) + 32 ))
-"$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
-pids+=($!)
-for ((i = 0; ; i++)); do
-  grep -q serving "$work/server.log" && break
-  ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
-  sleep 0.1
-done
+start_demo_server "$test_server" 32
 export ZENTRARPCOFFSET=$offset
 printf '[zentra]\nhost=127.0.0.1\nuser=anna\npwd=pw\n' >"$work/windows/zentra.ini"
 chmod 600 "$work/windows/zentra.ini"

@@ -58,6 +58,20 @@ start() {
   program_pid=$!
   pids+=("$program_pid")
 }
+# zt-testserver ($1) serving its demo installation on 127.0.0.1 at an
+# offset of this run's own (moved on by $2), which is in $offset once it
+# serves.
+start_demo_server() {
+  local i
+  offset=$(( (1 << 20) + 64 * ($$ % 4096) + ${2:-0} ))
+  "$1" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
+  pids+=($!)
+  for ((i = 0; ; i++)); do
+    grep -q serving "$work/server.log" && return
+    ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
+    sleep 0.1
+  done
+}
 # A picture of the screen, numbered by the step.
 picture() {
   step=$((step + 1))

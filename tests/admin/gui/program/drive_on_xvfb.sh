@@ -30,14 +30,7 @@ unset ZT_REGISTRY_DIR
 source "$(dirname "$0")/../../../platform/ui/x_session.sh"
 start_x_session 1280x800
 
-offset=$(( (1 << 20) + 64 * ($$ % 4096) ))
-"$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
-pids+=($!)
-for ((i = 0; ; i++)); do
-  grep -q serving "$work/server.log" && break
-  ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
-  sleep 0.1
-done
+start_demo_server "$test_server"
 export ZENTRARPCOFFSET=$offset
 
 # The client area of a window: x y width height.

@@ -29,14 +29,7 @@ export ZT_WINDIR="$work/windows"
 source "$(dirname "$0")/../../../platform/ui/x_session.sh"
 start_x_session 1280x800
 
-offset=$(( (1 << 20) + 64 * ($$ % 4096) ))
-"$test_server" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
-pids+=($!)
-for ((i = 0; ; i++)); do
-  grep -q serving "$work/server.log" && break
-  ((i < patience)) || fail "zt-testserver does not serve: $(cat "$work/server.log")"
-  sleep 0.1
-done
+start_demo_server "$test_server"
 
 # The windows on the screen now, and the first one that shows besides them.
 shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
