@@ -74,7 +74,7 @@ a_faxl_v1 DeviceFromAnswer(const a_get_faxl_new_o& answer) {
   return answer.device.version == 0 ? DeviceFromV0(answer.device.u.v0) : answer.device.u.v1;
 }
 
-void ReadDevicesAhead(IAdministrator* adm, RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
+void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
                       const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
                       DeviceTypeReads* types) {
   if (level < kFirstNewDeviceLevel || primaries.empty()) return;

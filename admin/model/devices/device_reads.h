@@ -29,7 +29,7 @@ a_faxl_v1 DeviceFromAnswer(const a_get_faxl_new_o& answer);
 
 // Reads ahead what the primaries (entries of devices) will read as they load.
 // Nothing is read ahead for the levels of the older records.
-void ReadDevicesAhead(IAdministrator* adm, RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
+void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
                       const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
                       DeviceTypeReads* types);
 

@@ -502,7 +502,9 @@ TEST_F(MemberTest, TheMemberButtonShowsTheMembersAndSavingMakesExactlyTheCallsOf
                 }),
                 S_OK);
     EXPECT_EQ(started.front(), (std::vector<std::string>{"Adams", "Baker", "Miller"}));
-    if (c.dialogs.size() > 1) EXPECT_EQ(started.back(), (std::vector<std::string>{unnamed, "Adams", "Baker", "Miller"}));
+    if (c.dialogs.size() > 1) {
+      EXPECT_EQ(started.back(), (std::vector<std::string>{unnamed, "Adams", "Baker", "Miller"}));
+    }
     const int puts = Calls(kPutMember), deletes = Calls(kDelMember);
     ASSERT_EQ(group_->SaveChanges(KEEP_OPEN_READWRITE), S_OK);
     EXPECT_EQ(Calls(kPutMember) - puts, c.puts);

@@ -240,9 +240,14 @@ TEST_P(DeleteTable, RemovesExactlyThatObjectAndUpdatesTreeAndList) {
   EXPECT_FALSE(present());
   EXPECT_EQ(Boxes().Pending(), 0u);
   EXPECT_EQ(zt::ui::TakeBeeps(), 0);
-  if (*c.row) EXPECT_EQ(List().Count(), rows - 1) << "the row gone";
-  if (*c.tree_node_gone) EXPECT_FALSE(Has(c.tree_node_gone));
-  if (!*c.row) EXPECT_NE(window_->ShownKey(), c.node) << "the list of the node selected now";
+  if (*c.row) {
+    EXPECT_EQ(List().Count(), rows - 1) << "the row gone";
+  } else {
+    EXPECT_NE(window_->ShownKey(), c.node) << "the list of the node selected now";
+  }
+  if (*c.tree_node_gone) {
+    EXPECT_FALSE(Has(c.tree_node_gone));
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteTable, ::testing::ValuesIn(kDeletes));
 
