@@ -42,7 +42,7 @@ extern "C" __attribute__((visibility("default"))) HRESULT OptionsCallback(
 }
 
 // The exports MAPI finds by ordinal (the option registration names one).
-extern "C" __attribute__((visibility("default"))) const MapiOrdinalEntry ZtMapiOrdinalTable[] = {
+extern "C" __attribute__((visibility("default"))) const MapiOrdinalEntry ZtExportTable[] = {
     {kOptionsCallbackOrdinal, "OptionsCallback"},
     {0, nullptr},
 };

@@ -1,5 +1,6 @@
 #include "platform/base/debug_output.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,31 @@ void OutputDebugStringA(const char* text) {
   // As with a debugger: only someone listening hears it.
   const char* listening = std::getenv("ZT_DEBUGOUTPUT");
   if (listening && *listening && std::strcmp(listening, "0") != 0) std::fwrite(text, 1, std::strlen(text), stderr);
+}
+
+void OutputDebugStringW(const wchar_t* text) {
+  if (!text) return;
+  std::string utf8;
+  for (const wchar_t* c = text; *c; ++c) {
+    auto code = static_cast<std::uint32_t>(*c);
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (code >> 18));
+      utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  OutputDebugStringA(utf8.c_str());
 }
 
 void DebugOutputStartCapture() {

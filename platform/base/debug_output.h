@@ -11,6 +11,10 @@
 // stderr when ZT_DEBUGOUTPUT asks for it. A null text writes nothing.
 void OutputDebugStringA(const char* text);
 
+// The same for wide text, written as UTF-8; a character that is no Unicode
+// scalar value becomes U+FFFD.
+void OutputDebugStringW(const wchar_t* text);
+
 // Starts collecting debug output instead of writing it to stderr (tests).
 void DebugOutputStartCapture();
 

@@ -2,6 +2,7 @@
 #include "platform/base/library_of_address.h"
 
 #include <dlfcn.h>
+#include <cstring>
 #include <link.h>
 
 namespace {
@@ -34,6 +35,35 @@ void* DynamicLibrarySymbol(void* handle, const char* name) {
   void* address = dlsym(handle, name);
   if (!address) KeepError();
   return address;
+}
+
+namespace {
+
+const ExportTableEntry* ExportTable(void* handle) {
+  if (!handle) return nullptr;
+  return static_cast<const ExportTableEntry*>(dlsym(handle, kExportTableSymbol));
+}
+
+}  // namespace
+
+void* DynamicLibraryExport(void* handle, const char* name) {
+  if (!name) return DynamicLibrarySymbol(handle, name);
+  if (const ExportTableEntry* table = ExportTable(handle))
+    for (const ExportTableEntry* e = table; e->symbol != nullptr; ++e)
+      if (e->name != nullptr && std::strcmp(e->name, name) == 0) return DynamicLibrarySymbol(handle, e->symbol);
+  return DynamicLibrarySymbol(handle, name);
+}
+
+void* DynamicLibraryExportByOrdinal(void* handle, unsigned long ordinal) {
+  const ExportTableEntry* table = ExportTable(handle);
+  if (table == nullptr) {
+    t_last_error = handle ? "the library has no table of exports" : "no library";
+    return nullptr;
+  }
+  for (const ExportTableEntry* e = table; e->symbol != nullptr; ++e)
+    if (e->ordinal == ordinal) return DynamicLibrarySymbol(handle, e->symbol);
+  t_last_error = "no export of that ordinal";
+  return nullptr;
 }
 
 bool DynamicLibraryClose(void* handle) {

@@ -90,11 +90,7 @@ void* ProviderLibrary::Symbol(const char* name) const {
 }
 
 void* ProviderLibrary::SymbolByOrdinal(ULONG ordinal) const {
-  const auto* table = static_cast<const MapiOrdinalEntry*>(Symbol(kMapiOrdinalTableSymbol));
-  if (table == nullptr) return nullptr;
-  for (const MapiOrdinalEntry* e = table; e->symbol != nullptr; ++e)
-    if (e->ordinal == ordinal) return Symbol(e->symbol);
-  return nullptr;
+  return DynamicLibraryExportByOrdinal(Handle(), ordinal);
 }
 
 int ProviderLibrary::LoadCount(const std::string& path) {

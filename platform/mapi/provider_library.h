@@ -12,14 +12,11 @@
 
 #include "platform/mapi/mapi_interfaces.h"
 
-// A provider library's table of ordinals, exported under this name: entries
-// up to one whose symbol is null. Shared libraries have no export ordinals,
-// so OPTIONDATA's ordinal is resolved through it.
-struct MapiOrdinalEntry {
-  ULONG ordinal;
-  const char* symbol;
-};
-inline constexpr char kMapiOrdinalTableSymbol[] = "ZtMapiOrdinalTable";
+#include "platform/base/dynamic_library.h"
+
+// A provider library's ordinals are those of its table of exports
+// (dynamic_library.h): OPTIONDATA's ordinal is resolved through it.
+using MapiOrdinalEntry = ExportTableEntry;
 
 namespace zt::mapi {
 
@@ -47,8 +44,8 @@ class ProviderLibrary {
   void* Handle() const;
   // An exported function by name, null when there is none.
   void* Symbol(const char* name) const;
-  // The function the library's ordinal table names for ordinal, null when
-  // the library has no table or the table no such ordinal.
+  // The function the library's table of exports names for ordinal, null
+  // when the library has no table or the table no such ordinal.
   void* SymbolByOrdinal(ULONG ordinal) const;
   // Processes' loads of the path alive now (for tests).
   static int LoadCount(const std::string& path);

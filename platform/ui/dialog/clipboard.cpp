@@ -22,16 +22,16 @@ using dlg::BitmapStride;
 using dlg::ImageOfBitmap;
 using dlg::MemoryOf;
 
-struct HGLOBAL__ {
-  std::vector<unsigned char> bytes;
-  int locks = 0;
-};
-
 namespace {
 
-std::unordered_set<HGLOBAL>& Memory() {
-  static auto* memory = new std::unordered_set<HGLOBAL>;
-  return *memory;
+// A copy of a movable block's bytes; empty for no block.
+std::vector<unsigned char> BytesOf(HGLOBAL memory) {
+  const std::size_t size = GlobalSize(memory);
+  const auto* bytes = static_cast<const unsigned char*>(GlobalLock(memory));
+  if (bytes == nullptr) return {};
+  std::vector<unsigned char> copy(bytes, bytes + size);
+  GlobalUnlock(memory);
+  return copy;
 }
 std::unordered_set<HBITMAP>& Bitmaps() {
   static auto* bitmaps = new std::unordered_set<HBITMAP>;
@@ -105,9 +105,10 @@ HGLOBAL DibOfImage(const QImage& source) {
 
 // The image of a 1-bit DIB; null for anything else.
 QImage ImageOfDib(HGLOBAL memory) {
-  if (!Memory().count(memory) || memory->bytes.size() < sizeof(BITMAPINFOHEADER) + 8) return {};
+  const std::vector<unsigned char> bytes = BytesOf(memory);
+  if (bytes.size() < sizeof(BITMAPINFOHEADER) + 8) return {};
   BITMAPINFOHEADER header;
-  std::memcpy(&header, memory->bytes.data(), sizeof header);
+  std::memcpy(&header, bytes.data(), sizeof header);
   const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   if (header.biSize != sizeof header || header.biBitCount != 1 || header.biPlanes != 1 || header.biCompression != 0 ||
       header.biWidth <= 0 || height <= 0 || header.biWidth > 65535 || height > 65535)
@@ -116,16 +117,16 @@ QImage ImageOfDib(HGLOBAL memory) {
   const size_t colours = header.biClrUsed ? header.biClrUsed : 2;
   if (colours > 2) return {};
   const size_t offset = sizeof header + 4 * colours;
-  if (memory->bytes.size() < offset + static_cast<size_t>(stride) * static_cast<size_t>(height)) return {};
+  if (bytes.size() < offset + static_cast<size_t>(stride) * static_cast<size_t>(height)) return {};
   QImage image(header.biWidth, height, QImage::Format_Mono);
-  const unsigned char* table = memory->bytes.data() + sizeof header;
+  const unsigned char* table = bytes.data() + sizeof header;
   const auto colour = [&](size_t i) {
     return i < colours ? qRgb(table[4 * i + 2], table[4 * i + 1], table[4 * i]) : qRgb(255, 255, 255);
   };
   image.setColorTable({colour(0), colour(1)});
   for (LONG y = 0; y < height; ++y) {
     const LONG row = header.biHeight < 0 ? y : height - 1 - y;
-    std::memcpy(image.scanLine(y), memory->bytes.data() + offset + static_cast<size_t>(row * stride),
+    std::memcpy(image.scanLine(y), bytes.data() + offset + static_cast<size_t>(row * stride),
                 static_cast<size_t>((header.biWidth + 7) / 8));
   }
   return image;
@@ -145,9 +146,9 @@ bool HeldText(std::string* text) {
   Board& board = TheBoard();
   if (auto it = board.data.find(CF_TEXT); it != board.data.end()) {
     if (text) {
-      auto* memory = static_cast<HGLOBAL>(it->second);
-      *text = std::string(reinterpret_cast<const char*>(memory->bytes.data()),
-                          strnlen(reinterpret_cast<const char*>(memory->bytes.data()), memory->bytes.size()));
+      const std::vector<unsigned char> bytes = BytesOf(static_cast<HGLOBAL>(it->second));
+      const char* chars = reinterpret_cast<const char*>(bytes.data());
+      *text = std::string(chars, strnlen(chars, bytes.size()));
     }
     return true;
   }
@@ -218,34 +219,6 @@ HBITMAP BitmapOfImage(const QImage& source) {
 }
 
 }  // namespace dlg
-
-HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
-  (void)flags;  // memory is always zeroed and always movable here
-  if (bytes == 0 || bytes > (std::size_t{1} << 30)) return nullptr;
-  auto* memory = new HGLOBAL__;
-  memory->bytes.assign(bytes, 0);
-  Memory().insert(memory);
-  return memory;
-}
-
-void* GlobalLock(HGLOBAL memory) {
-  if (!Memory().count(memory)) return nullptr;
-  ++memory->locks;
-  return memory->bytes.data();
-}
-
-BOOL GlobalUnlock(HGLOBAL memory) {
-  if (!Memory().count(memory) || memory->locks == 0) return FALSE;
-  return --memory->locks > 0 ? TRUE : FALSE;
-}
-
-std::size_t GlobalSize(HGLOBAL memory) { return Memory().count(memory) ? memory->bytes.size() : 0; }
-
-HGLOBAL GlobalFree(HGLOBAL memory) {
-  if (!Memory().erase(memory)) return memory;
-  delete memory;
-  return nullptr;
-}
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || planes != 1 || bits_per_pixel != 1) return nullptr;
@@ -353,7 +326,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (!board.open || !data) return nullptr;
   const bool known = format == CF_BITMAP ? Bitmaps().count(static_cast<HBITMAP>(data)) != 0
                                          : (format == CF_TEXT || format == CF_DIB || format == CF_METAFILEPICT) &&
-                                               Memory().count(static_cast<HGLOBAL>(data)) != 0;
+                                               GlobalSize(static_cast<HGLOBAL>(data)) != 0;
   if (!known) return nullptr;
   if (auto it = board.data.find(format); it != board.data.end() && it->second != data) Release(format, it->second);
   board.data[format] = data;

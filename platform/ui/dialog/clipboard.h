@@ -9,6 +9,7 @@
 
 #include <cstddef>
 
+#include "platform/base/global_memory.h"
 #include "platform/ui/dialog/dialogs.h"
 
 namespace zt::ui {
@@ -19,19 +20,16 @@ inline constexpr UINT CF_METAFILEPICT = 3;
 inline constexpr UINT CF_DIB = 8;
 
 
-// Movable memory as the clipboard takes it.
-struct HGLOBAL__;
-using HGLOBAL = HGLOBAL__*;
+// Movable memory as the clipboard takes it (the base layer's).
+using ::GHND;
+using ::GlobalAlloc;
+using ::GlobalFree;
+using ::GlobalLock;
+using ::GlobalSize;
+using ::GlobalUnlock;
+using ::GMEM_MOVEABLE;
+using ::HGLOBAL;
 using HANDLE = void*;
-inline constexpr UINT GMEM_MOVEABLE = 0x0002;
-inline constexpr UINT GHND = 0x0042;
-// Null for a size of 0 or when memory runs out.
-HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
-void* GlobalLock(HGLOBAL memory);
-BOOL GlobalUnlock(HGLOBAL memory);
-std::size_t GlobalSize(HGLOBAL memory);
-// Null on success, the handle when it is no memory of ours.
-HGLOBAL GlobalFree(HGLOBAL memory);
 
 // Bitmaps: 1 bit a pixel, rows top down, each a multiple of 16 bits; a set
 // bit is white.

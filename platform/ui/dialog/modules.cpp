@@ -113,7 +113,9 @@ void AfxSetResourceHandle(HINSTANCE module) {
   if (Resolve(module) && module) TheModules().current = module;
 }
 
-HINSTANCE LoadLibrary(const char* name) {
+namespace {
+
+HINSTANCE LoadLibraryIn(const std::string& folder, const char* name) {
   if (!name || !*name || std::strchr(name, '/') || std::strchr(name, '\\')) return nullptr;
   if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return nullptr;
   if (SystemLibraryKnown(name)) {
@@ -130,7 +132,7 @@ HINSTANCE LoadLibrary(const char* name) {
     TheModules().libraries[handle] = std::move(library);
     return handle;
   }
-  const std::string path = FindBeside(LibraryFolder(), name);
+  const std::string path = FindBeside(folder, name);
   if (path.empty()) return nullptr;
   for (auto& [handle, library] : TheModules().libraries)
     if (library->name == path) {
@@ -154,6 +156,19 @@ HINSTANCE LoadLibrary(const char* name) {
   HINSTANCE handle = library.get();
   TheModules().libraries[handle] = std::move(library);
   return handle;
+}
+
+}  // namespace
+
+HINSTANCE LoadLibrary(const char* name) { return LoadLibraryIn(LibraryFolder(), name); }
+
+HINSTANCE LoadLibraryBeside(HINSTANCE module, const char* name) {
+  if (module == nullptr || module == &TheModules().program || TheModules().libraries.count(module))
+    return LoadLibrary(name);
+  const std::string file = ModulePathOfHandle(module);
+  const size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return nullptr;
+  return LoadLibraryIn(file.substr(0, slash), name);
 }
 
 void* GetProcAddress(HINSTANCE module, const char* name) {

@@ -46,6 +46,10 @@ void AfxSetResourceHandle(HINSTANCE module);
 // platform's libraries loaded in the process implement) gives a module of
 // its entries instead, still reading no file.
 HINSTANCE LoadLibrary(const char* name);
+// The same from the folder of the module's file: a shared library of ours
+// finds its resource library beside itself, whatever program loaded it. The
+// program's module (or null) reads from LoadLibrary's folder.
+HINSTANCE LoadLibraryBeside(HINSTANCE module, const char* name);
 // The address of an entry of a system library's module; null for any
 // other module or an unknown entry.
 void* GetProcAddress(HINSTANCE module, const char* name);

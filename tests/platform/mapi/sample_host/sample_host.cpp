@@ -424,7 +424,7 @@ extern "C" ZT_EXPORT HRESULT SampleOptionsCallback(HINSTANCE, LPMALLOC, ULONG fl
 }
 
 extern "C" {
-__attribute__((visibility("default"))) extern const MapiOrdinalEntry ZtMapiOrdinalTable[];
-const MapiOrdinalEntry ZtMapiOrdinalTable[] = {{1, "ServiceEntry"}, {3, "SampleOptionsCallback"},
+__attribute__((visibility("default"))) extern const MapiOrdinalEntry ZtExportTable[];
+const MapiOrdinalEntry ZtExportTable[] = {{1, "ServiceEntry"}, {3, "SampleOptionsCallback"},
                                                {0, nullptr}};
 }

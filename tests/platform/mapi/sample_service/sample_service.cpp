@@ -17,6 +17,6 @@ __attribute__((visibility("default"))) int SampleUnloads() { return g_unloads; }
 __attribute__((visibility("default"))) HRESULT ServiceEntry() { return S_OK; }
 __attribute__((visibility("default"))) HRESULT SampleOptionsCallback() { return 0x1234; }
 
-__attribute__((visibility("default"))) extern const MapiOrdinalEntry ZtMapiOrdinalTable[];
-const MapiOrdinalEntry ZtMapiOrdinalTable[] = {{1, "ServiceEntry"}, {7, "SampleOptionsCallback"}, {0, nullptr}};
+__attribute__((visibility("default"))) extern const MapiOrdinalEntry ZtExportTable[];
+const MapiOrdinalEntry ZtExportTable[] = {{1, "ServiceEntry"}, {7, "SampleOptionsCallback"}, {0, nullptr}};
 }
