@@ -17,7 +17,6 @@
 #include "platform/ui/controls/tree_list.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/modules.h"
-#include "platform/ui/window.h"
 
 namespace zt::client {
 
@@ -30,31 +29,8 @@ constexpr UINT kCannotLoadLibrary = 1470;
 constexpr UINT kRelease = 538;
 constexpr UINT kCannotCreateFont = 1213;
 constexpr UINT kCannotDeleteFont = 1475;
-constexpr char kUsApplicationName[] = "Vendrin";
-
-struct Language {
-  const char* name;
-  char code;
-};
-// Exact names; "US" also names the application.
-constexpr Language kLanguages[] = {{"Deutsch", 'G'}, {"English", 'U'}, {"Francais", 'F'}, {"US", 'A'}};
-
-// The decimal value at the start of the text, as the C library reads it.
-long DecimalOf(const char* text) { return std::strtol(text, nullptr, 10); }
 
 }  // namespace
-
-LanguageSetting SplitLanguage32(const std::string& value) {
-  char name[kLanguageTokenSize] = {}, help[kLanguageTokenSize] = {}, library[kLanguageTokenSize] = {};
-  if (!value.empty()) getTokens(',', "%20s%20s%20s", value.c_str(), name, help, library);
-  return {name, help, library};
-}
-
-char LanguageCodeOf(const std::string& name) {
-  for (const Language& language : kLanguages)
-    if (name == language.name) return language.code;
-  return 0;
-}
 
 CFaxApp* FaxApp() { return dynamic_cast<CFaxApp*>(AfxGetApp()); }
 
@@ -176,17 +152,7 @@ void CFaxApp::OnOpenFile() { OnDocNew(); }
 
 HFONT CFaxApp::BuildFont(LOGFONT& description, const char* height_key, const char* face_key,
                          const char* weight_key) {
-  description = LOGFONT{};
-  char height[9] = {}, face[80] = {}, weight[9] = {};
-  GetPrivateProfileString(kZentraSection, height_key, "-13", height, sizeof height, kZentraIni);
-  GetPrivateProfileString(kZentraSection, face_key, "Courier", face, sizeof face, kZentraIni);
-  GetPrivateProfileString(kZentraSection, weight_key, "400", weight, sizeof weight, kZentraIni);
-  description.lfHeight = DecimalOf(height);
-  if (description.lfHeight == 0) description.lfHeight = 20;
-  // A longer face name keeps what fits the description's field.
-  CopyText(*face ? face : "Times New Roman", description.lfFaceName, sizeof description.lfFaceName);
-  description.lfWeight = DecimalOf(weight);
-  if (description.lfWeight == 0) description.lfWeight = 400;
+  description = FontFromSettings(height_key, face_key, weight_key);
   HFONT font = CreateFontIndirect(&description);
   TTrace.tracePrintf(__FILE__, __LINE__, "CFaxApp::BuildFont", T_TRACE::kInfo, "CreateFont: hfont %lx",
                      reinterpret_cast<unsigned long>(font));

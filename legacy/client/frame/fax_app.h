@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "legacy/client/shared/startup_settings.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/fonts.h"
@@ -37,18 +38,10 @@ inline constexpr UINT ID_DOCLIST_NEW = 144;
 inline constexpr UINT ID_LIST_FONT_SETUP = 31036;
 inline constexpr UINT ID_FONT_SETUP = 31032;
 inline constexpr UINT ID_FILE_OPEN = 57601;
-inline constexpr UINT kLanguageTokenSize = 21;
-
-// The three tokens of "Language32", each cut to 20 characters; a value of
-// fewer tokens repeats the last one.
-struct LanguageSetting {
-  std::string name;
-  std::string help_file;
-  std::string library;
-};
-LanguageSetting SplitLanguage32(const std::string& value);
-// The class library's language code for the language name; 0 for none.
-char LanguageCodeOf(const std::string& name);
+using ::kLanguageTokenSize;
+using ::LanguageCodeOf;
+using ::LanguageSetting;
+using ::SplitLanguage32;
 
 class CFaxApp : public CWinApp {
  public:

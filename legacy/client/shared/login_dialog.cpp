@@ -4,6 +4,7 @@
 
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/setup_dialog.h"
+#include "legacy/client/shared/show_message.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "legacy/rpcclasses/zentra.h"
 #include "legacy/rpcclasses/ztutil.h"
@@ -27,7 +28,7 @@ constexpr UINT kAlreadyLoggedIn = 1473;
 
 }  // namespace
 
-CDialogLogin::CDialogLogin(CWnd* parent, ZENTRA* session) : CDialog(IDD_LOGIN, parent), m_pSession(session) {
+CDialogLogin::CDialogLogin(CWnd* parent, ZENTRA* session) : CClientDialog(IDD_LOGIN, parent), m_pSession(session) {
   OnCommandId(IDC_LOGIN, [this] { OnLogin(); });
   OnCommandId(IDC_LOGIN_CANCEL, [this] { EndDialog(IDC_LOGIN_CANCEL); });
   OnCommandId(IDC_LOGIN_SETUP, [this] { RunSetup(); });
@@ -40,6 +41,7 @@ void CDialogLogin::ReadLoginSettings() {
 
 BOOL CDialogLogin::OnInitDialog() {
   ZT_TRACE_METHOD("CDialogLogin::OnInitDialog");
+  CClientDialog::OnInitDialog();
   CenterWindow();
   ReadLoginSettings();
   if (m_strHost.empty() || m_strHost == kUnsetHost) RunSetup();
@@ -63,6 +65,7 @@ long CDialogLogin::LogIn(const char* user, const char* password) {
   BeginWaitCursor();
   EnableWindow(FALSE);
   const long result = m_pSession->login(user, password, m_strHost.c_str());
+  m_lLastLogin = result;
   EnableWindow(TRUE);
   EndWaitCursor();
   return result;
@@ -77,6 +80,11 @@ void CDialogLogin::OnLogin() {
   char user[kFieldSize] = {};
   char password[kFieldSize] = {};
   GetDlgItemText(IDC_LOGIN_USER, user, sizeof user);
+  if (!IsValidUserId(user)) {
+    ShowStringMessage(this, kInvalidInput);
+    if (CWnd* field = GetDlgItem(IDC_LOGIN_USER)) GotoDlgCtrl(field);
+    return;
+  }
   GetDlgItemText(IDC_LOGIN_PASSWORD, password, sizeof password);
   long result = LogIn(user, password);
   bool give_up = false;

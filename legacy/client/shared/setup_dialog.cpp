@@ -63,13 +63,14 @@ bool IsValidHost(const std::string& host) {
   }
 }
 
-CDialogSetup::CDialogSetup(CWnd* parent) : CDialog(IDD_SETUP, parent) {
+CDialogSetup::CDialogSetup(CWnd* parent) : CClientDialog(IDD_SETUP, parent) {
   OnCommandId(IDC_SETUP_OK, [this] { OnOk(); });
   OnCommandId(IDC_SETUP_CANCEL, [this] { EndDialog(IDC_SETUP_CANCEL); });
 }
 
 BOOL CDialogSetup::OnInitDialog() {
   ZT_TRACE_METHOD("CDialogSetup::OnInitDialog");
+  CClientDialog::OnInitDialog();
   CenterWindow();
   SetDlgItemText(IDC_SETUP_USER, ReadClientSetting(kZentraSection, "User"));
   SetDlgItemText(IDC_SETUP_HOST, ReadClientSetting(kZentraSection, "Host"));

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/ui/dialog/framework.h"
+#include "legacy/client/shared/dialog_base.h"
 
 inline constexpr UINT IDD_SETUP = 9000;
 inline constexpr UINT IDC_SETUP_OK = 9001;
@@ -31,7 +31,7 @@ bool IsValidUserId(const std::string& user);
 // read as an address, as the class library reads it. Empty: none chosen.
 bool IsValidHost(const std::string& host);
 
-class CDialogSetup : public zt::ui::CDialog {
+class CDialogSetup : public CClientDialog {
  public:
   explicit CDialogSetup(zt::ui::CWnd* parent);
 
