@@ -196,7 +196,7 @@ void FillSent(const StoredDocument& d, ts_a_s_rec& rec) { rec = d.job.job; }
 
 void MakeDocument(CallContext& c, ts_userid_value& in, ts_int_value& out) {
   const std::string user = Text(in.value);
-  if (c.Refusing() || c.host.users.count(user) == 0) return;
+  if (c.Refusing() || c.host.users.count(user) == 0 || WithoutLogon(c, in.value)) return;
   out.value = Store(c).AddDocument(user, kPotDesk);
 }
 
@@ -254,7 +254,7 @@ void GetReceived(CallContext& c, ts_a_get_edoc_i& in, ts_a_e_rec& out) {
 }
 
 void GetDesk(CallContext& c, ts_a_get_edoc_i& in, ts_a_p_rec& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   if (const StoredDocument* d = Store(c).Find(Text(in.user), kPotDesk, in.faxid)) out = d->desk;
 }
 
@@ -306,7 +306,7 @@ void GetSentListNew(CallContext& c, ts_a_get_s_rec_new_ll_i& in, ts_a_get_s_rec_
 // --------------------------------------------------------- document changes
 
 void CopyDocument(CallContext& c, ts_a_cp_dok_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const std::string user = Text(in.user);
   const StoredDocument* from = Store(c).Find(user, in.pot, in.from_faxid);
   StoredDocument* to = Store(c).Find(user, in.to_faxid);
@@ -317,7 +317,7 @@ void CopyDocument(CallContext& c, ts_a_cp_dok_i& in, ts_bool_value& out) {
 }
 
 void DeleteDocument(CallContext& c, ts_a_del_dok_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const std::string user = Text(in.user);
   StoredDocument* d = Store(c).Find(user, in.pot, in.faxid);
   if (d == nullptr) return;
@@ -343,7 +343,7 @@ char* CommentOf(StoredDocument& d) {
 }
 
 void PutComment(CallContext& c, ts_a_put_comment_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   StoredDocument* d = Store(c).Find(Text(in.user), in.pot, in.faxid);
   if (d == nullptr) return;
   std::memcpy(CommentOf(*d), in.comment, sizeof in.comment);
@@ -359,7 +359,7 @@ void PutPublic(CallContext& c, ts_a_put_public_i& in, ts_bool_value& out) {
 }
 
 void PutLog(CallContext& c, ts_a_put_log_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   StoredDocument* d = Store(c).Find(Text(in.user), in.faxid);
   if (d == nullptr) return;
   d->log.emplace_back(in.log.log_val, strnlen(in.log.log_val == nullptr ? "" : in.log.log_val, in.log.log_len));
@@ -369,7 +369,7 @@ void PutLog(CallContext& c, ts_a_put_log_i& in, ts_bool_value& out) {
 // Lines from the cursor `start` on, at most `value1` of them (all when not
 // positive); the count answers the cursor of the next request.
 void GetLog(CallContext& c, ts_a_get_logl_i& in, ts_a_get_logl_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const StoredDocument* d = Store(c).Find(Text(in.user), in.pot, in.faxid);
   if (d == nullptr) return;
   out.flag = TRUE;
@@ -385,7 +385,7 @@ void GetLog(CallContext& c, ts_a_get_logl_i& in, ts_a_get_logl_o& out) {
 }
 
 void GetInfo(CallContext& c, ts_a_get_inf_i& in, ts_a_get_inf_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const StoredDocument* d = Store(c).Find(Text(in.user), in.pot, in.faxid);
   if (d == nullptr) return;
   const std::vector<short> numbers = PageNumbers(*d);
@@ -499,7 +499,7 @@ bool MakeJob(CallContext& c, const std::string& user, int32_t faxid, const ts_a_
 }
 
 void Send(CallContext& c, ts_a_sende_i& in, ts_int_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   ts_a_s_rec_v1 job{};
   job.job = in.job;
   out.value = MakeJob(c, Text(in.user), in.faxid, job) ? 1 : 0;
@@ -630,14 +630,14 @@ void ListJobs(CallContext& c, ts_a_proc1009_i& in, ts_a_proc1009_o& out) {
 // --------------------------------------------------------------------- pages
 
 void GetPage(CallContext& c, ts_a_get_page_i& in, ts_page_dat& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   if (const Bytes* page = FindPage(Store(c).Find(Text(in.user), in.pot, in.faxid), in.page, in.code)) {
     SetPageData(out, *page);
   }
 }
 
 void PutPage(CallContext& c, ts_a_put_page_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   StoredDocument* d = Store(c).Find(Text(in.user), in.faxid);
   if (d == nullptr || in.page < 1) return;
   d->pages[{in.page, in.code}] = ToBytes(in.data);
@@ -645,13 +645,13 @@ void PutPage(CallContext& c, ts_a_put_page_i& in, ts_bool_value& out) {
 }
 
 void GetPageRange(CallContext& c, ts_a_get_pageb_i& in, ts_a_get_pageb_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   ReadRange(FindPage(Store(c).Find(Text(in.user), in.pot, in.faxid), in.page, in.code), in.offset, in.length,
             out, out.data);
 }
 
 void PutPageRange(CallContext& c, ts_a_put_pageb_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   StoredDocument* d = Store(c).Find(Text(in.user), in.faxid);
   if (d == nullptr || in.page < 1) return;
   Bytes& page = d->pages[{in.page, in.code}];
@@ -659,7 +659,7 @@ void PutPageRange(CallContext& c, ts_a_put_pageb_i& in, ts_bool_value& out) {
 }
 
 void InsertPage(CallContext& c, ts_a_ins_page_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   StoredDocument* d = Store(c).Find(Text(in.user), in.faxid);
   if (d == nullptr || in.page < 1) return;
   ShiftPages(*d, in.page, +1);
@@ -668,7 +668,7 @@ void InsertPage(CallContext& c, ts_a_ins_page_i& in, ts_bool_value& out) {
 }
 
 void DeletePage(CallContext& c, ts_a_ins_page_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   StoredDocument* d = Store(c).Find(Text(in.user), in.faxid);
   if (d == nullptr || FindPage(d, in.page, 0) == nullptr) return;
   std::erase_if(d->pages, [&](const auto& page) { return page.first.first == in.page; });
@@ -677,7 +677,7 @@ void DeletePage(CallContext& c, ts_a_ins_page_i& in, ts_bool_value& out) {
 }
 
 void CopyPageOp(CallContext& c, ts_a_cp_page_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const std::string user = Text(in.user);
   const StoredDocument* from = Store(c).Find(user, in.pot, in.faxid);
   StoredDocument* to = Store(c).Find(user, in.to_faxid);

@@ -50,6 +50,17 @@ inline std::string LoginUser(const HostState& h, int32_t login) {
 
 inline UserProgramStore& Store(CallContext& c) { return c.host.store; }
 
+// Whether the host refuses the request for want of a logon of the user it
+// names (a host that requires one, HostState::logon_required).
+template <std::size_t N>
+bool WithoutLogon(const CallContext& c, const char (&user)[N]) {
+  if (!c.host.logon_required) return false;
+  const std::string name(user, strnlen(user, N));
+  for (const auto& [login, logged_on] : c.host.logins)
+    if (logged_on == name) return false;
+  return true;
+}
+
 // Copies bytes into a rpcgen byte array; the result routine frees them.
 template <typename Length, typename Value>
 void SetBytes(Length* length, Value** value, const uint8_t* bytes, std::size_t size) {

@@ -78,13 +78,13 @@ void PutTelebook(CallContext& c, ts_a_put_tebu_i& in, ts_bool_value& out) {
 }
 
 void GetTelebook(CallContext& c, ts_a_get_tebu_i& in, ts_o_tebu& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const Telebook* t = FindTelebook(c, in.tebu);
   if (t != nullptr && May(c, in.user, t->record, kRead)) out = t->record;
 }
 
 void DeleteTelebook(CallContext& c, ts_a_get_tebu_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const Telebook* t = FindTelebook(c, in.tebu);
   if (t == nullptr || !May(c, in.user, t->record, kDelete)) return;
   Store(c).telebooks.erase(Text(in.tebu));
@@ -101,17 +101,17 @@ void FillTelebooks(CallContext& c, const char (&asker)[11], const std::string& s
 }
 
 void GetTelebooks(CallContext& c, ts_a_get_tebu_ll_i& in, ts_o_get_tebu_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   FillTelebooks(c, in.user, "", 0, out);
 }
 
 void GetTelebookBlock(CallContext& c, ts_a_get_tebu_llb_i& in, ts_o_get_tebu_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   FillTelebooks(c, in.user, Text(in.start_tebu), in.count, out);
 }
 
 void PutEntry(CallContext& c, ts_a_put_tebul_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   Telebook* t = FindTelebook(c, in.entry.tebu);
   const std::string entry = Text(in.entry.entry);
   if (t == nullptr || entry.empty()) return;
@@ -121,7 +121,7 @@ void PutEntry(CallContext& c, ts_a_put_tebul_i& in, ts_bool_value& out) {
 }
 
 void GetEntry(CallContext& c, ts_a_get_tebul_i& in, ts_o_tebul& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const Telebook* t = FindTelebook(c, in.tebu);
   if (t == nullptr || !May(c, in.user, t->record, in.execute ? kRead | kExecute : kRead)) return;
   const auto it = t->entries.find(Text(in.entry));
@@ -129,7 +129,7 @@ void GetEntry(CallContext& c, ts_a_get_tebul_i& in, ts_o_tebul& out) {
 }
 
 void DeleteEntry(CallContext& c, ts_a_del_tebul_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   Telebook* t = FindTelebook(c, in.tebu);
   if (t == nullptr || !May(c, in.user, t->record, kDelete)) return;
   out.value = t->entries.erase(Text(in.entry)) > 0;
@@ -137,7 +137,7 @@ void DeleteEntry(CallContext& c, ts_a_del_tebul_i& in, ts_bool_value& out) {
 
 // A block of entries by entry identifier; the net type is not a filter.
 void GetEntryBlock(CallContext& c, ts_a_get_tebul_ll_i& in, ts_o_get_tebul_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const Telebook* t = FindTelebook(c, in.tebu);
   if (t == nullptr || !May(c, in.user, t->record, kRead)) return;
   const auto block = Block(t->entries, Text(in.start_entry), in.count);
@@ -218,13 +218,13 @@ void PutGroup(CallContext& c, ts_a_put_tgroup_i& in, ts_bool_value& out) {
 }
 
 void GetGroup(CallContext& c, ts_a_get_tgroup_i& in, ts_o_tgroup& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const RecipientGroup* g = FindGroup(c, in.group);
   if (g != nullptr && May(c, in.user, g->record, kRead)) out = g->record;
 }
 
 void DeleteGroup(CallContext& c, ts_a_get_tgroup_i& in, ts_bool_value& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const RecipientGroup* g = FindGroup(c, in.group);
   if (g == nullptr || !May(c, in.user, g->record, kDelete)) return;
   Store(c).tgroups.erase(Text(in.group));
@@ -241,12 +241,12 @@ void FillGroups(CallContext& c, const char (&asker)[11], const std::string& star
 }
 
 void GetGroups(CallContext& c, ts_a_get_tebu_ll_i& in, ts_o_get_tgroup_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   FillGroups(c, in.user, "", 0, out);
 }
 
 void GetGroupBlock(CallContext& c, ts_a_get_tgroup_llb_i& in, ts_o_get_tgroup_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   FillGroups(c, in.user, Text(in.start_group), in.count, out);
 }
 
@@ -283,12 +283,12 @@ void FillMembers(CallContext& c, const char (&asker)[11], const char (&group)[11
 }
 
 void GetMembers(CallContext& c, ts_a_get_tgroupl_ll_i& in, ts_o_get_tgroupl_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   FillMembers(c, in.user, in.group, in.execute != 0, {"", ""}, 0, out);
 }
 
 void GetMemberBlock(CallContext& c, ts_a_get_tgroupl_llb_i& in, ts_o_get_tgroupl_ll_o& out) {
-  if (c.Refusing()) return;
+  if (c.Refusing() || WithoutLogon(c, in.user)) return;
   FillMembers(c, in.user, in.group, in.execute != 0, {Text(in.start_tebu), Text(in.start_entry)}, in.count,
               out);
 }

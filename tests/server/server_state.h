@@ -60,6 +60,10 @@ struct HostState {
   // A user server of the old database: the newer configuration value
   // procedures (143 to 146) answer PROC_UNAVAIL at this host.
   bool old_user_config = false;
+  // A host that holds its users to their logons: the procedures of 1996 on
+  // a user's documents, pages, telebooks and groups refuse a request under
+  // a user id without a current logon (a client that skips the login).
+  bool logon_required = false;
   // When set, the master answers forward user list blocks with this many
   // entries whatever count was asked (a master that sends too many).
   int user_block_size = 0;
