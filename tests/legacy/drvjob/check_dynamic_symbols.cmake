@@ -1,0 +1,30 @@
+# Reads the library's dynamic symbols with nm -D and checks what it exports.
+execute_process(COMMAND nm -DC --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+set(expected "ZENTRA::login\\(" "ZENTRA::logout\\(" "JOURNAL::delDoc\\(" "TELEBOOK::getTGroup\\("
+             "T_TRACE::tracePrintf\\(" " TTrace$" "getTokens\\(" " TransmissionDlg$" " SetFaxMergeData$"
+             " DeleteFaxDoc$" " pa_s_rec$" " ppReceiver$" " lPDCountReceiver$" " ZtExportTable$")
+if(NAME STREQUAL "ztdrvw32")
+  list(APPEND expected " WEP$")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+foreach(pattern IN LISTS expected)
+  set(found FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${pattern}")
+      set(found TRUE)
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "${NAME} does not export ${pattern}")
+  endif()
+endforeach()
+# Nothing of the libraries linked inside: records, stubs, the platform's
+# helpers, the client's dialogs and page code, the standard library.
+foreach(line IN LISTS lines)
+  if(line MATCHES " xdr_| a_[a-z_]+_1| ztxdr::| zt::| CDialog| CClientDialog| std::| Convert[A-Za-z]+ToLead| compress_mem")
+    message(FATAL_ERROR "${NAME} exports what it links inside: ${line}")
+  endif()
+endforeach()
