@@ -32,7 +32,9 @@ void DebugMessage(DebugLevel level, const char* format, ...) {
   va_start(arguments, format);
   const std::string line = Format(format, arguments);
   va_end(arguments);
-  TTrace.tracePrintf(__FILE__, __LINE__, "ztdrvw32", level, "%s", line.c_str());
+  // Entry and exit lines are marked as the class library's methods mark theirs.
+  const char* mark = level == kDebugEntry ? "<-- " : level == kDebugExit ? "--> " : "";
+  TTrace.tracePrintf(__FILE__, __LINE__, "ztdrvw32", level, "%s%s", mark, line.c_str());
 }
 
 #else

@@ -1,5 +1,6 @@
 // The program's responder: real message and input boxes, file, font and
 // print dialogs.
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,6 +85,13 @@ class Dialogs : public Responder {
     box.setStandardButtons(set);
     const size_t default_index = (static_cast<unsigned>(request.style) >> 8) & 0xF;
     box.setDefaultButton(buttons[default_index < buttons.size() ? default_index : 0].button);
+    // A box must not hide behind a window that stays above the others (a
+    // library's dialog in a program that is not ours).
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && (window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        break;
+      }
     const int pressed = box.exec();
     answer.result = DefaultResult(request.style);
     for (const ButtonOf& b : buttons)

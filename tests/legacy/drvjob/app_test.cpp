@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/ui/dialog/fonts.h"
 #include "tests/legacy/drvjob/driver_host.h"
@@ -57,6 +58,32 @@ TEST_F(AppTest, TheLanguageChoosesTheSessionLanguageAndAMissingLibraryIsToldOnce
     EXPECT_NE(Debug().find("zntdrv32: ~CFaxApp - afxResourceHandle: 0"), std::string::npos);
     Debug().clear();
   }
+}
+
+// The printing program lies elsewhere: the library's language library is
+// the one beside the library.
+TEST_F(AppTest, TheLanguageLibraryIsTheOneBesideTheLibrary) {
+  const std::filesystem::path folder = windir_.Path() + "/driver";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(ZT_ZNTDRV32, folder / "libzntdrv32.so");
+  std::filesystem::copy_file(ZT_ZENTWENG, folder / "zentweng.dll");
+  const std::string copy = (folder / "libzntdrv32.so").string();
+  Setting("Language32", "English,,zentweng.dll");
+  Load(Build{"zntdrv32", copy.c_str(), false}, false);
+  EXPECT_EQ(Language(), 'U');
+  EXPECT_NE(Debug().find("zntdrv32: CFaxApp::InitInstance() afxResourceHandle: "), std::string::npos) << Debug();
+  EXPECT_NE(Debug().find("zntdrv32: CFaxApp::InitInstance(): Zentra - Release 3.02e of 1999-04-01"), std::string::npos);
+  // The login dialog is the language library's.
+  Boxes().ExpectDialog("Zentra/Win - Settings", [](HWND setup) {
+    zt::ui::testing::ClickWindow(zt::ui::GetDlgItem(setup, 9002));
+  });
+  Boxes().ExpectDialog(kLoginDialog, [](HWND login) {
+    zt::ui::testing::ClickWindow(zt::ui::GetDlgItem(login, kLoginCancel));
+  });
+  Setting("Host", "");
+  EXPECT_EQ(TransmissionDlg(), 4);
+  Unload();
+  EXPECT_EQ(Debug().find("afxResourceHandle: 0\n"), std::string::npos);
 }
 
 struct FontCase {

@@ -24,7 +24,7 @@ endforeach()
 # Nothing of the libraries linked inside: records, stubs, the platform's
 # helpers, the client's dialogs and page code, the standard library.
 foreach(line IN LISTS lines)
-  if(line MATCHES " xdr_| a_[a-z_]+_1| ztxdr::| zt::| CDialog| CClientDialog| std::| Convert[A-Za-z]+ToLead| compress_mem")
+  if(line MATCHES "^[0-9a-f]+ [A-Za-z] (xdr_|a_[a-z_]+_1|ztxdr::|zt::|CDialog|CClientDialog|std::|Convert[A-Za-z]+ToLead|compress_mem)")
     message(FATAL_ERROR "${NAME} exports what it links inside: ${line}")
   endif()
 endforeach()

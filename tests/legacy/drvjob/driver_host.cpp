@@ -47,11 +47,11 @@ void DriverHost::TearDown() {
   DialogsTest::TearDown();
 }
 
-void DriverHost::Load(const Build& build) {
+void DriverHost::Load(const Build& build, bool without_language_library) {
   build_ = build;
   library_ = DynamicLibraryOpen(build.file);
   ASSERT_NE(library_, nullptr) << DynamicLibraryError();
-  Boxes().ExpectBox(kNoLibrary, MB_OK, IDOK);
+  if (without_language_library) Boxes().ExpectBox(kNoLibrary, MB_OK, IDOK);
   ASSERT_EQ(DeleteFaxDoc(), 0);
 }
 

@@ -65,7 +65,7 @@ class DriverHost : public zt::ui::testing::DialogsTest, public ::testing::WithPa
   // Loads the library (its application object starts with the first export
   // called, here DeleteFaxDoc without a job, with the box about the missing
   // language library), with the debug output captured from then on.
-  void Load(const Build& build);
+  void Load(const Build& build, bool without_language_library = true);
   void Unload();
   const Build& build() const { return build_; }
   void* Export(const char* plain, const char* decorated);

@@ -42,3 +42,15 @@ TEST(DebugOutput, CaptureCollectsInsteadOfStderr) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugOutput, WideTextIsCapturedAsUtf8) {
+  DebugOutputStartCapture();
+  OutputDebugStringW(L"zntdrv32: Pa\u00dfwort \u20ac\n");
+  OutputDebugStringW(nullptr);
+  EXPECT_EQ(DebugOutputTakeCaptured(), "zntdrv32: Pa\xc3\x9fwort \xe2\x82\xac\n");
+  DebugOutputStopCapture();
+}
+
+}  // namespace
