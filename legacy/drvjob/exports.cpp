@@ -8,6 +8,7 @@
 #include "legacy/drvjob/job_state.h"
 #include "legacy/rpcclasses/journal.h"
 #include "platform/base/dynamic_library.h"
+#include "platform/export.h"
 #include "platform/ui/dialog/framework.h"
 
 using namespace ztdrv;
@@ -74,14 +75,14 @@ long SendTelex(const char*, long size) {
 #if defined(ZT_DRIVER_OLDER_BUILD)
 int WEP(int) { return 1; }
 
-__attribute__((visibility("default"))) extern const ExportTableEntry ZtExportTable[];
+ZT_EXPORT extern const ExportTableEntry ZtExportTable[];
 const ExportTableEntry ZtExportTable[] = {
     {405, "TransmissionDlg", "_TransmissionDlg@12"}, {404, "StoreFaxPage", "_StoreFaxPage@16"},
     {402, "SendTelex", "_SendTelex@8"},              {403, "SetFaxMergeData", "_SetFaxMergeData@8"},
     {401, "SendFaxDoc", "_SendFaxDoc@0"},            {400, "DeleteFaxDoc", "_DeleteFaxDoc@0"},
     {200, "WEP", nullptr},                           {0, nullptr, nullptr}};
 #else
-__attribute__((visibility("default"))) extern const ExportTableEntry ZtExportTable[];
+ZT_EXPORT extern const ExportTableEntry ZtExportTable[];
 const ExportTableEntry ZtExportTable[] = {{2, "TransmissionDlg", nullptr}, {3, "SendTelex", nullptr},
                                           {4, "StoreFaxPage", nullptr},    {5, "SendFaxDoc", nullptr},
                                           {6, "DeleteFaxDoc", nullptr},    {7, "SetFaxMergeData", nullptr},
