@@ -39,6 +39,18 @@ geometry() {
                            /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
 }
 maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+# A visible window of the program other than the given one.
+other_window_than() {
+  local w i
+  for ((i = 0; ; i++)); do
+    for w in $(xdotool search --onlyvisible --pid "$program_pid" --name . 2>/dev/null || true); do
+      [ "$w" != "$1" ] && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && { echo "$w"; return; }
+    done
+    kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended while waiting for a window"
+    ((i < patience)) || fail "no other window within $((patience / 10)) s"
+    sleep 0.1
+  done
+}
 # First start: the logon dialog, centred on the screen.
 start
 login=$(window '^Login$')
@@ -101,6 +113,42 @@ xdotool key Tab End
 sleep 0.3
 alive "End in the list"
 picture users-end
+
+# Edit > Find in the list: Ctrl+F opens the dialog; Enter finds "bert",
+# hides the dialog and selects the row in the list.
+xdotool key Home ctrl+f
+find=$(window '^Find$')
+focus "$find"
+type_text bert
+sleep 0.2
+picture find
+xdotool key Return
+gone "$find" Find
+alive "finding a user"
+picture found
+
+# Delete on the found row asks first; Return takes the default, No, and
+# the user stays.
+focus "$main"
+xdotool mousemove --window "$main" $((mw / 2)) 104 click 1
+xdotool key Delete
+# The question bears the program's title, as the main window does.
+question=$(other_window_than "$main")
+alive "the delete question"
+picture delete-question
+focus "$question"
+xdotool key Return
+gone "$question" "the delete question"
+alive "answering No"
+
+# A user row's popup on the right button.
+focus "$main"
+xdotool mousemove --window "$main" $((mw / 2)) 110 click 3
+sleep 0.3
+alive "the user's popup"
+picture user-popup
+xdotool key Escape
+alive "Escape on the user's popup"
 xdotool key shift+Tab
 
 # Back in the tree: the root lists the installation's collections, and
