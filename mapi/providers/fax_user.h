@@ -11,6 +11,7 @@
 #include "mapi/providers/ab_entry_id.h"
 #include "mapi/providers/prop_forward.h"
 #include "mapi/providers/prop_store.h"
+#include "mapi/providers/recipients.h"
 #include "mapi/providers/session.h"
 #include "platform/mapi/display_table.h"
 #include "platform/mapi/mapi_interfaces.h"
@@ -23,10 +24,6 @@ inline constexpr ULONG PR_ZT_NEW_ENTRY = 0x6651000B;
 
 // The address type of the telebook entries and server groups.
 inline constexpr const char* kZentraAddressType = "ZENTRA";
-
-// Server net types of an entry.
-inline constexpr short kNetFax = 1;
-inline constexpr short kNetTelex = 2;
 
 class CABLogon;
 

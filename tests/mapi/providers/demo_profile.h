@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "mapi/providers/ab_entry_id.h"
 #include "mapi/providers/profile_config.h"
 #include "mapi/providers/prop_values.h"
 #include "platform/mapi/profile_admin.h"
 #include "platform/mapi/session.h"
+#include "platform/mapi/sheet/config_sheet.h"
 
 namespace zttest {
 
@@ -62,6 +64,25 @@ inline LPMAPISESSION LogOnDemo(const char* user, const char* password, HRESULT* 
   LPMAPISESSION session = nullptr;
   if (SUCCEEDED(*hr)) *hr = MAPILogonEx(0, const_cast<char*>("demo"), nullptr, 0, &session);
   return session;
+}
+
+// The address-book object of the kind and keys, opened through the session,
+// with its details shown as a property sheet under the caption; the first
+// failure, or the sheet's result.
+inline HRESULT ShowDetailsOf(LPMAPISESSION session, ULONG kind, const char* key, const char* parent,
+                             const char* caption) {
+  ABEntryID id = MakeABEntryID(kind);
+  SetABKeys(&id, key, parent);
+  ULONG type = 0;
+  LPUNKNOWN opened = nullptr, table = nullptr;
+  HRESULT hr = session->OpenEntry(sizeof id, reinterpret_cast<LPENTRYID>(&id), nullptr, 0, &type, &opened);
+  auto* object = reinterpret_cast<LPMAPIPROP>(opened);
+  if (SUCCEEDED(hr)) hr = object->OpenProperty(PR_DETAILS_TABLE, &IID_IMAPITable, 0, 0, &table);
+  if (SUCCEEDED(hr))
+    hr = zt::mapi::ShowConfigSheet(0, 0, const_cast<char*>(caption), reinterpret_cast<LPMAPITABLE>(table), object, 0);
+  if (table) table->Release();
+  if (opened) opened->Release();
+  return hr;
 }
 
 // The session's end, then MAPI's.

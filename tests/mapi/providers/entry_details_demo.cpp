@@ -48,24 +48,11 @@ int main(int argc, char** argv) {
 
   HRESULT hr = S_OK;
   LPMAPISESSION session = zttest::LogOnDemo("ANNA", "secret", &hr);
-  LPUNKNOWN entry = nullptr;
-  if (SUCCEEDED(hr)) {
-    ABEntryID id = MakeABEntryID(TBOOK_ENTRY);
-    SetABKeys(&id, "AD1", "PB1");
-    ULONG type = 0;
-    hr = session->OpenEntry(sizeof id, reinterpret_cast<LPENTRYID>(&id), nullptr, 0, &type, &entry);
-  }
-  LPUNKNOWN table = nullptr;
-  auto* user = reinterpret_cast<LPMAPIPROP>(entry);
-  if (SUCCEEDED(hr)) hr = user->OpenProperty(PR_DETAILS_TABLE, &IID_IMAPITable, 0, 0, &table);
-  if (SUCCEEDED(hr))
-    hr = zt::mapi::ShowConfigSheet(0, 0, const_cast<char*>("Miller"), reinterpret_cast<LPMAPITABLE>(table), user, 0);
+  if (SUCCEEDED(hr)) hr = zttest::ShowDetailsOf(session, TBOOK_ENTRY, "AD1", "PB1", "Miller");
   const ts_o_tebul stored = server->ReadHost<ts_o_tebul>(
       "127.0.0.1", [](zttest::HostState& h) { return h.store.telebooks["PB1"].entries["AD1"]; });
   std::printf("result %08lx name %s number %s net %d internal %d\n", static_cast<unsigned long>(static_cast<ULONG>(hr)),
               stored.name, stored.number, stored.net_type, stored.flag ? 1 : 0);
-  if (table) table->Release();
-  if (entry) entry->Release();
   zttest::LogOffDemo(session);
   server.reset();
   RpcCleanup();

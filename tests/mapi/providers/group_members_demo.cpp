@@ -70,18 +70,7 @@ int main(int argc, char** argv) {
 
   HRESULT hr = S_OK;
   LPMAPISESSION session = zttest::LogOnDemo("ANNA", "secret", &hr);
-  LPUNKNOWN opened = nullptr;
-  if (SUCCEEDED(hr)) {
-    ABEntryID id = MakeABEntryID(TGROUP_CONT);
-    SetABKeys(&id, "PG1", "");
-    ULONG type = 0;
-    hr = session->OpenEntry(sizeof id, reinterpret_cast<LPENTRYID>(&id), nullptr, 0, &type, &opened);
-  }
-  LPUNKNOWN table = nullptr;
-  auto* group = reinterpret_cast<LPMAPIPROP>(opened);
-  if (SUCCEEDED(hr)) hr = group->OpenProperty(PR_DETAILS_TABLE, &IID_IMAPITable, 0, 0, &table);
-  if (SUCCEEDED(hr))
-    hr = zt::mapi::ShowConfigSheet(0, 0, const_cast<char*>("Sales"), reinterpret_cast<LPMAPITABLE>(table), group, 0);
+  if (SUCCEEDED(hr)) hr = zttest::ShowDetailsOf(session, TGROUP_CONT, "PG1", "", "Sales");
   const auto members = server->ReadHost<std::vector<std::string>>("127.0.0.1", [](zttest::HostState& h) {
     std::vector<std::string> out;
     for (const auto& [book, entry] : h.store.tgroups["PG1"].members) out.push_back(book + ":" + entry);
@@ -90,8 +79,6 @@ int main(int argc, char** argv) {
   std::printf("result %08lx members", static_cast<unsigned long>(static_cast<ULONG>(hr)));
   for (const std::string& member : members) std::printf(" %s", member.c_str());
   std::printf("\n");
-  if (table) table->Release();
-  if (opened) opened->Release();
   zttest::LogOffDemo(session);
   server.reset();
   RpcCleanup();
