@@ -33,18 +33,21 @@ std::string ListFill::NodeKey(int levels_up) const {
 ComPtr<IServer> ListFill::FindServer(int levels_up) {
   const std::string host = NodeText(levels_up);
   ComPtr<IServer> server;
-  Step([&] {
-    server.Reset();
-    ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
-    OwnedBstr key(BstrFromUtf8(host));
-    zt::ui::CheckHresult(servers->get_Item(key.b, server.Put()));
-    if (server && Value<LONG>(server.Get(), &IServer::get_IsNew) != 0) server.Reset();
-  });
+  Step([&] { server = StoredServer(host); });
   if (!server) SetEnd(kNoMoreItems);
   return server;
 }
 
 std::string HostNameOf(IServer* server) { return TextProperty(server, &IServer::get_HostName); }
+
+ComPtr<IServer> StoredServer(const std::string& host) {
+  ComPtr<IServer> server;
+  ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
+  OwnedBstr key(BstrFromUtf8(host));
+  zt::ui::CheckHresult(servers->get_Item(key.b, server.Put()));
+  if (server && Value<LONG>(server.Get(), &IServer::get_IsNew) != 0) server.Reset();
+  return server;
+}
 
 void AppendRow(zt::ui::ListView& list, const ListRow& row) {
   zt::ui::ListItem* item = list.Add();

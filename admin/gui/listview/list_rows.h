@@ -73,6 +73,9 @@ zt::com::ComPtr<O> Object(T* object, HRESULT (I::*get)(O**)) {
   return result;
 }
 std::string HostNameOf(IServer* server);
+// The installation's server of the host; null when there is none or it is
+// new. Errors go to the caller.
+zt::com::ComPtr<IServer> StoredServer(const std::string& host);
 
 // The batch loop of a kind with a kept view: opens the view when none is
 // kept (telling the loader control that rows will come), takes its first
@@ -80,9 +83,11 @@ std::string HostNameOf(IServer* server);
 // ItemsToLoad of them are added or the view is exhausted (then the control
 // is told so). A row that add_row passes over (it returns false) does not
 // count. Every move and every row is a step of its own: Retry after a
-// failure goes on where the list stopped.
-template <class View, class Item>
-void FillBatch(ListFill& fill, zt::com::ComPtr<View>& kept, const std::function<zt::com::ComPtr<View>()>& open,
+// failure goes on where the list stopped. A fill is anything with
+// ItemsToLoad() and SetEnd(end_items), so forms with their own lists use the
+// loop too.
+template <class View, class Item, class Fill>
+void FillBatch(Fill& fill, zt::com::ComPtr<View>& kept, const std::function<zt::com::ComPtr<View>()>& open,
                HRESULT (View::*first)(Item**), HRESULT (View::*next)(Item**),
                const std::function<bool(Item*)>& add_row) {
   const bool opening = !kept;

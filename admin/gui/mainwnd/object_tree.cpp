@@ -180,15 +180,11 @@ void AddServer(TreeView& tree, IServer* server) {
 }
 
 void AddServers(TreeView& tree) {
-  if (!gServersViewValid) {
-    ComPtr<IServers> servers = ObjectOf<IServers>(gAdministrator.Get(), &IAdministrator::get_Servers);
-    gServersView = ObjectOf<IServersView>(servers.Get(), &IServers::get_CreateView);
-    gServersViewValid = true;
-  }
-  ComPtr<IServer> server = ObjectOf<IServer>(gServersView.Get(), &IServersView::get_GetFirst);
+  IServersView& view = ServersView();
+  ComPtr<IServer> server = ObjectOf<IServer>(&view, &IServersView::get_GetFirst);
   while (server) {
     AddServer(tree, server.Get());
-    server = ObjectOf<IServer>(gServersView.Get(), &IServersView::get_GetNext);
+    server = ObjectOf<IServer>(&view, &IServersView::get_GetNext);
   }
 }
 

@@ -39,6 +39,9 @@ extern std::vector<ParameterPair> gParameters;
 // lists share; used again until whoever changes the servers clears the flag.
 extern zt::com::ComPtr<IServersView> gServersView;
 extern bool gServersViewValid;
+// The shared view, created through the root's servers when it is not valid;
+// errors go to the caller.
+IServersView& ServersView();
 
 }  // namespace zt::admin::gui
 

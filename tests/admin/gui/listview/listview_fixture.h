@@ -18,6 +18,7 @@
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/runtime.h"
 #include "platform/ui/messages.h"
+#include "tests/admin/gui/list_clicks.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
 #include "tests/admin/model/servers/lambda_seeds.h"
 #include "tests/admin/model/users/users_fixture.h"
@@ -116,28 +117,7 @@ class ListViewTest : public MainWindowTest {
 
   // The row of the key (a row without a key by its text) clicked as a
   // person clicks it.
-  void ClickRow(const std::string& key, int button = 1) {
-    zt::ui::ListView& list = List();
-    zt::ui::ListItem* found = nullptr;
-    std::string keys;
-    for (int i = 1; i <= list.Count(); ++i) {
-      zt::ui::ListItem& item = list.Item(i);
-      keys += " " + item.Key();
-      if (item.Key() == key || (item.Key().empty() && item.Text() == key)) found = &item;
-    }
-    if (!found) {
-      ADD_FAILURE() << "no row " << key << " among" << keys;
-      return;
-    }
-    found->EnsureVisible();
-    for (int y = 0; y < list.Height(); y += 30)
-      for (int x = 30; x < list.Width(); x += 200)
-        if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == found) {
-          zt::ui::testing::ClickAt(list, x, y, button);
-          return;
-        }
-    ADD_FAILURE() << "no place of row " << key;
-  }
+  void ClickRow(const std::string& key, int button = 1) { ClickListRow(List(), key, button); }
 
  private:
   std::unique_ptr<ScopedEnv> time_zone_;

@@ -1,0 +1,44 @@
+// A list's rows clicked as a person clicks them: found by Key (a row without
+// a Key by its text), brought into view, then pressed where they show.
+#ifndef ZT_TESTS_ADMIN_GUI_LIST_CLICKS_H
+#define ZT_TESTS_ADMIN_GUI_LIST_CLICKS_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/forms/list_view.h"
+#include "platform/ui/testing/input.h"
+
+namespace zt::admin::gui::testing {
+
+// The row; null, with a failure, when the list has none.
+inline zt::ui::ListItem* RowOf(const zt::ui::ListView& list, const std::string& key) {
+  std::string keys;
+  for (int i = 1; i <= list.Count(); ++i) {
+    zt::ui::ListItem& item = list.Item(i);
+    keys += " " + item.Key();
+    if (item.Key() == key || (item.Key().empty() && item.Text() == key)) return &item;
+  }
+  ADD_FAILURE() << "no row " << key << " among" << keys;
+  return nullptr;
+}
+
+// A click (twice: a double click) on the row with the button.
+inline void ClickListRow(zt::ui::ListView& list, const std::string& key, int button = 1, bool twice = false) {
+  zt::ui::ListItem* found = RowOf(list, key);
+  if (!found) return;
+  found->EnsureVisible();
+  for (int y = 0; y < list.Height(); y += 30)
+    for (int x = 30; x < list.Width(); x += 200)
+      if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == found) {
+        if (twice) zt::ui::testing::DoubleClickAt(list, x, y);
+        else zt::ui::testing::ClickAt(list, x, y, button);
+        return;
+      }
+  ADD_FAILURE() << "no place of row " << key;
+}
+
+}  // namespace zt::admin::gui::testing
+
+#endif
