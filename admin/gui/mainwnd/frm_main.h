@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 #include "platform/ui/forms/list_view.h"
 #include "platform/ui/forms/menu.h"
 #include "platform/ui/forms/tree_view.h"
+
+struct IDevice;
+struct IUser;
+struct IGatewayUser;
+struct IPrinter;
 
 namespace zt::admin::gui {
 
@@ -111,6 +117,42 @@ class frmMain : public zt::ui::Form {
 
   // Lays out tree, splitter and list for a splitter position (twips).
   void SizeControls(float x);
+
+  // What the clipboard and a drag carry of a tree node or list row: the
+  // strings every command finds its object from, read when it is taken,
+  // since the tree and the list free their items on every rebuild.
+  struct ObjectItem {
+    std::string kind;  // a node's Image key, a row's SmallIcon key
+    std::string key, text, tag;
+  };
+  static ObjectItem ItemOf(const zt::ui::Node& node);
+  static ObjectItem ItemOf(const zt::ui::ListItem& row);
+  // The item's kind; "" for none.
+  static std::string ItemKind(const std::optional<ObjectItem>& item);
+  // What Edit Copy or Cut took, and whether Cut took it; every refresh of
+  // the tree empties it.
+  std::optional<ObjectItem> ClipItem;
+  bool ClipIsCut = false;
+  // What a drag carries, from a left press in the tree or the list, and
+  // whether its drag runs.
+  std::optional<ObjectItem> DragItem;
+  bool IsDragging = false;
+  // Edit Copy, Cut and Paste.
+  void EditCopy();
+  void EditCut();
+  void EditPaste();
+  // Copies or moves the source's user, printer, device or gateway user to
+  // the server or gateway address of the target node, when the target's
+  // kind takes the source's; refuses with a beep an object already there
+  // (also the source's own server or address). Rebuilds the tree after a
+  // paste that reached the target. Reports its own errors.
+  void PasteObject(const ObjectItem& source, const ObjectItem& target, bool cut);
+  // Carry the settings of one object onto a new one in memory, property by
+  // property; a property that fails is skipped. Always true.
+  bool CopyDeviceProperties(IDevice* source, IDevice* target);
+  bool CopyUserProperties(IUser* source, IUser* target);
+  bool CopyGatewayUserProperties(IGatewayUser* source, IGatewayUser* target);
+  bool CopyPrinterProperties(IPrinter* source, IPrinter* target);
 
  protected:
   void Design() override;

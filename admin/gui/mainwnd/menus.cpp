@@ -217,21 +217,22 @@ void frmMain::SetViewMode(int mode) {
 }
 
 const std::vector<frmMain::Command>& frmMain::Commands() {
-  // The commands whose forms and routines come later beep; the popups'
-  // Help items have no command.
-  auto beep = [](frmMain&) { Beep(); };
+  // The popups' Help items have no command.
   auto nothing = [](frmMain&) {};
   auto file_new = [](frmMain& w) { w.FileNew(); };
   auto properties = [](frmMain& w) { w.FileProperties(); };
   auto file_delete = [](frmMain& w) { w.FileDelete(); };
+  auto cut = [](frmMain& w) { w.EditCut(); };
+  auto copy = [](frmMain& w) { w.EditCopy(); };
+  auto paste = [](frmMain& w) { w.EditPaste(); };
   static const std::vector<Command> commands = {
       {"mnuFileNew", -1, "New", file_new},
       {"mnuFileProperties", -1, "Properties", properties},
       {"mnuFileDelete", -1, "Delete", file_delete},
       {"mnuFileClose", -1, "", [](frmMain& w) { w.Unload(); }},
-      {"mnuEditCut", -1, "Cut", beep},
-      {"mnuEditCopy", -1, "Copy", beep},
-      {"mnuEditPaste", -1, "Paste", beep},
+      {"mnuEditCut", -1, "Cut", cut},
+      {"mnuEditCopy", -1, "Copy", copy},
+      {"mnuEditPaste", -1, "Paste", paste},
       {"mnuEditFind", -1, "Find",
        [](frmMain& w) {
          frmFind* find = FindDialog();
@@ -297,6 +298,15 @@ const std::vector<frmMain::Command>& frmMain::Commands() {
       {"mnuRateDel", -1, "", file_delete},
       {"mnuDestsDelete", -1, "", file_delete},
       {"mnuZoneDelete", -1, "", file_delete},
+      {"mnuPopup3Cut", -1, "", cut},
+      {"mnuPopupServerCut", -1, "", cut},
+      {"mnuPopupDeviceCut", -1, "", cut},
+      {"mnuPopup3Copy", -1, "", copy},
+      {"mnuPopupServerCopy", -1, "", copy},
+      {"mnuPopupDeviceCopy", -1, "", copy},
+      {"mnuPopup3Paste", -1, "", paste},
+      {"mnuPopupServerPaste", -1, "", paste},
+      {"mnuPopupDevicePaste", -1, "", paste},
       {"mnuRateHelp", -1, "", nothing},
       {"mnuDestsHelp", -1, "", nothing},
       {"mnuZoneHelp", -1, "", nothing},

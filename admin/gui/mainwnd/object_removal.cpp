@@ -3,6 +3,7 @@
 // the number mappings written back, and the kept view marked stale.
 #include "admin/gui/listview/kept_views.h"
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/model_lookup.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/input_routines.h"
@@ -25,28 +26,7 @@ struct Refused {};
 // refuses the removal.
 template <class T>
 void Require(const ComPtr<T>& object) {
-  if (!object) throw Refused{};
-  LONG is_new = 0;
-  Step([&] { CheckHresult(object->get_IsNew(&is_new)); });
-  if (is_new) throw Refused{};
-}
-
-// Item(key) of a collection keyed by text.
-template <class C, class T>
-ComPtr<T> ItemByKey(C* collection, HRESULT (C::*item)(BSTR, T**), const std::string& key) {
-  ComPtr<T> object;
-  Step([&] {
-    OwnedBstr text(zt::com::AnsiToBstr(key));
-    CheckHresult((collection->*item)(text.b, object.Put()));
-  });
-  return object;
-}
-
-template <class Owner, class C>
-ComPtr<C> Collection(Owner* owner, HRESULT (Owner::*get)(C**)) {
-  ComPtr<C> collection;
-  Step([&] { CheckHresult((owner->*get)(collection.Put())); });
-  return collection;
+  if (!IsStored(object)) throw Refused{};
 }
 
 // Saves a table whose removal changed it in memory only. A failed save is

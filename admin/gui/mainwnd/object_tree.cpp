@@ -227,6 +227,8 @@ void frmMain::RefreshTree() {
   if (!selected) return;
   std::string key = selected->Key();
   std::string kind = selected->Image();
+  ClipItem.reset();
+  ClipIsCut = false;
   tree.Visible(false);
   FillTree();
   for (const Saved& node : saved)

@@ -1,0 +1,259 @@
+// PasteObject: a user, printer, device or gateway user carried to another
+// server or gateway address, by the kinds table; the source removed where
+// the kind moves, the new object created under the same key from the
+// source's settings, and the tree rebuilt.
+#include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/mainwnd/model_lookup.h"
+#include "admin/gui/shell/globals.h"
+#include "admin/gui/shell/labels.h"
+#include "admin/model/interfaces/device_interfaces.h"
+#include "admin/model/interfaces/gateway_interfaces.h"
+#include "admin/model/interfaces/printer_interfaces.h"
+#include "admin/model/interfaces/server_interfaces.h"
+#include "admin/model/interfaces/user_interfaces.h"
+#include "platform/ui/forms/app.h"
+#include "platform/ui/forms/err.h"
+#include "platform/ui/responder.h"
+
+namespace zt::admin::gui {
+namespace {
+
+using namespace zt::ui;
+using zt::com::ComPtr;
+
+enum class Carried { kUser, kPrinter, kDevice, kGatewayUser };
+
+// Which object a target node takes, and whether a copy moves it too: the
+// master keys printers and devices by name alone, so a second one of the
+// name cannot exist beside the source.
+struct PasteKind {
+  const char* targets[2];
+  const char* object;
+  Carried carried;
+  bool always_moves;
+};
+constexpr PasteKind kPasteKinds[] = {
+    {{"Users", nullptr}, "User", Carried::kUser, false},
+    {{"Printers", "Printer"}, "Printer", Carried::kPrinter, true},
+    {{"Devices", "Device"}, "Device", Carried::kDevice, true},
+    {{"Gateway", nullptr}, "GatewayUser", Carried::kGatewayUser, false},
+};
+
+const PasteKind* KindOfTarget(const std::string& kind) {
+  for (const PasteKind& row : kPasteKinds)
+    for (const char* target : row.targets)
+      if (target && kind == target) return &row;
+  return nullptr;
+}
+
+// The paste found no source or target: it ends with no change and no
+// rebuild of the tree.
+struct Ended {};
+
+template <class T>
+void RequireStored(const ComPtr<T>& object) {
+  if (!IsStored(object)) throw Ended{};
+}
+
+ComPtr<IServer> StoredServer(const std::string& host) {
+  auto servers = Collection(gAdministrator.Get(), &IAdministrator::get_Servers);
+  auto server = ItemByKey(servers.Get(), &IServers::get_Item, host);
+  RequireStored(server);
+  return server;
+}
+
+ComPtr<IGatewayAddress> KnownAddress(const std::string& address) {
+  auto addresses = Collection(gAdministrator.Get(), &IAdministrator::get_GatewayAddresses);
+  auto found = ItemByKey(addresses.Get(), &IGatewayAddresses::get_Item, address);
+  if (!found) throw Ended{};
+  return found;
+}
+
+bool IsRemoteServer(IServer* server) {
+  LONG remote = 0;
+  Step([&] { CheckHresult(server->get_IsRemote(&remote)); });
+  return remote != 0;
+}
+
+// The steps of one carried kind. `Create` makes the object of `from`'s key
+// in a collection with `from`'s settings and adds it; false when the
+// collection already holds one of the key. It is also how a source whose
+// new copy failed is put back on its own server or address.
+template <class Item, class Items>
+struct Carrier {
+  HRESULT (Items::*item_of)(BSTR, Item**);
+  HRESULT (Item::*key_of)(BSTR*);
+  bool (frmMain::*copy)(Item*, Item*);
+};
+
+template <class Item, class Items>
+bool CreateCopy(frmMain& window, const Carrier<Item, Items>& carrier, Items* items, Item* from) {
+  const std::string key = StepValue<std::string>([&] { return TextProperty(from, carrier.key_of); });
+  auto made = ItemByKey(items, carrier.item_of, key);
+  if (!made || !IsNewObject(made.Get())) return false;
+  (window.*carrier.copy)(from, made.Get());
+  Step([&] { CheckHresult(items->Add(made.Get())); });
+  return true;
+}
+
+// Moves or copies a user, printer or gateway user. A move whose target
+// already holds the key is refused before the source is touched (for
+// printers the name is free once the source is gone: the master keys them
+// by name alone). A failed or refused creation after the removal puts the
+// source back from the object read before it. False when the paste ended
+// early (no rebuild).
+template <class Item, class Items>
+bool Carry(frmMain& window, const Carrier<Item, Items>& carrier, Items* source_items, const ComPtr<Item>& source,
+           Items* target_items, bool moves, bool target_known_before) {
+  bool removed = false, created = false;
+  const bool ran = RunTrapped([&] {
+    if (target_known_before) {
+      const std::string key = StepValue<std::string>([&] { return TextProperty(source.Get(), carrier.key_of); });
+      auto existing = ItemByKey(target_items, carrier.item_of, key);
+      if (existing && !IsNewObject(existing.Get())) {
+        Beep();
+        return;
+      }
+    }
+    if (moves) {
+      Step([&] { CheckHresult(source_items->Remove(source.Get())); });
+      removed = true;
+    }
+    created = CreateCopy(window, carrier, target_items, source.Get());
+    if (!created) Beep();
+  });
+  if (removed && !created) RunTrapped([&] { CreateCopy(window, carrier, source_items, source.Get()); });
+  return ran;
+}
+
+const Carrier<IUser, IUsers> kUserCarrier{&IUsers::get_Item, &IUser::get_UserName, &frmMain::CopyUserProperties};
+const Carrier<IPrinter, IPrinters> kPrinterCarrier{&IPrinters::get_Item, &IPrinter::get_PrinterName,
+                                                   &frmMain::CopyPrinterProperties};
+const Carrier<IGatewayUser, IGatewayUsers> kGatewayUserCarrier{
+    &IGatewayUsers::get_Item, &IGatewayUser::get_MailAddress, &frmMain::CopyGatewayUserProperties};
+
+// The line devices 2 to MaxLines of a device that does not control all its
+// lines, by line number; an unconfigured line stays empty.
+std::vector<ComPtr<IDevice>> LineDevices(IDevice* device) {
+  std::vector<ComPtr<IDevice>> lines;
+  LONG all_lines = 0;
+  Step([&] { CheckHresult(device->get_ControlsAllLines(&all_lines)); });
+  if (all_lines) return lines;
+  SHORT max_lines = 0;
+  Step([&] { CheckHresult(device->get_MaxLines(&max_lines)); });
+  lines.resize(max_lines > 0 ? max_lines + 1 : 0);
+  for (SHORT line = 2; line <= max_lines; ++line) {
+    ComPtr<IDevice> line_device;
+    Step([&] { CheckHresult(device->get_Devices(line, line_device.Put())); });
+    if (line_device && !IsNewObject(line_device.Get())) lines[line] = line_device;
+  }
+  return lines;
+}
+
+// The device of `from`'s name in the collection, whether new or not, with
+// `from`'s settings and those of its collected lines, added; a device with
+// lines is added once more, which saves them.
+void CreateDevice(frmMain& window, IDevices* devices, IDevice* from, const std::vector<ComPtr<IDevice>>& lines,
+                  bool all_lines) {
+  const std::string name = StepValue<std::string>([&] { return TextProperty(from, &IDevice::get_DeviceName); });
+  auto made = ItemByKey(devices, &IDevices::get_Item, name);
+  if (!made) RaiseError(vbErrObjectNotSet);
+  window.CopyDeviceProperties(from, made.Get());
+  Step([&] { CheckHresult(devices->Add(made.Get())); });
+  if (all_lines) return;
+  SHORT max_lines = 0;
+  Step([&] { CheckHresult(made->get_MaxLines(&max_lines)); });
+  for (SHORT line = 2; line <= max_lines && line < static_cast<SHORT>(lines.size()); ++line) {
+    if (!lines[line]) continue;
+    ComPtr<IDevice> line_device;
+    Step([&] { CheckHresult(made->get_Devices(line, line_device.Put())); });
+    if (!line_device) continue;
+    window.CopyDeviceProperties(lines[line].Get(), line_device.Get());
+    Step([&] { CheckHresult(made->putref_Devices(line, line_device.Get())); });
+  }
+  Step([&] { CheckHresult(devices->Add(made.Get())); });
+}
+
+bool CarryDevice(frmMain& window, IDevices* source_devices, const ComPtr<IDevice>& source, IDevices* target_devices) {
+  std::vector<ComPtr<IDevice>> lines;
+  bool all_lines = true, removed = false, created = false;
+  const bool ran = RunTrapped([&] {
+    lines = LineDevices(source.Get());
+    all_lines = lines.empty();
+    Step([&] { CheckHresult(source_devices->Remove(source.Get())); });
+    removed = true;
+    CreateDevice(window, target_devices, source.Get(), lines, all_lines);
+    created = true;
+  });
+  if (removed && !created)
+    RunTrapped([&] { CreateDevice(window, source_devices, source.Get(), lines, all_lines); });
+  return ran;
+}
+
+}  // namespace
+
+void frmMain::PasteObject(const ObjectItem& source, const ObjectItem& target, bool cut) {
+  if (source.text == target.text) return;
+  const PasteKind* kind = KindOfTarget(target.kind);
+  if (!kind || source.kind != kind->object) return;
+  // The object's own server or address: a move there would only delete it
+  // and make it again from what the copy carries.
+  if (source.tag == target.tag) return Beep();
+  const bool moves = cut || kind->always_moves;
+  bool finish = false;
+  RunTrapped([&] {
+    try {
+      switch (kind->carried) {
+        case Carried::kUser: {
+          auto from_server = StoredServer(source.tag);
+          auto from_users = Collection(from_server.Get(), &IServer::get_Users);
+          auto user = ItemByKey(from_users.Get(), &IUsers::get_Item, source.text);
+          RequireStored(user);
+          auto to_server = StoredServer(target.tag);
+          if (!IsRemoteServer(from_server.Get()) && IsRemoteServer(to_server.Get()) &&
+              MsgBox(Label("UserFromLocalToRemote"), vbYesNo + vbExclamation + vbDefaultButton2, Caption()) == vbNo)
+            return;
+          auto to_users = Collection(to_server.Get(), &IServer::get_Users);
+          finish = Carry(*this, kUserCarrier, from_users.Get(), user, to_users.Get(), moves, true);
+          break;
+        }
+        case Carried::kPrinter: {
+          auto from_server = StoredServer(source.tag);
+          auto from_printers = Collection(from_server.Get(), &IServer::get_Printers);
+          auto printer = ItemByKey(from_printers.Get(), &IPrinters::get_Item, source.text);
+          RequireStored(printer);
+          auto to_server = StoredServer(target.tag);
+          auto to_printers = Collection(to_server.Get(), &IServer::get_Printers);
+          finish = Carry(*this, kPrinterCarrier, from_printers.Get(), printer, to_printers.Get(), moves, false);
+          break;
+        }
+        case Carried::kDevice: {
+          auto from_server = StoredServer(source.tag);
+          auto from_devices = Collection(from_server.Get(), &IServer::get_Devices);
+          auto device = ItemByKey(from_devices.Get(), &IDevices::get_Item, source.text);
+          RequireStored(device);
+          auto to_server = StoredServer(target.tag);
+          auto to_devices = Collection(to_server.Get(), &IServer::get_Devices);
+          finish = CarryDevice(*this, from_devices.Get(), device, to_devices.Get());
+          break;
+        }
+        case Carried::kGatewayUser: {
+          auto from_address = KnownAddress(source.tag);
+          auto from_users = Collection(from_address.Get(), &IGatewayAddress::get_GatewayUsers);
+          auto user = ItemByKey(from_users.Get(), &IGatewayUsers::get_Item, source.text);
+          RequireStored(user);
+          auto to_address = KnownAddress(target.tag);
+          auto to_users = Collection(to_address.Get(), &IGatewayAddress::get_GatewayUsers);
+          finish = Carry(*this, kGatewayUserCarrier, from_users.Get(), user, to_users.Get(), moves, true);
+          break;
+        }
+      }
+    } catch (const Ended&) {
+    }
+  });
+  if (!finish) return;
+  gServersViewValid = false;
+  RefreshTree();
+}
+
+}  // namespace zt::admin::gui
