@@ -2,6 +2,9 @@
 // server or gateway address, by the kinds table; the source removed where
 // the kind moves, the new object created under the same key from the
 // source's settings, and the tree rebuilt.
+#include <string>
+#include <vector>
+
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/mainwnd/model_lookup.h"
 #include "admin/gui/shell/globals.h"
@@ -134,18 +137,24 @@ const Carrier<IGatewayUser, IGatewayUsers> kGatewayUserCarrier{
 
 // The line devices 2 to MaxLines of a device that does not control all its
 // lines, by line number; an unconfigured line stays empty.
-std::vector<ComPtr<IDevice>> LineDevices(IDevice* device) {
-  std::vector<ComPtr<IDevice>> lines;
+struct Lines {
+  bool all = true;
+  std::vector<ComPtr<IDevice>> devices;
+};
+
+Lines LineDevices(IDevice* device) {
+  Lines lines;
   LONG all_lines = 0;
   Step([&] { CheckHresult(device->get_ControlsAllLines(&all_lines)); });
-  if (all_lines) return lines;
+  lines.all = all_lines != 0;
+  if (lines.all) return lines;
   SHORT max_lines = 0;
   Step([&] { CheckHresult(device->get_MaxLines(&max_lines)); });
-  lines.resize(max_lines > 0 ? max_lines + 1 : 0);
+  if (max_lines > 0) lines.devices.resize(max_lines + 1);
   for (SHORT line = 2; line <= max_lines; ++line) {
     ComPtr<IDevice> line_device;
     Step([&] { CheckHresult(device->get_Devices(line, line_device.Put())); });
-    if (line_device && !IsNewObject(line_device.Get())) lines[line] = line_device;
+    if (line_device && !IsNewObject(line_device.Get())) lines.devices[line] = line_device;
   }
   return lines;
 }
@@ -153,40 +162,43 @@ std::vector<ComPtr<IDevice>> LineDevices(IDevice* device) {
 // The device of `from`'s name in the collection, whether new or not, with
 // `from`'s settings and those of its collected lines, added; a device with
 // lines is added once more, which saves them.
-void CreateDevice(frmMain& window, IDevices* devices, IDevice* from, const std::vector<ComPtr<IDevice>>& lines,
-                  bool all_lines) {
+void CreateDevice(frmMain& window, IDevices* devices, IDevice* from, const Lines& lines) {
   const std::string name = StepValue<std::string>([&] { return TextProperty(from, &IDevice::get_DeviceName); });
   auto made = ItemByKey(devices, &IDevices::get_Item, name);
   if (!made) RaiseError(vbErrObjectNotSet);
   window.CopyDeviceProperties(from, made.Get());
+  // A device that controls all its lines keeps how many it uses, as one
+  // with line devices keeps them; a refusal leaves the new device's own.
+  if (lines.all) {
+    SHORT configured = 0;
+    if (SUCCEEDED(from->get_ConfiguredLines(&configured))) made->put_ConfiguredLines(configured);
+  }
   Step([&] { CheckHresult(devices->Add(made.Get())); });
-  if (all_lines) return;
+  if (lines.all) return;
   SHORT max_lines = 0;
   Step([&] { CheckHresult(made->get_MaxLines(&max_lines)); });
-  for (SHORT line = 2; line <= max_lines && line < static_cast<SHORT>(lines.size()); ++line) {
-    if (!lines[line]) continue;
+  for (SHORT line = 2; line <= max_lines && line < static_cast<SHORT>(lines.devices.size()); ++line) {
+    if (!lines.devices[line]) continue;
     ComPtr<IDevice> line_device;
     Step([&] { CheckHresult(made->get_Devices(line, line_device.Put())); });
     if (!line_device) continue;
-    window.CopyDeviceProperties(lines[line].Get(), line_device.Get());
+    window.CopyDeviceProperties(lines.devices[line].Get(), line_device.Get());
     Step([&] { CheckHresult(made->putref_Devices(line, line_device.Get())); });
   }
   Step([&] { CheckHresult(devices->Add(made.Get())); });
 }
 
 bool CarryDevice(frmMain& window, IDevices* source_devices, const ComPtr<IDevice>& source, IDevices* target_devices) {
-  std::vector<ComPtr<IDevice>> lines;
-  bool all_lines = true, removed = false, created = false;
+  Lines lines;
+  bool removed = false, created = false;
   const bool ran = RunTrapped([&] {
     lines = LineDevices(source.Get());
-    all_lines = lines.empty();
     Step([&] { CheckHresult(source_devices->Remove(source.Get())); });
     removed = true;
-    CreateDevice(window, target_devices, source.Get(), lines, all_lines);
+    CreateDevice(window, target_devices, source.Get(), lines);
     created = true;
   });
-  if (removed && !created)
-    RunTrapped([&] { CreateDevice(window, source_devices, source.Get(), lines, all_lines); });
+  if (removed && !created) RunTrapped([&] { CreateDevice(window, source_devices, source.Get(), lines); });
   return ran;
 }
 

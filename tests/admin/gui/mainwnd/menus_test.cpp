@@ -162,17 +162,27 @@ TEST_F(MenusTest, AViewButtonSetsTheModeAndIsTheOnePressed) {
 TEST_F(MenusTest, AToolbarButtonDoesWhatItsMenuItemDoes) {
   frmMain& w = Open();
   zt::ui::TakeBeeps();
-  // The commands the program does not have yet beep, by button as by item.
+  // Cut and Copy take the tree's selected node; Paste with nothing taken
+  // and Find without its dialog beep; by button as by item.
   const struct {
     const char* button;
     const char* item;
-  } pairs[] = {{"Cut", "mnuEditCut"}, {"Copy", "mnuEditCopy"}, {"Paste", "mnuEditPaste"}, {"Find", "mnuEditFind"}};
+    int beeps;
+    bool takes;
+  } pairs[] = {{"Paste", "mnuEditPaste", 1, false},
+               {"Cut", "mnuEditCut", 0, true},
+               {"Copy", "mnuEditCopy", 0, true},
+               {"Find", "mnuEditFind", 1, false}};
   for (const auto& pair : pairs) {
     SCOPED_TRACE(pair.button);
+    w.ClipItem.reset();
     w.tbToolBar->Press(w.tbToolBar->Item(pair.button));
-    EXPECT_EQ(zt::ui::TakeBeeps(), 1);
+    EXPECT_EQ(zt::ui::TakeBeeps(), pair.beeps);
+    EXPECT_EQ(w.ClipItem.has_value(), pair.takes);
+    w.ClipItem.reset();
     w.MenuItem(pair.item).Choose();
-    EXPECT_EQ(zt::ui::TakeBeeps(), 1);
+    EXPECT_EQ(zt::ui::TakeBeeps(), pair.beeps);
+    EXPECT_EQ(w.ClipItem.has_value(), pair.takes);
   }
   // The hidden entries of the display modes, which the program clicks.
   for (int mode = 0; mode < 4; ++mode) {
