@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/gui/listview/list_rows.h"
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/mainwnd/model_lookup.h"
 #include "admin/gui/shell/globals.h"
@@ -58,10 +59,10 @@ void RequireStored(const ComPtr<T>& object) {
   if (!IsStored(object)) throw Ended{};
 }
 
-ComPtr<IServer> StoredServer(const std::string& host) {
-  auto servers = Collection(gAdministrator.Get(), &IAdministrator::get_Servers);
-  auto server = ItemByKey(servers.Get(), &IServers::get_Item, host);
-  RequireStored(server);
+ComPtr<IServer> ServerOrEnd(const std::string& host) {
+  ComPtr<IServer> server;
+  Step([&] { server = StoredServer(host); });
+  if (!server) throw Ended{};
   return server;
 }
 
@@ -217,11 +218,11 @@ void frmMain::PasteObject(const ObjectItem& source, const ObjectItem& target, bo
     try {
       switch (kind->carried) {
         case Carried::kUser: {
-          auto from_server = StoredServer(source.tag);
+          auto from_server = ServerOrEnd(source.tag);
           auto from_users = Collection(from_server.Get(), &IServer::get_Users);
           auto user = ItemByKey(from_users.Get(), &IUsers::get_Item, source.text);
           RequireStored(user);
-          auto to_server = StoredServer(target.tag);
+          auto to_server = ServerOrEnd(target.tag);
           if (!IsRemoteServer(from_server.Get()) && IsRemoteServer(to_server.Get()) &&
               MsgBox(Label("UserFromLocalToRemote"), vbYesNo + vbExclamation + vbDefaultButton2, Caption()) == vbNo)
             return;
@@ -230,21 +231,21 @@ void frmMain::PasteObject(const ObjectItem& source, const ObjectItem& target, bo
           break;
         }
         case Carried::kPrinter: {
-          auto from_server = StoredServer(source.tag);
+          auto from_server = ServerOrEnd(source.tag);
           auto from_printers = Collection(from_server.Get(), &IServer::get_Printers);
           auto printer = ItemByKey(from_printers.Get(), &IPrinters::get_Item, source.text);
           RequireStored(printer);
-          auto to_server = StoredServer(target.tag);
+          auto to_server = ServerOrEnd(target.tag);
           auto to_printers = Collection(to_server.Get(), &IServer::get_Printers);
           finish = Carry(*this, kPrinterCarrier, from_printers.Get(), printer, to_printers.Get(), moves, false);
           break;
         }
         case Carried::kDevice: {
-          auto from_server = StoredServer(source.tag);
+          auto from_server = ServerOrEnd(source.tag);
           auto from_devices = Collection(from_server.Get(), &IServer::get_Devices);
           auto device = ItemByKey(from_devices.Get(), &IDevices::get_Item, source.text);
           RequireStored(device);
-          auto to_server = StoredServer(target.tag);
+          auto to_server = ServerOrEnd(target.tag);
           auto to_devices = Collection(to_server.Get(), &IServer::get_Devices);
           finish = CarryDevice(*this, from_devices.Get(), device, to_devices.Get());
           break;

@@ -15,6 +15,7 @@
 #include "platform/ui/forms/runtime.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/testing/input.h"
+#include "tests/admin/gui/list_clicks.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -138,18 +139,10 @@ class PasteTest : public MainWindowTest {
   }
   // Clicks the row of the text, as a person does.
   void ClickRow(const std::string& text) {
-    zt::ui::ListView& list = *window_->lvListView;
     zt::ui::ListItem* row = Row(text);
     ASSERT_TRUE(row) << "no row " << text;
-    row->EnsureVisible();
-    for (int y = 0; y < list.Height(); y += 30)
-      for (int x = 100; x < list.Width(); x += 200)
-        if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == row) {
-          zt::ui::testing::ClickAt(list, x, y);
-          zt::ui::ProcessPendingMessages();
-          return;
-        }
-    ADD_FAILURE() << "no place of row " << text;
+    ClickListRow(*window_->lvListView, row->Key());
+    zt::ui::ProcessPendingMessages();
   }
   void Ctrl(char key) {
     zt::ui::testing::PressKey(*window_, key, zt::ui::vbCtrlMask);

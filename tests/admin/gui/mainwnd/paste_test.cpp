@@ -149,13 +149,8 @@ TEST_F(PasteTest, ThePopupsCutAndPasteMoveAGatewayUserToAnotherAddress) {
   ShowNode("SMTP");
   ClickRow("anna@example.org");
   Boxes().ExpectPopup("mnuPopup3", "mnuPopup3Cut");
-  zt::ui::ListItem* row = Row("anna@example.org");
-  ASSERT_TRUE(row);
   // The right button over the selected row opens its popup.
-  zt::ui::ListView& list = *w.lvListView;
-  for (int y = 0; y < list.Height() && Boxes().Pending(); y += 30)
-    for (int x = 100; x < list.Width() && Boxes().Pending(); x += 200)
-      if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == row) zt::ui::testing::ClickAt(list, x, y, 2);
+  ClickListRow(*w.lvListView, Row("anna@example.org")->Key(), 2);
   EXPECT_EQ(Boxes().Pending(), 0u);
   EXPECT_TRUE(w.ClipIsCut);
   ShowNode("NOTES");
