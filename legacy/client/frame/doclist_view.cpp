@@ -7,6 +7,7 @@
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/main_frame.h"
+#include "legacy/client/frame/pot_texts.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/controls/tree_list.h"
@@ -21,27 +22,6 @@ namespace {
 constexpr int kColumns = 3;
 constexpr UINT kColumnTitles[kColumns] = {1372, 1373, 1374};
 constexpr DWORD kHelpContext = 9550;
-
-// The pots by the text of their rows.
-struct PotText {
-  std::int32_t pot;
-  UINT text;
-};
-constexpr PotText kPotTexts[] = {{0, 1422}, {1, 1423}, {2, 1421}};
-
-// The pot's text; empty for none of the three.
-std::string PotTextOf(std::int32_t pot) {
-  for (const PotText& p : kPotTexts)
-    if (p.pot == pot) return LoadResourceString(p.text);
-  return {};
-}
-
-// The pot of a row's text; -1 for none.
-std::int32_t PotOfText(const std::string& text) {
-  for (const PotText& p : kPotTexts)
-    if (text == LoadResourceString(p.text)) return p.pot;
-  return -1;
-}
 
 }  // namespace
 
@@ -168,19 +148,17 @@ void CViewDoclist::OnOk() {
     Tree(SFTTREE_GETSELECTED, rows.size(), reinterpret_cast<LPARAM>(rows.data()));
     row = rows.front();
   }
-  // The pot, id and comment the fax view will be asked to load.
-  [[maybe_unused]] const std::int32_t pot = PotOfText(Cell(row, 0));
-  [[maybe_unused]] const long id = std::strtol(Cell(row, 1).c_str(), nullptr, 10);
+  const std::int32_t pot = PotOfText(Cell(row, 0));
+  const long id = std::strtol(Cell(row, 1).c_str(), nullptr, 10);
   if (bRPCSemaphore) return;
   bRPCSemaphore = 1;
   EnableWindow(FALSE);
   BeginWaitCursor();
-  [[maybe_unused]] const std::string comment = Cell(row, 2);
+  const std::string comment = Cell(row, 2);
   CFaxApp* app = FaxApp();
   if (app && app->m_pFaxView == nullptr) app->OnDocNew();
-  // Loading the document into the fax view comes with the view's document
-  // opening; until then OK stops once the fax window is there.
   bRPCSemaphore = 0;
+  if (app && app->m_pFaxView) app->m_pFaxView->LoadDocument(static_cast<topftype>(pot), id, comment.c_str());
   EnableWindow(TRUE);
   EndWaitCursor();
   if (app && app->m_pFaxView) app->m_pFaxView->SetFocus();

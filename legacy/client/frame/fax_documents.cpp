@@ -31,12 +31,4 @@ BOOL CFaxDoc::OnNewDocument() {
   return TRUE;
 }
 
-CFaxView::CFaxView() {
-  if (CFaxApp* app = FaxApp()) app->m_pFaxView = this;
-}
-
-CFaxView::~CFaxView() {
-  if (CFaxApp* app = FaxApp(); app && app->m_pFaxView == this) app->m_pFaxView = nullptr;
-}
-
 }  // namespace zt::client

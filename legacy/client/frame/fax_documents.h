@@ -6,6 +6,7 @@
 #define ZT_LEGACY_CLIENT_FRAME_FAX_DOCUMENTS_H
 
 #include "legacy/client/frame/doclist_view.h"
+#include "legacy/client/frame/fax_view.h"
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/palettes.h"
 
@@ -36,12 +37,6 @@ class CFaxDoc : public CDocument {
   RECT m_rcDisplay{};
   zt::imaging::BITMAPHANDLE* pBitmap = nullptr;
   char m_szFileName[260] = {};
-};
-
-class CFaxView : public CView {
- public:
-  CFaxView();
-  ~CFaxView() override;
 };
 
 // The watch list window's document: it holds nothing.

@@ -209,7 +209,11 @@ void CMainFrame::OnGoodbye() {
 
 void CMainFrame::OnClose() {
   ZT_TRACE_METHOD("CMainFrame::OnClose");
-  // The fax view's save question comes with its document commands.
+  // The fax view may keep the program open (its save question).
+  if (CFaxApp* app = FaxApp(); app && app->m_pFaxView) {
+    if (!app->m_pFaxView->OnDocClose(TRUE)) return;
+    app->m_pFaxView->OnDestroy();
+  }
   OnGoodbye();
   ATCSaveLayout();
   ATC_RemoveSystem(m_hToolSystem);

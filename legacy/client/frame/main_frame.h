@@ -20,6 +20,7 @@ namespace zt::client {
 
 using namespace zt::ui;
 
+class CFaxView;
 class CInvisibleView;
 
 // Set once the login succeeded; the frame's object logs out only then.
@@ -104,8 +105,9 @@ class CMainFrame : public CMDIFrameWnd {
   void OnGoodbye();
   // The poll window after the login, with its first poll posted.
   void StartPolling();
-  // An indicator button: a fax window, then a poll at once.
-  void OnIndicator();
+  // An indicator button: a fax window opening the pot's first document,
+  // then a poll at once.
+  void OnIndicator(BOOL (CFaxView::*open)());
   // The pots in their order; false when one of them could not be asked.
   bool PollPots();
   // While minimised: the first notification that applies, one at a time.

@@ -5,6 +5,7 @@
 
 #include "legacy/client/frame/board_dialog.h"
 #include "legacy/client/frame/fax_app.h"
+#include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/invisible_view.h"
 #include "legacy/client/frame/main_frame.h"
 #include "legacy/client/shared/client_settings.h"
@@ -22,23 +23,26 @@ namespace {
 constexpr UINT kPollFailed = 1233;
 
 // The pots in the order they are asked, each with its flag, its indicator
-// button, the setting that allows its notification and the notification.
+// button and the fax view's opener of its first document, the setting that
+// allows its notification and the notification.
 struct Pot {
   long pot;
   int CMainFrame::*flag;
   UINT indicator;
+  BOOL (CFaxView::*open)();
   const char* setting;
   UINT notification;
 };
-constexpr Pot kPots[] = {{1, &CMainFrame::m_bNewIncoming, ID_ENTRY_BIF_NEW, "Incoming", 529},
-                         {2, &CMainFrame::m_bNewDesktop, ID_DESKTOP_BIF_NEW, "Desktop", 527},
-                         {0, &CMainFrame::m_bOutgoingErrors, ID_EXIT_BIF_ERROR, "Outgoing", 528}};
+constexpr Pot kPots[] = {
+    {1, &CMainFrame::m_bNewIncoming, ID_ENTRY_BIF_NEW, &CFaxView::LoadEntryBif, "Incoming", 529},
+    {2, &CMainFrame::m_bNewDesktop, ID_DESKTOP_BIF_NEW, &CFaxView::LoadDesktopBif, "Desktop", 527},
+    {0, &CMainFrame::m_bOutgoingErrors, ID_EXIT_BIF_ERROR, &CFaxView::LoadExitBif, "Outgoing", 528}};
 
 }  // namespace
 
 void CMainFrame::RegisterPollCommands() {
   for (const Pot& pot : kPots) {
-    OnCommandId(pot.indicator, [this] { OnIndicator(); });
+    OnCommandId(pot.indicator, [this, open = pot.open] { OnIndicator(open); });
     OnUpdateCommand(pot.indicator, [this, flag = pot.flag](CCmdUI& ui) { ui.Enable(this->*flag ? TRUE : FALSE); });
   }
   OnCommandId(ID_BOARD, [this] { ShowBoard(1); });
@@ -52,9 +56,8 @@ void CMainFrame::StartPolling() {
   m_pInvisibleView->PostMessage(WM_TIMER, kPollTimer, 0);
 }
 
-void CMainFrame::OnIndicator() {
-  // Opening the pot's first document comes with the fax view's lists.
-  EnsureFaxWindow();
+void CMainFrame::OnIndicator(BOOL (CFaxView::*open)()) {
+  if (EnsureFaxWindow()) (FaxApp()->m_pFaxView->*open)();
   Timer(kPollTimer);
 }
 

@@ -132,6 +132,9 @@ BOOL CView::MakeWindow(HWND parent) {
   hwnd = CreateWindow(window_class.c_str(), "", 0, 0, 0, 100, 100, parent, kViewId);
   if (!hwnd) return FALSE;
   if (!SubclassWindow(hwnd)) return FALSE;
+  // The view hears of its creation as a window of the framework does; -1
+  // refuses it.
+  if (SendMessage(WM_CREATE) == -1) return FALSE;
   dlg::Wnd* w = dlg::WndOf(hwnd);
   w->Widget()->installEventFilter(new SizeWatcher(hwnd, w->Widget()));
   return TRUE;

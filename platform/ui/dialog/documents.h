@@ -67,7 +67,8 @@ class CView : public CWnd {
   virtual void OnInitialUpdate() {}
   virtual void OnUpdate(CView* sender) { (void)sender; }
   // The window class the view's window is made of (a registered class, or
-  // the framework's own when left empty); FALSE stops the window.
+  // the framework's own when left empty); FALSE stops the window. Once made,
+  // the window's WM_CREATE reaches the view's procedure; -1 stops it too.
   virtual BOOL PreCreateWindow(std::string& window_class) {
     (void)window_class;
     return TRUE;

@@ -189,6 +189,8 @@ BOOL FreeLibrary(HINSTANCE module) {
 
 void SetLibraryFolder(const std::string& folder) { TheModules().folder = folder; }
 
+std::string FindProgramFile(const char* name) { return name && *name ? FindBeside(LibraryFolder(), name) : std::string(); }
+
 int LoadString(HINSTANCE module, UINT id, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';

@@ -60,6 +60,9 @@ BOOL FreeLibrary(HINSTANCE module);
 // The folder that LoadLibrary reads from (the program's, unless a test
 // points it elsewhere; empty restores the program's).
 void SetLibraryFolder(const std::string& folder);
+// The file of that name in LoadLibrary's folder, matched without regard to
+// case as the original file system does; empty when there is none.
+std::string FindProgramFile(const char* name);
 
 // The string of that id in the module (null: the current resource module),
 // cut to size - 1 bytes and terminated; its length, 0 when the module has

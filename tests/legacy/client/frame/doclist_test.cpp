@@ -122,9 +122,16 @@ TEST_F(DoclistTest, RemoveTakesOffEverySelectedRowAndNothingOnTheServer) {
 }
 
 TEST_F(DoclistTest, OkOpensTheFaxWindowForTheFirstSelectedRowUnlessTheFlagIsTaken) {
+  std::int32_t received = 0;
+  std::int32_t desk = 0;
+  With([&](zttest::HostState& h) {
+    received = h.store.AddDocument(kUser, zttest::kPotReceived);
+    desk = h.store.AddDocument(kUser, zttest::kPotDesk);
+    h.store.Owner(kUser).documents[0].pot = zttest::kPotDesk;  // the working copy
+  });
   LoggedIn();
-  List().AddDocument(Entry(1, 4, "Rechnung"));
-  List().AddDocument(Entry(2, 5, "Angebot"));
+  List().AddDocument(Entry(1, received, "Rechnung"));
+  List().AddDocument(Entry(2, desk, "Angebot"));
   CloseFaxWindow();
   Boxes().ExpectBox(kNothingSelectedText, MB_OK, IDOK);
   Click(IDC_DOCLIST_OK);
@@ -140,14 +147,18 @@ TEST_F(DoclistTest, OkOpensTheFaxWindowForTheFirstSelectedRowUnlessTheFlagIsTake
   const struct {
     const char* how;
     std::function<void()> open;
-  } ways[] = {{"OK", [this] { Click(IDC_DOCLIST_OK); }},
-              {"double click", [this] { zt::ui::testing::DoubleClickListRow(Tree(), 0); }}};
+    std::int32_t pot;
+    std::int32_t id;
+  } ways[] = {{"OK", [this] { Click(IDC_DOCLIST_OK); }, 2, desk},
+              {"double click", [this] { zt::ui::testing::DoubleClickListRow(Tree(), 0); }, 1, received}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
     CloseFaxWindow();
     way.open();
     ProcessPendingMessages();
-    EXPECT_NE(app_->m_pFaxView, nullptr);
+    ASSERT_NE(app_->m_pFaxView, nullptr);
+    EXPECT_EQ(app_->m_pFaxView->m_Pot, way.pot) << "the row's document is open";
+    EXPECT_EQ(app_->m_pFaxView->m_FaxId, way.id);
     EXPECT_TRUE(List().IsWindowEnabled());
     EXPECT_EQ(WaitCursorCount(), 0);
     EXPECT_EQ(bRPCSemaphore, 0);
@@ -176,6 +187,7 @@ TEST_F(DoclistTest, ColumnWidthsAreKeptByOkAndTheDoubleClickOnlyAndReadByTheNext
                  Click(IDC_DOCLIST_OK);
                }, 0},
               {"double click", [this] {
+                 Boxes().ExpectBox("Dokument nicht gefunden!", MB_OK, IDOK);
                  List().AddDocument(Entry(2, 5, "Angebot"));
                  zt::ui::testing::DoubleClickListRow(Tree(), 0);
                }, 10}};

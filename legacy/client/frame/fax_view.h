@@ -1,0 +1,318 @@
+// The fax window's view: one page of one server document of the user's
+// send, received or desk pot at a time. It keeps the open document's
+// information, fetches pages through the application's JOURNAL object and
+// turns them into the imaging kit's bitmap of its document, shows them at
+// one of seven zoom steps with scroll bars, and opens documents from the
+// watch list and the frame's new-document buttons. A desk document is
+// opened through the user's working copy, desk document 0, so the document
+// itself changes only when it is saved.
+//
+// The view's source files: fax_view.cpp (construction, window, keys,
+// resets, conversions), fax_view_pages.cpp (page loading and the empty-page
+// template), fax_view_open.cpp (opening documents), fax_view_close.cpp
+// (closing and the title), fax_view_display.cpp and fax_view_scroll.cpp
+// (zoom, layout, scrolling, painting, palettes), fax_view_editing.cpp (the
+// steps of the editing commands still to come).
+#ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
+#define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
+
+#include <cstdint>
+#include <string>
+
+#include "common/xdr/document_records.h"
+#include "legacy/rpcclasses/journal.h"
+#include "platform/ui/dialog/cursors.h"
+#include "platform/ui/dialog/documents.h"
+#include "platform/ui/dialog/fonts.h"
+#include "platform/ui/dialog/gdi.h"
+#include "platform/ui/dialog/palettes.h"
+
+namespace zt::imaging {
+struct BITMAPHANDLE;
+}
+
+namespace zt::client {
+
+using namespace zt::ui;
+using zt::imaging::BITMAPHANDLE;
+
+class CFaxDoc;
+
+// The window class of the view, registered by every PreCreateWindow.
+inline constexpr const char* kFaxViewClass = "LEADDLL Class";
+
+// Commands of the view.
+inline constexpr UINT ID_ZOOM_NORMAL = 132;
+inline constexpr UINT ID_ZOOM_PLUS = 133;
+inline constexpr UINT ID_ZOOM_MINUS = 134;
+inline constexpr UINT ID_ZOOM_2X = 40005;
+inline constexpr UINT ID_ZOOM_3X = 40006;
+inline constexpr UINT ID_ZOOM_4X = 40007;
+inline constexpr UINT ID_ZOOM_HALF = 40009;
+inline constexpr UINT ID_ZOOM_THIRD = 40010;
+inline constexpr UINT ID_ZOOM_QUARTER = 40011;
+inline constexpr UINT ID_DOC_CLOSE = 30016;
+inline constexpr UINT ID_SELECT_TOOL = 126;
+
+// Messages of the view (string ids).
+inline constexpr UINT kMsgReady = 485;              // "Fertig"
+inline constexpr UINT kMsgDocumentNotFound = 486;   // "Dokument nicht gefunden!"
+inline constexpr UINT kMsgConnectionRefused = 503;  // "Verbindung wurde unterbrochen!"
+inline constexpr UINT kMsgNetworkFailed = 505;      // "Netzwerkverbindung unterbrochen!"
+inline constexpr UINT kMsgConvertPage = 1210;       // "Error ConvertCompressedFaxToLead()"
+inline constexpr UINT kMsgEmptyPageInvalid = 1214;  // "leer.cbm ist ungültig"
+inline constexpr UINT kMsgEmptyPageMissing = 1215;  // "leer.cbm nicht gefunden"
+inline constexpr UINT kMsgCopyFailed = 1223;        // the common failure text
+inline constexpr UINT kMsgInfoFailed = 1229;        // the common failure text
+inline constexpr UINT kMsgPageKindUnknown = 1230;   // the common failure text
+inline constexpr UINT kMsgNoCommonDocument = 1234;  // the common failure text
+
+// The empty page's file beside the program, and its length.
+inline constexpr const char* kEmptyPageFile = "LEER.CBM";
+inline constexpr long kEmptyPageLength = 1250;
+// Width and height of a new page.
+inline constexpr int kPageWidth = 1728;
+inline constexpr int kPageHeight = 2287;
+
+// Zoom steps -3 to 3 and their percents in single precision (33.333, not a
+// third: the page conversions round with it).
+inline constexpr int kMinZoom = -3;
+inline constexpr int kMaxZoom = 3;
+inline constexpr float kZoomPercent[] = {25.0F, 33.333F, 50.0F, 100.0F, 200.0F, 300.0F, 400.0F};
+// The percent of a step; 100 outside -3..3.
+inline float ZoomPercent(int step) {
+  return step >= kMinZoom && step <= kMaxZoom ? kZoomPercent[step - kMinZoom] : 100.0F;
+}
+
+// The base of the drawing tools: the current tool's rectangle in page pixels
+// (xAnchor, yAnchor to xRight, yBottom), the zoom percent it draws at and
+// the window offset of the page (minus the scroll positions). The tools
+// themselves come with the mouse editing.
+class CBasetool {
+ public:
+  virtual ~CBasetool() = default;
+  // Draws the tool's frame on the window's context.
+  virtual void Draw(HDC dc) { (void)dc; }
+  virtual void PaintBitmap() {}
+  virtual void Invalidate(HWND view) { (void)view; }
+
+  int m_nPageHeight = 0;
+  int m_nPageWidth = 0;
+  int xAnchor = -1;
+  int yAnchor = -1;
+  int xRight = -1;
+  int yBottom = -1;
+  float m_fScale = 0;
+  int m_nYOffset = 0;
+  int m_nXOffset = 0;
+  int m_nWidth = 1;
+};
+
+// The current drawing tool, one for every fax view; null when none.
+extern CBasetool* g_pTool;
+// Set while a scroll step repaints the whole view (the selection frame is
+// then drawn only once).
+extern int g_bScrollRepaint;
+
+// Frees a kit bitmap and its record; the pointer becomes null.
+void FreeBitmapRecord(BITMAPHANDLE*& bitmap);
+
+// Horizontal and vertical values of the view's layout.
+struct ScrollValues {
+  int x = 0;
+  int y = 0;
+};
+
+// What the XOR selection frame changed on the window's context.
+struct SavedDCState {
+  HPEN savedPen = nullptr;
+  HBRUSH savedBrush = nullptr;
+  HPEN createdPen = nullptr;
+  int savedRop = 0;
+};
+
+class CFaxView : public CView {
+ public:
+  CFaxView();
+  ~CFaxView() override;
+  CFaxView(const CFaxView&) = delete;
+  CFaxView& operator=(const CFaxView&) = delete;
+
+  // Registers the view's class "LEADDLL Class" (an existing one is fine) and
+  // makes the window of it; 1.
+  BOOL PreCreateWindow(std::string& window_class) override;
+  // Nothing: a fax window opens empty.
+  void OnInitialUpdate() override {}
+  // Nothing: every paint goes through OnPaint.
+  void OnDraw(CDC* dc) override { (void)dc; }
+  CFaxDoc* GetDocument() const;
+
+  // Page loading and resets.
+  // Fetches page m_nCurPage of the document by its page information word
+  // and shows it: 0 while the busy flag is set or for a word of neither
+  // kind, else 1.
+  BOOL LoadFaxFineOrNormal(topftype pot, long id);
+  // The fetched page into the document's bitmap; 0 after message 1210 when
+  // it cannot be converted, the previous bitmap kept.
+  BOOL LoadPage(BOOL invalidate);
+  long GetFaxId() const { return m_FaxId; }
+  BOOL FreeBitmapCache();
+  void ResetUndo();
+  // Reads the empty-page template "LEER.CBM" from the program's folder.
+  BOOL InitEmptyCBM();
+  void ClearDocumentInfo();
+  void ResetPage();
+  BOOL ResetTools();
+  void DestroyTextEdit();
+  void ResetSelectRect();
+  // The string in the frame's message pane, at once; 1.
+  BOOL ShowStatusText(UINT id);
+  // Window coordinates to page pixels at the document's zoom step.
+  int ScreenPosToPixelPosX(int x) const;
+  int ScreenPosToPixelPosY(int y) const;
+  int CentrePixelPosX() const;
+  int CentrePixelPosY() const;
+
+  // Opening documents.
+  BOOL LoadDocument(topftype pot, long id, const char* title);
+  BOOL LoadEntryBif();
+  BOOL LoadExitBif();
+  BOOL LoadDesktopBif();
+  a_e_rec* GetEntryDoc(long id);
+  a_p_rec* GetPoolDoc(long id);
+  // The owner of the common desk document id into owner (at least 11
+  // characters); the document counts as foreign when none is found.
+  BOOL GetPOwner(long id, char* owner);
+
+  // Closing.
+  BOOL OnDocClose(BOOL ask);
+  BOOL OnDocCloseEver();
+  // Command 30016, and WM_CLOSE of the view's window.
+  void OnClose() override;
+  void OnDestroy() override;
+  void OnNcDestroy();
+  // The document's title from the pot, id, page, zoom and comment.
+  void SetTitle();
+
+  // Display, zoom and scrolling.
+  int ScaleDimension(int length, int step) const;
+  int PixelPosToScreenPos(int position) const;
+  void Scale_Image(int step);
+  using CView::OnSize;
+  void OnSize(UINT type, int cx, int cy);
+  void OnHScroll(UINT code, UINT position, HWND bar);
+  void OnVScroll(UINT code, UINT position, HWND bar);
+  BOOL CreateBitmapDC(HDC dc);
+  void PaintFromCache(HDC dc, const RECT& rect);
+  BOOL OnQueryNewPalette();
+  void OnPaletteChanged(HWND window);
+  void OnZoomPlus();
+  void OnZoomMinus();
+  // The zoom commands of a fixed step.
+  void OnZoomStep(int step);
+
+  // Steps of the editing and navigation commands still to come; each finds
+  // nothing to do until they land.
+  void Rotate(int hundredths, BOOL keep_centre);
+  void CommitPaste();
+  void CommitEdit();
+  void ResetDraw();
+  void RecalcSelectRect(int step);
+  void OnPageBack();
+  void OnPageForward();
+
+  // Framework links and services.
+  JOURNAL* m_pJournal = nullptr;
+  LOGFONT m_LogFont{};
+  HFONT m_Font = nullptr;
+
+  // The open document.
+  a_get_inf_o* m_pDocInfo = nullptr;
+  a_get_inf_o m_DocInfo{};
+  topftype m_Pot = static_cast<topftype>(-1);
+  long m_FaxId = -1;
+  char m_szTitle[32] = {};
+  short m_nCurPage = 0;
+  page_dat* m_pPageData = nullptr;
+  short m_nPageCode = 0;
+  int m_nRotation = 0;
+  int m_bPublic = 0;
+  int m_bForeignOwner = 0;
+  // Slots 1 to 7 of the list commands at indexes 0 to 6.
+  long m_ListTop[7] = {};
+  long m_nLastDeskTop = -1;
+
+  // Editing state.
+  int m_bPageChanged = 0;
+  int m_bDocChanged = 0;
+  page_dat m_EmptyPage{};
+  CWnd* m_pTextEdit = nullptr;
+  CBasetool* m_pSavedTool = nullptr;
+  BITMAPHANDLE* m_Undo[3] = {};
+  int m_nUndoCount = 0;
+  int m_bPastePending = 0;
+  int m_bPasteTransparent = 0;
+  BITMAPHANDLE* m_pPasteBitmap = nullptr;
+  int m_bSelectionShown = 0;
+  int m_bButtonDown = 0;
+  int m_bMoving = 0;
+  HDC m_hBitmapDC = nullptr;
+  int m_bSelectRescaled = 0;
+  UINT m_nToolId = 0;
+  int m_nPenColor = 0;
+  int m_ToolSizes[4] = {5, 5, 5, 5};
+  SavedDCState m_SavedDCState{};
+
+  // Display state.
+  HDC m_hCacheDC = nullptr;
+  HBITMAP m_hCacheBitmap = nullptr;
+  HDC m_hFullDC = nullptr;
+  HBITMAP m_hFullBitmap = nullptr;
+  HCURSOR m_hCursor = nullptr;
+  HCURSOR m_hPrevCursor = nullptr;
+  HDC m_hDC = nullptr;
+  int m_bNoUpdate = 0;
+  ScrollValues m_ClientSize;
+  ScrollValues m_ScrollPos;
+  ScrollValues m_ScrollMax;
+  ScrollValues m_ScrollLine;
+  int m_nScaleZoom = -1;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  // The base's creation, then the keyboard focus; 0.
+  int OnCreate();
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnPaint() override;
+  // The view lays itself out only for a zoom step or a rotation: the
+  // window-position messages stop here, so no WM_SIZE follows.
+  void OnWindowPosChanging();
+  void OnWindowPosChanged();
+
+ private:
+  // The display half's messages (scroll bars, window position, palettes):
+  // TRUE with the result when it took the message.
+  BOOL OnDisplayMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  // The commands of the display half, registered by the constructor.
+  void RegisterDisplayCommands();
+  // A loaded page: the document's record exists and holds a bitmap.
+  bool PageLoaded() const;
+  // The document's page bitmap freed when it holds one (the record stays).
+  void FreeDocumentPage();
+  // Shared steps of the openers.
+  // No page: the window emptied and the page reset; the document's public
+  // and foreign flags stay.
+  void ShowNoPage();
+  // Page 1 of a document with pages (the busy flag given up meanwhile),
+  // else no page.
+  void OpenFirstPage(topftype pot, long id);
+  void CopyDocInfo(const a_get_inf_o& info);
+  void CopyTitle(const char* comment);
+  void BeginWait();
+  void EndWait();
+  HCURSOR m_hWaitRestore = nullptr;
+};
+
+}  // namespace zt::client
+
+#endif

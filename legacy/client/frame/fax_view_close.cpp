@@ -1,0 +1,80 @@
+// Closing the fax view's document and its window, and the document's title.
+#include <cstdio>
+
+#include "legacy/client/frame/fax_documents.h"
+#include "legacy/client/frame/pot_texts.h"
+#include "legacy/client/shared/page_bitmap.h"
+#include "legacy/rpcclasses/ttrace.h"
+#include "platform/ui/dialog/modules.h"
+
+namespace zt::client {
+
+namespace {
+
+// The title's zoom label of each step -3 to 3.
+constexpr const char* kZoomLabels[] = {"25%", "33%", "50%", "100%", "200%", "300%", "400%"};
+
+const char* ZoomLabel(int step) { return step >= kMinZoom && step <= kMaxZoom ? kZoomLabels[step - kMinZoom] : ""; }
+
+}  // namespace
+
+BOOL CFaxView::OnDocClose(BOOL ask) {
+  ZT_TRACE_METHOD("CFaxView::OnDocClose");
+  // The save question comes with the commands that change a page; until
+  // then no page differs from the server's.
+  (void)ask;
+  return OnDocCloseEver();
+}
+
+BOOL CFaxView::OnDocCloseEver() {
+  ZT_TRACE_METHOD("CFaxView::OnDocCloseEver");
+  DestroyTextEdit();
+  FreeDocumentPage();
+  FreeBitmapRecord(m_pPasteBitmap);
+  FreeBitmapCache();
+  if (m_hWnd) Invalidate(TRUE);
+  ResetPage();
+  ClearDocumentInfo();
+  SetTitle();
+  return TRUE;
+}
+
+void CFaxView::OnClose() {
+  ZT_TRACE_METHOD("CFaxView::OnClose");
+  OnDocClose(TRUE);
+}
+
+void CFaxView::OnDestroy() {
+  ZT_TRACE_METHOD("CFaxView::OnDestroy");
+  if (m_bPastePending) {
+    m_bSelectionShown = 1;
+    ResetSelectRect();
+    if (m_bPastePending) CommitPaste();
+  }
+  if (m_pTextEdit) CommitEdit();
+  FreeDocumentPage();
+  FreeBitmapRecord(m_pPasteBitmap);
+  ResetPage();
+  ClearDocumentInfo();
+}
+
+void CFaxView::SetTitle() {
+  ZT_TRACE_METHOD("CFaxView::SetTitle");
+  CFaxDoc* doc = GetDocument();
+  if (!doc) return;
+  if (!m_pDocInfo) {
+    doc->SetTitle(LoadResourceString(kNoDocumentTitle));
+    return;
+  }
+  const std::string pot = PotTextOf(m_Pot);
+  char title[160];
+  if (m_DocInfo.pages != 0)
+    std::snprintf(title, sizeof title, "%s FaxNr: %ld [%ld/%ld] %s %s", pot.c_str(), m_FaxId,
+                  static_cast<long>(m_nCurPage), static_cast<long>(m_DocInfo.pages), ZoomLabel(doc->m_nZoom),
+                  m_szTitle);
+  else
+    std::snprintf(title, sizeof title, "%s FaxNr: %ld [0/0] %s", pot.c_str(), m_FaxId, m_szTitle);
+  doc->SetTitle(title);
+}
+
+}  // namespace zt::client

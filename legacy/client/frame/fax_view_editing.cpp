@@ -1,0 +1,16 @@
+// Steps of the fax view's editing and page commands that other operations
+// run: none of them has anything to do until those commands exist (no page
+// is rotated, pasted, typed on or drawn on before).
+#include "legacy/client/frame/fax_documents.h"
+
+namespace zt::client {
+
+void CFaxView::Rotate(int, BOOL) {}
+void CFaxView::CommitPaste() {}
+void CFaxView::CommitEdit() {}
+void CFaxView::ResetDraw() {}
+void CFaxView::RecalcSelectRect(int) {}
+void CFaxView::OnPageBack() {}
+void CFaxView::OnPageForward() {}
+
+}  // namespace zt::client

@@ -1,0 +1,386 @@
+// The fax view's documents as a person opens them, over real RPC to the test
+// server: from the watch list (a desk document through the working copy
+// 0), by the three new-document buttons, the page code chosen by each page's
+// information word, a page that cannot be read, an information of too many
+// pages, the empty-page template beside the program, the busy flag, the
+// titles and another user's common desk document.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/xdr/document_records.h"
+#include "legacy/client/frame/doclist_view.h"
+#include "legacy/client/shared/page_bitmap.h"
+#include "platform/imaging/imaging.h"
+#include "platform/ui/controls/tree_list.h"
+#include "tests/common/xdr/xdr_buffer.h"
+#include "tests/legacy/client/frame/client_fixture.h"
+#include "tests/legacy/client/shared/stored_pages.h"
+#include "tests/legacy/client/toolbar/toolbar_input.h"
+
+namespace ztclienttest {
+namespace {
+
+using zt::client::testing::Compressed;
+using zt::client::testing::Decompressed;
+using zt::client::testing::StoredForm;
+using zttest::Fault;
+using zttest::HostState;
+using zttest::StoredDocument;
+
+constexpr const char* kFailure = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
+
+// Procedures of the user program as the call log names them.
+constexpr uint32_t kCopyDocument = 5;
+constexpr uint32_t kDeskRecord = 18;
+constexpr uint32_t kInformation = 20;
+constexpr uint32_t kReadFlag = 42;
+constexpr uint32_t kCheckLogin = 55;
+constexpr uint32_t kPageBlock = 59;
+constexpr uint32_t kReceivedBlock = 85;
+constexpr uint32_t kDeskBlock = 86;
+
+// A small page whose ink differs by its seed: no two pages alike.
+zttest::Bytes Page(int seed, int width = 64, int height = 40) {
+  return Compressed(StoredForm(width, height, [seed](int x, int y) { return (x + y * seed) % 7 == 0 || x == seed; }));
+}
+
+class FaxViewTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    With([](HostState& h) { WorkingCopy(h); });
+  }
+  // The user's working desk document 0.
+  static void WorkingCopy(HostState& h) {
+    StoredDocument& zero = h.store.Owner(kUser).documents[0];
+    zero.pot = zttest::kPotDesk;
+  }
+  // A document of the user in the pot with these pages (code 0) and comment.
+  int32_t Document(short pot, const std::vector<zttest::Bytes>& pages, const char* comment = "", bool fresh = false) {
+    int32_t id = 0;
+    With([&](HostState& h) {
+      id = h.store.AddDocument(kUser, pot);
+      StoredDocument& d = *h.store.Find(kUser, id);
+      for (size_t i = 0; i < pages.size(); ++i) d.pages[{static_cast<short>(i + 1), 0}] = pages[i];
+      std::strncpy(d.received.comment, comment, sizeof d.received.comment);
+      std::strncpy(d.desk.comment, comment, sizeof d.desk.comment);
+      std::strncpy(d.job.job.comment, comment, sizeof d.job.job.comment);
+      d.read_flag = fresh;
+    });
+    return id;
+  }
+  CFaxView& View() { return *app_->m_pFaxView; }
+  CFaxDoc& Doc() { return *View().GetDocument(); }
+  const BITMAPHANDLE& Shown() { return *Doc().pBitmap; }
+  bool PageShown() { return Doc().pBitmap && (Doc().pBitmap->Flags & zt::imaging::BITMAP_ALLOCATED); }
+  std::string Title() { return Doc().GetTitle(); }
+  // The stored page's pixel in the kit bitmap: the page is flipped and
+  // inverted as it loads (its row y at the kit's row height - 1 - y, a bit
+  // 0 where the stored page has ink); the paint turns both back.
+  bool Ink(int x, int y) {
+    const BITMAPHANDLE& b = Shown();
+    const size_t row = static_cast<size_t>(b.Height - 1 - y);
+    const unsigned char byte = b.Data[row * static_cast<size_t>(b.BytesPerLine) + static_cast<size_t>(x / 8)];
+    return (byte & (0x80 >> (x % 8))) == 0;
+  }
+  // Whether the shown bitmap is exactly the stored page.
+  bool ShowsPage(const zttest::Bytes& page) {
+    const zttest::Bytes form = Decompressed(page.data(), page.size());
+    if (form.size() < 8 || !PageShown()) return false;
+    const int width = (form[0] << 24) | (form[1] << 16) | (form[2] << 8) | form[3];
+    const int height = (form[4] << 24) | (form[5] << 16) | (form[6] << 8) | form[7];
+    if (Shown().Width != width || Shown().Height != height) return false;
+    const size_t row = static_cast<size_t>((width + 7) / 8);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool stored = (form[8 + static_cast<size_t>(y) * row + static_cast<size_t>(x / 8)] >> (x % 8)) & 1;
+        if (Ink(x, y) != stored) return false;
+      }
+    return true;
+  }
+  // The watch list's first row opened by "&OK", as a person does.
+  void OpenFromWatchList(std::int32_t pot, std::int32_t id, const char* comment) {
+    CViewDoclist& list = *app_->m_pViewDoclist;
+    DOCLIST_ENTRY entry{pot, id, {}};
+    std::strncpy(entry.comment, comment, sizeof entry.comment);
+    list.AddDocument(entry);
+    const HWND tree = list.GetDlgItem(IDC_DOCLIST_TREE);
+    zt::ui::testing::ClickListRow(tree, static_cast<int>(SftTree_WndProc(tree, SFTTREE_GETCOUNT, 0, 0)) - 1);
+    zt::ui::testing::ClickWindow(list.GetDlgItem(IDC_DOCLIST_OK));
+    ProcessPendingMessages();
+  }
+  // The user program's procedures called since the mark, of those asked.
+  std::vector<uint32_t> CallsSince(size_t mark, const std::vector<uint32_t>& of) {
+    std::vector<uint32_t> seen;
+    With([&](HostState& h) {
+      for (size_t i = mark; i < h.calls.size(); ++i)
+        if (h.calls[i].program == "alpha" && std::find(of.begin(), of.end(), h.calls[i].procedure) != of.end())
+          seen.push_back(h.calls[i].procedure);
+    });
+    return seen;
+  }
+  size_t CallMark() {
+    size_t mark = 0;
+    With([&](HostState& h) { mark = h.calls.size(); });
+    return mark;
+  }
+  void Press(UINT indicator) {
+    toolbar_testing::ClickButton(Frame().m_topDock, indicator);
+    ProcessPendingMessages();
+  }
+};
+
+TEST_F(FaxViewTest, ADeskDocumentFromTheWatchListOpensThroughTheWorkingCopy) {
+  const std::vector<zttest::Bytes> pages = {Page(3), Page(4), Page(5)};
+  const int32_t id = Document(zttest::kPotDesk, pages, "Angebot");
+  LoggedIn();
+  const size_t mark = CallMark();
+  OpenFromWatchList(2, id, "Angebot");
+
+  EXPECT_EQ(CallsSince(mark, {kDeskRecord, kReadFlag, kCopyDocument, kInformation, kPageBlock}),
+            (std::vector<uint32_t>{kDeskRecord, kReadFlag, kCopyDocument, kInformation, kPageBlock}));
+  size_t copied = 0;
+  With([&](HostState& h) { copied = h.store.Find(kUser, 0)->pages.size(); });
+  EXPECT_EQ(copied, 3u) << "the working copy holds the document's pages";
+  EXPECT_EQ(View().m_Pot, topf_desk);
+  EXPECT_EQ(View().m_FaxId, id) << "the real id, not the copy's";
+  EXPECT_EQ(View().m_nCurPage, 1);
+  EXPECT_EQ(View().m_DocInfo.pages, 3);
+  EXPECT_TRUE(ShowsPage(pages[0]));
+  EXPECT_EQ(Title(), "Schreibtisch FaxNr: " + std::to_string(id) + " [1/3] 50% Angebot");
+  EXPECT_EQ(CloseNormally(), 0);
+}
+
+// Bit 0 of a page's word fetches it as it is (code 0), else bit 1 the fine
+// page (code 1); neither cannot be shown.
+TEST_F(FaxViewTest, ThePageInformationWordChoosesThePageCode) {
+  const zttest::Bytes normal = Page(2, 64, 30);
+  const zttest::Bytes fine = Page(5, 64, 60);
+  const int32_t id = Document(zttest::kPotReceived, {normal}, "Rechnung");
+  With([&](HostState& h) { h.store.Find(kUser, id)->pages[{1, 1}] = fine; });
+  LoggedIn();
+  const struct {
+    int32_t word;
+    const zttest::Bytes* shown;
+    short code;
+  } cases[] = {{1, &normal, 0}, {2, &fine, 1}, {3, &normal, 0}, {0x10, nullptr, 0}, {0, nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    With([&](HostState& h) { h.store.Find(kUser, id)->page_info[1] = c.word; });
+    if (!c.shown) Boxes().ExpectBox(kFailure, MB_OK, IDOK);
+    OpenFromWatchList(1, id, "Rechnung");
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    if (c.shown) {
+      EXPECT_TRUE(ShowsPage(*c.shown));
+      EXPECT_EQ(View().m_nPageCode, c.code);
+    } else {
+      EXPECT_FALSE(PageShown());
+    }
+    EXPECT_EQ(View().m_FaxId, id) << "the document is open either way";
+    EXPECT_EQ(bRPCSemaphore, 0);
+    EXPECT_TRUE(View().IsWindowEnabled());
+  }
+}
+
+// A page whose bytes do not decompress used to end the program; now the
+// message shows, the program runs on and the shown page stays.
+TEST_F(FaxViewTest, APageThatCannotBeReadShowsItsMessageAndThePreviousPageStays) {
+  const zttest::Bytes good = Page(3);
+  const zttest::Bytes garbled = {0x1f, 0x9d, 0x90, 0xff, 0xff, 0xff, 0xff, 0x13, 0x37, 0x00, 0xaa};
+  const int32_t id = Document(zttest::kPotReceived, {good, garbled}, "Kaputt");
+  const int32_t broken = Document(zttest::kPotReceived, {garbled}, "Ganz kaputt");
+  LoggedIn();
+  OpenFromWatchList(1, id, "Kaputt");
+  ASSERT_TRUE(ShowsPage(good));
+
+  // The next page, as the page commands will load it.
+  Boxes().ExpectBox("Error ConvertCompressedFaxToLead()", MB_OK, IDOK);
+  View().m_nCurPage = 2;
+  EXPECT_TRUE(View().LoadFaxFineOrNormal(topf_received, id));
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_TRUE(ShowsPage(good)) << "the previous page stays";
+  int code = 0;
+  EXPECT_FALSE(QuitPending(&code)) << "the program runs on";
+
+  CloseWindowOf(app_->m_pViewDoclist);
+  ASSERT_TRUE(Choose({"&Dokument", "Neue &Merkliste"}));
+  Boxes().ExpectBox("Error ConvertCompressedFaxToLead()", MB_OK, IDOK);
+  OpenFromWatchList(1, broken, "Ganz kaputt");
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_FALSE(PageShown());
+  EXPECT_EQ(View().m_FaxId, broken);
+  EXPECT_EQ(CloseNormally(), 0) << "the program ends as it normally does";
+}
+
+// The information holds 1000 page words: a server that counts 1200 pages
+// opens a document of 1000.
+TEST_F(FaxViewTest, AnInformationOfMorePagesThanItHoldsOpensHoldingAThousand) {
+  const int32_t id = Document(zttest::kPotReceived, {Page(3)}, "Lang");
+  LoggedIn();
+  std::vector<uint32_t> units = {1200};
+  units.insert(units.end(), A_INF_PAGES, 1);
+  server().SetFault("alpha", kInformation, Fault::RawReply(xdrtest::Bytes(units)).Times(1));
+  OpenFromWatchList(1, id, "Lang");
+  EXPECT_EQ(View().m_DocInfo.pages, 1000);
+  EXPECT_TRUE(PageShown());
+  EXPECT_EQ(Title(), "Eingang FaxNr: " + std::to_string(id) + " [1/1000] 50% Lang");
+}
+
+// Each indicator opens its pot's first document: the first new received
+// one, the first faulty sent one, the first new desk one.
+TEST_F(FaxViewTest, TheNewDocumentButtonsOpenTheFirstDocumentOfTheirPot) {
+  const struct {
+    UINT indicator;
+    short pot;
+    const char* title;
+  } cases[] = {{ID_ENTRY_BIF_NEW, zttest::kPotReceived, "Eingang"}, {ID_EXIT_BIF_ERROR, zttest::kPotSent, "Ausgang"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const zttest::Bytes page = Page(c.pot + 2);
+    const int32_t id = Document(c.pot, {page, Page(9)}, "Neu", true);
+    LoggedIn();
+    Press(c.indicator);
+    EXPECT_EQ(View().m_Pot, c.pot);
+    EXPECT_EQ(View().m_FaxId, id);
+    EXPECT_TRUE(ShowsPage(page));
+    EXPECT_EQ(Title(), std::string(c.title) + " FaxNr: " + std::to_string(id) + " [1/2] 50% Neu");
+    EXPECT_EQ(bRPCSemaphore, 0);
+    EXPECT_EQ(CloseNormally(), 0);
+    With([&](HostState& h) {
+      h.store.Find(kUser, id)->read_flag = false;
+      h.store.Owner(kUser).documents.erase(id);
+    });
+  }
+}
+
+// The server's refusal of the list ends the program with exit code 1; a
+// failed call shows its message; an empty list opens nothing.
+TEST_F(FaxViewTest, ARefusedListEndsTheProgramAFailedOneShowsItsMessageAnEmptyOneNothing) {
+  const struct {
+    const char* what;
+    uint32_t procedure;
+    Fault fault;
+    const char* box;
+    int exit_code;
+  } cases[] = {{"refused", kCheckLogin, Fault::RawReply({0, 0, 0, 0}).Times(1), "Verbindung wurde unterbrochen!", 1},
+               {"failed", kReceivedBlock, Fault::SystemError().Times(1), "Netzwerkverbindung unterbrochen!", 0},
+               {"empty", kReceivedBlock, Fault::RawReply({0, 0, 0, 0, 0, 0, 0, 0}).Times(1), nullptr, 0}};
+  const int32_t id = Document(zttest::kPotReceived, {Page(3)}, "Neu", true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggedIn();
+    server().SetFault("alpha", c.procedure, c.fault);
+    if (c.box) Boxes().ExpectBox(c.box, MB_OK, IDOK);
+    Press(ID_ENTRY_BIF_NEW);
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    EXPECT_EQ(View().m_FaxId, -1) << "nothing opened";
+    EXPECT_EQ(Title(), "Kein Dokument geladen");
+    EXPECT_EQ(bRPCSemaphore, 0);
+    if (c.exit_code) {
+      EXPECT_EQ(Finish(), c.exit_code);
+    } else {
+      EXPECT_EQ(CloseNormally(), 0);
+    }
+    server().ClearFaults();
+  }
+  (void)id;
+}
+
+// Every opener returns at once while another operation holds the flag.
+TEST_F(FaxViewTest, AnOpenerGivenWhileTheBusyFlagIsSetReturnsAtOnceAndChangesNothing) {
+  const int32_t shown = Document(zttest::kPotReceived, {Page(3)}, "Offen");
+  const int32_t other = Document(zttest::kPotDesk, {Page(4)}, "Anderes", true);
+  LoggedIn();
+  OpenFromWatchList(1, shown, "Offen");
+  const std::string title = Title();
+  const struct {
+    const char* what;
+    std::function<BOOL(CFaxView&)> open;
+  } cases[] = {{"watch list", [other](CFaxView& v) { return v.LoadDocument(topf_desk, other, "Anderes"); }},
+               {"received", [](CFaxView& v) { return v.LoadEntryBif(); }},
+               {"sent", [](CFaxView& v) { return v.LoadExitBif(); }},
+               {"desk", [](CFaxView& v) { return v.LoadDesktopBif(); }},
+               {"page", [other](CFaxView& v) { return v.LoadFaxFineOrNormal(topf_desk, other); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t mark = CallMark();
+    bRPCSemaphore = 1;
+    EXPECT_FALSE(c.open(View()));
+    EXPECT_EQ(bRPCSemaphore, 1) << "the flag stays its holder's";
+    bRPCSemaphore = 0;
+    EXPECT_TRUE(
+        CallsSince(mark, {kDeskRecord, kReadFlag, kCopyDocument, kInformation, kPageBlock, kReceivedBlock, kDeskBlock})
+            .empty());
+    EXPECT_EQ(View().m_FaxId, shown);
+    EXPECT_EQ(Title(), title);
+    EXPECT_TRUE(PageShown());
+  }
+}
+
+// The comment of the title is read within its 31 characters, terminated or
+// not; the titles of the three forms.
+TEST_F(FaxViewTest, TheTitleShowsThePotIdPageZoomAndComment) {
+  const std::string full(31, 'K');
+  const int32_t empty = Document(zttest::kPotDesk, {}, "Leer");
+  const int32_t sent = Document(zttest::kPotSent, {Page(2), Page(3), Page(4)}, "Fax an Meier");
+  const int32_t received = Document(zttest::kPotReceived, {Page(5)}, "Rechnung", true);
+  LoggedIn();
+  EXPECT_EQ(Title(), "Kein Dokument geladen");
+  OpenFromWatchList(2, empty, "Leer");
+  EXPECT_EQ(Title(), "Schreibtisch FaxNr: " + std::to_string(empty) + " [0/0] Leer");
+  EXPECT_EQ(View().m_nCurPage, 0);
+  EXPECT_FALSE(PageShown());
+  OpenFromWatchList(0, sent, "Fax an Meier");
+  EXPECT_EQ(Title(), "Ausgang FaxNr: " + std::to_string(sent) + " [1/3] 50% Fax an Meier");
+  Press(ID_ENTRY_BIF_NEW);
+  EXPECT_EQ(Title(), "Eingang FaxNr: " + std::to_string(received) + " [1/1] 50% Rechnung");
+  // A title that fills its 31 characters without a terminator (exactly
+  // that long on the heap, so reading past it would be caught).
+  const std::unique_ptr<char[]> unterminated(new char[31]);
+  std::memcpy(unterminated.get(), full.data(), 31);
+  EXPECT_TRUE(View().LoadDocument(topf_send, sent, unterminated.get()));
+  EXPECT_EQ(Title(), "Ausgang FaxNr: " + std::to_string(sent) + " [1/3] 50% " + full);
+  ActivateFaxWindow();
+  ASSERT_TRUE(Choose({"&Dokument", "Sc&hließen"}));
+  EXPECT_EQ(Title(), "Kein Dokument geladen");
+  EXPECT_EQ(View().m_FaxId, -1);
+  EXPECT_FALSE(PageShown());
+}
+
+// A watch-list row of another user's common desk document whose owner list
+// starts with another document (the user's own): the owner is taken only
+// from the asked document's record, so it opens as another user's.
+TEST_F(FaxViewTest, ACommonDeskDocumentOfAnotherUserOpensAsForeignWhateverTheListStartsWith) {
+  const int32_t own = Document(zttest::kPotDesk, {Page(3)}, "Meins");
+  constexpr int32_t kForeign = 77;
+  LoggedIn();
+  a_p_rec record{};
+  record.faxid = kForeign;
+  std::strncpy(record.user, "anna", sizeof record.user);
+  record.flag = TRUE;
+  server().SetFault("alpha", kDeskRecord,
+                    Fault::RawReply(xdrtest::Encode([&](XDR* x) { return xdr_a_p_rec(x, &record); })).Times(1));
+  a_p_node first{};
+  first.rec.faxid = own;
+  std::strncpy(first.rec.user, kUser, sizeof first.rec.user);
+  first.rec.flag = TRUE;
+  a_get_p_o list{1, &first};
+  server().SetFault("alpha", kDeskBlock,
+                    Fault::RawReply(xdrtest::Encode([&](XDR* x) { return xdr_a_get_p_o(x, &list); })).Times(1));
+  server().SetFault("alpha", kCopyDocument, Fault::RawReply({0, 0, 0, 1}).Times(1));
+  Boxes().ExpectBox(kFailure, MB_OK, IDOK);
+  OpenFromWatchList(2, kForeign, "Von Anna");
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_EQ(View().m_bPublic, 1);
+  EXPECT_EQ(View().m_bForeignOwner, 1);
+  EXPECT_EQ(View().m_FaxId, kForeign);
+}
+
+}  // namespace
+}  // namespace ztclienttest
