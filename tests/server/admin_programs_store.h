@@ -29,6 +29,9 @@ struct MasterStore {
   std::map<std::string, ts_o_faxg> device_types;
   // Every device in the whole layout; the older forms see their fields of it.
   std::map<std::string, ts_a_faxl_v1> devices;
+  // When set, o_get_faxl_new_ll_1 answers its entries in this version,
+  // whatever the host's level (a master whose list lags its reads).
+  std::optional<unsigned int> device_list_version;
   std::map<std::string, ts_o_printer> printers;
   std::map<std::string, ts_o_alpha> user_servers;
   std::map<std::string, ts_o_theta> device_servers;

@@ -270,7 +270,7 @@ void GetDevices(CallContext& c, ts_a_get_faxl_new_ll_i&, ts_a_get_faxl_new_ll_o&
     out.status = static_cast<short>(*c.refusal);
     return;
   }
-  const unsigned int version = DeviceVersionOfHost(c.host);
+  const unsigned int version = Master(c).device_list_version.value_or(DeviceVersionOfHost(c.host));
   out.count = FillList(Master(c).devices, &out.list,
                        [&](ts_a_faxl_new_node& n, const ts_a_faxl_v1& r) { ToNew(r, version, n.device); });
 }

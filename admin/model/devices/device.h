@@ -75,14 +75,21 @@ class Device final : public ItemBase<Device, IDevice> {
 };
 
 // The master's device list, in the form the level selects, as records of
-// the newest form.
-HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices);
+// the newest form; in_read_form (when given) tells for each entry whether it
+// came in the form the single read of a device answers in at that level.
+HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices,
+                         std::vector<bool>* in_read_form = nullptr);
+
+struct MasterDevices {
+  std::vector<a_faxl_v1> entries;
+  std::vector<bool> in_read_form;
+};
 
 // The master's device list for a devices view: during a pass over the
 // servers (servers_pass.h) the one fetched first in the pass, else fetched
 // now. A failed fetch is not kept.
 HRESULT PassDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level,
-                       std::shared_ptr<const std::vector<a_faxl_v1>>* devices);
+                       std::shared_ptr<const MasterDevices>* devices);
 // A device written through the model: the pass fetches the list again.
 void ForgetPassDeviceList();
 

@@ -5,6 +5,7 @@
 
 #include "admin/model/devices/device.h"
 #include "admin/model/devices/device_record.h"
+#include "admin/model/pattern/list_stand_ins.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
@@ -43,6 +44,20 @@ a_faxl_v1 LoadedRecord(const a_faxl_v1& answer, const a_userid& key) {
   return record;
 }
 
+// True when entry is a secondary line of primary's box, as its lines load.
+bool InBoxOf(const a_faxl_v1& entry, const a_faxl_v1& primary) {
+  return std::strcmp(entry.box_id, primary.line_id) == 0 && std::strcmp(entry.line_id, primary.line_id) != 0;
+}
+
+// The key a line's load reads its record under.
+UserId LineKey(const a_faxl_v1& entry) {
+  a_userid line_id;
+  std::memcpy(line_id, entry.line_id, sizeof line_id);
+  UserId key;
+  ztxdr::SetFieldText(key.text, line_id);
+  return key;
+}
+
 // True when a device of this type loads its secondary lines.
 bool LoadsLines(const o_faxg& type) {
   constexpr int kControlsAllLines = 0x400;
@@ -74,10 +89,19 @@ a_faxl_v1 DeviceFromAnswer(const a_get_faxl_new_o& answer) {
   return answer.device.version == 0 ? DeviceFromV0(answer.device.u.v0) : answer.device.u.v1;
 }
 
-void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
+void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
                       const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
                       DeviceTypeReads* types) {
-  if (level < kFirstNewDeviceLevel || primaries.empty()) return;
+  if (primaries.empty()) return;
+  const std::vector<a_faxl_v1>& devices = list.entries;
+  const ListStandIns names(devices, [](const a_faxl_v1& entry) -> const auto& { return entry.line_id; });
+  // Keeps the entry as the answer of key's read when it stands in for it.
+  auto stood_in = [&](const a_faxl_v1& entry, const a_userid& key) {
+    if (!names.StandsIn(list.in_read_form[static_cast<size_t>(&entry - devices.data())], key, entry.line_id))
+      return false;
+    records->Keep(DeviceRecordKey(key), DeviceReads::Answer{entry, std::nullopt});
+    return true;
+  };
   auto read_records = [&](const std::vector<std::string>& keys, std::vector<a_get_faxl_new_i>& requests) {
     records->ReadTogether<a_get_faxl_new_i, a_get_faxl_new_o>(
         master, o_get_faxl_new_1_number, "o_get_faxl_new_1", ztxdr::Proc(xdr_a_get_faxl_new_i),
@@ -86,8 +110,21 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1
   std::vector<UserId> primary_keys(primaries.size());
   std::vector<std::string> keys;
   std::vector<a_get_faxl_new_i> requests;
+  for (size_t i = 0; i < primaries.size(); ++i) KeyThroughBstr(primaries[i]->line_id, &primary_keys[i]);
+
+  // Nothing is read ahead for the old records: the entries of the primaries
+  // and of their boxes stand in where they can, the rest read alone.
+  if (level < kFirstNewDeviceLevel) {
+    for (size_t i = 0; i < primaries.size(); ++i) {
+      stood_in(*primaries[i], primary_keys[i].text);
+      for (const a_faxl_v1& entry : devices)
+        if (InBoxOf(entry, *primaries[i])) stood_in(entry, LineKey(entry).text);
+    }
+    return;
+  }
+
   for (size_t i = 0; i < primaries.size(); ++i) {
-    KeyThroughBstr(primaries[i]->line_id, &primary_keys[i]);
+    if (stood_in(*primaries[i], primary_keys[i].text)) continue;
     keys.push_back(DeviceRecordKey(primary_keys[i].text));
     requests.push_back(DeviceRecordRequest(level, primary_keys[i].text));
   }
@@ -98,7 +135,7 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1
   std::vector<std::string> type_keys;
   std::vector<UserId> type_args;
   for (size_t i = 0; i < primaries.size(); ++i) {
-    const DeviceReads::Answer* answer = records->Peek(keys[i]);
+    const DeviceReads::Answer* answer = records->Peek(DeviceRecordKey(primary_keys[i].text));
     if (!answer || answer->failure) break;
     loaded.push_back(LoadedRecord(answer->record, primary_keys[i].text));
     UserId type_key;
@@ -121,17 +158,14 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1
     if (!LoadsLines(type->record)) continue;
     std::vector<bool> taken(static_cast<size_t>(type->record.max_lines - 1), false);
     for (const a_faxl_v1& entry : devices) {
-      if (std::strcmp(entry.box_id, primary.line_id) != 0 || std::strcmp(entry.line_id, primary.line_id) == 0)
-        continue;
+      if (!InBoxOf(entry, primary)) continue;
       if (entry.line_number < 2 || entry.line_number > type->record.max_lines || taken[entry.line_number - 2])
         continue;
       taken[entry.line_number - 2] = true;
-      a_userid line_id;
-      std::memcpy(line_id, entry.line_id, sizeof line_id);
-      a_userid key;
-      ztxdr::SetFieldText(key, line_id);
-      keys.push_back(DeviceRecordKey(key));
-      requests.push_back(DeviceRecordRequest(level, key));
+      const UserId key = LineKey(entry);
+      if (stood_in(entry, key.text)) continue;
+      keys.push_back(DeviceRecordKey(key.text));
+      requests.push_back(DeviceRecordRequest(level, key.text));
     }
   }
   read_records(keys, requests);

@@ -1,7 +1,9 @@
-// The reads a devices view's members make as they load, made ahead of the
-// loads and together: the primaries' records, their types, then the records
-// of the lines those primaries will load. Each load takes its own answer
-// (a type's answer serves every device of that type).
+// The reads a devices view's members make as they load, held ahead of the
+// loads: the primaries' records, their types, then the records of the lines
+// those primaries will load. A record comes from the view's device list where
+// its entry stands in for the read; the other reads are made together. Each
+// load takes its own answer (a type's answer serves every device of that
+// type).
 #ifndef ZT_ADMIN_MODEL_DEVICES_DEVICE_READS_H
 #define ZT_ADMIN_MODEL_DEVICES_DEVICE_READS_H
 
@@ -27,9 +29,13 @@ std::string DeviceRecordKey(const a_userid& key);
 // The record an answer holds, in the newest form.
 a_faxl_v1 DeviceFromAnswer(const a_get_faxl_new_o& answer);
 
-// Reads ahead what the primaries (entries of devices) will read as they load.
-// Nothing is read ahead for the levels of the older records.
-void ReadDevicesAhead(RpcClient* master, LONG level, const std::vector<a_faxl_v1>& devices,
+struct MasterDevices;
+
+// Holds ahead what the primaries (entries of list) will read as they load:
+// the list's own entries where they stand in for the reads
+// (list_stand_ins.h), the rest read together. Nothing is read ahead for the
+// levels of the older records.
+void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
                       const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
                       DeviceTypeReads* types);
 

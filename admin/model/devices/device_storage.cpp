@@ -25,13 +25,19 @@ void SetField(char (&field)[N], const char* text) {
   ztxdr::SetFieldText(field, text);
 }
 
-// The master's device list in the newest form, whatever the level.
-HRESULT DeviceList(const CoClassInfo& cls, RpcClient* master, LONG level, std::vector<a_faxl_v1>* devices) {
+// The master's device list in the newest form, whatever the level. The old
+// list holds the old record a single read answers; a versioned entry is in
+// the read's form when its version is the one the read asks for.
+HRESULT DeviceList(const CoClassInfo& cls, RpcClient* master, LONG level, std::vector<a_faxl_v1>* devices,
+                   std::vector<bool>* in_read_form) {
   if (level < kFirstNewDeviceLevel) {
     int32_t selection = 0;
     a_get_faxl_ll_o* list = o_get_faxl_ll_1(&selection, master);
     if (!list) return FailRpcCall(cls, master, "o_get_faxl_ll_1");
-    for (o_faxl_node* node = list->list; node; node = node->next) devices->push_back(DeviceFromOld(node->device));
+    for (o_faxl_node* node = list->list; node; node = node->next) {
+      devices->push_back(DeviceFromOld(node->device));
+      if (in_read_form) in_read_form->push_back(true);
+    }
     xdr_free(reinterpret_cast<xdrproc_t>(xdr_a_get_faxl_ll_o), reinterpret_cast<char*>(list));
     return S_OK;
   }
@@ -39,8 +45,11 @@ HRESULT DeviceList(const CoClassInfo& cls, RpcClient* master, LONG level, std::v
   request.version = 0;
   a_get_faxl_new_ll_o* list = o_get_faxl_new_ll_1(&request, master);
   if (!list) return FailRpcCall(cls, master, "o_get_faxl_new_ll_1");
-  for (a_faxl_new_node* node = list->list; node; node = node->next)
+  const int32_t read_version = DeviceRecordRequest(level, a_userid{}).version;
+  for (a_faxl_new_node* node = list->list; node; node = node->next) {
     devices->push_back(node->device.version == 0 ? DeviceFromV0(node->device.u.v0) : node->device.u.v1);
+    if (in_read_form) in_read_form->push_back(node->device.version == read_version);
+  }
   xdr_free(reinterpret_cast<xdrproc_t>(xdr_a_get_faxl_new_ll_o), reinterpret_cast<char*>(list));
   return S_OK;
 }
@@ -48,27 +57,28 @@ HRESULT DeviceList(const CoClassInfo& cls, RpcClient* master, LONG level, std::v
 }  // namespace
 
 // Used by the view too.
-HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices) {
+HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level, std::vector<a_faxl_v1>* devices,
+                         std::vector<bool>* in_read_form) {
   if (!adm) return FailNotConnected(cls);
   RpcClient* master;
   HRESULT hr = MasterClient(cls, adm, &master);
   if (FAILED(hr)) return hr;
-  return DeviceList(cls, master, level, devices);
+  return DeviceList(cls, master, level, devices, in_read_form);
 }
 
 namespace {
 
 thread_local const DeviceListInHand* held_list = nullptr;
 
-thread_local PassValue<std::vector<a_faxl_v1>> pass_devices;
+thread_local PassValue<MasterDevices> pass_devices;
 
 }  // namespace
 
 HRESULT PassDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level,
-                       std::shared_ptr<const std::vector<a_faxl_v1>>* devices) {
+                       std::shared_ptr<const MasterDevices>* devices) {
   if ((*devices = pass_devices.Find(adm, level))) return S_OK;
-  auto fetched = std::make_shared<std::vector<a_faxl_v1>>();
-  const HRESULT hr = MasterDeviceList(cls, adm, level, fetched.get());
+  auto fetched = std::make_shared<MasterDevices>();
+  const HRESULT hr = MasterDeviceList(cls, adm, level, &fetched->entries, &fetched->in_read_form);
   if (FAILED(hr)) return hr;
   pass_devices.Keep(adm, level, fetched);
   *devices = std::move(fetched);
@@ -101,6 +111,12 @@ bool Device::Primary() const { return std::strcmp(record_.line_id, record_.box_i
 // ------------------------------------------------------------------ record
 
 HRESULT Device::Fetch(RpcClient* master, const a_userid& key) {
+  DeviceReads::Answer held;
+  if (DeviceReads::Take(adm_.Get(), DeviceRecordKey(key), &held)) {
+    if (held.failure) return FailRpcCall(Class(), *held.failure);
+    record_ = held.record;
+    return S_OK;
+  }
   if (level_ < kFirstNewDeviceLevel) {
     a_userid name;
     SetField(name, key);
@@ -110,12 +126,6 @@ HRESULT Device::Fetch(RpcClient* master, const a_userid& key) {
     return S_OK;
   }
   a_get_faxl_new_i request = DeviceRecordRequest(level_, key);
-  DeviceReads::Answer held;
-  if (DeviceReads::Take(adm_.Get(), DeviceRecordKey(key), &held)) {
-    if (held.failure) return FailRpcCall(Class(), *held.failure);
-    record_ = held.record;
-    return S_OK;
-  }
   a_get_faxl_new_o* answer = o_get_faxl_new_1(&request, master);
   if (!answer) return FailRpcCall(Class(), master, "o_get_faxl_new_1");
   record_ = DeviceFromAnswer(*answer);

@@ -107,10 +107,10 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   if (FAILED(hr = server->get_HostName(&host))) return hr;
   const std::string name = zt::com::BstrToAnsi(host);
   LONG level = 0;
-  std::shared_ptr<const std::vector<a_faxl_v1>> list;
+  std::shared_ptr<const MasterDevices> list;
   if (SUCCEEDED(hr = pAdm->get_Version(&level))) hr = PassDeviceList(Class(), pAdm, level, &list);
-  static const std::vector<a_faxl_v1> kNone;
-  const std::vector<a_faxl_v1>& devices = list ? *list : kNone;
+  static const MasterDevices kNone;
+  const std::vector<a_faxl_v1>& devices = list ? list->entries : kNone.entries;
   const DeviceListInHand in_hand(pAdm, level, devices);
   std::vector<const a_faxl_v1*> primaries;
   for (const a_faxl_v1& entry : devices)
@@ -120,7 +120,7 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   DeviceTypeReads types(pAdm, true);
   RpcClient* master = nullptr;
   if (SUCCEEDED(hr) && !primaries.empty() && SUCCEEDED(hr = MasterClient(Class(), pAdm, &master)))
-    ReadDevicesAhead(master, level, devices, primaries, &records, &types);
+    ReadDevicesAhead(master, level, *list, primaries, &records, &types);
   for (const a_faxl_v1* entry : primaries) {
     if (FAILED(hr)) break;
     BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(entry->line_id));

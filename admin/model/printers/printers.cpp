@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "admin/model/interfaces/server_interfaces.h"
+#include "admin/model/pattern/list_stand_ins.h"
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/pattern/servers_pass.h"
 #include "admin/model/printers/printer.h"
@@ -124,17 +125,25 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
   struct Name {
     a_userid text;
   };
+  // A printer record has one form: an entry whose name is its key and unique
+  // stands in for the read of it.
+  const ListStandIns stand_ins(*list, [](const o_printer& printer) -> const auto& { return printer.name; });
+  PrinterReads records(pAdm, false);
   std::vector<std::string> keys;
   std::vector<Name> names;
   for (const o_printer& printer : *list) {
     if (strcasecmp(ztxdr::FieldText(printer.host).c_str(), host.c_str()) != 0) continue;
     BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(printer.name));
-    names.emplace_back();
-    SetKeyField(names.back().text, key);  // as the printer's load makes its key
+    Name name;
+    SetKeyField(name.text, key);  // as the printer's load makes its key
     SysFreeString(key);
-    keys.push_back(ReadKey(names.back().text));
+    if (stand_ins.StandsIn(true, name.text, printer.name)) {
+      records.Keep(ReadKey(name.text), PrinterReads::Answer{printer, std::nullopt});
+      continue;
+    }
+    names.push_back(name);
+    keys.push_back(ReadKey(name.text));
   }
-  PrinterReads records(pAdm, false);
   records.ReadTogether<Name, o_printer>(client, o_get_printer_1_number, "o_get_printer_1", ztxdr::Proc(xdr_a_userid),
                                         ztxdr::Proc(xdr_o_printer), keys, names,
                                         [](const o_printer& record) { return record; });

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,32 @@ class ModelTest : public zttest::ServerTest {
   }
 
   static void* library() { return library_; }
+
+  // The records of one of the master's tables as the wire carries them
+  // (every byte of each field, those after its NUL too), by key.
+  template <class Record>
+  static std::map<std::string, std::vector<uint8_t>> StoredWireBytes(
+      std::map<std::string, Record> zttest::MasterStore::*table, bool_t (*encode)(XDR*, Record*)) {
+    return server().ReadHost<std::map<std::string, std::vector<uint8_t>>>(zttest::kHost, [&](zttest::HostState& h) {
+      std::map<std::string, std::vector<uint8_t>> out;
+      for (auto& [key, record] : h.admin.master.*table) {
+        std::vector<uint8_t> bytes(8192);
+        XDR x;
+        xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_ENCODE);
+        EXPECT_TRUE(encode(&x, &record)) << key;
+        bytes.resize(xdr_getpos(&x));
+        xdr_destroy(&x);
+        out[key] = std::move(bytes);
+      }
+      return out;
+    });
+  }
+  // The same of two snapshots, each key by itself.
+  static void ExpectSameWireBytes(const std::map<std::string, std::vector<uint8_t>>& got,
+                                  const std::map<std::string, std::vector<uint8_t>>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (const auto& [key, bytes] : want) EXPECT_TRUE(got.count(key) && got.at(key) == bytes) << key;
+  }
 
  private:
   static inline zt::testing::RegistryFolder* registry_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ class DevicesTest : public ServersTest {
       d.line_number = line;
       h.admin.master.devices[name] = d;
     });
+  }
+  // A master whose device list answers in the oldest versioned form, whatever
+  // its level: no entry of it stands in for a device's own read.
+  static void LagTheList() {
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.device_list_version = 0u; });
   }
   static bool Stored(const std::string& name, ts_a_faxl_v1* out = nullptr) {
     return server().ReadHost<bool>(zttest::kHost, [&](zttest::HostState& h) {
@@ -656,8 +662,10 @@ std::string Describe(IDevice* device) {
 // A view reads ahead, together, what its devices read as they load: their
 // records, their types, the records of the lines they load. Every device
 // is as it is when loaded alone; each record is read once, as before, and
-// each type once for the whole view.
+// each type once for the whole view. (The master's list lags its reads
+// here, so that no entry stands in for a read.)
 TEST_F(DevicesTest, AViewReadsAheadWhatItsDevicesLoadAndEachIsAsWhenLoadedAlone) {
+  LagTheList();
   SeedDevice("a", "a", 3, "box4");
   SeedDevice("a-2", "a", 2, "box4");
   SeedDevice("a-3", "a", 3, "box4");
@@ -699,6 +707,7 @@ TEST_F(DevicesTest, AViewReadsAheadWhatItsDevicesLoadAndEachIsAsWhenLoadedAlone)
 // A read made ahead that fails fails the view as the device's own read
 // fails alone: the same HRESULT, text and source; afterwards all is well.
 TEST_F(DevicesTest, AReadAheadThatFailsFailsTheViewAsTheDevicesOwnReadWould) {
+  LagTheList();
   SeedDevice("a", "a", 2, "box4");
   SeedDevice("a-2", "a", 2, "box4");
   SeedDevice("b", "b", 1, "fax1");
@@ -723,6 +732,73 @@ TEST_F(DevicesTest, AReadAheadThatFailsFailsTheViewAsTheDevicesOwnReadWould) {
     EXPECT_EQ(error.source, lone_error.source);
     server().ClearFaults();
     ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
+  }
+}
+
+// A view loads its devices and their lines from the list it fetched where
+// an entry came in the form the device's own read answers in at the master's
+// level; it reads by key where the list lags or leads that form, and where
+// two names differ only in letter case. Either way each device is byte for
+// byte what it is when loaded alone: saved, it stores the same record.
+TEST_F(DevicesTest, AViewLoadsFromItsListWhatTheDevicesOwnReadsWouldGiveAndReadsTheRest) {
+  const struct {
+    int32_t level;
+    std::optional<unsigned int> list_version;  // the master's level's, when not set
+    uint32_t read_procedure;
+    int reads;
+  } cases[] = {
+      {8, std::nullopt, 103, 2},  // the twins tw and TW
+      {8, 0u, 103, 6},            // a a-2 a-3 b tw TW
+      {7, std::nullopt, 103, 2},
+      {6, std::nullopt, 103, 2},
+      {6, 1u, 103, 6},
+      {4, std::nullopt, 12, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << " list " << c.list_version.value_or(9));
+    auto seed = [&] {
+      server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+        h.compat_highest = c.level;
+        h.admin.master.device_list_version = c.list_version;
+        h.admin.master.devices.clear();
+      });
+      for (const char* name : {"a", "a-2", "a-3", "b", "tw", "TW"}) {
+        const std::string text = name;
+        const bool in_a = text.rfind("a", 0) == 0;
+        SeedDevice(text, in_a ? "a" : text, in_a ? static_cast<short>(text == "a" ? 3 : text.back() - '0') : 1,
+                   in_a ? "box4" : "fax1");
+        // Fields wider than the older forms hold, and bytes after a NUL.
+        server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+          ts_a_faxl_v1& d = h.admin.master.devices[text];
+          zttest::SetText(d.get_external_line, "0123456789abc");
+          zttest::SetText(d.number_prefix, "0123456789abcde");
+          zttest::SetText(d.csi_prefix, "+49 30");
+          zttest::SetText(d.comment, "front");
+          d.comment[20] = 'z';
+          d.max_record_time = 60000;
+        });
+      }
+    };
+    seed();
+    root_ = LoggedOnRoot();
+    ASSERT_EQ(root_->get_Servers(servers_.Put()), S_OK);
+    ComPtr<IDevices> devices = DevicesOf();
+    const int before = Calls("vovor", c.read_procedure);
+    ComPtr<IDevicesView> view;
+    ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
+    EXPECT_EQ(Calls("vovor", c.read_procedure) - before, c.reads);
+    std::vector<std::string> names;
+    ComPtr<IDevice> device;
+    for (view->get_GetFirst(device.Put()); device; view->get_GetNext(device.Put())) {
+      names.push_back(Text(device.Get(), &IDevice::get_DeviceName));
+      EXPECT_EQ(devices->Add(device.Get()), S_OK) << TakeError().description;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"TW", "a", "b", "tw"}));
+    const auto from_view = StoredWireBytes(&zttest::MasterStore::devices, xdr_ts_a_faxl_v1);
+    seed();
+    for (const std::string& name : names)
+      EXPECT_EQ(devices->Add(Device(devices.Get(), name).Get()), S_OK) << TakeError().description;
+    ExpectSameWireBytes(StoredWireBytes(&zttest::MasterStore::devices, xdr_ts_a_faxl_v1), from_view);
   }
 }
 

@@ -93,8 +93,8 @@ TEST_F(PrintersTest, EachServerListsThePrintersOfItsHost) {
   SeedPrinter("lp4", "printhost2");
   EXPECT_EQ(Listed(PrintersOf("printhost").Get()), (std::vector<std::string>{"lp1", "lp2"}));
   EXPECT_EQ(Listed(PrintersOf("otherhost").Get()), (std::vector<std::string>{"lp3"}));
-  // Each listed printer was read once more by name.
-  EXPECT_EQ(Calls("vovor", 16), 3);
+  // The list's entries stand in for the printers' own reads.
+  EXPECT_EQ(Calls("vovor", 16), 0);
 }
 
 // While a servers view is walked from its first server past its last (the
@@ -299,12 +299,48 @@ TEST_F(PrintersTest, FailedCallsNameTheirProcedure) {
   EXPECT_EQ(IsNew(printer.Get()), FALSE) << "the failed delete changed nothing";
 }
 
-// A view reads its printers' records ahead, together; one that fails fails
-// the view as that printer's own read fails alone.
+// A view loads a printer from its list entry where the entry's name is its
+// key and no other printer's name differs from it only in letter case; it
+// reads the others by name, together. Each printer is byte for byte what it
+// is when loaded alone: saved, it stores the same record.
+TEST_F(PrintersTest, AViewLoadsFromItsListWhatThePrintersOwnReadsWouldGiveAndReadsTheRest) {
+  const std::vector<std::string> names{"LP2", "lp1", "lp2", "lp3"};
+  auto seed = [&] {
+    for (const std::string& name : names) {
+      SeedPrinter(name, "printhost", "front", 2);
+      server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
+        h.admin.master.printers[name].comment[20] = 'z';  // after the NUL
+      });
+    }
+    SeedPrinter("lp4", "otherhost");
+  };
+  seed();
+  ComPtr<IPrinters> printers = PrintersOf("printhost");
+  const int before = Calls("vovor", 16);
+  ComPtr<IPrintersView> view;
+  ASSERT_EQ(printers->get_CreateView(view.Put()), S_OK) << TakeError().description;
+  EXPECT_EQ(Calls("vovor", 16) - before, 2) << "the twins LP2 and lp2";
+  std::vector<std::string> listed;
+  ComPtr<IPrinter> printer;
+  for (view->get_GetFirst(printer.Put()); printer; view->get_GetNext(printer.Put())) {
+    listed.push_back(NameOf(printer.Get()));
+    EXPECT_EQ(printers->Add(printer.Get()), S_OK) << TakeError().description;
+  }
+  EXPECT_EQ(listed, names);
+  const auto from_view = StoredWireBytes(&zttest::MasterStore::printers, xdr_ts_o_printer);
+  seed();
+  for (const std::string& name : names)
+    EXPECT_EQ(printers->Add(ItemOf(printers.Get(), name).Get()), S_OK) << TakeError().description;
+  ExpectSameWireBytes(StoredWireBytes(&zttest::MasterStore::printers, xdr_ts_o_printer), from_view);
+}
+
+// A view reads the printers no list entry stands in for ahead, together (here
+// names that differ only in letter case); one that fails fails the view as
+// that printer's own read fails alone.
 TEST_F(PrintersTest, AViewsPrinterReadThatFailsFailsTheViewAsItsOwnReadWould) {
   SeedPrinter("lp1", "printhost");
-  SeedPrinter("lp2", "printhost");
-  SeedPrinter("lp3", "printhost");
+  SeedPrinter("LP1", "printhost");
+  SeedPrinter("Lp1", "printhost");
   ComPtr<IPrinters> printers = PrintersOf("printhost");
   for (const int after : {0, 2}) {
     SCOPED_TRACE(after);
@@ -320,7 +356,7 @@ TEST_F(PrintersTest, AViewsPrinterReadThatFailsFailsTheViewAsItsOwnReadWould) {
     EXPECT_EQ(error.description, lone_error.description);
     EXPECT_EQ(error.source, lone_error.source);
     server().ClearFaults();
-    EXPECT_EQ(Listed(printers.Get()), (std::vector<std::string>{"lp1", "lp2", "lp3"}));
+    EXPECT_EQ(Listed(printers.Get()), (std::vector<std::string>{"LP1", "Lp1", "lp1"}));
   }
 }
 
