@@ -7,10 +7,13 @@
 #define ZT_ADMIN_MODEL_DEVICES_DEVICE_H
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "admin/model/interfaces/device_interfaces.h"
 #include "admin/model/pattern/item_base.h"
+#include "admin/model/pattern/list_stand_ins.h"
 #include "admin/model/records/vovor_records.h"
 #include "common/rpc/rpc_client.h"
 #include "platform/com/com_ptr.h"
@@ -83,6 +86,13 @@ HRESULT MasterDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level
 struct MasterDevices {
   std::vector<a_faxl_v1> entries;
   std::vector<bool> in_read_form;
+  ListStandIns names;                                            // of the entries
+  std::unordered_map<std::string, std::vector<size_t>> boxes;  // entries by BoxId, in list order
+
+  // Fills names and boxes from the entries.
+  void Index();
+  // The entries whose BoxId is box, in list order.
+  const std::vector<size_t>& Box(const char* box) const;
 };
 
 // The master's device list for a devices view: during a pass over the
@@ -98,18 +108,18 @@ void ForgetPassDeviceList();
 // fetching the whole list again for each device).
 class DeviceListInHand {
  public:
-  DeviceListInHand(IAdministrator* adm, LONG level, const std::vector<a_faxl_v1>& devices);
+  DeviceListInHand(IAdministrator* adm, LONG level, const MasterDevices& devices);
   ~DeviceListInHand();
   DeviceListInHand(const DeviceListInHand&) = delete;
   DeviceListInHand& operator=(const DeviceListInHand&) = delete;
 
   // The list held for that root and level, or null.
-  static const std::vector<a_faxl_v1>* Find(IAdministrator* adm, LONG level);
+  static const MasterDevices* Find(IAdministrator* adm, LONG level);
 
  private:
   IAdministrator* adm_;
   LONG level_;
-  const std::vector<a_faxl_v1>& devices_;
+  const MasterDevices& devices_;
   const DeviceListInHand* outer_;
 };
 

@@ -5,7 +5,6 @@
 
 #include "admin/model/devices/device.h"
 #include "admin/model/devices/device_record.h"
-#include "admin/model/pattern/list_stand_ins.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
@@ -94,10 +93,9 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
                       DeviceTypeReads* types) {
   if (primaries.empty()) return;
   const std::vector<a_faxl_v1>& devices = list.entries;
-  const ListStandIns names(devices, [](const a_faxl_v1& entry) -> const auto& { return entry.line_id; });
   // Keeps the entry as the answer of key's read when it stands in for it.
   auto stood_in = [&](const a_faxl_v1& entry, const a_userid& key) {
-    if (!names.StandsIn(list.in_read_form[static_cast<size_t>(&entry - devices.data())], key, entry.line_id))
+    if (!list.names.StandsIn(list.in_read_form[static_cast<size_t>(&entry - devices.data())], key, entry.line_id))
       return false;
     records->Keep(DeviceRecordKey(key), DeviceReads::Answer{entry, std::nullopt});
     return true;
@@ -117,8 +115,8 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
   if (level < kFirstNewDeviceLevel) {
     for (size_t i = 0; i < primaries.size(); ++i) {
       stood_in(*primaries[i], primary_keys[i].text);
-      for (const a_faxl_v1& entry : devices)
-        if (InBoxOf(entry, *primaries[i])) stood_in(entry, LineKey(entry).text);
+      for (size_t box : list.Box(primaries[i]->line_id))
+        if (InBoxOf(devices[box], *primaries[i])) stood_in(devices[box], LineKey(devices[box]).text);
     }
     return;
   }
@@ -157,7 +155,8 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
     if (!type || type->failure) break;
     if (!LoadsLines(type->record)) continue;
     std::vector<bool> taken(static_cast<size_t>(type->record.max_lines - 1), false);
-    for (const a_faxl_v1& entry : devices) {
+    for (size_t box : list.Box(primary.line_id)) {
+      const a_faxl_v1& entry = devices[box];
       if (!InBoxOf(entry, primary)) continue;
       if (entry.line_number < 2 || entry.line_number > type->record.max_lines || taken[entry.line_number - 2])
         continue;

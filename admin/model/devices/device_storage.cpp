@@ -80,6 +80,7 @@ HRESULT PassDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level,
   auto fetched = std::make_shared<MasterDevices>();
   const HRESULT hr = MasterDeviceList(cls, adm, level, &fetched->entries, &fetched->in_read_form);
   if (FAILED(hr)) return hr;
+  fetched->Index();
   pass_devices.Keep(adm, level, fetched);
   *devices = std::move(fetched);
   return S_OK;
@@ -87,14 +88,26 @@ HRESULT PassDeviceList(const CoClassInfo& cls, IAdministrator* adm, LONG level,
 
 void ForgetPassDeviceList() { pass_devices.Forget(); }
 
-DeviceListInHand::DeviceListInHand(IAdministrator* adm, LONG level, const std::vector<a_faxl_v1>& devices)
+void MasterDevices::Index() {
+  names = ListStandIns(entries, [](const a_faxl_v1& entry) -> const auto& { return entry.line_id; });
+  boxes.clear();
+  for (size_t i = 0; i < entries.size(); ++i) boxes[ztxdr::FieldText(entries[i].box_id)].push_back(i);
+}
+
+const std::vector<size_t>& MasterDevices::Box(const char* box) const {
+  static const std::vector<size_t> kNone;
+  auto it = boxes.find(box);
+  return it == boxes.end() ? kNone : it->second;
+}
+
+DeviceListInHand::DeviceListInHand(IAdministrator* adm, LONG level, const MasterDevices& devices)
     : adm_(adm), level_(level), devices_(devices), outer_(held_list) {
   held_list = this;
 }
 
 DeviceListInHand::~DeviceListInHand() { held_list = outer_; }
 
-const std::vector<a_faxl_v1>* DeviceListInHand::Find(IAdministrator* adm, LONG level) {
+const MasterDevices* DeviceListInHand::Find(IAdministrator* adm, LONG level) {
   for (const DeviceListInHand* in = held_list; in; in = in->outer_)
     if (in->adm_ == adm && in->level_ == level) return &in->devices_;
   return nullptr;
@@ -215,13 +228,17 @@ HRESULT Device::LoadLines() {
   all_lines_ = all ? TRUE : FALSE;
   if (all_lines_ || max_lines_ < 2) return S_OK;
   lines_.assign(static_cast<size_t>(max_lines_ - 1), nullptr);
+  // A list in hand is looked up by box; one fetched here is walked whole.
   std::vector<a_faxl_v1> fetched;
-  const std::vector<a_faxl_v1>* devices = DeviceListInHand::Find(adm_.Get(), level_);
-  if (!devices) {
+  std::vector<size_t> every;
+  const MasterDevices* held = DeviceListInHand::Find(adm_.Get(), level_);
+  if (!held) {
     if (FAILED(hr = MasterDeviceList(Class(), adm_.Get(), level_, &fetched))) return hr;
-    devices = &fetched;
+    for (size_t i = 0; i < fetched.size(); ++i) every.push_back(i);
   }
-  for (const a_faxl_v1& entry : *devices) {
+  const std::vector<a_faxl_v1>& devices = held ? held->entries : fetched;
+  for (size_t i : held ? held->Box(record_.line_id) : every) {
+    const a_faxl_v1& entry = devices[i];
     if (std::strcmp(entry.box_id, record_.line_id) != 0 || std::strcmp(entry.line_id, record_.line_id) == 0)
       continue;
     if (entry.line_number < 2 || entry.line_number > max_lines_ || lines_[entry.line_number - 2]) {

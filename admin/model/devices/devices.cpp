@@ -111,7 +111,7 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   if (SUCCEEDED(hr = pAdm->get_Version(&level))) hr = PassDeviceList(Class(), pAdm, level, &list);
   static const MasterDevices kNone;
   const std::vector<a_faxl_v1>& devices = list ? list->entries : kNone.entries;
-  const DeviceListInHand in_hand(pAdm, level, devices);
+  const DeviceListInHand in_hand(pAdm, level, list ? *list : kNone);
   std::vector<const a_faxl_v1*> primaries;
   for (const a_faxl_v1& entry : devices)
     if (strcasecmp(entry.theta_id, name.c_str()) == 0 && strcasecmp(entry.line_id, entry.box_id) == 0)

@@ -23,6 +23,7 @@ namespace zt::admin {
 
 class ListStandIns {
  public:
+  ListStandIns() = default;
   // name_of(entry) gives an entry's name field.
   template <class Entry, class NameOf>
   ListStandIns(const std::vector<Entry>& entries, NameOf name_of) {

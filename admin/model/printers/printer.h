@@ -9,6 +9,7 @@
 
 #include "admin/model/interfaces/printer_interfaces.h"
 #include "admin/model/pattern/item_base.h"
+#include "admin/model/pattern/list_stand_ins.h"
 #include "admin/model/pattern/reads_in_hand.h"
 #include "common/xdr/install_records.h"
 
@@ -49,11 +50,16 @@ class Printer final : public ItemBase<Printer, IPrinter> {
   o_printer record_{};
 };
 
+struct MasterPrinters {
+  std::vector<o_printer> entries;
+  ListStandIns names;  // of the entries
+};
+
 // The master's printer list for a printers view: during a pass over the
 // servers (servers_pass.h) the one read first in the pass, else read now;
 // a printer written through the model has the pass read it again.
 HRESULT PassPrinterList(const CoClassInfo& cls, IAdministrator* adm, RpcClient* master,
-                        std::shared_ptr<const std::vector<o_printer>>* printers);
+                        std::shared_ptr<const MasterPrinters>* printers);
 void ForgetPassPrinterList();
 
 }  // namespace zt::admin

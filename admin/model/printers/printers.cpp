@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "admin/model/interfaces/server_interfaces.h"
-#include "admin/model/pattern/list_stand_ins.h"
 #include "admin/model/pattern/member_trace.h"
 #include "admin/model/pattern/servers_pass.h"
 #include "admin/model/printers/printer.h"
@@ -19,18 +18,19 @@
 namespace zt::admin {
 namespace {
 
-thread_local PassValue<std::vector<o_printer>> pass_printers;
+thread_local PassValue<MasterPrinters> pass_printers;
 
 }  // namespace
 
 HRESULT PassPrinterList(const CoClassInfo& cls, IAdministrator* adm, RpcClient* master,
-                        std::shared_ptr<const std::vector<o_printer>>* printers) {
+                        std::shared_ptr<const MasterPrinters>* printers) {
   if ((*printers = pass_printers.Find(adm, 0))) return S_OK;
   a_get_printer_ll_o* list = o_get_printer_ll_1(nullptr, master);
   if (!list) return FailRpcCall(cls, master, "o_get_printer_ll_1");
-  auto read = std::make_shared<std::vector<o_printer>>();
-  for (o_printer_node* node = list->list; node; node = node->next) read->push_back(node->printer);
+  auto read = std::make_shared<MasterPrinters>();
+  for (o_printer_node* node = list->list; node; node = node->next) read->entries.push_back(node->printer);
   xdr_free(reinterpret_cast<xdrproc_t>(xdr_a_get_printer_ll_o), reinterpret_cast<char*>(list));
+  read->names = ListStandIns(read->entries, [](const o_printer& printer) -> const auto& { return printer.name; });
   pass_printers.Keep(adm, 0, read);
   *printers = std::move(read);
   return S_OK;
@@ -117,7 +117,7 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
     SysFreeString(host_name);
     return hr;
   }
-  std::shared_ptr<const std::vector<o_printer>> list;
+  std::shared_ptr<const MasterPrinters> list;
   if (FAILED(hr = PassPrinterList(Class(), pAdm, client, &list))) {
     SysFreeString(host_name);
     return hr;
@@ -127,17 +127,16 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
   };
   // A printer record has one form: an entry whose name is its key and unique
   // stands in for the read of it.
-  const ListStandIns stand_ins(*list, [](const o_printer& printer) -> const auto& { return printer.name; });
   PrinterReads records(pAdm, false);
   std::vector<std::string> keys;
   std::vector<Name> names;
-  for (const o_printer& printer : *list) {
+  for (const o_printer& printer : list->entries) {
     if (strcasecmp(ztxdr::FieldText(printer.host).c_str(), host.c_str()) != 0) continue;
     BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(printer.name));
     Name name;
     SetKeyField(name.text, key);  // as the printer's load makes its key
     SysFreeString(key);
-    if (stand_ins.StandsIn(true, name.text, printer.name)) {
+    if (list->names.StandsIn(true, name.text, printer.name)) {
       records.Keep(ReadKey(name.text), PrinterReads::Answer{printer, std::nullopt});
       continue;
     }
@@ -147,7 +146,7 @@ HRESULT PrintersView::Create(IAdministrator* pAdm, IPrinters* pPrinters) {
   records.ReadTogether<Name, o_printer>(client, o_get_printer_1_number, "o_get_printer_1", ztxdr::Proc(xdr_a_userid),
                                         ztxdr::Proc(xdr_o_printer), keys, names,
                                         [](const o_printer& record) { return record; });
-  for (const o_printer& printer : *list) {
+  for (const o_printer& printer : list->entries) {
     if (FAILED(hr)) break;
     if (strcasecmp(ztxdr::FieldText(printer.host).c_str(), host.c_str()) != 0) continue;
     BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(printer.name));

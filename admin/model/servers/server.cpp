@@ -8,6 +8,7 @@
 #include <string>
 
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/reads_in_hand.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/trace/trace.h"
 #include "platform/com/ansi.h"
@@ -165,6 +166,21 @@ HRESULT Server::get_IsRemote(LONG* pVal) {
 
 // -------------------------------------------------------------------- Load
 
+template <class Record>
+HRESULT Server::ReadRole(RpcClient* client, a_str36& key, Record* (*read)(a_str36*, RpcClient*), const char* name,
+                         Record* out) {
+  typename ReadsInHand<Record>::Answer held;
+  if (ReadsInHand<Record>::Take(adm_.Get(), ReadKey(key), &held)) {
+    if (held.failure) return FailRpcCall(Class(), *held.failure);
+    *out = held.record;
+    return S_OK;
+  }
+  Record* answer = read(&key, client);
+  if (!answer) return FailRpcCall(Class(), client, name);
+  *out = *answer;
+  return S_OK;
+}
+
 HRESULT Server::Load(BSTR Key, IAdministrator* pAdm, IServers* pServs) {
   HRESULT hr = S_OK;
   ZT_ADMIN_TRACE("Load", hr);
@@ -182,15 +198,9 @@ HRESULT Server::Load(BSTR Key, IAdministrator* pAdm, IServers* pServs) {
 
   a_str36 key;
   std::memcpy(key, host_, sizeof key);
-  o_alpha* alpha = o_get_alpha_1(&key, client);
-  if (!alpha) return hr = FailRpcCall(Class(), client, "o_get_alpha_1");
-  alpha_ = *alpha;
-  o_theta* theta = o_get_theta_1(&key, client);
-  if (!theta) return hr = FailRpcCall(Class(), client, "o_get_theta_1");
-  theta_ = *theta;
-  o_pi* pi = o_get_pi_1(&key, client);
-  if (!pi) return hr = FailRpcCall(Class(), client, "o_get_pi_1");
-  pi_ = *pi;
+  if (FAILED(hr = ReadRole(client, key, o_get_alpha_1, "o_get_alpha_1", &alpha_))) return hr;
+  if (FAILED(hr = ReadRole(client, key, o_get_theta_1, "o_get_theta_1", &theta_))) return hr;
+  if (FAILED(hr = ReadRole(client, key, o_get_pi_1, "o_get_pi_1", &pi_))) return hr;
   Terminate(alpha_.host);
   Terminate(alpha_.net_type);
   Terminate(alpha_.comment);

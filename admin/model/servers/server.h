@@ -106,6 +106,12 @@ class Server final : public ItemBase<Server, IServer> {
   // Removes every child of the role through its collection's Remove.
   HRESULT RemoveChildren(Role role, RoleChildren* children, StepLog* log);
 
+  // One role record of the host: the answer a servers view read ahead for
+  // it when one is held, else read now.
+  template <class Record>
+  HRESULT ReadRole(RpcClient* client, a_str36& key, Record* (*read)(a_str36*, RpcClient*), const char* name,
+                   Record* out);
+
   // Settings (server_settings.cpp). A loaded user server's settings are
   // read when first needed, so that loading many servers waits on none.
   void ReadSettings();

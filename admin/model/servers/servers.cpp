@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "admin/model/pattern/item_base.h"
 #include "admin/model/pattern/member_trace.h"
+#include "admin/model/pattern/reads_in_hand.h"
 #include "admin/model/pattern/servers_pass.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "platform/com/ansi.h"
@@ -21,6 +23,42 @@ std::vector<std::string> Hosts(const List* list) {
     hosts.emplace_back(node->server.host, strnlen(node->server.host, sizeof node->server.host));
   return hosts;
 }
+
+// The role records the servers of a list read as they load, read ahead of
+// the loads and together, one procedure after the other; each load takes
+// its own answers.
+class RoleReads {
+ public:
+  RoleReads(IAdministrator* adm, RpcClient* client, const std::vector<std::string>& hosts)
+      : alpha_(adm, false), theta_(adm, false), pi_(adm, false) {
+    struct Key {
+      a_str36 text;
+    };
+    std::vector<Key> args(hosts.size());
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < hosts.size(); ++i) {
+      BSTR host = zt::com::AnsiToBstr(hosts[i]);
+      SetKeyField(args[i].text, host);  // as the server's load makes its key
+      SysFreeString(host);
+      keys.push_back(ReadKey(args[i].text));
+    }
+    Read<o_alpha>(&alpha_, client, o_get_alpha_1_number, "o_get_alpha_1", ztxdr::Proc(xdr_o_alpha), keys, args);
+    Read<o_theta>(&theta_, client, o_get_theta_1_number, "o_get_theta_1", ztxdr::Proc(xdr_o_theta), keys, args);
+    Read<o_pi>(&pi_, client, o_get_pi_1_number, "o_get_pi_1", ztxdr::Proc(xdr_o_pi), keys, args);
+  }
+
+ private:
+  template <class Record, class Key>
+  static void Read(ReadsInHand<Record>* reads, RpcClient* client, u_long procedure, const char* name,
+                   xdrproc_t decode, const std::vector<std::string>& keys, std::vector<Key>& args) {
+    reads->template ReadTogether<Key, Record>(client, procedure, name, ztxdr::Proc(xdr_a_str36), decode, keys, args,
+                                              [](const Record& record) { return record; });
+  }
+
+  ReadsInHand<o_alpha> alpha_;
+  ReadsInHand<o_theta> theta_;
+  ReadsInHand<o_pi> pi_;
+};
 
 }  // namespace
 
@@ -75,10 +113,15 @@ HRESULT ServersView::Create(IAdministrator* pAdm, IServers* pServs) {
 
   std::vector<std::string> listed;
   auto append = [&](const std::vector<std::string>& hosts) {
+    std::vector<std::string> fresh;
     for (const std::string& host : hosts) {
       bool seen = false;
       for (const std::string& other : listed) seen = seen || strcasecmp(other.c_str(), host.c_str()) == 0;
-      if (seen) continue;
+      for (const std::string& other : fresh) seen = seen || strcasecmp(other.c_str(), host.c_str()) == 0;
+      if (!seen) fresh.push_back(host);
+    }
+    RoleReads reads(pAdm, client, fresh);
+    for (const std::string& host : fresh) {
       BSTR key = zt::com::AnsiToBstr(host);
       if (!key) return FailOutOfMemory();
       HRESULT step =

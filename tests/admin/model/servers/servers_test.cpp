@@ -307,6 +307,34 @@ TEST_F(ServersTest, FailedListCallsReportTheProcedure) {
   }
 }
 
+// A view reads its servers' role records ahead, together, list by list; a
+// read that fails fails the view as that server's own load fails alone: the
+// same HRESULT, text and source. Afterwards all is well.
+TEST_F(ServersTest, ARoleReadMadeAheadThatFailsFailsTheViewAsTheServersOwnLoadWould) {
+  for (const char* host : {"h1", "h2", "h3", "h4"}) SeedRoles(host, Roles{true, true, false});
+  SeedRoles("p1", Roles{false, false, true});
+  const struct {
+    uint32_t procedure;
+    int after;
+  } cases[] = {{20, 0}, {20, 3}, {24, 1}, {28, 0}, {28, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.procedure << " after " << c.after);
+    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().Times(1));
+    ComPtr<IServer> lone;
+    const HRESULT lone_hr = servers_->get_Item(Bstr("h1"), lone.Put());
+    const ErrorReport lone_error = TakeError();
+    ASSERT_TRUE(FAILED(lone_hr));
+    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().After(c.after).Times(1));
+    ComPtr<IServersView> view;
+    EXPECT_EQ(servers_->get_CreateView(view.Put()), lone_hr);
+    const ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, lone_error.description);
+    EXPECT_EQ(error.source, lone_error.source);
+    server().ClearFaults();
+    EXPECT_EQ(ViewItems().size(), 5u);
+  }
+}
+
 TEST_F(ServersTest, ObjectsNotHandedOverRefuseWithTheirMessage) {
   const struct {
     const char* prog_id;
