@@ -34,10 +34,15 @@ LONG ReadClassesText(const std::string& path, std::string* text) {
   HKEY key = nullptr;
   LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key);
   if (rc != ERROR_SUCCESS) return rc;
-  DWORD type = 0, size = 0;
-  rc = RegQueryValueEx(key, nullptr, nullptr, &type, nullptr, &size);
-  std::vector<BYTE> data(size);
-  if (rc == ERROR_SUCCESS) rc = RegQueryValueEx(key, nullptr, nullptr, &type, data.data(), &size);
+  // Most values fit the first buffer, so most reads read the store once.
+  DWORD type = 0;
+  std::vector<BYTE> data(512);
+  DWORD size = static_cast<DWORD>(data.size());
+  rc = RegQueryValueEx(key, nullptr, nullptr, &type, data.data(), &size);
+  if (rc == ERROR_MORE_DATA) {
+    data.resize(size);
+    rc = RegQueryValueEx(key, nullptr, nullptr, &type, data.data(), &size);
+  }
   RegCloseKey(key);
   if (rc != ERROR_SUCCESS) return rc;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_FILE_NOT_FOUND;

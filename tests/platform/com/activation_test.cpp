@@ -202,6 +202,25 @@ TEST_F(ActivationTest, UnknownOrBrokenRegistrationsFailWithTheirCodes) {
   EXPECT_EQ(ProgIDFromCLSID(unregistered, &progId), REGDB_E_CLASSNOTREG);
 }
 
+// A value longer than the first buffer that reads it is read whole: the
+// library's path, made long with "./" steps, still loads the server.
+TEST_F(ActivationTest, AServerPathOfAnyLengthIsReadWhole) {
+  const std::string dummy = ZT_DUMMY_SERVER_PATH;
+  ASSERT_EQ(dummy.front(), '/');
+  ASSERT_LT(dummy.size(), 500u);
+  const size_t edge = (512 - dummy.size()) / 2;  // the value with its NUL near 512 bytes
+  for (const size_t steps : {size_t{0}, edge - 1, edge, edge + 1, size_t{1000}}) {
+    SCOPED_TRACE(steps);
+    std::string path = "/";
+    for (size_t i = 0; i < steps; ++i) path += "./";
+    path += dummy.substr(1);
+    WriteDefault("CLSID\\" + zt::com::GuidToText(CLSID_Dummy) + "\\InprocServer32", path);
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(CLSID_Dummy, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.PutVoid()), S_OK);
+    EXPECT_TRUE(object);
+  }
+}
+
 TEST_F(ActivationTest, UnregistrationRemovesTheKeys) {
   auto unreg = reinterpret_cast<DllRegisterServerFunc>(
       DynamicLibrarySymbol(library_, "DllUnregisterServer"));
