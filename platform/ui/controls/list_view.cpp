@@ -409,8 +409,12 @@ void ListViewWindow::SetText(ListRow* row, int column, const std::string& text) 
   if (!row || column < 0) return;
   row->setText(column, Q(text));
   const auto& columns = impl_->columns;
-  if (column > 0 && column < static_cast<int>(columns.size()))
-    row->setTextAlignment(column, AlignmentOf(columns[static_cast<size_t>(column)].format));
+  if (column <= 0 || column >= static_cast<int>(columns.size())) return;
+  // A cell without an alignment of its own shows as the view's default,
+  // left and centred upright: a left column's new cell needs none.
+  const int format = columns[static_cast<size_t>(column)].format;
+  if (format == LVCFMT_LEFT && !row->data(column, Qt::TextAlignmentRole).isValid()) return;
+  row->setTextAlignment(column, AlignmentOf(format));
 }
 
 void ListViewWindow::SetPicture(ListRow* row, const std::string& file) {

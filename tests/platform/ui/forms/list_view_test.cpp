@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QImage>
+#include <QTreeWidget>
+
 #include "platform/ui/forms/err.h"
+#include "platform/ui/program.h"
 #include "platform/ui/testing/forms_test.h"
 #include "tests/platform/ui/forms/sample_forms.h"
 
@@ -97,6 +102,30 @@ TEST_F(ListViewTest, RowsJustAppendedAreInTheirPlacesForEveryLookAndClick) {
   EXPECT_EQ(list->Count(), 0);
   list->Add(-1, "g", "golf again");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"golf again"}));
+}
+
+// A sub-item shows as its column is aligned when it is set: a left one the
+// same whether it has never been aligned or was aligned right before its
+// column turned left.
+TEST_F(ListViewTest, ASubItemShowsAsItsColumnIsAlignedWhenItIsSet) {
+  Show(3);
+  auto* tree = static_cast<QTreeWidget*>(list->Widget());
+  auto cell = [&](int row) {
+    list->Item(row);  // the rows are in the widget
+    zt::ui::ProcessPendingMessages();
+    const QRect line = tree->visualItemRect(tree->topLevelItem(row - 1));
+    const QRect rect(tree->header()->sectionViewportPosition(1), line.top(), tree->header()->sectionSize(1),
+                     line.height());
+    return tree->viewport()->grab(rect).toImage();
+  };
+  for (int row : {2, 3}) list->Item(row).SubItems(1, "same");
+  const QImage right = cell(2);
+  list->Column(2).Alignment(lvwColumnLeft);
+  list->Item(2).SubItems(1, "same");  // was right
+  list->Add(-1, "K4", "user4")->SubItems(1, "same");  // never aligned
+  EXPECT_EQ(cell(2), cell(4));
+  EXPECT_NE(cell(2), right);
+  EXPECT_EQ(cell(3), right) << "a cell keeps the alignment it was set with";
 }
 
 TEST_F(ListViewTest, SortsByTextOrSubItemIgnoringCase) {
