@@ -133,8 +133,8 @@ void DetailsForm::StartUp() {
   timStartUp->Enabled(false);
   // Each step that fails is skipped; the procedures it calls report their
   // own failures.
-  Parents parents = Parents::kFound;
-  ResumeNext({[&] { parents = ResolveParents(request_); }});
+  Parents parents = Parents::kStayEmpty;
+  ResumeNext({[&] { parents = ResolveParents(); }});
   if (parents == Parents::kUnload) {
     Err().Clear();
     Unload();

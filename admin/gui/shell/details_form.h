@@ -131,13 +131,11 @@ class DetailsForm : public zt::ui::Form {
   virtual void ReleaseObject() = 0;
   virtual void AddObject() = 0;
 
-  // The start-up's parents from the request's further pairs; kUnload closes
-  // the form, kStayEmpty leaves it empty without loading element 0.
+  // The start-up's parents from the request's further pairs (RequestPair);
+  // kUnload closes the form, kStayEmpty leaves it empty without loading
+  // element 0, as does a failure.
   enum class Parents { kFound, kUnload, kStayEmpty };
-  virtual Parents ResolveParents(const std::vector<ParameterPair>& request) {
-    (void)request;
-    return Parents::kFound;
-  }
+  virtual Parents ResolveParents() { return Parents::kFound; }
   virtual void FillCombos() {}
   // Forms with a tab strip copy the hidden labels' captions to the tabs.
   virtual bool LocalizeTabStrip() { return true; }
@@ -150,6 +148,9 @@ class DetailsForm : public zt::ui::Form {
   // The pair of the request at the index when its key is the one given;
   // null otherwise.
   const ParameterPair* RequestPair(size_t index, const std::string& key) const;
+  // "Field" & the key label's caption without its colon and access key &
+  // "CannotBeEmpty".
+  std::string KeyEmptyMessage() const;
 
   // Forms that override these call the base first.
   void Form_Load() override;
@@ -162,9 +163,6 @@ class DetailsForm : public zt::ui::Form {
   void ArrangeFields(bool enabled);
   void KeyFieldKeyPress(int& key_ascii);
   std::string KeyText() const;
-  // "Field" & the key label's caption without its last character &
-  // "CannotBeEmpty".
-  std::string KeyEmptyMessage() const;
 
   DetailsKeys keys_;
   zt::ui::TextBox* key_field_ = nullptr;

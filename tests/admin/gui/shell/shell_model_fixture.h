@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <gmock/gmock.h>
+
 #include "admin/gui/shell/globals.h"
 #include "platform/base/clock.h"
 #include "platform/ui/forms/app.h"
@@ -40,6 +42,9 @@ class ShellModelTest : public zt::admin::testing::ModelTest {
  private:
   std::unique_ptr<zt::ui::testing::ScriptedResponder> responder_;
 };
+
+// One pair of a dialog's reply in gParameters.
+MATCHER_P2(IsPair, key, value, "") { return arg.Key == key && arg.Value == value; }
 
 }  // namespace zt::admin::gui::testing
 

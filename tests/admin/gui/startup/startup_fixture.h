@@ -52,9 +52,6 @@ class StartupTest : public NewUserTest {
   static std::string LastAdminServer() { return GetCompanySetting(kCompany, "LastAdminServer", "<none>"); }
 };
 
-// One pair of a dialog's reply in gParameters.
-MATCHER_P2(IsPair, key, value, "") { return arg.Key == key && arg.Value == value; }
-
 }  // namespace zt::admin::gui::testing
 
 #endif

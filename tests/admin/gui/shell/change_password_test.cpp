@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "admin/gui/shell/globals.h"
-#include "admin/gui/startup/frm_change_password.h"
+#include "admin/gui/shell/frm_change_password.h"
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/responder.h"
-#include "tests/admin/gui/startup/startup_fixture.h"
+#include "tests/admin/gui/shell/shell_model_fixture.h"
 
 namespace zt::admin::gui {
 namespace {
@@ -19,14 +19,20 @@ using testing::IsPair;
 
 constexpr const char* kMismatch = "The confirmation does not match the new password.";
 
-class ChangePasswordTest : public testing::StartupTest {
+class ChangePasswordTest : public testing::ShellModelTest {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
+    ShellModelTest::SetUp();
     gAdministrator = NewRoot();
     ASSERT_TRUE(gAdministrator);
   }
-  void Open(const std::function<void(frmChangePassword&)>& script) { OpenDialog(script); }
+  // Opens the dialog modally, as the forms that use it do; the script
+  // drives it and must close it.
+  void Open(const std::function<void(frmChangePassword&)>& script) {
+    frmChangePassword dialog;
+    Boxes().ExpectModal(dialog.Name(), [&](Form& form) { script(dynamic_cast<frmChangePassword&>(form)); });
+    dialog.Show(vbModal);
+  }
   static void Enter(frmChangePassword& f, const std::string& first, const std::string& second) {
     Type(*f.edtEnterNewPassword, first);
     Type(*f.edtConfirmNewPassword, second);

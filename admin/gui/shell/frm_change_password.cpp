@@ -1,4 +1,4 @@
-#include "admin/gui/startup/frm_change_password.h"
+#include "admin/gui/shell/frm_change_password.h"
 
 #include <string.h>
 

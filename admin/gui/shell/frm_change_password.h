@@ -1,8 +1,8 @@
 // The password change dialog: a new password typed twice and handed back in
 // gParameters, ("PasswordChanged", "-1" or " 0") then ("NewPassword", text).
 // It changes nothing itself.
-#ifndef ZT_ADMIN_GUI_STARTUP_FRM_CHANGE_PASSWORD_H
-#define ZT_ADMIN_GUI_STARTUP_FRM_CHANGE_PASSWORD_H
+#ifndef ZT_ADMIN_GUI_SHELL_FRM_CHANGE_PASSWORD_H
+#define ZT_ADMIN_GUI_SHELL_FRM_CHANGE_PASSWORD_H
 
 #include <optional>
 #include <string>
