@@ -3,10 +3,12 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/shell/details_form.h"
 #include "admin/gui/shell/frm_find.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_login.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/dump.h"
 #include "platform/ui/forms/form.h"
+#include "platform/ui/forms/list_view.h"
 #include "platform/ui/forms/runtime.h"
 #include "platform/ui/forms/tree_view.h"
 #include "platform/ui/forms/forms_responder.h"
@@ -43,6 +46,17 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
     }
   }
 
+  // A details form shows its object once its start-up timer has run; a
+  // few seconds at most.
+  static void WaitForStartUp(Form& form) {
+    auto* details = dynamic_cast<DetailsForm*>(&form);
+    if (!details) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (details->Loaded() && details->timStartUp && details->timStartUp->Enabled() &&
+           std::chrono::steady_clock::now() < deadline)
+      DoEvents();
+  }
+
   BoxAnswer Answer(const BoxRequest& request) override {
     if (options.snapshots.empty()) return ChainedResponder::Answer(request);
     // Nobody is there to answer: the box is told and its default taken.
@@ -64,6 +78,7 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
       return;
     }
     if (!options.snapshots.empty()) {
+      WaitForStartUp(form);
       Snapshot(form);
       form.Unload();
       return;
@@ -122,6 +137,14 @@ int UnattendedRun::FinishSnapshots() {
     main->tvTreeView->SelectedItem(&lcr);
     main->ShowNodeList(lcr);
     impl_->Snapshot(*main, "-lcr");
+    // The mail gateway's first user, opened from its row.
+    Node& smtp = main->tvTreeView->Item("SMTP");
+    main->tvTreeView->SelectedItem(&smtp);
+    main->ShowNodeList(smtp);
+    if (main->lvListView->Count() > 0) {
+      ListItem& row = main->lvListView->Item(1);
+      main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
+    }
     // The find dialog as Edit Find opens it, a text typed.
     if (frmFind* find = FindDialog()) {
       find->edtFindText->Text("sales");

@@ -1,9 +1,12 @@
 #include "admin/gui/startup/frm_main_window.h"
 
+#include <memory>
+
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
+#include "admin/gui/users/frm_gateway_user.h"
 #include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
@@ -22,12 +25,21 @@ void ShowDialog(Form& owner) {
   }
 }
 
+// A details form of the table: one instance, shared by every showing.
+template <class Details>
+frmMain::DetailsForm SharedForm() {
+  return {[form = std::make_shared<Details>()](Form& owner) { form->Show(vbModal, &owner); }, nullptr};
+}
+
 }  // namespace
+
+void AddDetailsForms(frmMain& window) { window.DetailsForms["frmGatewayUser"] = SharedForm<frmGatewayUser>(); }
 
 std::unique_ptr<Form> NewMainWindow() {
   auto window = std::make_unique<frmMain>();
   window->ShowOptions = ShowDialog<frmOptions>;
   window->ShowAbout = ShowDialog<frmAbout>;
+  AddDetailsForms(*window);
   return window;
 }
 
