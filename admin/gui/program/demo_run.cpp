@@ -137,14 +137,16 @@ int UnattendedRun::FinishSnapshots() {
     main->tvTreeView->SelectedItem(&lcr);
     main->ShowNodeList(lcr);
     impl_->Snapshot(*main, "-lcr");
-    // The mail gateway's first user, opened from its row.
-    Node& smtp = main->tvTreeView->Item("SMTP");
-    main->tvTreeView->SelectedItem(&smtp);
-    main->ShowNodeList(smtp);
-    if (main->lvListView->Count() > 0) {
+    // The mail gateway's first user, opened from its row (an installation
+    // without one shows none).
+    Trap([&] {
+      Node& smtp = main->tvTreeView->Item("SMTP");
+      main->tvTreeView->SelectedItem(&smtp);
+      main->ShowNodeList(smtp);
+      if (main->lvListView->Count() == 0) return;
       ListItem& row = main->lvListView->Item(1);
       main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
-    }
+    });
     // The find dialog as Edit Find opens it, a text typed.
     if (frmFind* find = FindDialog()) {
       find->edtFindText->Text("sales");

@@ -162,6 +162,27 @@ sleep 0.3
 alive "selecting the servers"
 picture servers
 
+# The mail gateway's users: "Gateways" (the fifth node below the root)
+# opened and its third address, SMTP, selected; a double click on the first
+# row opens its gateway user dialog, a new extension typed over the selected
+# one and Enter saves it: the dialog closes (the picture after shows the
+# list with the new extension).
+xdotool key Home Down Down Down Down Down Right Down Down Down
+sleep 0.3
+alive "selecting the mail gateway"
+picture gateway-users
+xdotool mousemove --window "$main" $((mw / 2)) 86 click --repeat 2 --delay 80 1
+gateway=$(window '^Gateway User$')
+alive "opening the gateway user"
+focus "$gateway"
+picture gateway-user
+type_text 4711
+xdotool key Return
+gone "$gateway" "the gateway user dialog"
+alive "saving the gateway user"
+sleep 0.3
+picture gateway-user-saved
+
 # View > Options, then Cancel.
 xdotool key alt+v
 sleep 0.2
