@@ -83,9 +83,14 @@ TEST_F(GatewayUserTest, WithoutItsGatewayAddressTheFormClosesAtOnceAndAnUnknownO
                  [](frmGatewayUser&) { ADD_FAILURE() << "the form stayed open"; }),
             " 0");
   EXPECT_EQ(Open({{"GatewayUser", "a@b"}, {"GatewayAddress", "NOSUCH"}},
-                 [](frmGatewayUser& f) {
+                 [&](frmGatewayUser& f) {
                    EXPECT_EQ(f.mEditState, EditStateEmpty);
                    EXPECT_EQ(f.edtMailAddress->Text(), "");
+                   // Enter in the empty key asks for one; the form stays empty.
+                   Boxes().ExpectBox(Label("FillEntrypoint"), zt::ui::vbExclamation, zt::ui::vbOK, {},
+                                     "Gateway User");
+                   PressKey(*f.edtMailAddress, zt::ui::VK_RETURN);
+                   EXPECT_EQ(f.mEditState, EditStateEmpty);
                    Click(*f.cmdOK);
                  }),
             " 0");
