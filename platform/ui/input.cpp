@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QStyleFactory>
 #include <QVariant>
 #include <QWheelEvent>
@@ -135,7 +134,7 @@ class InputFilter : public QObject {
         Focus(watched, event->type() == QEvent::FocusIn);
         return false;
       case QEvent::Resize:
-        Sized(watched, static_cast<QResizeEvent*>(event));
+        Sized(watched);
         return false;
       default:
         return false;
@@ -278,15 +277,12 @@ class InputFilter : public QObject {
     SendMessage(hwnd, in ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
   }
 
-  // WM_SIZE after the window's own widget (not one of its parts) took its
-  // new size.
-  void Sized(QObject* watched, const QResizeEvent* resize) {
+  // WM_SIZE (or the window-position messages) after the window's own
+  // widget (not one of its parts) took its new size.
+  void Sized(QObject* watched) {
     HWND hwnd = HandleOfWidget(watched);
     if (!IsWindow(hwnd) || watched->property(kRootProperty).value<QObject*>() != watched) return;
-    const auto* widget = static_cast<QWidget*>(watched);
-    const WPARAM how = widget->isMinimized() ? SIZE_MINIMIZED : widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    DispatchScope scope;
-    SendMessage(hwnd, WM_SIZE, how, MAKELPARAM(resize->size().width(), resize->size().height()));
+    ClientAreaChanged(hwnd);
   }
 
   const QEvent* last_event_ = nullptr;

@@ -23,6 +23,11 @@ inline constexpr unsigned SC_CLOSE = 0xF060;
 inline constexpr unsigned WM_ERASEBKGND = 0x0014;
 inline constexpr unsigned WM_SHOWWINDOW = 0x0018;
 inline constexpr unsigned WM_SETFONT = 0x0030;
+// lParam points at the window's WINDOWPOS (window.h): before and after a
+// window took a new place or size; WM_SIZE follows only from the default
+// processing of WM_WINDOWPOSCHANGED.
+inline constexpr unsigned WM_WINDOWPOSCHANGING = 0x0046;
+inline constexpr unsigned WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr unsigned WM_GETFONT = 0x0031;
 inline constexpr unsigned WM_NOTIFY = 0x004E;
 inline constexpr unsigned WM_HELP = 0x0053;

@@ -62,6 +62,20 @@ class InputScope {
 void RouteScrollBarSteps(QScrollBar* bar, const QObject* owner = nullptr);
 void StepScrollBar(QScrollBar* bar, unsigned code, int position);
 
+// A window whose widget is marked so hears of its new size as
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED, whose default processing
+// sends WM_SIZE, instead of a bare WM_SIZE.
+void UseWindowPosMessages(QWidget* widget);
+bool UsesWindowPosMessages(const QWidget* widget);
+// WM_SIZE with the window's client area and how its widget shows.
+void SendClientSize(HWND hwnd);
+// The window's size or client area changed: the window-position messages
+// to a window marked so, WM_SIZE to any other.
+void ClientAreaChanged(HWND hwnd);
+// A scroll bar of the window itself (a child of its widget, along its right
+// or bottom edge): while shown, the client area is what it leaves.
+void MarkWindowBar(QWidget* bar);
+
 // A dialect routes Enter and Esc before a window sees them; true consumes
 // the key. Each dialect adds its router once; they are asked in turn.
 using KeyRouter = bool (*)(HWND hwnd, int vk, int shift);

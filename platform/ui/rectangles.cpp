@@ -1,10 +1,31 @@
-// A window's rectangles are its widget's.
+// A window's rectangles are its widget's; its own scroll bars take their
+// strips off the client area.
+#include <QVariant>
+#include <algorithm>
 #include <QWidget>
 
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/window.h"
 
 namespace zt::ui {
+namespace {
+
+constexpr char kWindowBar[] = "zt_window_bar";
+constexpr char kWindowPos[] = "zt_window_pos";
+
+// The client area of the widget: what its shown window bars leave.
+QSize ClientOf(const QWidget* widget) {
+  int width = widget->width(), height = widget->height();
+  for (const QObject* child : widget->children()) {
+    const auto* bar = qobject_cast<const QWidget*>(child);
+    if (!bar || !bar->property(kWindowBar).toBool() || bar->isHidden()) continue;
+    if (bar->width() < bar->height()) width -= bar->width();
+    else height -= bar->height();
+  }
+  return QSize(std::max(width, 0), std::max(height, 0));
+}
+
+}  // namespace
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   QWidget* widget = WidgetOfHandle(hwnd);
@@ -17,8 +38,40 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   QWidget* widget = WidgetOfHandle(hwnd);
   if (!widget || !rect) return FALSE;
-  *rect = RECT{0, 0, widget->width(), widget->height()};
+  const QSize client = ClientOf(widget);
+  *rect = RECT{0, 0, client.width(), client.height()};
   return TRUE;
+}
+
+void MarkWindowBar(QWidget* bar) { bar->setProperty(kWindowBar, true); }
+
+void UseWindowPosMessages(QWidget* widget) { widget->setProperty(kWindowPos, true); }
+
+bool UsesWindowPosMessages(const QWidget* widget) { return widget->property(kWindowPos).toBool(); }
+
+void SendClientSize(HWND hwnd) {
+  QWidget* widget = WidgetOfHandle(hwnd);
+  if (!widget) return;
+  const WPARAM how =
+      widget->isMinimized() ? SIZE_MINIMIZED : widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  const QSize client = ClientOf(widget);
+  DispatchScope scope;
+  SendMessage(hwnd, WM_SIZE, how, MAKELPARAM(client.width(), client.height()));
+}
+
+void ClientAreaChanged(HWND hwnd) {
+  QWidget* widget = WidgetOfHandle(hwnd);
+  if (!widget) return;
+  if (!UsesWindowPosMessages(widget)) {
+    SendClientSize(hwnd);
+    return;
+  }
+  DispatchScope scope;
+  WINDOWPOS pos{hwnd, nullptr, widget->x(), widget->y(), widget->width(), widget->height(), SWP_NOMOVE};
+  SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!IsWindow(hwnd)) return;
+  pos = WINDOWPOS{hwnd, nullptr, widget->x(), widget->y(), widget->width(), widget->height(), SWP_NOMOVE};
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 
 }  // namespace zt::ui

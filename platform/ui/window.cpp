@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/ui/published_windows.h"
+#include "platform/ui/qt_internal.h"
 #include "platform/ui/window_thread.h"
 
 namespace zt::ui {
@@ -161,6 +162,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return CopyText(record->window.text, reinterpret_cast<char*>(lparam), static_cast<int>(wparam));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(record->window.text.size());
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lparam);
+      if (!pos || !(pos->flags & SWP_NOSIZE)) SendClientSize(hwnd);
+      return 0;
+    }
     default:
       return 0;
   }

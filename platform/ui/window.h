@@ -50,6 +50,18 @@ struct POINT {
   LONG x = 0, y = 0;
 };
 
+// What WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED point at: the window's
+// new place (its parent's client pixels) and size; the flags say what did
+// not change.
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+struct WINDOWPOS {
+  HWND hwnd = nullptr;
+  HWND hwndInsertAfter = nullptr;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  UINT flags = 0;
+};
+
 // WM_NOTIFY: lParam points at the header, which starts every notification.
 struct NMHDR {
   HWND hwndFrom = nullptr;
@@ -138,7 +150,8 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 // Calls a procedure returned by SetWindowLongPtr (a previous link of a chain).
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // The default answer to a message that a target does not handle: the text
-// messages keep the text in the window's record; everything else is 0.
+// messages keep the text in the window's record; WM_WINDOWPOSCHANGED of a
+// new size sends WM_SIZE with the client area; everything else is 0.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // Delivers every message posted so far (and only those), in order. The

@@ -854,6 +854,9 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
   if (!parent) raw->SetText(t.text);
   HWND hwnd = raw->hwnd();
   dlg::Keep(std::move(wnd));
+  // A window made with its own bars starts with the standard range.
+  for (int bar : {SB_HORZ, SB_VERT})
+    if (style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) SetScrollRange(hwnd, bar, 0, 100, FALSE);
   SendMessage(hwnd, WM_CREATE, 0, 0);
   if (IsWindow(hwnd) && !parent && (style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOW);
   return IsWindow(hwnd) ? hwnd : nullptr;

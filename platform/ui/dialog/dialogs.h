@@ -16,6 +16,7 @@
 
 #include "platform/base/win_types.h"
 #include "platform/ui/dialog/dialog_messages.h"
+#include "platform/ui/dialog/window_scroll_bars.h"
 #include "platform/ui/window.h"
 
 namespace zt::ui {

@@ -2,7 +2,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QResizeEvent>
 #include <algorithm>
 
 #include "platform/ui/dialog/application.h"
@@ -37,24 +36,6 @@ class ChildWnd : public dlg::Wnd {
   void SetText(const std::string& text) override {
     if (widget_) widget_->setWindowTitle(Q(text));
   }
-};
-
-// Tells a view its size as WM_SIZE.
-class SizeWatcher : public QObject {
- public:
-  // Goes with the view's widget.
-  SizeWatcher(HWND view, QObject* widget) : QObject(widget), view_(view) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && IsWindow(view_)) {
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
-      DispatchScope scope;
-      SendMessage(view_, WM_SIZE, 0, MAKELPARAM(size.width(), size.height()));
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  HWND view_;
 };
 
 QMdiArea* AreaOf(const CMDIFrameWnd& frame) {
@@ -132,11 +113,12 @@ BOOL CView::MakeWindow(HWND parent) {
   hwnd = CreateWindow(window_class.c_str(), "", 0, 0, 0, 100, 100, parent, kViewId);
   if (!hwnd) return FALSE;
   if (!SubclassWindow(hwnd)) return FALSE;
+  // A view hears of its new size through the window-position messages,
+  // whose default processing sends WM_SIZE.
+  UseWindowPosMessages(dlg::WndOf(hwnd)->Widget());
   // The view hears of its creation as a window of the framework does; -1
   // refuses it.
   if (SendMessage(WM_CREATE) == -1) return FALSE;
-  dlg::Wnd* w = dlg::WndOf(hwnd);
-  w->Widget()->installEventFilter(new SizeWatcher(hwnd, w->Widget()));
   return TRUE;
 }
 

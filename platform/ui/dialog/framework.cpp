@@ -188,6 +188,12 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return OnEraseBkgnd(reinterpret_cast<HDC>(wparam));
+    case WM_WINDOWPOSCHANGING:
+      OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lparam));
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lparam));
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -229,6 +235,24 @@ void CWnd::UpdateWindow() { zt::ui::UpdateWindow(m_hWnd); }
 
 void CWnd::GetClientRect(RECT* rect) const {
   if (rect && !zt::ui::GetClientRect(m_hWnd, rect)) *rect = RECT{};
+}
+
+DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
+
+void CWnd::SetScrollRange(int bar, int min, int max, BOOL redraw) {
+  zt::ui::SetScrollRange(m_hWnd, bar, min, max, redraw);
+}
+
+int CWnd::SetScrollPos(int bar, int position, BOOL redraw) {
+  return zt::ui::SetScrollPos(m_hWnd, bar, position, redraw);
+}
+
+int CWnd::GetScrollPos(int bar) const { return zt::ui::GetScrollPos(m_hWnd, bar); }
+
+void CWnd::GetScrollRange(int bar, int* min, int* max) const { zt::ui::GetScrollRange(m_hWnd, bar, min, max); }
+
+void CWnd::ScrollWindow(int dx, int dy, const RECT* rect, const RECT* clip) {
+  zt::ui::ScrollWindow(m_hWnd, dx, dy, rect, clip);
 }
 
 HBRUSH CWnd::OnCtlColor(HWND, UINT) { return nullptr; }

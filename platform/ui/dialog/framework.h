@@ -175,6 +175,15 @@ class CWnd : public CCmdTarget {
   void ValidateRect(const RECT* rect);
   void UpdateWindow();
   void GetClientRect(RECT* rect) const;
+  // The window's style bits (WS_HSCROLL, WS_VSCROLL...).
+  DWORD GetStyle() const;
+  // The window's own scroll bars (window_scroll_bars.h).
+  void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE);
+  int SetScrollPos(int bar, int position, BOOL redraw = TRUE);
+  int GetScrollPos(int bar) const;
+  void GetScrollRange(int bar, int* min, int* max) const;
+  // Moves the client area's pixels by dx, dy (gdi.h's ScrollWindow).
+  void ScrollWindow(int dx, int dy, const RECT* rect = nullptr, const RECT* clip = nullptr);
 
   // This object gets the window's messages first; the window's previous
   // procedure gets what it passes on (Default).
@@ -206,6 +215,16 @@ class CWnd : public CCmdTarget {
   virtual void OnDestroy() { Default(); }
   // WM_PAINT; a window whose handler does not paint counts as painted.
   virtual void OnPaint() { Default(); }
+  // Before and after the window took a new place or size; the default
+  // processing of the second sends WM_SIZE.
+  virtual void OnWindowPosChanging(WINDOWPOS* pos) {
+    (void)pos;
+    Default();
+  }
+  virtual void OnWindowPosChanged(WINDOWPOS* pos) {
+    (void)pos;
+    Default();
+  }
   // WM_ERASEBKGND with the painting context: TRUE when the handler erased
   // the background itself; FALSE leaves it to the window class's brush.
   virtual BOOL OnEraseBkgnd(HDC dc) {

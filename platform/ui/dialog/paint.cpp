@@ -163,7 +163,10 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
   if (!dlg::WndOf(hwnd)) return FALSE;
   dlg::Surface* surface = dlg::SurfaceOf(hwnd);
   if (!surface) return TRUE;
-  const QRect whole = surface->rect();
+  // Within the client area: a window's own scroll bars stay where they are.
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const QRect whole = dlg::RectOf(client) & surface->rect();
   const QRect area = (rect ? dlg::RectOf(*rect) : whole) & whole;
   const QRect limit = (clip ? dlg::RectOf(*clip) : whole) & whole;
   if (area.isEmpty() || limit.isEmpty()) return TRUE;

@@ -180,15 +180,14 @@ void Tab(Form& form, bool backwards) {
 
 namespace {
 
-// A click on a part of the widget's vertical scroll bar.
-void ClickScrollPart(QWidget* widget, QStyle::SubControl part, const std::string& name) {
-  if (!widget) return;
-  auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-  QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
-  if (!bar || !bar->isVisible()) {
-    ADD_FAILURE() << name << " shows no vertical scroll bar";
-    return;
-  }
+// A list's vertical bar, or the window's own bar.
+QScrollBar* BarOfWidget(QWidget* widget, bool horizontal) {
+  if (!widget) return nullptr;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && !horizontal) return area->verticalScrollBar();
+  return widget->findChild<QScrollBar*>(horizontal ? "zt_window_hbar" : "zt_window_vbar", Qt::FindDirectChildrenOnly);
+}
+
+QRect PartOfBar(QScrollBar* bar, QStyle::SubControl part) {
   QStyleOptionSlider option;
   option.initFrom(bar);
   option.orientation = bar->orientation();
@@ -199,10 +198,34 @@ void ClickScrollPart(QWidget* widget, QStyle::SubControl part, const std::string
   option.singleStep = bar->singleStep();
   option.pageStep = bar->pageStep();
   option.subControls = QStyle::SC_All;
-  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(), arrow.center());
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// A click on a part of the widget's scroll bar.
+void ClickScrollPart(QWidget* widget, QStyle::SubControl part, const std::string& name, bool horizontal = false) {
+  QScrollBar* bar = BarOfWidget(widget, horizontal);
+  if (!bar || !bar->isVisible()) {
+    ADD_FAILURE() << name << " shows no " << (horizontal ? "horizontal" : "vertical") << " scroll bar";
+    return;
+  }
+  QRect area = PartOfBar(bar, part);
+  if (part == QStyle::SC_ScrollBarAddPage || part == QStyle::SC_ScrollBarSubPage) {
+    // Beside the slider, where a press does not land on it.
+    const QRect slider = PartOfBar(bar, QStyle::SC_ScrollBarSlider);
+    area = area.subtracted(slider);
+  }
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(), area.center());
   Pump();
 }
+
+void SendToBar(QScrollBar* bar, QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+  QMouseEvent event(type, at, bar->mapTo(bar->window(), at), bar->mapToGlobal(at),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  qApp->notify(bar, &event);
+}
+
+QPoint ThumbAt(QScrollBar* bar) { return PartOfBar(bar, QStyle::SC_ScrollBarSlider).center(); }
 
 }  // namespace
 
@@ -210,10 +233,43 @@ void ClickScrollLineDown(Control& control) {
   ClickScrollPart(control.Widget(), QStyle::SC_ScrollBarAddLine, control.Name());
 }
 
-void ClickScrollBar(HWND hwnd, ScrollBarPart part) {
-  ClickScrollPart(WidgetOfHandle(hwnd),
-                  part == ScrollBarPart::LineDown ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarAddPage,
-                  WindowClassName(hwnd));
+void ClickScrollBar(HWND hwnd, ScrollBarPart part, bool horizontal) {
+  QStyle::SubControl control = QStyle::SC_ScrollBarAddLine;
+  if (part == ScrollBarPart::PageDown) control = QStyle::SC_ScrollBarAddPage;
+  if (part == ScrollBarPart::LineUp) control = QStyle::SC_ScrollBarSubLine;
+  if (part == ScrollBarPart::PageUp) control = QStyle::SC_ScrollBarSubPage;
+  ClickScrollPart(WidgetOfHandle(hwnd), control, WindowClassName(hwnd), horizontal);
+}
+
+ThumbDrag::ThumbDrag(HWND hwnd, bool horizontal) : hwnd_(hwnd), horizontal_(horizontal) {
+  QScrollBar* bar = BarOfWidget(WidgetOfHandle(hwnd), horizontal);
+  if (!bar || !bar->isVisible()) {
+    ADD_FAILURE() << WindowClassName(hwnd) << " shows no scroll bar to drag";
+    return;
+  }
+  const QPoint from = ThumbAt(bar);
+  from_x_ = from.x(), from_y_ = from.y();
+  SendToBar(bar, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  held_ = true;
+  Pump();
+}
+
+void ThumbDrag::MoveBy(int pixels) {
+  QScrollBar* bar = BarOfWidget(WidgetOfHandle(hwnd_), horizontal_);
+  if (!held_ || !bar) return;
+  moved_ += pixels;
+  const QPoint along = horizontal_ ? QPoint(moved_, 0) : QPoint(0, moved_);
+  SendToBar(bar, QEvent::MouseMove, QPoint(from_x_, from_y_) + along, Qt::LeftButton);
+  Pump();
+}
+
+void ThumbDrag::Release() {
+  QScrollBar* bar = BarOfWidget(WidgetOfHandle(hwnd_), horizontal_);
+  if (!held_ || !bar) return;
+  held_ = false;
+  const QPoint along = horizontal_ ? QPoint(moved_, 0) : QPoint(0, moved_);
+  SendToBar(bar, QEvent::MouseButtonRelease, QPoint(from_x_, from_y_) + along, Qt::NoButton);
+  Pump();
 }
 
 void TurnWheel(HWND hwnd, int notches) {

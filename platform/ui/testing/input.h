@@ -80,10 +80,26 @@ class MouseDrag {
   int global_y_ = 0;
 };
 
-// Input to any window by its handle, as a person gives it. The vertical
-// scroll bar's line-down arrow, or the groove below its slider.
-enum class ScrollBarPart { LineDown, PageDown };
-void ClickScrollBar(HWND hwnd, ScrollBarPart part);
+// Input to any window by its handle, as a person gives it. An arrow of a
+// scroll bar, or the groove beyond or before its slider: the vertical bar
+// of a list, or a window's own bar (vertical or horizontal).
+enum class ScrollBarPart { LineDown, PageDown, LineUp, PageUp };
+void ClickScrollBar(HWND hwnd, ScrollBarPart part, bool horizontal = false);
+// A drag of the slider of a window's own bar: pressed where it is, moved
+// along the bar by pixels (each move a step of its own), let go at Release.
+class ThumbDrag {
+ public:
+  ThumbDrag(HWND hwnd, bool horizontal);
+  void MoveBy(int pixels);
+  void Release();
+
+ private:
+  HWND hwnd_;
+  bool horizontal_;
+  int from_x_ = 0, from_y_ = 0;  // where the slider was pressed
+  int moved_ = 0;
+  bool held_ = false;
+};
 // Wheel notches (positive: away from the user) over the middle of the window.
 void TurnWheel(HWND hwnd, int notches);
 // Drags the right edge of a column's title (0-based) by dx pixels.
