@@ -128,7 +128,8 @@ int L_PaintDC(HDC dc, const BITMAPHANDLE* bitmap, const RECT* source, const RECT
   const RECT to = target ? *target : from;
   const LONG sw = from.right - from.left, sh = from.bottom - from.top;
   const LONG tw = to.right - to.left, th = to.bottom - to.top;
-  if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0) return ERROR_INV_PARAMETER;
+  // A source whose top lies below its bottom is painted with its rows turned over.
+  if (sw <= 0 || sh == 0 || tw <= 0 || th <= 0 || (sh < 0 && source_clip)) return ERROR_INV_PARAMETER;
   // Where painting lands: the target, its clip, and the source clip's image.
   RECT visible = target_clip ? Intersect(to, *target_clip) : to;
   if (source_clip) {

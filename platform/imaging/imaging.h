@@ -121,7 +121,9 @@ int L_ChangeFromDDB(HDC dc, BITMAPHANDLE* bitmap, HBITMAP device, HPALETTE palet
 // it); null for none.
 HPALETTE L_CreatePaintPalette(HDC dc, const BITMAPHANDLE* bitmap);
 // Paints the source rectangle into the target one (scaled), only within the
-// clips (null: none), through the raster operation.
+// clips (null: none), through the raster operation. A source whose top is
+// below its bottom (top the row after the last one painted) paints its rows
+// turned over; it takes no source clip.
 int L_PaintDC(HDC dc, const BITMAPHANDLE* bitmap, const RECT* source, const RECT* source_clip, const RECT* target,
               const RECT* target_clip, DWORD rop);
 // Prints the whole bitmap scaled into the target rectangle of a context's

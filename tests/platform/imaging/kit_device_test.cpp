@@ -77,19 +77,22 @@ TEST(KitDeviceTest, PaintingIntoAWindowGivesBlackExactlyOnTheSetBits) {
   struct Case {
     int scale;
     RECT target_clip;  // in window pixels
+    bool turned;       // the source's rows turned over (its top below its bottom)
   };
-  for (const Case& c : {Case{1, {0, 0, 80, 40}}, Case{2, {0, 0, 80, 40}}, Case{2, {4, 0, 20, 9}}}) {
+  for (const Case& c : {Case{1, {0, 0, 80, 40}, false}, Case{2, {0, 0, 80, 40}, false}, Case{2, {4, 0, 20, 9}, false},
+                        Case{1, {0, 0, 80, 40}, true}, Case{2, {4, 0, 20, 9}, true}}) {
     PatBlt(dc, 0, 0, 80, 40, WHITENESS);
-    const RECT source{0, 0, b.Width, b.Height};
+    const RECT source = c.turned ? RECT{0, b.Height, b.Width, 0} : RECT{0, 0, b.Width, b.Height};
     const RECT target{0, 0, b.Width * c.scale, b.Height * c.scale};
     ASSERT_EQ(L_PaintDC(dc, &b, &source, nullptr, &target, &c.target_clip, SRCCOPY), SUCCESS);
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 80; ++x) {
         const bool inside = x < target.right && y < target.bottom && x >= c.target_clip.left &&
                             x < c.target_clip.right && y >= c.target_clip.top && y < c.target_clip.bottom;
-        const bool black = inside && kFixture[static_cast<size_t>(y / c.scale)][static_cast<size_t>(x / c.scale)] == '#';
+        const int row = c.turned ? b.Height - 1 - y / c.scale : y / c.scale;
+        const bool black = inside && kFixture[static_cast<size_t>(row)][static_cast<size_t>(x / c.scale)] == '#';
         ASSERT_EQ(GetPixel(dc, x, y), black ? RGB(0, 0, 0) : RGB(255, 255, 255))
-            << "scale " << c.scale << " at " << x << "," << y;
+            << "scale " << c.scale << (c.turned ? " turned" : "") << " at " << x << "," << y;
       }
   }
   // A source clip paints only its own part.
@@ -98,6 +101,9 @@ TEST(KitDeviceTest, PaintingIntoAWindowGivesBlackExactlyOnTheSetBits) {
   ASSERT_EQ(L_PaintDC(dc, &b, nullptr, &left_half, nullptr, nullptr, SRCCOPY), SUCCESS);
   EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(dc, 11, 3), RGB(255, 255, 255)) << "right of the source clip";
+  const RECT turned{0, b.Height, b.Width, 0};
+  EXPECT_EQ(L_PaintDC(dc, &b, &turned, &left_half, nullptr, nullptr, SRCCOPY), ERROR_INV_PARAMETER)
+      << "a turned source takes no source clip";
   HPALETTE palette = L_CreatePaintPalette(dc, &b);
   ASSERT_NE(palette, nullptr);
   PALETTEENTRY entries[2];
