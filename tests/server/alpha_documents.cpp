@@ -14,6 +14,15 @@
 namespace zttest {
 
 StoredDocument* UserProgramStore::Find(const std::string& user, int32_t faxid) {
+  if (faxid == 0 && !user.empty()) {
+    StoredDocument& working = Owner(user).documents[0];
+    if (!working.working) {
+      working.working = true;
+      working.pot = kPotDesk;
+      SetText(working.desk.user, user);
+    }
+    return &working;
+  }
   const auto owner = documents.find(user);
   if (owner == documents.end()) return nullptr;
   const auto it = owner->second.documents.find(faxid);
@@ -164,21 +173,51 @@ std::map<int32_t, const StoredDocument*> PotOf(UserProgramStore& s, const std::s
   const auto owner = s.documents.find(user);
   if (owner == s.documents.end()) return pot_documents;
   for (const auto& [faxid, document] : owner->second.documents) {
-    if (document.In(pot)) pot_documents[faxid] = &document;
+    if (document.In(pot) && !document.working) pot_documents[faxid] = &document;
   }
   return pot_documents;
 }
 
+// Whether a listed document belongs to a list's selection: 0 all, 1 those
+// with the new flag, 2 those a_bif_1 counts (in the send pot: the sendings
+// that failed), 3 the common desk documents.
+bool Selected(const StoredDocument& d, short selection) {
+  switch (selection) {
+    case 1:
+    case 2:
+      return d.read_flag;
+    case 3:
+      return d.is_public || d.desk.flag;
+    default:
+      return true;
+  }
+}
+
+// The common desk documents of every user by (fax id, owner), as one list.
+std::vector<const StoredDocument*> CommonDeskBlock(UserProgramStore& s, int32_t start, int32_t count) {
+  std::map<std::pair<int32_t, std::string>, const StoredDocument*> common;
+  for (const auto& [owner, documents] : s.documents)
+    for (const auto& [faxid, d] : documents.documents)
+      if (d.In(kPotDesk) && !d.working && Selected(d, 3)) common[{faxid, owner}] = &d;
+  std::vector<const StoredDocument*> block;
+  for (const auto* d : Block(common, {start, count < 0 ? std::string(1, '\x7f') : std::string()}, count))
+    block.push_back(*d);
+  return block;
+}
+
 std::vector<const StoredDocument*> JournalBlock(CallContext& c, int32_t login, short pot, int32_t start,
-                                                int32_t count) {
+                                                int32_t count, short selection = 0) {
   std::vector<const StoredDocument*> block;
   const std::string user = LoginUser(c.host, login);
   if (user.empty()) return block;
+  if (pot == kPotDesk && selection == 3) return CommonDeskBlock(Store(c), start, count);
   // Straight from the owner's documents, so a block of a long journal costs
   // no more than its own items.
   const auto owner = Store(c).documents.find(user);
   if (owner == Store(c).documents.end()) return block;
-  return Block(owner->second.documents, start, count, [pot](const StoredDocument& d) { return d.In(pot); });
+  return Block(owner->second.documents, start, count, [pot, selection](const StoredDocument& d) {
+    return d.In(pot) && !d.working && Selected(d, selection);
+  });
 }
 
 template <typename Out, typename Node, typename Fill>
@@ -189,7 +228,10 @@ void FillJournal(const std::vector<const StoredDocument*>& block, Out& out, Fill
 }
 
 void FillReceived(const StoredDocument& d, ts_a_e_rec& rec) { rec = OlderReceived(d.received); }
-void FillDesk(const StoredDocument& d, ts_a_p_rec& rec) { rec = d.desk; }
+void FillDesk(const StoredDocument& d, ts_a_p_rec& rec) {
+  rec = d.desk;
+  rec.flag = d.is_public || d.desk.flag;
+}
 void FillSent(const StoredDocument& d, ts_a_s_rec& rec) { rec = d.job.job; }
 
 // ------------------------------------------------------------------ journals
@@ -217,20 +259,20 @@ void GetSentList(CallContext& c, ts_a_get_e_i& in, ts_a_get_s_o& out) {
 
 void GetReceivedBlock(CallContext& c, ts_a_get_eb_i& in, ts_a_get_e_o& out) {
   if (c.Refusing()) return;
-  FillJournal<ts_a_get_e_o, ts_a_e_node>(JournalBlock(c, in.login, kPotReceived, in.start_faxid, in.count),
-                                         out, FillReceived);
+  const auto block = JournalBlock(c, in.login, kPotReceived, in.start_faxid, in.count, in.selection);
+  FillJournal<ts_a_get_e_o, ts_a_e_node>(block, out, FillReceived);
 }
 
 void GetDeskBlock(CallContext& c, ts_a_get_eb_i& in, ts_a_get_p_o& out) {
   if (c.Refusing()) return;
-  FillJournal<ts_a_get_p_o, ts_a_p_node>(JournalBlock(c, in.login, kPotDesk, in.start_faxid, in.count), out,
-                                         FillDesk);
+  const auto block = JournalBlock(c, in.login, kPotDesk, in.start_faxid, in.count, in.selection);
+  FillJournal<ts_a_get_p_o, ts_a_p_node>(block, out, FillDesk);
 }
 
 void GetSentBlock(CallContext& c, ts_a_get_eb_i& in, ts_a_get_s_o& out) {
   if (c.Refusing()) return;
-  FillJournal<ts_a_get_s_o, ts_a_s_node>(JournalBlock(c, in.login, kPotSent, in.start_faxid, in.count), out,
-                                         FillSent);
+  const auto block = JournalBlock(c, in.login, kPotSent, in.start_faxid, in.count, in.selection);
+  FillJournal<ts_a_get_s_o, ts_a_s_node>(block, out, FillSent);
 }
 
 void GetReceivedBlockNew(CallContext& c, ts_a_get_eb_i& in, ts_a_get_e_rec_new_ll_o& out) {

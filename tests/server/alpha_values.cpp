@@ -72,9 +72,8 @@ void KeepProc140(CallContext& c, ts_int_value& in, Void&) { Store(c).proc140_val
 
 // How many documents the host holds.
 void CountDocuments(CallContext& c, Void&, ts_int_value& out) {
-  for (const auto& [owner, documents] : Store(c).documents) {
-    out.value += static_cast<int>(documents.documents.size());
-  }
+  for (const auto& [owner, documents] : Store(c).documents)
+    for (const auto& [faxid, document] : documents.documents) out.value += document.working ? 0 : 1;
 }
 
 }  // namespace

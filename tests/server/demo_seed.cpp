@@ -1,8 +1,13 @@
 #include "tests/server/demo_seed.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "common/bitmap/bitmap.h"
+#include "common/bitmap/bitmap_fonts.h"
 #include "tests/server/program_table.h"
 
 namespace zttest {
@@ -238,10 +243,80 @@ void SeedCommonTelebook(HostState& h) {
   }
 }
 
-// One new received fax for the first user, so the client's poll shows it.
-void SeedNewFax(HostState& h) {
-  const std::int32_t id = h.store.AddDocument(kUsers[0].name, 1);
-  h.store.Find(kUsers[0].name, 1, id)->read_flag = true;
+// A black rule of the page, thickness pixels high.
+void Rule(Bitmap* page, int32_t x, int32_t y, int32_t width, int32_t thickness) {
+  for (int32_t row = y; row < y + thickness && row < page->height; ++row)
+    for (int32_t col = x; col < x + width && col < page->width; ++col)
+      page->bits[row * BitmapRowBytes(page->width) + col / 8] |= static_cast<unsigned char>(1 << (col % 8));
+}
+
+// A letter as a fax page: a letterhead under a rule, a subject in bold, the
+// body's lines and the page's number, in the stored form.
+Bytes LetterPage(const std::string& sender, const std::string& subject, const std::vector<std::string>& body,
+                 int number, int pages) {
+  Bitmap* page = bm_CreateFaxPage();
+  if (page == nullptr) return {};
+  bm_DrawText(page, 160, 140, 0, 1, 0, sender.c_str());
+  Rule(page, 160, 190, 1408, 4);
+  bm_DrawText(page, 160, 300, 1, 1, 0, subject.c_str());
+  int32_t y = 400;
+  for (const std::string& line : body) {
+    bm_DrawText(page, 160, y, 2, 0, 0, line.c_str());
+    y += 40;
+  }
+  Rule(page, 160, 2000, 600, 2);
+  const std::string footer = "Seite " + std::to_string(number) + " von " + std::to_string(pages);
+  bm_DrawText(page, 160, 2030, 3, 0, 1, footer.c_str());
+  CompBitmap* stored = bm_CreateCompBitmapFromBitmap(page);
+  bm_FreeBitmap(page);
+  if (stored == nullptr) return {};
+  Bytes bytes(stored->data, stored->data + stored->length);
+  bm_FreeCompBitmap(stored);
+  return bytes;
+}
+
+std::vector<Bytes> Letter(const std::string& sender, const std::string& subject,
+                          const std::vector<std::vector<std::string>>& bodies) {
+  std::vector<Bytes> pages;
+  for (size_t i = 0; i < bodies.size(); ++i)
+    pages.push_back(LetterPage(sender, subject, bodies[i], static_cast<int>(i + 1), static_cast<int>(bodies.size())));
+  return pages;
+}
+
+// The users' faxes: the first user's first received one is new, so the
+// client's poll shows it, and opens with pages; desk documents to work on,
+// one of them common.
+void SeedDocuments(HostState& h) {
+  const char* anna = kUsers[0].name;
+  const std::int32_t offer = h.store.Receive(
+      anna, "Stadtwerke Nord", "EXT1",
+      Letter("Stadtwerke Nord - Kundenservice", "Ihr Angebot vom 12. Mai",
+             {{"Sehr geehrte Frau Berg,", "", "vielen Dank fuer Ihr Angebot. Wir bitten um", "eine Aufstellung der Kosten je Anschluss.",
+               "", "Mit freundlichen Gruessen"},
+              {"Anlage: Liste der Anschluesse", "", "Nord 1 - Zentrale", "Nord 2 - Lager", "Nord 3 - Werkstatt"}}));
+  SetText(h.store.Find(anna, offer)->received.comment, "Angebot Stadtwerke");
+  const std::int32_t invoice = h.store.Receive(
+      anna, "Weber & Sohn", "EXT1",
+      Letter("Weber & Sohn", "Rechnung 2041", {{"Rechnungsbetrag: 1.250,00 EUR", "Zahlbar bis zum 30. Juni."}}));
+  SetText(h.store.Find(anna, invoice)->received.comment, "Rechnung Weber");
+  h.store.Find(anna, invoice)->read_flag = false;
+
+  const auto desk = [&](const char* user, const std::string& comment, std::vector<Bytes> pages, bool common) {
+    const std::int32_t id = h.store.AddDocument(user, 2);
+    StoredDocument& d = *h.store.Find(user, id);
+    for (size_t i = 0; i < pages.size(); ++i) d.pages[{static_cast<short>(i + 1), 0}] = std::move(pages[i]);
+    SetText(d.desk.comment, comment);
+    d.is_public = common;
+    d.read_flag = true;
+  };
+  desk(anna, "Entwurf Antwort",
+       Letter("Anna Berg - Vertrieb", "Entwurf: Antwort an Stadtwerke",
+              {{"Sehr geehrte Damen und Herren,", "", "anbei die gewuenschte Aufstellung."}, {"Anschluss Nord 1: 40,00 EUR"},
+               {"Anschluss Nord 2: 35,00 EUR"}}),
+       false);
+  if (std::size(kUsers) > 1)
+    desk(kUsers[1].name, "Preisliste",
+         Letter("Bert Cole - Support", "Preisliste Wartung", {{"Wartung je Anschluss und Jahr: 120,00 EUR"}}), true);
 }
 
 }  // namespace
@@ -260,7 +335,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
     server.WithHost(hosts[i], [&](HostState& h) {
       for (size_t u = i; u < std::size(kUsers); u += hosts.size()) h.AddUser(kUsers[u].name, "pw");
       SeedCommonTelebook(h);
-      if (i == 0) SeedNewFax(h);
+      if (i == 0) SeedDocuments(h);
     });
   }
 }

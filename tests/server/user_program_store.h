@@ -46,6 +46,9 @@ struct StoredDocument {
   std::vector<std::string> log;
   bool read_flag = false;
   bool is_public = false;
+  // The user's desk document 0, where a desk document is worked on: a
+  // copy's target whose pages are read and written, never in a list.
+  bool working = false;
   short status = 0;  // what a_exc_status_1 exchanges
   bool cancelled = false;
   int restarts = 0;
@@ -140,7 +143,7 @@ struct UserProgramStore {
 
   // The documents of an owner (created on first use).
   UserDocuments& Owner(const std::string& user) { return documents[user]; }
-  // A document, or null.
+  // A document, or null; document 0 is every user's working document.
   StoredDocument* Find(const std::string& user, int32_t faxid);
   // A document of one pot (a send job's desk copy counts as on the desk),
   // or null.

@@ -208,12 +208,7 @@ void ClickScrollPart(QWidget* widget, QStyle::SubControl part, const std::string
     ADD_FAILURE() << name << " shows no " << (horizontal ? "horizontal" : "vertical") << " scroll bar";
     return;
   }
-  QRect area = PartOfBar(bar, part);
-  if (part == QStyle::SC_ScrollBarAddPage || part == QStyle::SC_ScrollBarSubPage) {
-    // Beside the slider, where a press does not land on it.
-    const QRect slider = PartOfBar(bar, QStyle::SC_ScrollBarSlider);
-    area = area.subtracted(slider);
-  }
+  const QRect area = PartOfBar(bar, part);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(), area.center());
   Pump();
 }

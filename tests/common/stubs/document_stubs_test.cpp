@@ -218,6 +218,113 @@ TEST_P(JournalBlocks, BlockRequestsGiveAscendingDocumentsAroundTheStart) {
   }
 }
 
+// Owner and id of each listed record; the answer is freed.
+template <typename Out, typename Node, typename Xdr>
+std::vector<std::string> Listed(Out* out, Xdr xdr) {
+  std::vector<std::string> rows;
+  if (out == nullptr) return {"no answer"};
+  for (const Node* node = out->list; node != nullptr; node = node->next)
+    rows.push_back(std::string(node->rec.user) + " " + std::to_string(node->rec.faxid));
+  xdr_free(ztxdr::Proc(xdr), reinterpret_cast<char*>(out));
+  return rows;
+}
+
+TEST_P(JournalBlocks, TheBlockListsHonourTheSelectionAndNeverListTheWorkingDocument) {
+  server().WithHost(kHost, [](HostState& h) {
+    for (int i = 1; i <= 3; ++i) h.store.Receive("ANNA", "sender", "EXT1", {Bytes{1}});  // 1..3
+    h.store.Find("ANNA", 2)->read_flag = false;
+    for (int i = 4; i <= 6; ++i) h.store.AddDocument("ANNA", zttest::kPotSent);  // 4..6, 5 failed
+    h.store.Find("ANNA", 5)->read_flag = true;
+    for (int i = 7; i <= 8; ++i) h.store.AddDocument("ANNA", zttest::kPotDesk);  // 7 common
+    h.store.Find("ANNA", 7)->is_public = true;
+    for (int i = 1; i <= 8; ++i) h.store.AddDocument("BERT", zttest::kPotDesk);  // 3 and 8 common
+    h.store.Find("BERT", 3)->is_public = true;
+    h.store.Find("BERT", 8)->is_public = true;
+    h.store.Find("ANNA", 0)->pages[{1, 0}] = Bytes{9};
+  });
+  const int32_t login = LogOn("ANNA");
+  using Rows = std::vector<std::string>;
+  const auto received = [&](short selection) {
+    a_get_eb_i in{login, selection, 0, 0};
+    return Listed<a_get_e_o, a_e_node>(a_get_eb_1(&in, client_.get()), xdr_a_get_e_o);
+  };
+  const auto sent = [&](short selection) {
+    a_get_sb_i in{login, selection, 0, 0};
+    return Listed<a_get_s_o, a_s_node>(a_get_sb_1(&in, client_.get()), xdr_a_get_s_o);
+  };
+  const auto desk = [&](short selection, int32_t start, int32_t count) {
+    a_get_pb_i in{login, selection, start, count};
+    return Listed<a_get_p_o, a_p_node>(a_get_pb_1(&in, client_.get()), xdr_a_get_p_o);
+  };
+  EXPECT_EQ(received(0), (Rows{"ANNA 1", "ANNA 2", "ANNA 3"}));
+  EXPECT_EQ(received(1), (Rows{"ANNA 1", "ANNA 3"})) << "the new ones";
+  EXPECT_EQ(sent(0), (Rows{"ANNA 4", "ANNA 5", "ANNA 6"}));
+  EXPECT_EQ(sent(2), (Rows{"ANNA 5"})) << "the failed sending";
+  a_bif_i flagged{};
+  Set(flagged.user, "ANNA");
+  flagged.pot = zttest::kPotSent;
+  bool_t* any = a_bif_1(&flagged, client_.get());
+  ASSERT_NE(any, nullptr);
+  EXPECT_TRUE(*any) << "what a_bif_1 counts for the send pot is what selection 2 lists";
+  EXPECT_EQ(desk(0, 0, 0), (Rows{"ANNA 7", "ANNA 8"})) << "document 0 is in no list";
+  EXPECT_EQ(desk(3, 0, 0), (Rows{"BERT 3", "ANNA 7", "BERT 8"})) << "every user's common ones, with their owners";
+  EXPECT_EQ(desk(3, 4, 1), (Rows{"ANNA 7"})) << "the first common one from the id on";
+  EXPECT_EQ(desk(3, 8, -2), (Rows{"ANNA 7", "BERT 8"}));
+  a_get_pb_i common{login, 3, 0, 0};
+  a_get_p_o* records = a_get_pb_1(&common, client_.get());
+  ASSERT_NE(records, nullptr);
+  ASSERT_NE(records->list, nullptr);
+  EXPECT_TRUE(records->list->rec.flag) << "the record says it is common";
+  xdr_free(ztxdr::Proc(xdr_a_get_p_o), reinterpret_cast<char*>(records));
+}
+
+TEST_P(DocumentStubs, EveryUserHasTheWorkingDeskDocumentZero) {
+  const int32_t faxid = MakeDocument();
+  ASSERT_TRUE(PutRange(faxid, 1, 0, {1, 2}));
+  ASSERT_TRUE(PutRange(faxid, 2, 0, {3}));
+  a_cp_dok_i copy{};
+  Set(copy.user, "ANNA");
+  copy.pot = zttest::kPotDesk;
+  copy.from_faxid = faxid;
+  copy.to_faxid = 0;
+  bool_t* copied = a_cp_dok_1(&copy, client_.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(*copied) << "a copy's target";
+  a_get_inf_i info_key{};
+  Set(info_key.user, "ANNA");
+  info_key.pot = zttest::kPotDesk;
+  info_key.faxid = 0;
+  a_get_inf_o* info = a_get_inf_1(&info_key, client_.get());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->pages, 2);
+
+  a_put_page_i put{};
+  Set(put.user, "ANNA");
+  put.faxid = 0;
+  put.page = 2;
+  char edited[] = {7, 7, 7};
+  put.data = page_dat{3, edited};
+  bool_t* stored = a_put_page_1(&put, client_.get());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(*stored) << "its pages are written";
+  a_get_page_i get{};
+  Set(get.user, "ANNA");
+  get.pot = zttest::kPotDesk;
+  get.faxid = 0;
+  get.page = 2;
+  page_dat* read = a_get_page_1(&get, client_.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::vector<char>(read->page_dat_val, read->page_dat_val + read->page_dat_len), (std::vector<char>{7, 7, 7}));
+  xdr_free(ztxdr::Proc(xdr_page_dat), reinterpret_cast<char*>(read));
+  EXPECT_EQ(Read<size_t>([&](HostState& h) { return h.store.Find("ANNA", faxid)->pages.size(); }), 2u)
+      << "the document itself is untouched";
+  Set(get.user, "BERT");
+  read = a_get_page_1(&get, client_.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->page_dat_len, 0u) << "each user has a working document of their own";
+  xdr_free(ztxdr::Proc(xdr_page_dat), reinterpret_cast<char*>(read));
+}
+
 TEST_P(DocumentStubs, ReceivedDocumentsShowInBothRecordForms) {
   const int32_t faxid = server().ReadHost<int32_t>(kHost, [](HostState& h) {
     return h.store.Receive("ANNA", "Meier GmbH", "EXTENSION-20-CHARS!!", {Bytes{1}, Bytes{2}});
