@@ -150,6 +150,11 @@ TEST_F(SubclassTest, SubclassedTextBoxConsumesTypedKeyDownAndPassesOthers) {
   testing::Type(*edit, "a");
   EXPECT_EQ(log, (Log{"KeyDown 65", "KeyPress 97"}));
   EXPECT_EQ(edit->Text(), "a");
+  // The main keyboard's plus and minus keys have codes of their own.
+  log.clear();
+  testing::Type(*edit, "+-");
+  EXPECT_EQ(log, (Log{"KeyDown 187", "KeyPress 43", "KeyDown 189", "KeyPress 45"}));
+  EXPECT_EQ(edit->Text(), "a+-");
   // A key sent by code reaches the control's events through the same chain.
   log.clear();
   SendMessage(edit->hWnd(), WM_KEYDOWN, 1, 0);
