@@ -73,6 +73,28 @@ ComPtr<IGatewayAddress> KnownAddress(const std::string& address) {
   return found;
 }
 
+// The source object in its server's or address's collection, and the
+// collection of the target's: what a paste carries between.
+template <class Owner, class Items, class Item>
+struct Ends {
+  ComPtr<Owner> from_owner, to_owner;
+  ComPtr<Items> from, to;
+  ComPtr<Item> object;
+};
+
+template <class Owner, class Items, class Item>
+Ends<Owner, Items, Item> FindEnds(ComPtr<Owner> (*owner_of)(const std::string&), HRESULT (Owner::*collection)(Items**),
+                                  const frmMain::ObjectItem& source, const frmMain::ObjectItem& target) {
+  Ends<Owner, Items, Item> ends;
+  ends.from_owner = owner_of(source.tag);
+  ends.from = Collection(ends.from_owner.Get(), collection);
+  ends.object = ItemByKey(ends.from.Get(), &Items::get_Item, source.text);
+  RequireStored(ends.object);
+  ends.to_owner = owner_of(target.tag);
+  ends.to = Collection(ends.to_owner.Get(), collection);
+  return ends;
+}
+
 bool IsRemoteServer(IServer* server) {
   LONG remote = 0;
   Step([&] { CheckHresult(server->get_IsRemote(&remote)); });
@@ -218,46 +240,27 @@ void frmMain::PasteObject(const ObjectItem& source, const ObjectItem& target, bo
     try {
       switch (kind->carried) {
         case Carried::kUser: {
-          auto from_server = ServerOrEnd(source.tag);
-          auto from_users = Collection(from_server.Get(), &IServer::get_Users);
-          auto user = ItemByKey(from_users.Get(), &IUsers::get_Item, source.text);
-          RequireStored(user);
-          auto to_server = ServerOrEnd(target.tag);
-          if (!IsRemoteServer(from_server.Get()) && IsRemoteServer(to_server.Get()) &&
+          auto ends = FindEnds<IServer, IUsers, IUser>(ServerOrEnd, &IServer::get_Users, source, target);
+          if (!IsRemoteServer(ends.from_owner.Get()) && IsRemoteServer(ends.to_owner.Get()) &&
               MsgBox(Label("UserFromLocalToRemote"), vbYesNo + vbExclamation + vbDefaultButton2, Caption()) == vbNo)
             return;
-          auto to_users = Collection(to_server.Get(), &IServer::get_Users);
-          finish = Carry(*this, kUserCarrier, from_users.Get(), user, to_users.Get(), moves, true);
+          finish = Carry(*this, kUserCarrier, ends.from.Get(), ends.object, ends.to.Get(), moves, true);
           break;
         }
         case Carried::kPrinter: {
-          auto from_server = ServerOrEnd(source.tag);
-          auto from_printers = Collection(from_server.Get(), &IServer::get_Printers);
-          auto printer = ItemByKey(from_printers.Get(), &IPrinters::get_Item, source.text);
-          RequireStored(printer);
-          auto to_server = ServerOrEnd(target.tag);
-          auto to_printers = Collection(to_server.Get(), &IServer::get_Printers);
-          finish = Carry(*this, kPrinterCarrier, from_printers.Get(), printer, to_printers.Get(), moves, false);
+          auto ends = FindEnds<IServer, IPrinters, IPrinter>(ServerOrEnd, &IServer::get_Printers, source, target);
+          finish = Carry(*this, kPrinterCarrier, ends.from.Get(), ends.object, ends.to.Get(), moves, false);
           break;
         }
         case Carried::kDevice: {
-          auto from_server = ServerOrEnd(source.tag);
-          auto from_devices = Collection(from_server.Get(), &IServer::get_Devices);
-          auto device = ItemByKey(from_devices.Get(), &IDevices::get_Item, source.text);
-          RequireStored(device);
-          auto to_server = ServerOrEnd(target.tag);
-          auto to_devices = Collection(to_server.Get(), &IServer::get_Devices);
-          finish = CarryDevice(*this, from_devices.Get(), device, to_devices.Get());
+          auto ends = FindEnds<IServer, IDevices, IDevice>(ServerOrEnd, &IServer::get_Devices, source, target);
+          finish = CarryDevice(*this, ends.from.Get(), ends.object, ends.to.Get());
           break;
         }
         case Carried::kGatewayUser: {
-          auto from_address = KnownAddress(source.tag);
-          auto from_users = Collection(from_address.Get(), &IGatewayAddress::get_GatewayUsers);
-          auto user = ItemByKey(from_users.Get(), &IGatewayUsers::get_Item, source.text);
-          RequireStored(user);
-          auto to_address = KnownAddress(target.tag);
-          auto to_users = Collection(to_address.Get(), &IGatewayAddress::get_GatewayUsers);
-          finish = Carry(*this, kGatewayUserCarrier, from_users.Get(), user, to_users.Get(), moves, true);
+          auto ends = FindEnds<IGatewayAddress, IGatewayUsers, IGatewayUser>(KnownAddress, &IGatewayAddress::get_GatewayUsers,
+                                                                              source, target);
+          finish = Carry(*this, kGatewayUserCarrier, ends.from.Get(), ends.object, ends.to.Get(), moves, true);
           break;
         }
       }

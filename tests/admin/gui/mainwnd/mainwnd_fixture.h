@@ -13,6 +13,7 @@
 #include "admin/gui/listview/kept_views.h"
 #include "admin/gui/shell/registry_settings.h"
 #include "tests/admin/gui/new_user_fixture.h"
+#include "tests/admin/model/devices/device_seeds.h"
 #include "tests/admin/model/servers/servers_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -52,16 +53,7 @@ class MainWindowTest : public NewUserTest {
   // A line of the master on a host; running, it has its driver in the host's
   // process table.
   static void SeedDevice(const std::string& name, const std::string& host, bool running) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_a_faxl_v1 d{};
-      zttest::SetText(d.line_id, name);
-      zttest::SetText(d.box_id, name);
-      zttest::SetText(d.theta_id, host);
-      zttest::SetText(d.alpha_id, host);
-      zttest::SetText(d.typ_id, "isdn");
-      d.line_number = 1;
-      h.admin.master.devices[name] = d;
-    });
+    zt::admin::testing::SeedDeviceLine(server(), name, name, 1, "isdn", host);
     if (!running) return;
     server().WithHost(host, [&](zttest::HostState& h) {
       ts_l_process p{};

@@ -17,12 +17,26 @@
 #include "platform/ui/testing/input.h"
 #include "tests/admin/gui/list_clicks.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
+#include "tests/admin/model/gateways/gateways_fixture.h"
+#include "tests/admin/model/users/users_fixture.h"
 
 namespace zt::admin::gui::testing {
 
 inline constexpr const char* kLocal = zttest::kHost;
 inline constexpr const char* kOther = zttest::kSecondHost;
 inline constexpr const char* kRemote = "far-away";
+
+// The model tests' seeds of users and gateway users.
+struct UserSeeds : zt::admin::testing::UsersTest {
+  using UsersTest::MasterRecord;
+  using UsersTest::OnMaster;
+  using UsersTest::OnUserServer;
+  using UsersTest::SeedUser;
+};
+struct GatewaySeeds : zt::admin::testing::GatewaysTest {
+  using GatewaysTest::SeedGatewayUser;
+  using GatewaysTest::StoredExtension;
+};
 
 class PasteTest : public MainWindowTest {
  protected:
@@ -38,63 +52,25 @@ class PasteTest : public MainWindowTest {
 
   static void SeedType(const std::string& name, short min_lines, short max_lines, int device_caps = 0x1d3,
                        int line_caps = 0x1b) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_faxg t{};
-      zttest::SetText(t.type_name, name);
-      t.min_lines = min_lines;
-      t.max_lines = max_lines;
-      t.device_caps = device_caps;
-      t.line_caps = line_caps;
-      h.admin.master.device_types[name] = t;
-    });
+    zt::admin::testing::SeedDeviceType(server(), name, min_lines, max_lines, device_caps, line_caps);
   }
-  // A line of a device box on the master: the box's first line is the
-  // device of the box's name, its line number the lines it has (negated: a
-  // device that controls all its lines).
   static void SeedLine(const std::string& name, const std::string& box, short line, const std::string& type,
                        const std::string& host) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_a_faxl_v1 d{};
-      zttest::SetText(d.line_id, name);
-      zttest::SetText(d.box_id, box);
-      zttest::SetText(d.theta_id, host);
-      zttest::SetText(d.alpha_id, host);
-      zttest::SetText(d.typ_id, type);
-      d.line_number = line;
-      h.admin.master.devices[name] = d;
-    });
+    zt::admin::testing::SeedDeviceLine(server(), name, box, line, type, host);
   }
   static bool StoredLine(const std::string& name, ts_a_faxl_v1* out = nullptr) {
-    return server().ReadHost<bool>(zttest::kHost, [&](zttest::HostState& h) {
-      auto it = h.admin.master.devices.find(name);
-      if (it == h.admin.master.devices.end()) return false;
-      if (out) *out = it->second;
-      return true;
-    });
+    return zt::admin::testing::StoredDeviceLine(server(), name, out);
   }
   // A user on the master and, on a local server, on its user server.
   static void SeedUser(const std::string& host, const std::string& name, const std::string& comment = "") {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_user_rec r{};
-      zttest::SetText(r.HostName, host);
-      zttest::SetText(r.UserName, name);
-      zttest::SetText(r.Comment, comment);
-      h.admin.master.users[{host, name}] = r;
-    });
-    if (host != kRemote) server().WithHost(host, [&](zttest::HostState& h) { h.AddUser(name, "pw-" + name); });
+    UserSeeds::SeedUser(host, name, comment, host != kRemote);
   }
-  static bool OnMaster(const std::string& host, const std::string& name) {
-    return server().ReadHost<bool>(zttest::kHost,
-                                   [&](zttest::HostState& h) { return h.admin.master.users.count({host, name}) > 0; });
-  }
+  static bool OnMaster(const std::string& host, const std::string& name) { return UserSeeds::OnMaster(host, name); }
   static std::string MasterComment(const std::string& host, const std::string& name) {
-    return server().ReadHost<std::string>(zttest::kHost, [&](zttest::HostState& h) {
-      auto it = h.admin.master.users.find({host, name});
-      return it == h.admin.master.users.end() ? std::string("<none>") : zttest::Text(it->second.Comment);
-    });
+    return OnMaster(host, name) ? zttest::Text(UserSeeds::MasterRecord(host, name).Comment) : "<none>";
   }
   static bool OnUserServer(const std::string& host, const std::string& name) {
-    return server().ReadHost<bool>(host, [&](zttest::HostState& h) { return h.users.count(name) > 0; });
+    return UserSeeds::OnUserServer(host, name);
   }
   static void SeedPrinterWith(const std::string& name, const std::string& host, const std::string& comment) {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
@@ -114,15 +90,10 @@ class PasteTest : public MainWindowTest {
     });
   }
   static void SeedGatewayUser(const std::string& type, const std::string& mail, const std::string& extension) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      h.store.gateway_users[{type, mail}] = zttest::GatewayUser{extension, 7};
-    });
+    GatewaySeeds::SeedGatewayUser(type, mail, extension);
   }
   static std::string StoredExtension(const std::string& type, const std::string& mail) {
-    return server().ReadHost<std::string>(zttest::kHost, [&](zttest::HostState& h) {
-      auto it = h.store.gateway_users.find({type, mail});
-      return it == h.store.gateway_users.end() ? std::string("<none>") : it->second.extension;
-    });
+    return GatewaySeeds::StoredExtension(type, mail);
   }
 
   // The node selected by a click, its parents opened first.

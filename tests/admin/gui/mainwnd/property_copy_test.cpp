@@ -61,6 +61,13 @@ Property<I> Reference(const char* name, HRESULT (I::*get)(R**), HRESULT (I::*put
           expected};
 }
 
+// Switches given TRUE.
+template <class I>
+void AddSetFlags(std::vector<Property<I>>& list,
+                 std::initializer_list<std::tuple<const char*, HRESULT (I::*)(LONG*), HRESULT (I::*)(LONG)>> flags) {
+  for (auto [name, get, put] : flags) list.push_back(Number<I, LONG>(name, get, put, 1));
+}
+
 template <class I>
 Property<I> Derived(Property<I> p) {
   p.expected.clear();
@@ -153,9 +160,9 @@ std::vector<Property<IUser>> UserProperties(PropertyCopyTest& t) {
           [](IPrinter* p) { return NameBy(p, &IPrinter::get_PrinterName); }, "lp1"),
       Text("PhoneSignalNumber", &IUser::get_PhoneSignalNumber, &IUser::put_PhoneSignalNumber, "0815"),
   };
-  // Every notification, the single voice and light ones among them.
-  for (auto [name, get, put] :
-       std::initializer_list<std::tuple<const char*, HRESULT (IUser::*)(LONG*), HRESULT (IUser::*)(LONG)>>{
+  // The notification switches, set (the single voice and light bits have a
+  // test of their own).
+  AddSetFlags<IUser>(list, {
            {"MailIfNewReceived", &IUser::get_MailIfNewReceived, &IUser::put_MailIfNewReceived},
            {"MailIfSendFailed", &IUser::get_MailIfSendFailed, &IUser::put_MailIfSendFailed},
            {"MailIfSendSucceeded", &IUser::get_MailIfSendSucceeded, &IUser::put_MailIfSendSucceeded},
@@ -165,8 +172,7 @@ std::vector<Property<IUser>> UserProperties(PropertyCopyTest& t) {
            {"EquipIfNewReceived", &IUser::get_EquipIfNewReceived, &IUser::put_EquipIfNewReceived},
            {"EquipIfSendFailed", &IUser::get_EquipIfSendFailed, &IUser::put_EquipIfSendFailed},
            {"EquipIfSendSucceeded", &IUser::get_EquipIfSendSucceeded, &IUser::put_EquipIfSendSucceeded},
-       })
-    list.push_back(Number<IUser, LONG>(name, get, put, 1));
+       });
   for (SHORT index = 0; index <= 9; ++index)
     list.push_back({"Background(" + std::to_string(index) + ")",
                     [index](IUser* u) { return u->put_Background(index, 100 + index); },
@@ -316,7 +322,7 @@ std::vector<Property<IDevice>> DeviceProperties(PropertyCopyTest& t) {
           [](IServer* server) { return NameBy(server, &IServer::get_HostName); }, kOther),
       Number<D, SHORT>("WaitDigitTimeout", &D::get_WaitDigitTimeout, &D::put_WaitDigitTimeout, 5),
   };
-  for (auto [name, get, put] : std::initializer_list<std::tuple<const char*, HRESULT (D::*)(LONG*), HRESULT (D::*)(LONG)>>{
+  AddSetFlags<D>(list, {
            {"EnableDebugFeature1", &D::get_EnableDebugFeature1, &D::put_EnableDebugFeature1},
            {"EnableDebugFeature2", &D::get_EnableDebugFeature2, &D::put_EnableDebugFeature2},
            {"EnableDID", &D::get_EnableDID, &D::put_EnableDID},
@@ -328,8 +334,7 @@ std::vector<Property<IDevice>> DeviceProperties(PropertyCopyTest& t) {
            {"EnableSend", &D::get_EnableSend, &D::put_EnableSend},
            {"EnableSendHardcopy", &D::get_EnableSendHardcopy, &D::put_EnableSendHardcopy},
            {"EnableSpeaker", &D::get_EnableSpeaker, &D::put_EnableSpeaker},
-       })
-    list.push_back(Number<D, LONG>(name, get, put, 1));
+       });
   return list;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/model/interfaces/device_type_interfaces.h"
+#include "tests/admin/model/devices/device_seeds.h"
 #include "tests/admin/model/model_fixture.h"
 
 namespace zt::admin::testing {
@@ -22,16 +23,7 @@ class DeviceTypesTest : public ModelTest {
 
   static void Seed(const std::string& name, const std::string& comment, short min_lines, short max_lines,
                    int device_caps, int line_caps) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_faxg t{};
-      zttest::SetText(t.type_name, name);
-      zttest::SetText(t.comment, comment);
-      t.min_lines = min_lines;
-      t.max_lines = max_lines;
-      t.device_caps = device_caps;
-      t.line_caps = line_caps;
-      h.admin.master.device_types[name] = t;
-    });
+    SeedDeviceType(server(), name, min_lines, max_lines, device_caps, line_caps, comment);
   }
 
   ComPtr<IDeviceType> Item(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/admin/model/devices/device_seeds.h"
 #include "tests/admin/model/servers/servers_fixture.h"
 
 namespace zt::admin::testing {
@@ -27,28 +28,11 @@ class DevicesTest : public ServersTest {
   }
 
   static void SeedType(const std::string& name, short min_lines, short max_lines, int device_caps, int line_caps) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_faxg t{};
-      zttest::SetText(t.type_name, name);
-      t.min_lines = min_lines;
-      t.max_lines = max_lines;
-      t.device_caps = device_caps;
-      t.line_caps = line_caps;
-      h.admin.master.device_types[name] = t;
-    });
+    SeedDeviceType(server(), name, min_lines, max_lines, device_caps, line_caps);
   }
   static void SeedDevice(const std::string& name, const std::string& box, short line, const std::string& type,
                          const std::string& host = kDeviceHost) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_a_faxl_v1 d{};
-      zttest::SetText(d.line_id, name);
-      zttest::SetText(d.box_id, box);
-      zttest::SetText(d.theta_id, host);
-      zttest::SetText(d.alpha_id, host);
-      zttest::SetText(d.typ_id, type);
-      d.line_number = line;
-      h.admin.master.devices[name] = d;
-    });
+    SeedDeviceLine(server(), name, box, line, type, host);
   }
   // A master whose device list answers in the oldest versioned form, whatever
   // its level: no entry of it stands in for a device's own read.
@@ -56,12 +40,7 @@ class DevicesTest : public ServersTest {
     server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.device_list_version = 0u; });
   }
   static bool Stored(const std::string& name, ts_a_faxl_v1* out = nullptr) {
-    return server().ReadHost<bool>(zttest::kHost, [&](zttest::HostState& h) {
-      auto it = h.admin.master.devices.find(name);
-      if (it == h.admin.master.devices.end()) return false;
-      if (out) *out = it->second;
-      return true;
-    });
+    return StoredDeviceLine(server(), name, out);
   }
   // A running driver of the device in its host's process table.
   static void SeedDriver(const std::string& name, int pid) {
