@@ -129,6 +129,39 @@ TEST_F(PasteTest, APasteWhoseKindDoesNotFitDoesNothingAndEmptiesTheClipboard) {
   }
 }
 
+TEST_F(PasteTest, APasteOntoTheObjectsOwnServerOrAddressBeepsAndTouchesNothing) {
+  SeedPrinterWith("lp1", kLocal, "first floor");
+  SeedLine("fax-a", "fax-a", 1, "fax1", kLocal);
+  SeedGatewayUser("SMTP", "anna@example.org", "4711");
+  frmMain& w = Open();
+  const std::string devices = std::string(kLocal) + "Devices";
+  const struct {
+    std::string list;
+    const char* row;
+    char key;
+    std::string target;
+  } cases[] = {
+      {kLocalPrinters, "lp1", 'C', kLocalPrinters},
+      {devices, "fax-a", 'X', devices},
+      {"SMTP", "anna@example.org", 'X', "SMTP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.log.clear(); });
+    Take(c.list, c.row, c.key);
+    TakeBeeps();
+    PasteOn(c.target);
+    EXPECT_EQ(TakeBeeps(), 1);
+    EXPECT_EQ(server().ReadHost<std::vector<std::string>>(zttest::kHost, [](zttest::HostState& h) { return h.admin.log; }),
+              std::vector<std::string>{})
+        << "nothing removed or made again";
+    EXPECT_FALSE(w.ClipItem);
+  }
+  EXPECT_EQ(StoredPrinter("lp1"), std::string(kLocal) + "|first floor");
+  EXPECT_TRUE(StoredLine("fax-a"));
+  EXPECT_EQ(StoredExtension("SMTP", "anna@example.org"), "4711");
+}
+
 TEST_F(PasteTest, PasteWithAnEmptyClipboardBeepsByKeyButtonAndPopup) {
   frmMain& w = Open();
   TakeBeeps();
