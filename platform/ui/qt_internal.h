@@ -15,6 +15,7 @@
 
 class QObject;
 class QScrollBar;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace zt::ui {
@@ -111,6 +112,11 @@ inline std::string S(const QString& text) { return text.toStdString(); }
 unsigned ColourRgb(long colour);
 // Paints the widget's role (its field, its background) in the colour.
 void SetWidgetColour(QWidget* widget, int role, long colour);
+
+// Marks the item of a tree or list as the target under a drag, in the
+// selection's colours without selecting it, or takes the mark off (a grey
+// item, a cut row, keeps its grey text).
+void MarkDropTarget(QTreeWidgetItem* item, bool marked, bool grey = false);
 
 // The toolkit's modifiers of a Shift argument (1 Shift, 2 Ctrl, 4 Alt).
 Qt::KeyboardModifiers ModifiersOfShift(int shift);

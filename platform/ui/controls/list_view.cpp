@@ -117,6 +117,14 @@ struct ListViewWindow::Impl {
   int changing = 0;
   ListRow* drop = nullptr;
 
+  // The row under a drag, marked; the mark leaves the one before.
+  void MarkDrop(ListRow* row) {
+    if (row == drop) return;
+    if (drop) MarkDropTarget(drop, false, drop->data(0, kCutRole).toBool());
+    drop = row;
+    if (row) MarkDropTarget(row, true);
+  }
+
   HWND Handle() const { return tree ? HandleOfWidget(tree) : nullptr; }
   bool Flowing() const { return self->view_ != LV_VIEW_DETAILS; }
 
@@ -425,7 +433,10 @@ void ListViewWindow::SetPicture(ListRow* row, const std::string& file) {
 }
 
 void ListViewWindow::SetGrey(ListRow* row, bool grey) {
-  if (row) row->setForeground(0, grey ? QBrush(Qt::gray) : QBrush());
+  if (!row) return;
+  // A ghosted row is the window's cut row.
+  row->setData(0, kCutRole, grey);
+  if (row != impl_->drop) row->setForeground(0, grey ? QBrush(Qt::gray) : QBrush());
 }
 
 void ListViewWindow::SetColumns(const std::vector<ListColumn>& columns) {
@@ -504,8 +515,8 @@ void ListViewWindow::SetState(int position, UINT state, UINT mask) {
   if (mask & LVIS_SELECTED) row->setSelected((state & LVIS_SELECTED) != 0);
   if (mask & LVIS_CUT) row->setData(0, kCutRole, (state & LVIS_CUT) != 0);
   if (mask & LVIS_DROPHILITED) {
-    if (state & LVIS_DROPHILITED) d.drop = row;
-    else if (d.drop == row) d.drop = nullptr;
+    if (state & LVIS_DROPHILITED) d.MarkDrop(row);
+    else if (d.drop == row) d.MarkDrop(nullptr);
   }
 }
 
@@ -521,7 +532,7 @@ void ListViewWindow::Select(ListRow* row, bool selected) {
 
 ListRow* ListViewWindow::DropHilited() const { return impl_->drop; }
 
-void ListViewWindow::SetDropHilited(ListRow* row) { impl_->drop = row; }
+void ListViewWindow::SetDropHilited(ListRow* row) { impl_->MarkDrop(row); }
 
 ListRow* ListViewWindow::Find(int start, int first_column, int last_column, const std::string& text, bool partial) const {
   impl_->Flush();

@@ -265,7 +265,12 @@ Node* TreeView::HitTest(float x, float y) const {
   return NodeOf(tree->itemAt(at));
 }
 
-void TreeView::DropHighlight(Node* node) { drop_highlight_ = node; }
+void TreeView::DropHighlight(Node* node) {
+  if (node == drop_highlight_) return;
+  if (drop_highlight_) MarkDropTarget(static_cast<QTreeWidgetItem*>(drop_highlight_->item_), false);
+  drop_highlight_ = node;
+  if (node) MarkDropTarget(static_cast<QTreeWidgetItem*>(node->item_), true);
+}
 
 void TreeView::Sorted(bool sorted) {
   sorted_ = sorted;

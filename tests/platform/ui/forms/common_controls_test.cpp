@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTreeWidget>
 
 #include "platform/ui/forms/app.h"
 #include "platform/ui/forms/bars.h"
@@ -260,6 +261,52 @@ TEST_F(CommonControlsTest, ManualDragRaisesDragOverAndDragDropWithTheSource) {
   EXPECT_EQ(log, (Log{"DragOver tvTree 0", "DragOver tvTree 2", "DragDrop tvTree 300,450"}));
   EXPECT_EQ(Control::Dragging(), nullptr);
   EXPECT_EQ(tree->DragIcon, "nodrop.png");
+}
+
+// The toolkit's widget that shows a tree's nodes or a list's rows.
+QTreeWidget* ItemsOf(Control& control) {
+  auto* items = qobject_cast<QTreeWidget*>(control.Widget());
+  return items ? items : control.Widget()->findChild<QTreeWidget*>();
+}
+
+TEST_F(CommonControlsTest, TheDropHighlightShowsInTheSelectionsColoursAndLeavesWithTheMark) {
+  TreeView* tree = nullptr;
+  ListView* list = nullptr;
+  Show([&](LoggingForm& f) {
+    tree = f.Make<TreeView>("tvTree", {120, 120, 3000, 3000});
+    list = f.Make<ListView>("lvList", {3300, 120, 3000, 3000});
+  });
+  tree->Add(nullptr, tvwLast, "a", "first");
+  tree->Add(nullptr, tvwLast, "b", "second");
+  list->Add(-1, "x", "plain");
+  list->Add(-1, "y", "cut")->Ghosted(true);
+  const QBrush highlight = ItemsOf(*tree)->palette().brush(QPalette::Highlight);
+  const QBrush marked_text = ItemsOf(*tree)->palette().brush(QPalette::HighlightedText);
+  QTreeWidgetItem* first = ItemsOf(*tree)->topLevelItem(0);
+  QTreeWidgetItem* second = ItemsOf(*tree)->topLevelItem(1);
+  ASSERT_TRUE(first && second);
+  tree->DropHighlight(&tree->Item("a"));
+  EXPECT_EQ(first->background(0), highlight);
+  EXPECT_EQ(first->foreground(0), marked_text);
+  EXPECT_FALSE(first->isSelected()) << "a mark, not a selection";
+  tree->DropHighlight(&tree->Item("b"));
+  EXPECT_EQ(first->background(0), QBrush()) << "the mark moved on";
+  EXPECT_EQ(second->background(0), highlight);
+  tree->DropHighlight(nullptr);
+  EXPECT_EQ(second->background(0), QBrush());
+
+  list->Item("y").EnsureVisible();  // shown, so in the widget
+  QTreeWidgetItem* cut = ItemsOf(*list)->topLevelItem(1);
+  ASSERT_NE(cut, nullptr);
+  list->DropHighlight(&list->Item("y"));
+  EXPECT_EQ(list->DropHighlight(), &list->Item("y"));
+  EXPECT_EQ(cut->background(0), highlight);
+  list->DropHighlight(&list->Item("x"));
+  EXPECT_EQ(cut->background(0), QBrush());
+  EXPECT_EQ(cut->foreground(0), QBrush(Qt::gray)) << "the cut row stays ghosted";
+  EXPECT_EQ(ItemsOf(*list)->topLevelItem(0)->background(0), highlight);
+  list->Clear();
+  EXPECT_EQ(list->DropHighlight(), nullptr);
 }
 
 TEST_F(CommonControlsTest, ClipboardHoldsTextAndTheProgramsOwnFormats) {
