@@ -89,6 +89,10 @@ void frmMain::Design() {
   lvListView->KeyPress = [this](int& key_ascii) { OnListKeyPress(key_ascii); };
   lvListView->DblClick = [this] { OnListDblClick(); };
   lvListView->MouseDown = [this](int button, int shift, float x, float y) { OnListMouseDown(button, shift, x, y); };
+  lvListView->ColumnClick = [this](ColumnHeader& column) { OnListColumnClick(column); };
+  lvListView->MouseMove = [this](int button, int shift, float x, float y) { OnListMouseMove(button, shift, x, y); };
+  lvListView->DragOver = [this](Control& source, float x, float y, int state) { OnListDragOver(source, x, y, state); };
+  lvListView->DragDrop = [this](Control& source, float x, float y) { OnListDragDrop(source, x, y); };
   imgSplitter->ZOrder(0);
   lvListView->Icons = imlIcons;
   lvListView->SmallIcons = imlIcons;
@@ -120,6 +124,9 @@ void frmMain::DesignTree() {
   tvTreeView->KeyDown = [this](int& key_code, int shift) { OnTreeKeyDown(key_code, shift); };
   tvTreeView->KeyPress = [this](int& key_ascii) { OnTreeKeyPress(key_ascii); };
   tvTreeView->MouseDown = [this](int button, int, float x, float y) { OnTreeMouseDown(button, x, y); };
+  tvTreeView->MouseMove = [this](int button, int shift, float x, float y) { OnTreeMouseMove(button, shift, x, y); };
+  tvTreeView->DragOver = [this](Control& source, float x, float y, int state) { OnTreeDragOver(source, x, y, state); };
+  tvTreeView->DragDrop = [this](Control& source, float x, float y) { OnTreeDragDrop(source, x, y); };
 }
 
 void frmMain::Form_Load() {

@@ -147,6 +147,9 @@ class frmMain : public zt::ui::Form {
   // (also the source's own server or address). Rebuilds the tree after a
   // paste that reached the target. Reports its own errors.
   void PasteObject(const ObjectItem& source, const ObjectItem& target, bool cut);
+  // The object kind a target node of the kind takes by the paste's kinds
+  // table (a drop goes by it too); "" for none.
+  static std::string FittingKind(const std::string& target_kind);
   // Carry the settings of one object onto a new one in memory, property by
   // property; a property that fails is skipped. Always true.
   bool CopyDeviceProperties(IDevice* source, IDevice* target);
@@ -195,6 +198,9 @@ class frmMain : public zt::ui::Form {
   void OnTreeKeyDown(int& key_code, int shift);
   void OnTreeKeyPress(int& key_ascii);
   void OnTreeMouseDown(int button, float x, float y);
+  void OnTreeMouseMove(int button, int shift, float x, float y);
+  void OnTreeDragOver(zt::ui::Control& source, float x, float y, int state);
+  void OnTreeDragDrop(zt::ui::Control& source, float x, float y);
   // What the list's events do: key code 1 is the loader control's request
   // for more rows.
   void OnListKeyDown(int& key_code, int shift);
@@ -203,6 +209,16 @@ class frmMain : public zt::ui::Form {
   // its details form.
   void OnListDblClick();
   void OnListMouseDown(int button, int shift, float x, float y);
+  void OnListColumnClick(zt::ui::ColumnHeader& column);
+  // The row under a left press becomes the drag's item when its kind can
+  // be dragged.
+  void TakeListDragItem(float x, float y);
+  void OnListMouseMove(int button, int shift, float x, float y);
+  void OnListDragOver(zt::ui::Control& source, float x, float y, int state);
+  void OnListDragDrop(zt::ui::Control& source, float x, float y);
+  // Runs a drag handler; a failure ends the drag, then it is reported.
+  void RunDragHandler(const std::function<void()>& handler);
+  void AbandonDrag();
   // Keeps the old list's widths, sets up the node's list, makes it shown.
   void ShowList(const std::string& key, const std::string& kind, bool keep_widths);
   // The list of a node kind: set up with its columns and rows.
@@ -230,6 +246,12 @@ class frmMain : public zt::ui::Form {
   void AfterRemoval(const SelectedItem& item);
 
   std::int32_t StoredListViewMode();
+
+  // The caption of the column header last clicked, kept while the window
+  // lives; none before the first click.
+  std::optional<std::string> LastSortColumn;
+  // The picture a drag from the tree carries, drawn at its start.
+  zt::ui::Picture tree_drag_image_;
 
   std::string shown_key_;
   std::string shown_kind_;

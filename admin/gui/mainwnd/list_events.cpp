@@ -1,6 +1,6 @@
 // What the list's events do: a row opened by a double click or Enter, the
-// Delete and Backspace keys, and the popup of the row kind on the right
-// button.
+// Delete and Backspace keys, and on the mouse's press the row a drag takes
+// (the left button) or the popup of the row kind (the right one).
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/mainwnd/kind_words.h"
 #include "admin/gui/shell/errors.h"
@@ -83,9 +83,9 @@ void frmMain::OnListKeyPress(int& key_ascii) {
 }
 
 void frmMain::OnListMouseDown(int button, int shift, float x, float y) {
-  (void)x, (void)y;
-  // Dragging rows comes with the clipboard's commands.
-  if (button != vbRightButton || shift != 0) return;
+  if (shift != 0) return;
+  if (button == vbLeftButton) return TakeListDragItem(x, y);
+  if (button != vbRightButton) return;
   ListItem* row = nullptr;
   Trap([&] { row = lvListView->SelectedItem(); });
   Err().Clear();

@@ -5,6 +5,7 @@
 
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/listview/kept_views.h"
+#include "admin/gui/mainwnd/kind_words.h"
 #include "admin/gui/mainwnd/late_bound.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
@@ -295,9 +296,17 @@ void frmMain::OnTreeKeyPress(int& key_ascii) {
 }
 
 void frmMain::OnTreeMouseDown(int button, float x, float y) {
-  (void)x, (void)y;
-  // Dragging out of the tree comes with the clipboard's commands.
-  if (button == vbRightButton) Trap([&] { OpenTreePopup(); });
+  // Each failing step is skipped: a right click with no selection shows
+  // nothing. Only printers and devices are dragged out of the tree.
+  if (button == vbRightButton) {
+    Trap([&] { OpenTreePopup(); });
+  } else if (button == vbLeftButton) {
+    DragItem.reset();
+    Trap([&] {
+      Node* node = tvTreeView->HitTest(x, y);
+      if (node && IsOneOf(node->Image(), {"Printer", "Device"})) DragItem = ItemOf(*node);
+    });
+  }
   Err().Clear();
 }
 

@@ -227,6 +227,11 @@ bool CarryDevice(frmMain& window, IDevices* source_devices, const ComPtr<IDevice
 
 }  // namespace
 
+std::string frmMain::FittingKind(const std::string& target_kind) {
+  const PasteKind* kind = KindOfTarget(target_kind);
+  return kind ? kind->object : "";
+}
+
 void frmMain::PasteObject(const ObjectItem& source, const ObjectItem& target, bool cut) {
   if (source.text == target.text) return;
   const PasteKind* kind = KindOfTarget(target.kind);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/forms/list_view.h"
 #include "platform/ui/testing/input.h"
@@ -24,19 +26,26 @@ inline zt::ui::ListItem* RowOf(const zt::ui::ListView& list, const std::string& 
   return nullptr;
 }
 
-// A click (twice: a double click) on the row with the button.
-inline void ClickListRow(zt::ui::ListView& list, const std::string& key, int button = 1, bool twice = false) {
+// Where in the list (twips) the row shows, brought into view first, clear
+// of a splitter lying over the list's left edge; none, with a failure,
+// when it shows nowhere.
+inline std::optional<std::pair<int, int>> RowPlace(zt::ui::ListView& list, const std::string& key) {
   zt::ui::ListItem* found = RowOf(list, key);
-  if (!found) return;
+  if (!found) return std::nullopt;
   found->EnsureVisible();
   for (int y = 0; y < list.Height(); y += 30)
-    for (int x = 30; x < list.Width(); x += 200)
-      if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == found) {
-        if (twice) zt::ui::testing::DoubleClickAt(list, x, y);
-        else zt::ui::testing::ClickAt(list, x, y, button);
-        return;
-      }
+    for (int x = 300; x < list.Width(); x += 200)
+      if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == found) return std::pair{x, y};
   ADD_FAILURE() << "no place of row " << key;
+  return std::nullopt;
+}
+
+// A click (twice: a double click) on the row with the button.
+inline void ClickListRow(zt::ui::ListView& list, const std::string& key, int button = 1, bool twice = false) {
+  const auto at = RowPlace(list, key);
+  if (!at) return;
+  if (twice) zt::ui::testing::DoubleClickAt(list, at->first, at->second);
+  else zt::ui::testing::ClickAt(list, at->first, at->second, button);
 }
 
 }  // namespace zt::admin::gui::testing

@@ -5,7 +5,9 @@
 #define ZT_TESTS_ADMIN_GUI_MAINWND_MAINWND_FIXTURE_H
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/gui/shell/column_widths.h"
@@ -101,16 +103,20 @@ class MainWindowTest : public NewUserTest {
   // Presses the mouse button over the node, brought into view first.
   void ClickNode(const std::string& key, int button = 1) {
     zt::ui::TreeView& tree = *window_->tvTreeView;
+    tree.SelectedItem(&tree.Item(key));
+    if (const auto at = NodePoint(key)) zt::ui::testing::ClickAt(tree, at->first, at->second, button);
+  }
+  // Where in the tree (twips) the node is, brought into view first; none
+  // (and the test fails) when it shows nowhere.
+  std::optional<std::pair<int, int>> NodePoint(const std::string& key) const {
+    zt::ui::TreeView& tree = *window_->tvTreeView;
     Node& node = tree.Item(key);
     node.EnsureVisible();
-    tree.SelectedItem(&node);
     for (int y = 0; y < tree.Height(); y += 30)
       for (int x = 100; x < tree.Width(); x += 200)
-        if (tree.HitTest(static_cast<float>(x), static_cast<float>(y)) == &node) {
-          zt::ui::testing::ClickAt(tree, x, y, button);
-          return;
-        }
+        if (tree.HitTest(static_cast<float>(x), static_cast<float>(y)) == &node) return std::pair{x, y};
     ADD_FAILURE() << "no place of " << key << " in the tree";
+    return std::nullopt;
   }
   bool Has(const std::string& key) const {
     for (int i = 1; i <= window_->tvTreeView->Count(); ++i)
