@@ -216,6 +216,9 @@ class frmMain : public zt::ui::Form {
   void OnListMouseMove(int button, int shift, float x, float y);
   void OnListDragOver(zt::ui::Control& source, float x, float y, int state);
   void OnListDragDrop(zt::ui::Control& source, float x, float y);
+  // A drop onto the node (none: nowhere): the drag's marks end and the
+  // dragged object moves there as a paste would move it.
+  void DropDragItemOn(zt::ui::Node* node);
   // Runs a drag handler; a failure ends the drag, then it is reported.
   void RunDragHandler(const std::function<void()>& handler);
   void AbandonDrag();

@@ -45,16 +45,8 @@ void frmMain::OnListDragOver(Control& source, float x, float y, int state) {
 
 void frmMain::OnListDragDrop(Control& source, float x, float y) {
   (void)source, (void)x, (void)y;
-  RunDragHandler([&] {
-    Node* node = tvTreeView->SelectedItem();
-    // Read before the paste rebuilds the tree and fills the list.
-    const std::optional<ObjectItem> target = node ? std::optional<ObjectItem>(ItemOf(*node)) : std::nullopt;
-    const std::optional<ObjectItem> item = DragItem;
-    lvListView->DropHighlight(nullptr);
-    IsDragging = false;
-    if (!target || !item || FittingKind(target->kind) != item->kind) return;
-    PasteObject(*item, *target, true);
-  });
+  // The list shows the selected node's objects: the drop goes there.
+  RunDragHandler([&] { DropDragItemOn(tvTreeView->SelectedItem()); });
 }
 
 }  // namespace zt::admin::gui

@@ -35,18 +35,7 @@ void frmMain::OnTreeDragOver(Control& source, float x, float y, int state) {
 
 void frmMain::OnTreeDragDrop(Control& source, float x, float y) {
   (void)source, (void)x, (void)y;
-  RunDragHandler([&] {
-    Node* node = tvTreeView->DropHighlight();
-    // Read before the paste rebuilds the tree.
-    const std::optional<ObjectItem> target = node ? std::optional<ObjectItem>(ItemOf(*node)) : std::nullopt;
-    const std::optional<ObjectItem> item = DragItem;
-    // Every drop ends the drag's marks, also one that does nothing.
-    tvTreeView->DropHighlight(nullptr);
-    IsDragging = false;
-    // A drop on its own node, or one of that name, is no move.
-    if (!target || !item || target->text == item->text) return;
-    PasteObject(*item, *target, true);
-  });
+  RunDragHandler([&] { DropDragItemOn(tvTreeView->DropHighlight()); });
 }
 
 }  // namespace zt::admin::gui

@@ -149,6 +149,31 @@ alive "the user's popup"
 picture user-popup
 xdotool key Escape
 alive "Escape on the user's popup"
+
+# The description's header clicked twice, apart enough to be no double
+# click: the users sorted by it, then the other way round.
+for order in ascending descending; do
+  xdotool mousemove --window "$main" $((mw / 2 + 60)) 67 click 1
+  sleep 0.6
+  alive "sorting by the description, $order"
+done
+picture users-sorted
+
+# A user row dragged over the tree and dropped back on its own list: the
+# pointer carries the user's picture, and the drop onto the user's own
+# server is refused with a beep.
+xdotool mousemove --window "$main" $((mw / 2)) 104 mousedown 1
+xdotool mousemove --window "$main" $((mw / 2 + 6)) 108
+xdotool mousemove --window "$main" 60 110
+sleep 0.2
+alive "dragging a user row"
+picture user-dragged
+xdotool mousemove --window "$main" $((mw / 2)) 122
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+alive "dropping a user row on its own list"
+picture user-dropped
 xdotool key shift+Tab
 
 # Back in the tree: the root lists the installation's collections, and
