@@ -1,5 +1,6 @@
 // A window's rectangles are its widget's; its own scroll bars take their
 // strips off the client area.
+#include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
 #include <QWidget>
@@ -17,9 +18,10 @@ constexpr char kWindowPos[] = "zt_window_pos";
 QSize ClientOf(const QWidget* widget) {
   int width = widget->width(), height = widget->height();
   for (const QObject* child : widget->children()) {
-    const auto* bar = qobject_cast<const QWidget*>(child);
+    const auto* bar = qobject_cast<const QScrollBar*>(child);
     if (!bar || !bar->property(kWindowBar).toBool() || bar->isHidden()) continue;
-    if (bar->width() < bar->height()) width -= bar->width();
+    // By the bar's direction, not its shape: a window lower than a bar is thick.
+    if (bar->orientation() == Qt::Vertical) width -= bar->width();
     else height -= bar->height();
   }
   return QSize(std::max(width, 0), std::max(height, 0));

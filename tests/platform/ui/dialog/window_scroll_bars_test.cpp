@@ -112,12 +112,21 @@ TEST_F(WindowScrollBarsTest, ARangeShowsTheBarSetsItsStyleBitAndTakesItsStripOff
   view->SetScrollRange(SB_VERT, 0, 20, FALSE);
   EXPECT_EQ(view->GetScrollPos(SB_VERT), 20);
 
+  // A window lower than a bar is thick still loses only the vertical bar's width to it.
+  view->SetScrollRange(SB_HORZ, 0, 0);
+  RECT placed{};
+  GetWindowRect(view->m_hWnd, &placed);
+  MoveWindow(view->m_hWnd, placed.left, placed.top, 300, 5, TRUE);
+  EXPECT_EQ(Client().cx, 300 - v);
+  EXPECT_EQ(Client().cy, 5);
+  view->SetScrollRange(SB_HORZ, 0, 7);
+
   view->SetScrollRange(SB_VERT, 0, 0, FALSE);
   EXPECT_EQ(view->GetStyle() & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL) << "0 to 0 hides the bar";
-  EXPECT_EQ(Client().cx, whole.cx);
+  EXPECT_EQ(Client().cx, 300);
   EXPECT_EQ(view->GetScrollPos(SB_VERT), 0);
   view->SetScrollRange(SB_HORZ, 0, 0);
-  EXPECT_EQ(Client().cy, whole.cy);
+  EXPECT_EQ(Client().cy, 5);
   EXPECT_EQ(GetScrollPos(nullptr, SB_VERT), 0) << "a stale handle";
   EXPECT_FALSE(SetScrollRange(view->m_hWnd, 2, 0, 5, TRUE)) << "no such bar";
 }
