@@ -286,8 +286,8 @@ class CFaxView : public CView {
   void OnPaint() override;
   // The view lays itself out only for a zoom step or a rotation: the
   // window-position messages stop here, so no WM_SIZE follows.
-  void OnWindowPosChanging();
-  void OnWindowPosChanged();
+  void OnWindowPosChanging(WINDOWPOS* pos) override;
+  void OnWindowPosChanged(WINDOWPOS* pos) override;
 
  private:
   // The display half's messages (scroll bars, window position, palettes):
@@ -295,6 +295,8 @@ class CFaxView : public CView {
   BOOL OnDisplayMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
   // The commands of the display half, registered by the constructor.
   void RegisterDisplayCommands();
+  // A step of one bar by its scroll code (OnHScroll, OnVScroll).
+  void Scroll(bool horizontal, UINT code, UINT thumb);
   // A loaded page: the document's record exists and holds a bitmap.
   bool PageLoaded() const;
   // The document's page bitmap freed when it holds one (the record stays).

@@ -72,7 +72,8 @@ struct UnattendedRun::Impl : ChainedResponder {
   }
 
   void WatchFrame();
-  // Once logged in and laid out: the frame's picture, then a normal close.
+  // Once logged in and laid out: the frame's picture, the first new received
+// document opened and pictured, then a normal close.
   void LookAtFrame() {
     CWinApp* app = AfxGetApp();
     CWnd* frame = app ? app->m_pMainWnd : nullptr;
@@ -84,6 +85,12 @@ struct UnattendedRun::Impl : ChainedResponder {
     OnIdle();
     ProcessPendingMessages();
     Picture(frame->m_hWnd, "zentw32");
+    // The first new received document, through its indicator button.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ENTRY_BIF_NEW, 0), 0);
+    ProcessPendingMessages();
+    OnIdle();
+    ProcessPendingMessages();
+    Picture(frame->m_hWnd, "zentw32-faxview");
     frame->PostMessage(WM_CLOSE);
   }
 };

@@ -1,7 +1,7 @@
 // The fax client's unattended run: the login dialog confirmed with the
 // password from standard input and, with a snapshot folder, a PNG of the
-// login dialog and of the logged-in frame, after which the program closes
-// normally.
+// login dialog, of the logged-in frame and of the frame with the first new
+// received document open, after which the program closes normally.
 #ifndef ZT_LEGACY_CLIENT_PROGRAM_UNATTENDED_RUN_H
 #define ZT_LEGACY_CLIENT_PROGRAM_UNATTENDED_RUN_H
 

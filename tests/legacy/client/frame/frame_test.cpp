@@ -202,7 +202,6 @@ TEST_F(FrameTest, EachAcceleratorSendsItsCommand) {
   ActivateFaxWindow();
   std::vector<UINT> got;
   ASSERT_NE(app_->m_pFaxView, nullptr);
-  app_->m_pFaxView->OnCommandRange(1, 0xFFFF, [&](UINT id) { got.push_back(id); }, 0);
   struct Case {
     int vk, shift;
     UINT command;
@@ -214,6 +213,8 @@ TEST_F(FrameTest, EachAcceleratorSendsItsCommand) {
       {VK_ADD, 0, 133},       {VK_SUBTRACT, 0, 134},  {VK_DELETE, 1, 57635},
       {VK_INSERT, 2, 57634},  {VK_INSERT, 1, 57637},  {VK_F6, 0, 57680},      {VK_F6, 1, 57681},
   };
+  // The view's own handlers of some of them (the zoom steps) give way to the test's.
+  for (const Case& c : cases) app_->m_pFaxView->OnCommandId(c.command, [&got, id = c.command] { got.push_back(id); }, 0);
   for (const Case& c : cases) {
     got.clear();
     PressKeyIn(FrameWindow(), c.vk, c.shift);
