@@ -98,6 +98,8 @@ CFaxView::~CFaxView() {
   if (CFaxDoc* doc = GetDocument()) {
     // The record itself is the document's, which frees it.
     if (doc->pBitmap) FreeBitmap(doc->pBitmap);
+    // The application's shared palette stays for the next window.
+    if (doc->m_hPalette == g_hBWPalette) doc->m_hPalette = nullptr;
     DeleteHandle(doc->m_hPalette);
   }
   DeleteContext(m_hFullDC);
