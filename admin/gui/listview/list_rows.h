@@ -58,20 +58,6 @@ struct ListRow {
 // Appends the row complete; a Key in use raises 35602 and leaves no row.
 void AppendRow(zt::ui::ListView& list, const ListRow& row);
 
-// A value or an object property of an object, raising its error (texts:
-// TextProperty).
-template <class V, class T, class I>
-V Value(T* object, HRESULT (I::*get)(V*)) {
-  V value{};
-  zt::ui::CheckHresult((object->*get)(&value));
-  return value;
-}
-template <class O, class T, class I>
-zt::com::ComPtr<O> Object(T* object, HRESULT (I::*get)(O**)) {
-  zt::com::ComPtr<O> result;
-  zt::ui::CheckHresult((object->*get)(result.Put()));
-  return result;
-}
 std::string HostNameOf(IServer* server);
 // The installation's server of the host; null when there is none or it is
 // new. Errors go to the caller.

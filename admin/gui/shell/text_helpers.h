@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
 #include "platform/ui/forms/com_error.h"
 
 namespace zt::ui {
@@ -41,6 +42,21 @@ std::string TextProperty(T* object, HRESULT (I::*get)(BSTR*)) {
   OwnedBstr text;
   zt::ui::CheckHresult((object->*get)(&text.b));
   return Utf8FromBstr(text.b);
+}
+
+// A value or an object property of an object, raising its error as
+// TextProperty does.
+template <class V, class T, class I>
+V Value(T* object, HRESULT (I::*get)(V*)) {
+  V value{};
+  zt::ui::CheckHresult((object->*get)(&value));
+  return value;
+}
+template <class O, class T, class I>
+zt::com::ComPtr<O> Object(T* object, HRESULT (I::*get)(O**)) {
+  zt::com::ComPtr<O> result;
+  zt::ui::CheckHresult((object->*get)(result.Put()));
+  return result;
 }
 
 // The text up to, not including, its first NUL; the whole text without one.
