@@ -192,6 +192,7 @@ HRESULT Server::Load(BSTR Key, IAdministrator* pAdm, IServers* pServs) {
   std::strcpy(net_type_, "rpc");
   is_offline_ = FALSE;
   settings_pending_ = false;
+  settings_put_ = false;
   if (!pAdm) return hr = FailNotConnected(Class());
   RpcClient* client;
   if (FAILED(hr = MasterClient(Class(), pAdm, &client))) return hr;
@@ -325,11 +326,16 @@ HRESULT Server::Save(IAdministrator* pAdm, IServers* pServs) {
   if (!remote) {
     for (Role role : {kUser, kDevice, kPrinter})
       if (role_[role] && !saved_[role]) ControlRole(role, true, &children, &log);
+    // Settings put on a server given the user role now go to its user
+    // programs once they run; without any, the server keeps its own.
+    if (role_[kUser] && !saved_[kUser] && settings_put_ && !is_offline_ && FAILED(hr = WriteSettings(&log)))
+      return hr = log.Ended(hr);
   }
   // The roles are on the master: what the process control met is in the
   // trace, and the object is saved.
   std::memcpy(saved_, role_, sizeof saved_);
   is_new_ = FALSE;
+  settings_put_ = false;
   return hr;
 }
 

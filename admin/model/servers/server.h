@@ -141,6 +141,8 @@ class Server final : public ItemBase<Server, IServer> {
   o_pi pi_{};
   BOOL is_offline_ = FALSE;
   bool settings_pending_ = false;
+  // A setting was put since the load: a user role given now stores them too.
+  bool settings_put_ = false;
   RpcClient* lambda_ = nullptr;
 
   SHORT debug_level_ = 1;

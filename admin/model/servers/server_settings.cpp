@@ -129,6 +129,7 @@ HRESULT Server::PutSetting(const char* name, T* field, T value) {
   ZT_ADMIN_TRACE(name, hr);
   if (FAILED(hr = OnlineGuard())) return hr;
   *field = value;
+  settings_put_ = true;
   return hr;
 }
 
@@ -143,6 +144,7 @@ HRESULT Server::put_DispatchCount(LONG newVal) {
   if (newVal < 1)
     return hr = FailLabel(Class(), E_INVALIDARG, "ServBadDispatchCount", "The DispatchCount must be greater than 0");
   dispatch_count_ = newVal;
+  settings_put_ = true;
   return hr;
 }
 

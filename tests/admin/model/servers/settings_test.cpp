@@ -183,6 +183,29 @@ TEST_F(SettingsTest, SavingWhileTheUserServerIsDownFailsAndSaysWhatWasWritten) {
   EXPECT_EQ(Value(zttest::kSecondHost, "DEBUGLEVEL"), "<missing>");
 }
 
+// A server that takes the user role keeps its own values unless some were
+// put; put ones reach its user programs after they are started.
+TEST_F(SettingsTest, SettingsPutOnANewUserRoleAreWrittenOnceItsProgramsRun) {
+  for (const bool put : {false, true}) {
+    SCOPED_TRACE(put);
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.user_servers.clear(); });
+    SeedRoles(zttest::kSecondHost, Roles{false, true, false});
+    SetValue(zttest::kSecondHost, "DISPATCH", "20");
+    server().WithHost(zttest::kSecondHost, [](zttest::HostState& h) { h.admin.log.clear(); });
+    ComPtr<IServer> item = Item(zttest::kSecondHost);
+    ASSERT_EQ(item->put_IsUserServer(TRUE), S_OK);
+    if (put) {
+      ASSERT_EQ(item->put_DispatchCount(1), S_OK) << TakeError().description;
+    }
+    ASSERT_EQ(servers_->Add(item.Get()), S_OK) << TakeError().description;
+    EXPECT_EQ(Value(zttest::kSecondHost, "DISPATCH"), put ? "1" : "20");
+    const std::vector<std::string> started{"lambda start_proc alpha", "lambda start_proc sigma"};
+    std::vector<std::string> expected = started;
+    if (put) expected.push_back("alpha reload_config");
+    EXPECT_EQ(Log(zttest::kSecondHost), expected);
+  }
+}
+
 TEST_F(SettingsTest, AFailedValueWriteNamesTheValuesAlreadyWritten) {
   ComPtr<IServer> item = Item(zttest::kSecondHost);
   ASSERT_EQ(item->put_DispatchCount(33), S_OK);
