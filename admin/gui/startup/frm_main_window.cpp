@@ -6,6 +6,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
+#include "admin/gui/system/frm_server_details.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "platform/ui/forms/err.h"
 
@@ -33,7 +34,10 @@ frmMain::DetailsForm SharedForm() {
 
 }  // namespace
 
-void AddDetailsForms(frmMain& window) { window.DetailsForms["frmGatewayUser"] = SharedForm<frmGatewayUser>(); }
+void AddDetailsForms(frmMain& window) {
+  window.DetailsForms["frmGatewayUser"] = SharedForm<frmGatewayUser>();
+  window.DetailsForms["frmServerDetails"] = SharedForm<frmServerDetails>();
+}
 
 std::unique_ptr<Form> NewMainWindow() {
   auto window = std::make_unique<frmMain>();
