@@ -20,6 +20,7 @@
 #include "platform/ui/forms/list_view.h"
 #include "platform/ui/forms/runtime.h"
 #include "platform/ui/forms/tree_view.h"
+#include "platform/ui/forms/up_down.h"
 #include "platform/ui/forms/forms_responder.h"
 
 namespace zt::admin::gui {
@@ -79,11 +80,25 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
     }
     if (!options.snapshots.empty()) {
       WaitForStartUp(form);
-      Snapshot(form);
+      SnapshotPages(form);
       form.Unload();
       return;
     }
     ChainedFormsResponder::ModalShown(form);
+  }
+
+  // One picture a page of a form whose fields lie on the pages of a tab
+  // strip, numbered from 0; one picture of any other form.
+  void SnapshotPages(Form& form) {
+    auto* pages = form.Loaded() ? dynamic_cast<TabStrip*>(form.FindControl("tabDetails")) : nullptr;
+    if (!pages) {
+      Snapshot(form);
+      return;
+    }
+    for (int page = 0; page < pages->Count(); ++page) {
+      pages->CurrentTab(page);
+      Snapshot(form, "-" + std::to_string(page));
+    }
   }
 };
 
@@ -132,6 +147,8 @@ int UnattendedRun::FinishSnapshots() {
         impl_->Snapshot(*main, std::string("-") + LCase(part));
       }
     }
+    // The first server's details, as its Properties open them.
+    if (Node* server = main->tvTreeView->Item("Servers").Child()) main->ShowDetailsForm(1, "", server->Text(), "Server");
     // The least-cost-routing zones (the demo installation has them).
     Node& lcr = main->tvTreeView->Item("LCR");
     main->tvTreeView->SelectedItem(&lcr);
