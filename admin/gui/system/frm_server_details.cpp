@@ -158,7 +158,6 @@ void frmServerDetails::Design() {
   edtDebugLevel->KeyPress = [this](int& KeyAscii) {
     FilterKeyPress(*edtDebugLevel, kFilterDigits, kDebugLevelChars, KeyAscii);
   };
-  cboNetType->KeyPress = [this](int& KeyAscii) { FilterKeyPress(*cboNetType, kFilterAny, 0, KeyAscii); };
   for (Control* field : std::initializer_list<Control*>{edtComment, edtDispatchCount, edtDebugLevel, chkPrinterServer,
                                                         chkDeviceServer, chkDispatchOff, chkSerializeSameNumber})
     Track(*field);
@@ -356,18 +355,21 @@ bool frmServerDetails::DataWrite() {
 }
 
 bool frmServerDetails::FetchObject(const std::string& key) {
-  mServer.Reset();
-  ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
+  ReleaseObject();
+  mServers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
   OwnedBstr host(BstrFromUtf8(key));
-  CheckHresult(servers->get_Item(host.b, mServer.Put()));
+  CheckHresult(mServers->get_Item(host.b, mServer.Put()));
   return static_cast<bool>(mServer);
 }
 
 bool frmServerDetails::ObjectIsNew() { return Flag(mServer.Get(), &IServer::get_IsNew) != 0; }
 
-void frmServerDetails::AddObject() {
-  ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
-  CheckHresult(servers->Add(mServer.Get()));
+// Into the collection that gave the server: a server takes no other.
+void frmServerDetails::AddObject() { CheckHresult(mServers->Add(mServer.Get())); }
+
+void frmServerDetails::ReleaseObject() {
+  mServer.Reset();
+  mServers.Reset();
 }
 
 }  // namespace zt::admin::gui

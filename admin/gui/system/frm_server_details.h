@@ -51,8 +51,10 @@ class frmServerDetails : public DetailsForm {
   zt::ui::Frame* fraHiddenLabels = nullptr;
   zt::ui::ControlArray<zt::ui::Label> lbltabDetails;
 
-  // The server shown; Nothing while the form shows none.
+  // The server shown and the collection it came from; Nothing while the
+  // form shows none.
   zt::com::ComPtr<IServer> mServer;
+  zt::com::ComPtr<IServers> mServers;
 
  protected:
   void Design() override;
@@ -67,7 +69,7 @@ class frmServerDetails : public DetailsForm {
   void ApplyCapabilities() override { ApplyServerCapabilities(); }
   bool FetchObject(const std::string& key) override;
   bool ObjectIsNew() override;
-  void ReleaseObject() override { mServer.Reset(); }
+  void ReleaseObject() override;
   void AddObject() override;
   void FillCombos() override { NETTYPEComboFill(); }
   bool LocalizeTabStrip() override;
