@@ -103,6 +103,29 @@ picture server-popup
 xdotool key Escape
 alive "Escape on the popup"
 
+# File > Properties on the server: its details on their first page. Escape
+# leaves the unchanged server's dialog open; Cancel (Alt+C) closes it.
+xdotool key alt+f
+sleep 0.2
+xdotool key p
+details=$(window '^Server Details$')
+sleep 0.3
+alive "the server's properties"
+picture server-details
+centred_on "$details" "$(geometry "$main")" "the server details"
+focus "$details"
+# The second tab, "Dispatch", clicked.
+xdotool mousemove --window "$details" 223 77 click 1
+sleep 0.2
+picture server-details-dispatch
+xdotool key Escape
+sleep 0.2
+xwininfo -id "$details" 2>/dev/null | grep -q IsViewable || fail "Escape closed the unchanged server's details"
+xdotool key alt+c
+gone "$details" "the server details"
+alive "cancelling the server details"
+focus "$main"
+
 # The server opened in the tree and its first part, its users, selected:
 # the list shows them; in the list, End asks for every remaining row.
 xdotool key Right Down
