@@ -42,7 +42,7 @@ class DetailsForm : public testing::ShellForm {
     lblKnown = Make<zt::ui::Label>("lblKnown", {120, 120, 2000, 300});
     lblKnown->Caption("Yes:");
     lblMissing = Make<zt::ui::Label>("lblMissing", {120, 450, 2000, 300});
-    lblMissing->Caption("Server:");
+    lblMissing->Caption("Mainframe:");  // a key no catalog has
     lblDouble = Make<zt::ui::Label>("lblDouble", {120, 780, 2000, 300});
     lblDouble->Caption("To::");
     lblEmpty = Make<zt::ui::Label>("lblEmpty", {120, 1110, 2000, 300});
@@ -80,7 +80,7 @@ TEST_F(LocalizeTest, AFormIsTranslatedAtLoadAndMissingKeysShowWithQuestionMarks)
   form.Show();
   EXPECT_EQ(form.Caption(), "Panic");
   EXPECT_EQ(form.lblKnown->Caption(), "Yes");           // the colon is not put back
-  EXPECT_EQ(form.lblMissing->Caption(), "Server??");
+  EXPECT_EQ(form.lblMissing->Caption(), "Mainframe??");
   EXPECT_EQ(form.lblDouble->Caption(), "To:??");        // only the last colon goes
   EXPECT_EQ(form.lblEmpty->Caption(), "??");            // the empty key
   EXPECT_EQ(form.chkNo->Caption(), "No");
