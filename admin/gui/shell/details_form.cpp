@@ -28,17 +28,6 @@ class KeyTextBox : public TextBox {
   UINT DialogCode(int vk) const override { return vk == VK_RETURN ? DLGC_WANTMESSAGE : TextBox::DialogCode(vk); }
 };
 
-// A caption as a message quotes it: without its access-key marks ("&&" is
-// one "&").
-std::string WithoutAccessKeys(const std::string& caption) {
-  std::string text;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    text += caption[i];
-  }
-  return text;
-}
-
 // Runs a hook of the form as a procedure with an error handler: false when
 // it returned false or failed and the administrator ended it.
 bool Trapped(const std::function<bool()>& hook) {
@@ -107,9 +96,7 @@ const ParameterPair* DetailsForm::RequestPair(size_t index, const std::string& k
 
 std::string DetailsForm::KeyText() const { return Trim(key_field_->Text()); }
 
-std::string DetailsForm::KeyEmptyMessage() const {
-  return Label("Field") + WithoutTrailingColon(WithoutAccessKeys(key_label_->Caption())) + Label("CannotBeEmpty");
-}
+std::string DetailsForm::KeyEmptyMessage() const { return EmptyFieldMessage(*key_label_); }
 
 void DetailsForm::Form_Load() {
   // The request stays as the opener left it, whatever later dialogs of the

@@ -87,6 +87,17 @@ bool FieldIsEmpty(Control& control, const std::string& message) {
   return true;
 }
 
+std::string EmptyFieldMessage(const zt::ui::Label& caption) {
+  // "&&" is one "&"; a lone "&" marks the access key.
+  const std::string& marked = caption.Caption();
+  std::string text;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i] == '&' && i + 1 < marked.size()) ++i;
+    text += marked[i];
+  }
+  return Label("Field") + WithoutTrailingColon(text) + Label("CannotBeEmpty");
+}
+
 bool CheckFieldRange(Control& control, const std::string& field_caption, double low, double high) {
   bool passes = false;
   RunTrapped([&] {

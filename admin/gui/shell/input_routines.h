@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/forms/control.h"
+#include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/form.h"
 
 namespace zt::admin::gui {
@@ -32,6 +33,9 @@ void FilterKeyAscii(zt::ui::Control& control, int kind, int max_length, int& key
 // True, after a beep, a box with the message and the focus on the field,
 // when an enabled field holds nothing but blanks.
 bool FieldIsEmpty(zt::ui::Control& control, const std::string& message);
+// The message of an empty field: "Field", the caption of its label without
+// its colon and access-key marks, "CannotBeEmpty".
+std::string EmptyFieldMessage(const zt::ui::Label& caption);
 // True when the field is disabled or holds a number from low to high;
 // otherwise a beep, the range message and the focus on the field.
 bool CheckFieldRange(zt::ui::Control& control, const std::string& field_caption, double low, double high);

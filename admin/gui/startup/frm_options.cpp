@@ -33,11 +33,6 @@ std::string MainFormSetting(const char* key, const SettingValue& fallback) {
   return Trim(GetRegSetting(kCompany, App().Title, kMainFormSection, key, fallback));
 }
 
-// "Field", the caption without its colon, "CannotBeEmpty".
-std::string EmptyFieldMessage(const zt::ui::Label& caption) {
-  return Label("Field") + WithoutTrailingColon(caption.Caption()) + Label("CannotBeEmpty");
-}
-
 }  // namespace
 
 void frmOptions::Design() {

@@ -34,11 +34,6 @@ constexpr int kDebugLevelHigh = 10;
 // The net type entries, in the combo's order; the ItemData is the index.
 constexpr const char* kNetTypes[] = {"rpc", "rrpc"};
 
-// "Field", the caption without its colon, "CannotBeEmpty".
-std::string EmptyFieldMessage(const zt::ui::Label& caption) {
-  return Label("Field") + WithoutTrailingColon(caption.Caption()) + Label("CannotBeEmpty");
-}
-
 // A field that follows a capability: enabled with the window colour, or
 // disabled with the button face.
 void EnableField(Control& field, bool enabled) {
