@@ -210,6 +210,7 @@ bool DetailsForm::NewConfirmKey() {
     const std::string key = KeyText();
     if (!StepValue<bool>([&] { return FetchObject(key); })) return;
     if (StepValue<bool>([&] { return ObjectIsNew(); })) {
+      if (!StepValue<bool>([this] { return AcceptNewObject(); })) return;
       bool read = false;
       {
         Filling filling(*this);
@@ -296,6 +297,7 @@ void DetailsForm::SetEditState(EditState state) {
   }
   cmdOK->Enabled(state != EditStateNewKey);
   cmdCancel->Cancel(state == EditStateNewKey);
+  ArrangeState(state);
 }
 
 bool DetailsForm::SaveObject(int mode) {
@@ -304,9 +306,7 @@ bool DetailsForm::SaveObject(int mode) {
     if (!StepValue<bool>([this] { return ValidateFields(); })) return;
     if (!StepValue<bool>([&] { return BeforeWrite(mode); })) return;
     if (!StepValue<bool>([this] { return DataWrite(); })) return;
-    Step([this] { AddObject(); });
-    mRefresh = true;
-    saved = true;
+    saved = StepValue<bool>([this] { return StoreObject(); });
   });
   return saved;
 }

@@ -130,6 +130,20 @@ class DetailsForm : public zt::ui::Form {
   virtual bool ObjectIsNew() = 0;
   virtual void ReleaseObject() = 0;
   virtual void AddObject() = 0;
+  // A new key was accepted, before its fields are read; false refuses it.
+  // Forms whose objects must exist on the server before they can be edited
+  // store them here.
+  virtual bool AcceptNewObject() { return true; }
+  // The last step of a save, after DataWrite: stores the object and sets
+  // mRefresh; true when the save counts as done.
+  virtual bool StoreObject() {
+    AddObject();
+    mRefresh = true;
+    return true;
+  }
+  // What a form arranges beyond the pattern once SetEditState has arranged
+  // the state.
+  virtual void ArrangeState(EditState state) { (void)state; }
 
   // The start-up's parents from the request's further pairs (RequestPair);
   // kUnload closes the form, kStayEmpty leaves it empty without loading

@@ -6,6 +6,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
+#include "admin/gui/system/frm_device_details.h"
 #include "admin/gui/system/frm_server_details.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "platform/ui/forms/err.h"
@@ -37,6 +38,7 @@ frmMain::DetailsForm SharedForm() {
 void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmGatewayUser"] = SharedForm<frmGatewayUser>();
   window.DetailsForms["frmServerDetails"] = SharedForm<frmServerDetails>();
+  window.DetailsForms["frmDeviceDetails"] = SharedForm<frmDeviceDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {

@@ -1,5 +1,5 @@
 // Device types and device lines seeded straight into the master's tables of
-// the test server, and a stored line read back.
+// the test server, a stored line read back, and a line's running driver.
 #ifndef ZT_TESTS_ADMIN_MODEL_DEVICES_DEVICE_SEEDS_H
 #define ZT_TESTS_ADMIN_MODEL_DEVICES_DEVICE_SEEDS_H
 
@@ -46,6 +46,18 @@ inline bool StoredDeviceLine(zttest::TestServer& server, const std::string& name
     if (it == h.admin.master.devices.end()) return false;
     if (out) *out = it->second;
     return true;
+  });
+}
+
+// A running driver of the device in its host's process table.
+inline void SeedDeviceDriver(zttest::TestServer& server, const std::string& host, const std::string& name, int pid) {
+  server.WithHost(host, [&](zttest::HostState& h) {
+    ts_l_process p{};
+    p.pid = pid;
+    p.status = -1;
+    zttest::SetText(p.command, name);
+    zttest::SetText(p.directory, "theta/" + name);
+    h.admin.lambda.processes.push_back(p);
   });
 }
 

@@ -43,16 +43,7 @@ class DevicesTest : public ServersTest {
     return StoredDeviceLine(server(), name, out);
   }
   // A running driver of the device in its host's process table.
-  static void SeedDriver(const std::string& name, int pid) {
-    server().WithHost(kDeviceHost, [&](zttest::HostState& h) {
-      ts_l_process p{};
-      p.pid = pid;
-      p.status = -1;
-      zttest::SetText(p.command, name);
-      zttest::SetText(p.directory, "theta/" + name);
-      h.admin.lambda.processes.push_back(p);
-    });
-  }
+  static void SeedDriver(const std::string& name, int pid) { SeedDeviceDriver(server(), kDeviceHost, name, pid); }
 
   ComPtr<IDevices> DevicesOf(const std::string& host = kDeviceHost) {
     ComPtr<IServer> item = Item(host);

@@ -1,0 +1,133 @@
+// The device details dialog: one device (line driver) of a device server,
+// its type and its settings on ten pages. The main window opens it with
+// ("DeviceName", name) or ("New", ...), then ("HostName", the server). A new
+// device is stored with its name and type as soon as its name is accepted
+// (its lines exist only then), and removed again when the dialog closes
+// without a save. Every save asks frmAskRestartDevice first.
+#ifndef ZT_ADMIN_GUI_SYSTEM_FRM_DEVICE_DETAILS_H
+#define ZT_ADMIN_GUI_SYSTEM_FRM_DEVICE_DETAILS_H
+
+#include <string>
+
+#include "admin/gui/shell/details_form.h"
+#include "admin/gui/system/frm_ask_restart_device.h"
+#include "admin/model/interfaces/device_interfaces.h"
+#include "platform/com/com_ptr.h"
+#include "platform/ui/forms/controls.h"
+#include "platform/ui/forms/up_down.h"
+
+namespace zt::admin::gui {
+
+inline constexpr int kDeviceNameChars = 10;
+inline constexpr int kDevicePages = 10;
+
+class frmDeviceDetails : public DetailsForm {
+ public:
+  frmDeviceDetails();
+
+  // The restart question's answer.
+  void SetAskRestartFormResult(short answer) { mAskRestartResult = answer; }
+
+  zt::ui::Frame* fraDevice = nullptr;
+  zt::ui::Label* lblDeviceName = nullptr;
+  zt::ui::TextBox* edtDeviceName = nullptr;
+  zt::ui::Label* lblDeviceType = nullptr;
+  zt::ui::ComboBox* cboDeviceType = nullptr;
+  zt::ui::Label* lblLine = nullptr;
+  zt::ui::ComboBox* cboLine = nullptr;
+  zt::ui::CommandButton* cmdDelete = nullptr;
+  zt::ui::TabStrip* tabDetails = nullptr;
+  zt::ui::Frame* fraHiddenLabels = nullptr;
+  zt::ui::ControlArray<zt::ui::Label> lbltabDetails;
+  // The pages' containers, by page (page 0 is the strip itself).
+  zt::ui::Control* pages[kDevicePages] = {};
+
+  // General.
+  zt::ui::Label* lblComment = nullptr;
+  zt::ui::TextBox* edtComment = nullptr;
+  zt::ui::TextBox* edtPhisicalDevice = nullptr;
+  zt::ui::Label* lblUserServer = nullptr;
+  zt::ui::TextBox* edtUserServer = nullptr;
+  zt::ui::CommandButton* cmdUserServer = nullptr;
+  zt::ui::Frame* fraEnableOptions = nullptr;
+  zt::ui::CheckBox* chkEnableSMS = nullptr;
+  zt::ui::CheckBox* chkEnableFax = nullptr;
+  zt::ui::CheckBox* chkEnableSend = nullptr;
+  zt::ui::CheckBox* chkEnableReceive = nullptr;
+  zt::ui::CheckBox* chkEnableSpeaker = nullptr;
+  zt::ui::CheckBox* chkEnableDebugFeature1 = nullptr;
+  zt::ui::CheckBox* chkEnableDebugFeature2 = nullptr;
+  // Fax Information.
+  zt::ui::TextBox* edtTSI = nullptr;
+  zt::ui::TextBox* edtHeadline = nullptr;
+  zt::ui::Frame* fraGetLineType = nullptr;
+  zt::ui::OptionButton* optNone = nullptr;
+  zt::ui::OptionButton* optDialStrings = nullptr;
+  zt::ui::OptionButton* optGround = nullptr;
+  zt::ui::OptionButton* optFlash = nullptr;
+  zt::ui::Frame* fraDialType = nullptr;
+  zt::ui::OptionButton* optTone = nullptr;
+  zt::ui::OptionButton* optPulse = nullptr;
+  zt::ui::TextBox* edtGetExternalLine = nullptr;
+  zt::ui::TextBox* edtGetInternalLine = nullptr;
+
+  // The form object outlives the dialog: the last answer stays.
+  short mAskRestartResult = AskRestartNone;
+  bool mDeviceAdded = false;
+  short mLineNumber = 1;
+
+  bool DEVICETYPESComboFill();
+  bool ChangeDeviceType(const std::string& type_name);
+
+ protected:
+  void Design() override;
+  void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+  void Form_Unload(int& Cancel) override;
+
+  void InitFieldLimits() override;
+  bool ClearFields() override;
+  bool DataRead() override;
+  bool DataWrite() override;
+  bool ValidateFields() override;
+  void CTRLSetFocus() override;
+  void ApplyCapabilities() override;
+  bool FetchObject(const std::string& key) override;
+  bool ObjectIsNew() override;
+  void ReleaseObject() override;
+  void AddObject() override;
+  bool AcceptNewObject() override;
+  bool StoreObject() override;
+  void ArrangeState(EditState state) override;
+  Parents ResolveParents() override;
+  void FillCombos() override;
+  bool LocalizeTabStrip() override;
+
+ private:
+  void UpdateDependentFields();
+  std::string KeyText() const;
+  void DesignGeneral();
+  void DesignFaxInformation();
+  // The control on a page: made inside the strip (page 0) or its picture box.
+  template <class T>
+  T* OnPage(const std::string& name, const zt::ui::Twips& at, int page, zt::ui::Control* container = nullptr);
+  zt::com::ComPtr<IDevices> Devices();
+  zt::com::ComPtr<IDeviceType> TypeNamed(const std::string& type_name);
+  void DeleteSecondaryLines();
+  void ShowLineOne();
+  void Restart();
+  short AskRestart();
+
+  std::string mHostName;
+  zt::com::ComPtr<IServer> mServer;
+  zt::com::ComPtr<IDevice> mDevice;
+  zt::com::ComPtr<IDevice> mLineDevice;
+  // What the dial and get-line options showed when read: a stored value no
+  // option shows is written back only when the administrator chose one.
+  bool mDialTypeChosen = false;
+  bool mGetLineTypeChosen = false;
+};
+
+}  // namespace zt::admin::gui
+
+#endif
