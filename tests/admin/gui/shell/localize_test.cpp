@@ -58,7 +58,7 @@ class DetailsForm : public testing::ShellForm {
     lbltabDetails.Add(Make<zt::ui::Label>("lbltabDetails", {60, 200, 1000, 250}, fraHidden, 0));
     lbltabDetails.Add(Make<zt::ui::Label>("lbltabDetails", {60, 500, 1000, 250}, fraHidden, 1));
     lbltabDetails(0).Caption("SeverityNote");
-    lbltabDetails(1).Caption("Extras:");
+    lbltabDetails(1).Caption("Annex:");  // a key no catalog has
     tbrMain = Make<Toolbar>("tbrMain", {0, 0, 6000, 400});
     tbrMain->Add(-1, "find", "Find")->ToolTipText("SeverityWarning");
     tbrMain->Add(-1, "plain", "Plain");
@@ -88,7 +88,7 @@ TEST_F(LocalizeTest, AFormIsTranslatedAtLoadAndMissingKeysShowWithQuestionMarks)
   EXPECT_EQ(form.fraHidden->Caption(), "Hidden Labels");
   EXPECT_EQ(form.lbltabDetails(0).Caption(), "Note");
   EXPECT_EQ(form.tabDetails->Item(1).Caption(), "Note");
-  EXPECT_EQ(form.tabDetails->Item(2).Caption(), "Extras??");
+  EXPECT_EQ(form.tabDetails->Item(2).Caption(), "Annex??");
   EXPECT_EQ(form.tbrMain->Item(1).ToolTipText(), "Warning");
   EXPECT_EQ(form.tbrMain->Item(2).ToolTipText(), "");
   EXPECT_EQ(form.mnuFile->Caption(), "Error");
