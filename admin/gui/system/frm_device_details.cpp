@@ -74,15 +74,6 @@ std::string DeviceTypeText(IDeviceType* type) {
               Trim(TextProperty(type, &IDeviceType::get_TypeName)) + ")");
 }
 
-// "Field", the label's caption without its colon and access keys,
-// "CannotBeEmpty".
-std::string EmptyMessage(const zt::ui::Label& caption) {
-  std::string text;
-  for (char c : caption.Caption())
-    if (c != '&') text += c;
-  return Label("Field") + WithoutTrailingColon(text) + Label("CannotBeEmpty");
-}
-
 void EnableText(TextBox& box, bool enabled) {
   box.Enabled(enabled);
   box.BackColor(enabled ? vbWindowBackground : vbButtonFace);
@@ -668,14 +659,14 @@ void frmDeviceDetails::UpdateDependentFields() {
 }
 
 bool frmDeviceDetails::ValidateFields() {
-  if (FieldIsEmpty(*cboDeviceType, EmptyMessage(*lblDeviceType))) return false;
-  if (FieldIsEmpty(*edtComment, EmptyMessage(*lblComment))) {
+  if (FieldIsEmpty(*cboDeviceType, EmptyFieldMessage(*lblDeviceType))) return false;
+  if (FieldIsEmpty(*edtComment, EmptyFieldMessage(*lblComment))) {
     tabDetails->CurrentTab(kTabGeneral);
     return false;
   }
   if (edtUserServer->Text() == Label("(None)")) {
     Beep();
-    MsgBox(EmptyMessage(*lblUserServer), vbExclamation, Caption());
+    MsgBox(EmptyFieldMessage(*lblUserServer), vbExclamation, Caption());
     tabDetails->CurrentTab(kTabGeneral);
     SetFocusAndSelect(*edtUserServer);
     return false;
