@@ -351,7 +351,7 @@ short frmDeviceDetails::AskRestart() {
   frmAskRestartDevice question([this](short answer) { SetAskRestartFormResult(answer); });
   question.Show(vbModal, this);
   // Closed by its close box: as Cancel, nothing is stored.
-  return mAskRestartResult == AskRestartNone ? AskRestartCancel : mAskRestartResult;
+  return mAskRestartResult == AskRestartNone ? static_cast<short>(AskRestartCancel) : mAskRestartResult;
 }
 
 bool frmDeviceDetails::StoreObject() {
