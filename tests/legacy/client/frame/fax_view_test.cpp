@@ -382,5 +382,65 @@ TEST_F(FaxViewTest, ACommonDeskDocumentOfAnotherUserOpensAsForeignWhateverTheLis
   EXPECT_EQ(View().m_FaxId, kForeign);
 }
 
+// Window positions become page pixels by the single-precision percents:
+// 33.333, not a third (the window's 33333 is the page's 100000, not
+// 99999), truncated toward zero.
+TEST_F(FaxViewTest, WindowPositionsBecomePagePixelsByTheSinglePrecisionPercents) {
+  LoggedIn();
+  const struct {
+    int step;
+    int scroll;
+    int x;
+    int pixel;
+  } cases[] = {{-3, 0, 10, 40},     {-2, 0, 100, 300},  {-2, 0, 33333, 100000}, {-2, 7, 1, 24},
+               {-2, 1000, 0, 3000}, {-1, 5, 3, 16},     {0, 0, 123, 123},       {1, 0, 201, 100},
+               {2, 0, 299, 99},     {2, 10, -11, 0},    {3, 0, 7, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.step << " " << c.scroll << " " << c.x);
+    Doc().m_nZoom = c.step;
+    View().m_ScrollPos = {c.scroll, c.scroll};
+    EXPECT_EQ(View().ScreenPosToPixelPosX(c.x), c.pixel);
+    EXPECT_EQ(View().ScreenPosToPixelPosY(c.x), c.pixel);
+  }
+  RECT client{};
+  View().GetClientRect(&client);
+  Doc().m_nZoom = 1;
+  View().m_ScrollPos = {0, 0};
+  EXPECT_EQ(View().CentrePixelPosX(), client.right / 2 / 2);
+  EXPECT_EQ(View().CentrePixelPosY(), client.bottom / 2 / 2);
+}
+
+// The fax window of no document is its own class's, on the stock gray.
+TEST_F(FaxViewTest, TheEmptyViewIsAWindowOfItsOwnClassOnTheStockGray) {
+  LoggedIn();
+  ActivateFaxWindow();
+  ProcessPendingMessages();
+  EXPECT_EQ(zt::ui::testing::ColourInWindow(View().m_hWnd, 3, 3), "#808080");
+  EXPECT_FALSE(RegisterClass(WNDCLASS{kFaxViewClass, &zt::ui::DefWindowProc, nullptr})) << "registered already";
+  EXPECT_EQ(Title(), "Kein Dokument geladen");
+}
+
+// A view that goes with everything it holds leaves nothing behind (the
+// sanitizer's leak check): a page, undo slots, a floating paste, a tool.
+TEST_F(FaxViewTest, AViewThatGoesFreesThePageUndoPasteAndTool) {
+  const int32_t id = Document(zttest::kPotReceived, {Page(3)}, "Voll");
+  LoggedIn();
+  OpenFromWatchList(1, id, "Voll");
+  ASSERT_TRUE(PageShown());
+  for (BITMAPHANDLE*& slot : View().m_Undo) {
+    slot = new BITMAPHANDLE{};
+    ASSERT_TRUE(CreateEmptyBitmap(slot, 40, 30));
+  }
+  View().m_nUndoCount = 3;
+  View().m_pPasteBitmap = new BITMAPHANDLE{};
+  ASSERT_TRUE(CreateEmptyBitmap(View().m_pPasteBitmap, 20, 10));
+  g_pTool = new CBasetool;
+  View().m_pSavedTool = new CBasetool;
+  CloseWindowOf(app_->m_pFaxView);
+  EXPECT_EQ(app_->m_pFaxView, nullptr);
+  EXPECT_EQ(g_pTool, nullptr);
+  EXPECT_EQ(CloseNormally(), 0);
+}
+
 }  // namespace
 }  // namespace ztclienttest
