@@ -18,6 +18,8 @@
 #include "legacy/client/shared/page_bitmap.h"
 #include "platform/imaging/imaging.h"
 #include "platform/ui/controls/tree_list.h"
+#include "platform/ui/dialog/cursors.h"
+#include "platform/ui/toolbars/toolbars.h"
 #include "tests/common/xdr/xdr_buffer.h"
 #include "tests/legacy/client/frame/client_fixture.h"
 #include "tests/legacy/client/shared/stored_pages.h"
@@ -440,6 +442,43 @@ TEST_F(FaxViewTest, AViewThatGoesFreesThePageUndoPasteAndTool) {
   EXPECT_EQ(app_->m_pFaxView, nullptr);
   EXPECT_EQ(g_pTool, nullptr);
   EXPECT_EQ(CloseNormally(), 0);
+}
+
+// A tool that counts the frames it draws.
+struct CountingTool : CBasetool {
+  void Draw(HDC) override { ++drawn; }
+  int drawn = 0;
+};
+
+// A page that loads resets the tools: the text box, the tools and the
+// pressed palette button go; the XOR frame is drawn off only while shown.
+TEST_F(FaxViewTest, ALoadedPageResetsTheToolsAndThePressedPaletteButton) {
+  const int32_t id = Document(zttest::kPotReceived, {Page(3), Page(4)}, "Werkzeug");
+  LoggedIn();
+  OpenFromWatchList(1, id, "Werkzeug");
+  constexpr UINT kPen = 123;
+  ATC_PressButton(Frame().m_hToolSystem, kPen, TRUE);
+  View().m_nToolId = kPen;
+  View().m_bPastePending = 1;
+  View().m_bSelectionShown = 1;
+  View().m_pTextEdit = new CWnd;
+  View().m_nCurPage = 2;
+  ASSERT_TRUE(View().LoadFaxFineOrNormal(topf_received, id));
+  EXPECT_EQ(View().m_nToolId, 0u);
+  EXPECT_FALSE(ATC_IsButtonPressed(Frame().m_hToolSystem, kPen));
+  EXPECT_EQ(View().m_pTextEdit, nullptr);
+  EXPECT_EQ(View().m_bPastePending, 0);
+  EXPECT_EQ(View().m_bSelectionShown, 0);
+  EXPECT_EQ(CursorId(View().m_hCursor), IDC_ARROW);
+
+  auto* tool = new CountingTool;
+  g_pTool = tool;
+  View().ResetSelectRect();
+  EXPECT_EQ(tool->drawn, 0) << "no frame shown";
+  View().m_bSelectionShown = 1;
+  View().ResetSelectRect();
+  EXPECT_EQ(tool->drawn, 1);
+  EXPECT_EQ(View().m_bSelectionShown, 1) << "the flag is the caller's";
 }
 
 }  // namespace
