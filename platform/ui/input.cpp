@@ -448,10 +448,6 @@ unsigned ColourRgb(long colour) {
 }
 
 namespace {
-// The main keyboard's plus and minus keys (the keypad's are VK_ADD and
-// VK_SUBTRACT).
-constexpr int VK_OEM_PLUS = 0xBB;
-constexpr int VK_OEM_MINUS = 0xBD;
 struct KeyPair {
   int qt;
   int vk;

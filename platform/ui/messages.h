@@ -140,6 +140,9 @@ inline constexpr int VK_DELETE = 0x2E;
 // The numeric keypad's plus and minus.
 inline constexpr int VK_ADD = 0x6B;
 inline constexpr int VK_SUBTRACT = 0x6D;
+// The main keyboard's plus (also its "=" key) and minus.
+inline constexpr int VK_OEM_PLUS = 0xBB;
+inline constexpr int VK_OEM_MINUS = 0xBD;
 inline constexpr int VK_F1 = 0x70;
 inline constexpr int VK_F2 = 0x71;
 inline constexpr int VK_F3 = 0x72;

@@ -18,17 +18,6 @@ CBasetool* g_pTool = nullptr;
 
 namespace {
 
-constexpr UINT VK_PRIOR = 0x21;
-constexpr UINT VK_NEXT = 0x22;
-constexpr UINT VK_END = 0x23;
-constexpr UINT VK_HOME = 0x24;
-constexpr UINT VK_LEFT = 0x25;
-constexpr UINT VK_UP = 0x26;
-constexpr UINT VK_RIGHT = 0x27;
-constexpr UINT VK_DOWN = 0x28;
-constexpr UINT VK_OEM_PLUS = 0xBB;
-constexpr UINT VK_OEM_MINUS = 0xBD;
-
 // The keys of the view: a page command, a scroll of one bar by its code,
 // or a zoom step. The arrows scroll by a page, not by a line.
 struct KeyAction {

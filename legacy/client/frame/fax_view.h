@@ -17,6 +17,7 @@
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/xdr/document_records.h"
@@ -308,6 +309,14 @@ class CFaxView : public CView {
   // Page 1 of a document with pages (the busy flag given up meanwhile),
   // else no page.
   void OpenFirstPage(topftype pot, long id);
+  // A new-document button: the busy flag, the close, the pot's one-document
+  // list (its refusal ends the program), then open on the list read; the
+  // wait cursor from the start or once the list is read, the title at the
+  // end or only from open.
+  BOOL OpenNewDocument(topftype pot, selectiontype selection, bool wait_first, bool title_always,
+                       const std::function<void()>& open);
+  // The document's information into m_DocInfo; false after message 1229.
+  bool TakeInformation(topftype pot, long id);
   void CopyDocInfo(const a_get_inf_o& info);
   void CopyTitle(const char* comment);
   void BeginWait();

@@ -2,6 +2,7 @@
 // each new-document button, and the pot records they read. Each closes the
 // shown document first; a desk document is shown from the working copy.
 #include <cstring>
+#include <functional>
 
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
@@ -150,14 +151,9 @@ BOOL CFaxView::LoadDocument(topftype pot, long id, const char* title) {
   if (!found) {
     AfxMessageBox(kMsgDocumentNotFound, MB_OK);
   } else if (load) {
-    a_get_inf_o* info = m_pJournal->getDocInf(pot, info_id, 1);
-    if (!info) {
-      AfxMessageBox(kMsgInfoFailed, MB_OK);
-      load = false;
+    if (!TakeInformation(pot, info_id)) {
       found = false;
     } else {
-      m_pDocInfo = info;
-      CopyDocInfo(*info);
       CopyTitle(title);
       m_Pot = pot;
       m_FaxId = id;
@@ -180,92 +176,84 @@ BOOL CFaxView::LoadDocument(topftype pot, long id, const char* title) {
   return TRUE;
 }
 
-BOOL CFaxView::LoadEntryBif() {
-  ZT_TRACE_METHOD("CFaxView::LoadEntryBif");
+BOOL CFaxView::OpenNewDocument(topftype pot, selectiontype selection, bool wait_first, bool title_always,
+                               const std::function<void()>& open) {
   if (bRPCSemaphore) return FALSE;
   bRPCSemaphore = 1;
-  bool waiting = false;
-  if (OnDocClose(TRUE) && m_pJournal && !ListFailed(m_pJournal->loadDocPtrList(topf_received, sel_new, 0, 1))) {
-    if (const a_e_rec* record = FirstOf<a_e_rec>(m_pJournal->getEDocPtrList())) {
-      BeginWait();
-      waiting = true;
-      const long id = record->faxid;
-      char comment[sizeof record->comment];
-      std::memcpy(comment, record->comment, sizeof comment);
-      if (a_get_inf_o* info = m_pJournal->getDocInf(topf_received, id, 1)) {
-        m_pDocInfo = info;
-        CopyDocInfo(*info);
-        m_FaxId = id;
-        CopyTitle(comment);
-        m_Pot = topf_received;
-        OpenFirstPage(topf_received, id);
-        SetTitle();
-      } else {
-        AfxMessageBox(kMsgInfoFailed, MB_OK);
-      }
-    }
+  if (wait_first) BeginWait();
+  bool waiting = wait_first;
+  if (OnDocClose(TRUE) && m_pJournal && !ListFailed(m_pJournal->loadDocPtrList(pot, selection, 0, 1))) {
+    if (!waiting) BeginWait();
+    waiting = true;
+    open();
   }
+  if (title_always) SetTitle();
   if (waiting) EndWait();
   bRPCSemaphore = 0;
   return TRUE;
 }
 
+bool CFaxView::TakeInformation(topftype pot, long id) {
+  a_get_inf_o* info = m_pJournal->getDocInf(pot, id, 1);
+  if (!info) {
+    AfxMessageBox(kMsgInfoFailed, MB_OK);
+    return false;
+  }
+  m_pDocInfo = info;
+  CopyDocInfo(*info);
+  return true;
+}
+
+BOOL CFaxView::LoadEntryBif() {
+  ZT_TRACE_METHOD("CFaxView::LoadEntryBif");
+  return OpenNewDocument(topf_received, sel_new, false, false, [this] {
+    const a_e_rec* record = FirstOf<a_e_rec>(m_pJournal->getEDocPtrList());
+    if (!record) return;
+    const long id = record->faxid;
+    char comment[sizeof record->comment];
+    std::memcpy(comment, record->comment, sizeof comment);
+    if (!TakeInformation(topf_received, id)) return;
+    m_FaxId = id;
+    CopyTitle(comment);
+    m_Pot = topf_received;
+    OpenFirstPage(topf_received, id);
+    SetTitle();
+  });
+}
+
 BOOL CFaxView::LoadExitBif() {
   ZT_TRACE_METHOD("CFaxView::LoadExitBif");
-  if (bRPCSemaphore) return FALSE;
-  bRPCSemaphore = 1;
-  BeginWait();
-  if (OnDocClose(TRUE) && m_pJournal && !ListFailed(m_pJournal->loadDocPtrList(topf_send, sel_failed, 0, 1))) {
-    if (const a_s_rec* record = FirstOf<a_s_rec>(m_pJournal->getSDocPtrList())) {
-      const long id = record->faxid;
-      CopyTitle(record->comment);
-      if (a_get_inf_o* info = m_pJournal->getDocInf(topf_send, id, 1)) {
-        m_pDocInfo = info;
-        CopyDocInfo(*info);
-        m_FaxId = id;
-        m_Pot = topf_send;
-        OpenFirstPage(topf_send, id);
-      } else {
-        AfxMessageBox(kMsgInfoFailed, MB_OK);
-      }
-    }
-  }
-  SetTitle();
-  EndWait();
-  bRPCSemaphore = 0;
-  return TRUE;
+  return OpenNewDocument(topf_send, sel_failed, true, true, [this] {
+    const a_s_rec* record = FirstOf<a_s_rec>(m_pJournal->getSDocPtrList());
+    if (!record) return;
+    const long id = record->faxid;
+    CopyTitle(record->comment);
+    if (!TakeInformation(topf_send, id)) return;
+    m_FaxId = id;
+    m_Pot = topf_send;
+    OpenFirstPage(topf_send, id);
+  });
 }
 
 BOOL CFaxView::LoadDesktopBif() {
   ZT_TRACE_METHOD("CFaxView::LoadDesktopBif");
-  if (bRPCSemaphore) return FALSE;
-  bRPCSemaphore = 1;
-  BeginWait();
-  if (OnDocClose(TRUE) && m_pJournal && !ListFailed(m_pJournal->loadDocPtrList(topf_desk, sel_new, 0, 1))) {
-    if (const a_p_rec* record = FirstOf<a_p_rec>(m_pJournal->getPDocPtrList())) {
-      const long id = record->faxid;
-      CopyTitle(record->comment);
-      m_FaxId = id;
-      m_Pot = topf_desk;
-      m_bPublic = record->flag ? 1 : 0;
-      m_pJournal->setReadFlag(topf_desk, id);
-      if (m_pJournal->copyDoc(topf_desk, id, kWorkingCopy) != 0) {
-        // Document 0 would still hold another document's pages: show none.
-        AfxMessageBox(kMsgCopyFailed, MB_OK);
-        ClearDocumentInfo();
-      } else if (a_get_inf_o* info = m_pJournal->getDocInf(topf_desk, kWorkingCopy, 1)) {
-        m_pDocInfo = info;
-        CopyDocInfo(*info);
-        OpenFirstPage(topf_desk, kWorkingCopy);
-      } else {
-        AfxMessageBox(kMsgInfoFailed, MB_OK);
-      }
+  return OpenNewDocument(topf_desk, sel_new, true, true, [this] {
+    const a_p_rec* record = FirstOf<a_p_rec>(m_pJournal->getPDocPtrList());
+    if (!record) return;
+    const long id = record->faxid;
+    CopyTitle(record->comment);
+    m_FaxId = id;
+    m_Pot = topf_desk;
+    m_bPublic = record->flag ? 1 : 0;
+    m_pJournal->setReadFlag(topf_desk, id);
+    if (m_pJournal->copyDoc(topf_desk, id, kWorkingCopy) != 0) {
+      // Document 0 would still hold another document's pages: show none.
+      AfxMessageBox(kMsgCopyFailed, MB_OK);
+      ClearDocumentInfo();
+      return;
     }
-  }
-  SetTitle();
-  EndWait();
-  bRPCSemaphore = 0;
-  return TRUE;
+    if (TakeInformation(topf_desk, kWorkingCopy)) OpenFirstPage(topf_desk, kWorkingCopy);
+  });
 }
 
 void CFaxView::OpenFirstPage(topftype pot, long id) {

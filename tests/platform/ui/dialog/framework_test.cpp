@@ -98,6 +98,38 @@ TEST_F(FrameworkTest, ADialogClassGetsItsCommandsByIdAndASubclassFiltersTypedKey
   EXPECT_EQ(dialog.m_hWnd, nullptr) << "the window is gone after DoModal";
 }
 
+// Hears the keys pressed in the window it subclasses.
+class CKeyRecorder : public CWnd {
+ public:
+  explicit CKeyRecorder(std::vector<WPARAM>& keys) : keys_(keys) {}
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (msg == WM_KEYDOWN) keys_.push_back(wparam);
+    return CWnd::WindowProc(msg, wparam, lparam);
+  }
+
+ private:
+  std::vector<WPARAM>& keys_;
+};
+
+// The plus and minus of the main keyboard are keys of their own, apart
+// from those of the numeric keypad.
+TEST_F(FrameworkTest, PlusAndMinusOfTheMainKeyboardAndTheKeypadArriveAsKeysOfTheirOwn) {
+  const std::vector<WPARAM> pressed = {VK_OEM_PLUS, VK_ADD, VK_OEM_MINUS, VK_SUBTRACT};
+  std::vector<WPARAM> heard;
+  CKeyRecorder recorder(heard);
+  CDialog dialog(100);
+  Boxes().ExpectDialog(100, [&](HWND hwnd) {
+    ASSERT_TRUE(recorder.SubclassWindow(GetDlgItem(hwnd, 1001)));
+    for (WPARAM vk : pressed) PressKeyIn(GetDlgItem(hwnd, 1001), static_cast<int>(vk));
+    recorder.UnsubclassWindow();
+    CloseWindowBox(hwnd);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(heard, pressed);
+}
+
 TEST_F(FrameworkTest, EscAndTheCloseBoxCancel) {
   for (bool close_box : {false, true}) {
     CEntryDialog dialog(log);
