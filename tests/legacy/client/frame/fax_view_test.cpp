@@ -423,7 +423,8 @@ TEST_F(FaxViewTest, TheEmptyViewIsAWindowOfItsOwnClassOnTheStockGray) {
 }
 
 // A view that goes with everything it holds leaves nothing behind (the
-// sanitizer's leak check): a page, undo slots, a floating paste, a tool.
+// sanitizer's leak check): a page, undo slots, a floating paste, a tool;
+// the application's palette stays.
 TEST_F(FaxViewTest, AViewThatGoesFreesThePageUndoPasteAndTool) {
   const int32_t id = Document(zttest::kPotReceived, {Page(3)}, "Voll");
   LoggedIn();
@@ -438,9 +439,13 @@ TEST_F(FaxViewTest, AViewThatGoesFreesThePageUndoPasteAndTool) {
   ASSERT_TRUE(CreateEmptyBitmap(View().m_pPasteBitmap, 20, 10));
   g_pTool = new CBasetool;
   View().m_pSavedTool = new CBasetool;
+  ASSERT_NE(g_hBWPalette, nullptr);
+  Doc().m_hPalette = g_hBWPalette;  // the stand-in when the kit gives none
   CloseWindowOf(app_->m_pFaxView);
   EXPECT_EQ(app_->m_pFaxView, nullptr);
   EXPECT_EQ(g_pTool, nullptr);
+  PALETTEENTRY entries[2] = {};
+  EXPECT_EQ(GetPaletteEntries(g_hBWPalette, 0, 2, entries), 2u) << "the application's palette outlives the view";
   EXPECT_EQ(CloseNormally(), 0);
 }
 
