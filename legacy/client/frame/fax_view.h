@@ -68,12 +68,8 @@ inline constexpr UINT kMsgInfoFailed = 1229;        // the common failure text
 inline constexpr UINT kMsgPageKindUnknown = 1230;   // the common failure text
 inline constexpr UINT kMsgNoCommonDocument = 1234;  // the common failure text
 
-// The empty page's file beside the program, and its length.
+// The empty page's file beside the program.
 inline constexpr const char* kEmptyPageFile = "LEER.CBM";
-inline constexpr long kEmptyPageLength = 1250;
-// Width and height of a new page.
-inline constexpr int kPageWidth = 1728;
-inline constexpr int kPageHeight = 2287;
 
 // Zoom steps -3 to 3 and their percents in single precision (33.333, not a
 // third: the page conversions round with it).

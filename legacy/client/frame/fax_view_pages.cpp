@@ -8,6 +8,7 @@
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/shared/client_settings.h"
+#include "legacy/client/shared/empty_page.h"
 #include "legacy/client/shared/page_bitmap.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/imaging/imaging.h"
@@ -25,17 +26,6 @@ struct PageKind {
 };
 // Bit 0: a normal-resolution fax page, bit 1: a fine one.
 constexpr PageKind kPageKinds[] = {{0x1, JOURNAL::clssetPCTAsIs}, {0x2, JOURNAL::clssetPCTFine}};
-
-// An empty page in the stored form, built here: the template when the
-// file is missing or short, so no page of length 0 (or of garbage) is
-// ever stored from it. 1 on success.
-int MakeEmptyPage(page_dat* out) {
-  BITMAPHANDLE bitmap{};
-  if (!CreateEmptyBitmap(&bitmap, kPageWidth, kPageHeight)) return 0;
-  const int made = ConvertLeadToCompressedFax(out, &bitmap, 0);
-  FreeBitmap(&bitmap);
-  return made;
-}
 
 }  // namespace
 
@@ -120,7 +110,27 @@ BOOL CFaxView::LoadPage(BOOL invalidate) {
 
 BOOL CFaxView::InitEmptyCBM() {
   ZT_TRACE_METHOD("CFaxView::InitEmptyCBM");
-  return MakeEmptyPage(&m_EmptyPage);
+  // Beside the program, wherever it was started from.
+  const std::string path = FindProgramFile(kEmptyPageFile);
+  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  // Without a readable template one is made in memory, so an inserted
+  // empty page is never stored as nothing (or as the file's garbage).
+  if (!file) {
+    AfxMessageBox(kMsgEmptyPageMissing, MB_OK);
+    MakeEmptyStoredPage(&m_EmptyPage);
+    return FALSE;
+  }
+  auto* buffer = static_cast<char*>(std::malloc(kEmptyPageBytes));
+  const size_t read = buffer ? std::fread(buffer, 1, kEmptyPageBytes, file) : 0;
+  std::fclose(file);
+  if (read < static_cast<size_t>(kEmptyPageBytes)) {
+    std::free(buffer);
+    AfxMessageBox(kMsgEmptyPageInvalid, MB_OK);
+    MakeEmptyStoredPage(&m_EmptyPage);
+    return FALSE;
+  }
+  m_EmptyPage = {static_cast<u_int>(kEmptyPageBytes), buffer};
+  return TRUE;
 }
 
 }  // namespace zt::client

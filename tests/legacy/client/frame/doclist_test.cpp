@@ -127,7 +127,6 @@ TEST_F(DoclistTest, OkOpensTheFaxWindowForTheFirstSelectedRowUnlessTheFlagIsTake
   With([&](zttest::HostState& h) {
     received = h.store.AddDocument(kUser, zttest::kPotReceived);
     desk = h.store.AddDocument(kUser, zttest::kPotDesk);
-    h.store.Owner(kUser).documents[0].pot = zttest::kPotDesk;  // the working copy
   });
   LoggedIn();
   List().AddDocument(Entry(1, received, "Rechnung"));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ using zttest::HostState;
 using zttest::StoredDocument;
 
 constexpr const char* kFailure = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
+constexpr const char* kMissingTemplate = "leer.cbm nicht gefunden";
 
 // Procedures of the user program as the call log names them.
 constexpr uint32_t kCopyDocument = 5;
@@ -54,15 +56,6 @@ zttest::Bytes Page(int seed, int width = 64, int height = 40) {
 
 class FaxViewTest : public ClientTest {
  protected:
-  void SetUp() override {
-    ClientTest::SetUp();
-    With([](HostState& h) { WorkingCopy(h); });
-  }
-  // The user's working desk document 0.
-  static void WorkingCopy(HostState& h) {
-    StoredDocument& zero = h.store.Owner(kUser).documents[0];
-    zero.pot = zttest::kPotDesk;
-  }
   // A document of the user in the pot with these pages (code 0) and comment.
   int32_t Document(short pot, const std::vector<zttest::Bytes>& pages, const char* comment = "", bool fresh = false) {
     int32_t id = 0;
@@ -241,7 +234,9 @@ TEST_F(FaxViewTest, TheNewDocumentButtonsOpenTheFirstDocumentOfTheirPot) {
     UINT indicator;
     short pot;
     const char* title;
-  } cases[] = {{ID_ENTRY_BIF_NEW, zttest::kPotReceived, "Eingang"}, {ID_EXIT_BIF_ERROR, zttest::kPotSent, "Ausgang"}};
+  } cases[] = {{ID_ENTRY_BIF_NEW, zttest::kPotReceived, "Eingang"},
+               {ID_EXIT_BIF_ERROR, zttest::kPotSent, "Ausgang"},
+               {ID_DESKTOP_BIF_NEW, zttest::kPotDesk, "Schreibtisch"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     const zttest::Bytes page = Page(c.pot + 2);
@@ -484,6 +479,58 @@ TEST_F(FaxViewTest, ALoadedPageResetsTheToolsAndThePressedPaletteButton) {
   View().ResetSelectRect();
   EXPECT_EQ(tool->drawn, 1);
   EXPECT_EQ(View().m_bSelectionShown, 1) << "the flag is the caller's";
+}
+
+class EmptyPageTest : public FaxViewTest {
+ protected:
+  void SetUp() override {
+    FaxViewTest::SetUp();
+    folder_ = windir_.File("program");
+    std::filesystem::create_directories(folder_);
+    SetLibraryFolder(folder_);
+  }
+  std::string folder_;
+};
+
+// The template is read from beside the program; without it (or when it is
+// short) the message shows and the template is made in memory, a valid
+// stored empty page, so no empty page is ever stored as nothing.
+TEST_F(EmptyPageTest, TheTemplateComesFromBesideTheProgramOrIsMadeInMemory) {
+  std::string file(1250, '\0');
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7);
+  const struct {
+    const char* name;
+    std::string content;
+    const char* box;
+    bool read;
+  } cases[] = {{nullptr, "", kMissingTemplate, false},
+               {"LEER.CBM", file, nullptr, true},
+               {"leer.cbm", file, nullptr, true},
+               {"LEER.CBM", file.substr(0, 100), "leer.cbm ist ungültig", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "none");
+    for (const char* name : {"LEER.CBM", "leer.cbm"}) std::remove((folder_ + "/" + name).c_str());
+    if (c.name) std::ofstream(folder_ + "/" + c.name, std::ios::binary) << c.content;
+    Configured();
+    Boxes().ExpectBox(kNoLibrary, MB_OK, IDOK);
+    if (c.box) Boxes().ExpectBox(c.box, MB_OK, IDOK);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    ASSERT_NE(app_->m_pFaxView, nullptr) << "the view opens";
+    const page_dat& made = View().m_EmptyPage;
+    ASSERT_NE(made.page_dat_val, nullptr);
+    if (c.read) {
+      EXPECT_EQ(std::string(made.page_dat_val, made.page_dat_len), file);
+    } else {
+      const zttest::Bytes form = Decompressed(made.page_dat_val, made.page_dat_len);
+      const zttest::Bytes empty = StoredForm(1728, 2287, [](int, int) { return false; });
+      EXPECT_EQ(form, empty) << "an empty 1728 x 2287 page in the stored form";
+      std::ifstream committed(ZT_SOURCE_DIR "/legacy/client/program/LEER.CBM", std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(committed)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(std::string(made.page_dat_val, made.page_dat_len), bytes) << "the bytes of the program's file";
+    }
+    Finish();
+  }
 }
 
 }  // namespace
