@@ -14,10 +14,11 @@ frmAskRestartDevice::frmAskRestartDevice(std::function<void(short)> answer_to)
 
 void frmAskRestartDevice::Design() {
   Caption("Device changed");
-  Move(0, 0, 6120, 1935);
+  Move(0, 0, 6600, 1935);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
-  txtMessageText = Add<zt::ui::Label>("txtMessageText", {240, 180, 5640, 570});
+  txtMessageText = Add<zt::ui::Label>("txtMessageText", {240, 180, 6120, 570});
+  txtMessageText->WordWrap(true);
   txtMessageText->Caption("AskRestartDeviceMsg");
   struct Button {
     CommandButton** control;
@@ -33,14 +34,14 @@ void frmAskRestartDevice::Design() {
   };
   int left = 240;
   for (const Button& button : buttons) {
-    CommandButton* made = Add<CommandButton>(button.name, {left, 960, 1335, 375});
+    CommandButton* made = Add<CommandButton>(button.name, {left, 960, 1455, 375});
     made->Caption(button.caption);
     made->Click = [this, answer = button.answer] {
       answer_to_(answer);
       Unload();
     };
     *button.control = made;
-    left += 1440;
+    left += 1560;
   }
   // Enter saves; no button takes Esc.
   cmdSave->Default(true);
