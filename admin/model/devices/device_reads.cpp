@@ -1,10 +1,13 @@
 #include "admin/model/devices/device_reads.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "admin/model/devices/device.h"
 #include "admin/model/devices/device_record.h"
+#include "admin/model/pattern/servers_pass.h"
 #include "admin/model/stubs/vovor_stubs.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/com/ansi.h"
@@ -57,6 +60,13 @@ UserId LineKey(const a_faxl_v1& entry) {
   return key;
 }
 
+// The device types read during a pass over the servers (servers_pass.h),
+// by key; a pass reads each type once. (The model writes no types.)
+struct PassTypes {
+  mutable std::unordered_map<std::string, o_faxg> answers;
+};
+thread_local PassValue<PassTypes> pass_types;
+
 // True when a device of this type loads its secondary lines.
 bool LoadsLines(const o_faxg& type) {
   constexpr int kControlsAllLines = 0x400;
@@ -88,7 +98,7 @@ a_faxl_v1 DeviceFromAnswer(const a_get_faxl_new_o& answer) {
   return answer.device.version == 0 ? DeviceFromV0(answer.device.u.v0) : answer.device.u.v1;
 }
 
-void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
+void ReadDevicesAhead(IAdministrator* adm, RpcClient* master, LONG level, const MasterDevices& list,
                       const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
                       DeviceTypeReads* types) {
   if (primaries.empty()) return;
@@ -142,9 +152,27 @@ void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
     type_keys.push_back(type);
     type_args.push_back(type_key);
   }
+  // A type read once in a pass over the servers serves the pass's later
+  // views; the rest are read, and what they answer kept for the pass.
+  std::shared_ptr<const PassTypes> pass = pass_types.Find(adm, level);
+  if (!pass) pass_types.Keep(adm, level, pass = std::make_shared<PassTypes>());
+  std::vector<std::string> unread_keys;
+  std::vector<UserId> unread_args;
+  for (size_t i = 0; i < type_keys.size(); ++i) {
+    auto known = pass->answers.find(type_keys[i]);
+    if (known != pass->answers.end()) {
+      types->Keep(type_keys[i], DeviceTypeReads::Answer{known->second, std::nullopt});
+      continue;
+    }
+    unread_keys.push_back(type_keys[i]);
+    unread_args.push_back(type_args[i]);
+  }
   types->ReadTogether<UserId, o_faxg>(master, o_get_faxg_1_number, "o_get_faxg_1", ztxdr::Proc(xdr_a_userid),
-                                      ztxdr::Proc(xdr_o_faxg), type_keys, type_args,
+                                      ztxdr::Proc(xdr_o_faxg), unread_keys, unread_args,
                                       [](const o_faxg& type) { return type; });
+  for (const std::string& key : unread_keys)
+    if (const DeviceTypeReads::Answer* answer = types->Peek(key); answer && !answer->failure)
+      pass->answers.emplace(key, answer->record);
 
   // The lines each primary will load, as its load picks them from the list.
   keys.clear();

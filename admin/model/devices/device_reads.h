@@ -34,8 +34,9 @@ struct MasterDevices;
 // Holds ahead what the primaries (entries of list) will read as they load:
 // the list's own entries where they stand in for the reads
 // (list_stand_ins.h), the rest read together. Nothing is read ahead for the
-// levels of the older records.
-void ReadDevicesAhead(RpcClient* master, LONG level, const MasterDevices& list,
+// levels of the older records. During a pass over the servers a type is read
+// once for the pass.
+void ReadDevicesAhead(IAdministrator* adm, RpcClient* master, LONG level, const MasterDevices& list,
                       const std::vector<const a_faxl_v1*>& primaries, DeviceReads* records,
                       DeviceTypeReads* types);
 

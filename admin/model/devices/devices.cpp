@@ -120,7 +120,7 @@ HRESULT DevicesView::Create(IAdministrator* pAdm, IDevices* pDevices) {
   DeviceTypeReads types(pAdm, true);
   RpcClient* master = nullptr;
   if (SUCCEEDED(hr) && !primaries.empty() && SUCCEEDED(hr = MasterClient(Class(), pAdm, &master)))
-    ReadDevicesAhead(master, level, *list, primaries, &records, &types);
+    ReadDevicesAhead(pAdm, master, level, *list, primaries, &records, &types);
   for (const a_faxl_v1* entry : primaries) {
     if (FAILED(hr)) break;
     BSTR key = zt::com::AnsiToBstr(ztxdr::FieldText(entry->line_id));

@@ -600,6 +600,30 @@ TEST_F(DevicesTest, AWalkOverTheServersFetchesTheDeviceListOnceForAllItsDeviceSe
   EXPECT_EQ(fetches(), 7) << "the walk ended with its view";
 }
 
+// During a walk over the servers a device type is read once for all the
+// device servers' views; outside a walk each view reads its types.
+TEST_F(DevicesTest, AWalkOverTheServersReadsEachDeviceTypeOnce) {
+  SeedRoles(zttest::kHost, Roles{true, true, false});
+  SeedDevice("a1", "a1", 1, "fax1");
+  SeedDevice("a2", "a2", 3, "box4");
+  SeedDevice("b1", "b1", 1, "fax1", zttest::kHost);
+  const int before = Calls("vovor", 8);
+  auto reads = [&] { return Calls("vovor", 8) - before; };
+  ComPtr<IServer> walked;
+  ComPtr<IServersView> walk = BeginWalk(&walked);
+  ASSERT_TRUE(walk);
+  int views = 0;
+  while (walked) {
+    EXPECT_NE(ViewNames(servers_.Get(), HostOf(walked.Get())), (std::vector<std::string>{"<failed>"}));
+    ++views;
+    ASSERT_EQ(walk->get_GetNext(walked.Put()), S_OK);
+  }
+  EXPECT_EQ(views, 2);
+  EXPECT_EQ(reads(), 2) << "fax1 and box4, once each";
+  EXPECT_EQ(ViewNames(servers_.Get(), zttest::kHost), (std::vector<std::string>{"b1"}));
+  EXPECT_EQ(reads(), 3) << "past the walk a view reads its own";
+}
+
 // What a test can see of a loaded device: its name, whether it is new, its
 // type's name (or none), and its lines 2 to 4 (or why it has none).
 std::string Describe(IDevice* device) {
