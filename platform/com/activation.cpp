@@ -31,21 +31,18 @@ std::map<std::string, LoadedServer>& Servers() {
 
 // The default value of an HKEY_CLASSES_ROOT key as text.
 LONG ReadClassesText(const std::string& path, std::string* text) {
-  HKEY key = nullptr;
-  LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key);
-  if (rc != ERROR_SUCCESS) return rc;
   // Most values fit the first buffer, so most reads read the store once.
+  constexpr DWORD kTexts = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
   DWORD type = 0;
   std::vector<BYTE> data(512);
   DWORD size = static_cast<DWORD>(data.size());
-  rc = RegQueryValueEx(key, nullptr, nullptr, &type, data.data(), &size);
+  LONG rc = RegGetValue(HKEY_CLASSES_ROOT, path.c_str(), nullptr, kTexts, &type, data.data(), &size);
   if (rc == ERROR_MORE_DATA) {
     data.resize(size);
-    rc = RegQueryValueEx(key, nullptr, nullptr, &type, data.data(), &size);
+    rc = RegGetValue(HKEY_CLASSES_ROOT, path.c_str(), nullptr, kTexts, &type, data.data(), &size);
   }
-  RegCloseKey(key);
+  if (rc == ERROR_UNSUPPORTED_TYPE) return ERROR_FILE_NOT_FOUND;  // not a text: no such value
   if (rc != ERROR_SUCCESS) return rc;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_FILE_NOT_FOUND;
   text->assign(reinterpret_cast<const char*>(data.data()), size);
   *text = text->c_str();  // up to the NUL
   return ERROR_SUCCESS;

@@ -204,6 +204,48 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data
   });
 }
 
+namespace {
+
+// The RRF_RT_ bit of a value type; 0 for the types no bit takes.
+DWORD TypeFlag(DWORD type) {
+  switch (type) {
+    case REG_NONE: return RRF_RT_REG_NONE;
+    case REG_SZ: return RRF_RT_REG_SZ;
+    case REG_EXPAND_SZ: return RRF_RT_REG_EXPAND_SZ;
+    case REG_BINARY: return RRF_RT_REG_BINARY;
+    case REG_DWORD: return RRF_RT_REG_DWORD;
+    case REG_MULTI_SZ: return RRF_RT_REG_MULTI_SZ;
+    case REG_QWORD: return RRF_RT_REG_QWORD;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+LONG RegGetValue(HKEY key, const char* subKey, const char* name, DWORD flags, DWORD* type, void* data,
+                 DWORD* size) {
+  if ((data && !size) || !(flags & RRF_RT_ANY)) return ERROR_INVALID_PARAMETER;
+  if ((flags & RRF_RT_ANY) == RRF_RT_REG_EXPAND_SZ && !(flags & RRF_NOEXPAND)) return ERROR_INVALID_PARAMETER;
+  Root root;
+  Path path;
+  LONG rc = ResolveSub(key, subKey, &root, &path);
+  if (rc != ERROR_SUCCESS) return rc;
+  return zt::registry::ReadRoot(root, [&](const Key& tree) -> LONG {
+    const Key* k = zt::registry::FindKey(tree, path);
+    if (!k) return MissingKey(key, subKey);
+    auto it = k->values.find(name ? name : "");
+    if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
+    const zt::registry::Value& v = it->second;
+    if ((flags & RRF_RT_ANY) != RRF_RT_ANY && !(TypeFlag(v.type) & flags)) return ERROR_UNSUPPORTED_TYPE;
+    if (v.type == REG_EXPAND_SZ && !(flags & RRF_NOEXPAND)) return ERROR_INVALID_PARAMETER;  // never expanded
+    const bool text = v.type == REG_SZ || v.type == REG_EXPAND_SZ || v.type == REG_MULTI_SZ;
+    if (!text || (!v.data.empty() && v.data.back() == 0)) return CopyData(v, type, static_cast<BYTE*>(data), size);
+    zt::registry::Value ended = v;
+    ended.data.push_back(0);
+    return CopyData(ended, type, static_cast<BYTE*>(data), size);
+  });
+}
+
 LONG RegDeleteValue(HKEY key, const char* name) {
   return UpdateOpenKey(key, [&](Key& k, bool* changed) -> LONG {
     *changed = k.values.erase(name ? name : "") > 0;

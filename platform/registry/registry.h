@@ -60,6 +60,26 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const
 // needed in *size.
 LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
                      DWORD* size);
+// RegGetValue's flags: the value types taken (a value of another type gives
+// ERROR_UNSUPPORTED_TYPE), and RRF_NOEXPAND.
+inline constexpr DWORD RRF_RT_REG_NONE = 0x1;
+inline constexpr DWORD RRF_RT_REG_SZ = 0x2;
+inline constexpr DWORD RRF_RT_REG_EXPAND_SZ = 0x4;
+inline constexpr DWORD RRF_RT_REG_BINARY = 0x8;
+inline constexpr DWORD RRF_RT_REG_DWORD = 0x10;
+inline constexpr DWORD RRF_RT_REG_MULTI_SZ = 0x20;
+inline constexpr DWORD RRF_RT_REG_QWORD = 0x40;
+inline constexpr DWORD RRF_RT_ANY = 0xFFFF;
+inline constexpr DWORD RRF_NOEXPAND = 0x10000000;
+inline constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;
+// Reads the value name (null or empty: the default value) of subKey below
+// key (null or empty: key itself) in one look at the store; type, data and
+// size as for RegQueryValueEx. Strings are never expanded, so a REG_EXPAND_SZ
+// value is read only with RRF_NOEXPAND (ERROR_INVALID_PARAMETER otherwise,
+// and for RRF_RT_REG_EXPAND_SZ alone without it); a string read ends with a
+// NUL, one added when the stored data has none.
+LONG RegGetValue(HKEY key, const char* subKey, const char* name, DWORD flags, DWORD* type, void* data,
+                 DWORD* size);
 LONG RegDeleteValue(HKEY key, const char* name);
 // Deletes subKey, which must have no subkeys (ERROR_ACCESS_DENIED otherwise).
 LONG RegDeleteKey(HKEY key, const char* subKey);

@@ -113,6 +113,62 @@ TEST_F(RegistryTest, QueryReportsSizesAndShortBuffers) {
   RegCloseKey(k);
 }
 
+// A value read by its key's path in one call: its types taken, its size
+// asked and a short buffer, strings ended with a NUL, and the failures.
+TEST_F(RegistryTest, GetValueReadsAValueBelowAKeyInOneCall) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Get\\Below");
+  SetText(k, nullptr, "default");
+  SetText(k, "text", "12345");
+  const BYTE bare[] = {'a', 'b', 'c'};  // a string stored without its NUL
+  ASSERT_EQ(RegSetValueEx(k, "bare", 0, REG_SZ, bare, sizeof bare), ERROR_SUCCESS);
+  const DWORD number = 7;
+  ASSERT_EQ(RegSetValueEx(k, "number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(k, "expand", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("%HOME%"), 7), ERROR_SUCCESS);
+  const struct {
+    HKEY key;
+    const char* sub;
+    const char* name;
+    DWORD flags;
+    DWORD buffer;  // bytes offered; 0: the size alone is asked
+    LONG rc;
+    DWORD type;
+    DWORD size;
+    const char* text;
+  } cases[] = {
+      {HKEY_CURRENT_USER, "Get\\Below", nullptr, RRF_RT_REG_SZ, 64, ERROR_SUCCESS, REG_SZ, 8, "default"},
+      {HKEY_CURRENT_USER, "get\\below", "TEXT", RRF_RT_ANY, 64, ERROR_SUCCESS, REG_SZ, 6, "12345"},
+      {k, nullptr, "text", RRF_RT_REG_SZ, 64, ERROR_SUCCESS, REG_SZ, 6, "12345"},
+      {k, "", "text", RRF_RT_REG_SZ, 0, ERROR_SUCCESS, REG_SZ, 6, nullptr},
+      {k, nullptr, "text", RRF_RT_REG_SZ, 3, ERROR_MORE_DATA, REG_SZ, 6, nullptr},
+      {k, nullptr, "bare", RRF_RT_REG_SZ, 64, ERROR_SUCCESS, REG_SZ, 4, "abc"},
+      {k, nullptr, "bare", RRF_RT_REG_SZ, 3, ERROR_MORE_DATA, REG_SZ, 4, nullptr},
+      {k, nullptr, "number", RRF_RT_REG_DWORD, 64, ERROR_SUCCESS, REG_DWORD, 4, nullptr},
+      {k, nullptr, "number", RRF_RT_REG_SZ | RRF_RT_REG_BINARY, 64, ERROR_UNSUPPORTED_TYPE, 0, 64, nullptr},
+      {k, nullptr, "expand", RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, 64, ERROR_SUCCESS, REG_EXPAND_SZ, 7, "%HOME%"},
+      {k, nullptr, "expand", RRF_RT_REG_EXPAND_SZ, 64, ERROR_INVALID_PARAMETER, 0, 64, nullptr},
+      {k, nullptr, "expand", RRF_RT_ANY, 64, ERROR_INVALID_PARAMETER, 0, 64, nullptr},
+      {k, nullptr, "text", 0, 64, ERROR_INVALID_PARAMETER, 0, 64, nullptr},
+      {k, nullptr, "missing", RRF_RT_ANY, 64, ERROR_FILE_NOT_FOUND, 0, 64, nullptr},
+      {HKEY_CURRENT_USER, "Get\\Nowhere", nullptr, RRF_RT_ANY, 64, ERROR_FILE_NOT_FOUND, 0, 64, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sub ? c.sub : "<key>") + " / " + (c.name ? c.name : "<default>"));
+    char buf[64] = {};
+    DWORD type = 0, size = c.buffer ? c.buffer : 64;
+    EXPECT_EQ(RegGetValue(c.key, c.sub, c.name, c.flags, &type, c.buffer ? buf : nullptr, &size), c.rc);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(size, c.size);
+    if (c.text) {
+      EXPECT_STREQ(buf, c.text);
+    }
+  }
+  EXPECT_EQ(RegGetValue(k, nullptr, "text", RRF_RT_ANY, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  char buf[8];
+  EXPECT_EQ(RegGetValue(k, nullptr, "text", RRF_RT_ANY, nullptr, buf, nullptr), ERROR_INVALID_PARAMETER);
+  RegCloseKey(k);
+}
+
 TEST_F(RegistryTest, OpeningMissingKeysAndBadHandlesFailsCleanly) {
   HKEY k = reinterpret_cast<HKEY>(1);
   EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "No\\Such\\Key", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
