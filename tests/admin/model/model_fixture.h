@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -141,6 +142,24 @@ class ModelTest : public zttest::ServerTest {
   }
 
   static void* library() { return library_; }
+
+  // A read made ahead failing at the after-th call of the master's procedure
+  // fails a view (make_view) as the same read failing alone fails a lone
+  // load (load_alone): the same HRESULT, text and source. The faults are
+  // cleared afterwards.
+  static void ExpectViewFailsAsLoneLoad(uint32_t procedure, int after, const std::function<HRESULT()>& load_alone,
+                                        const std::function<HRESULT()>& make_view) {
+    server().SetFault("vovor", procedure, zttest::Fault::SystemError().Times(1));
+    const HRESULT lone_hr = load_alone();
+    const ErrorReport lone_error = TakeError();
+    EXPECT_TRUE(FAILED(lone_hr));
+    server().SetFault("vovor", procedure, zttest::Fault::SystemError().After(after).Times(1));
+    EXPECT_EQ(make_view(), lone_hr);
+    const ErrorReport error = TakeError();
+    EXPECT_EQ(error.description, lone_error.description);
+    EXPECT_EQ(error.source, lone_error.source);
+    server().ClearFaults();
+  }
 
   // The records of one of the master's tables as the wire carries them
   // (every byte of each field, those after its NUL too), by key.

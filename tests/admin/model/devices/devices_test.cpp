@@ -713,18 +713,11 @@ TEST_F(DevicesTest, AReadAheadThatFailsFailsTheViewAsTheDevicesOwnReadWould) {
   } cases[] = {{103, 0}, {103, 2}, {103, 3}, {8, 0}, {8, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.procedure << " after " << c.after);
-    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().Times(1));
     ComPtr<IDevice> lone;
-    const HRESULT lone_hr = devices->get_Item(Bstr("b"), lone.Put());
-    const ErrorReport lone_error = TakeError();
-    ASSERT_TRUE(FAILED(lone_hr));
-    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().After(c.after).Times(1));
     ComPtr<IDevicesView> view;
-    EXPECT_EQ(devices->get_CreateView(view.Put()), lone_hr);
-    const ErrorReport error = TakeError();
-    EXPECT_EQ(error.description, lone_error.description);
-    EXPECT_EQ(error.source, lone_error.source);
-    server().ClearFaults();
+    ExpectViewFailsAsLoneLoad(
+        c.procedure, c.after, [&] { return devices->get_Item(Bstr("b"), lone.Put()); },
+        [&] { return devices->get_CreateView(view.Put()); });
     ASSERT_EQ(devices->get_CreateView(view.Put()), S_OK) << TakeError().description;
   }
 }

@@ -344,18 +344,11 @@ TEST_F(PrintersTest, AViewsPrinterReadThatFailsFailsTheViewAsItsOwnReadWould) {
   ComPtr<IPrinters> printers = PrintersOf("printhost");
   for (const int after : {0, 2}) {
     SCOPED_TRACE(after);
-    server().SetFault("vovor", 16, zttest::Fault::SystemError().Times(1));
     ComPtr<IPrinter> lone;
-    const HRESULT lone_hr = printers->get_Item(Bstr("lp1"), lone.Put());
-    const ErrorReport lone_error = TakeError();
-    ASSERT_TRUE(FAILED(lone_hr));
-    server().SetFault("vovor", 16, zttest::Fault::SystemError().After(after).Times(1));
     ComPtr<IPrintersView> view;
-    EXPECT_EQ(printers->get_CreateView(view.Put()), lone_hr);
-    const ErrorReport error = TakeError();
-    EXPECT_EQ(error.description, lone_error.description);
-    EXPECT_EQ(error.source, lone_error.source);
-    server().ClearFaults();
+    ExpectViewFailsAsLoneLoad(
+        16, after, [&] { return printers->get_Item(Bstr("lp1"), lone.Put()); },
+        [&] { return printers->get_CreateView(view.Put()); });
     EXPECT_EQ(Listed(printers.Get()), (std::vector<std::string>{"LP1", "Lp1", "lp1"}));
   }
 }

@@ -319,18 +319,11 @@ TEST_F(ServersTest, ARoleReadMadeAheadThatFailsFailsTheViewAsTheServersOwnLoadWo
   } cases[] = {{20, 0}, {20, 3}, {24, 1}, {28, 0}, {28, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.procedure << " after " << c.after);
-    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().Times(1));
     ComPtr<IServer> lone;
-    const HRESULT lone_hr = servers_->get_Item(Bstr("h1"), lone.Put());
-    const ErrorReport lone_error = TakeError();
-    ASSERT_TRUE(FAILED(lone_hr));
-    server().SetFault("vovor", c.procedure, zttest::Fault::SystemError().After(c.after).Times(1));
     ComPtr<IServersView> view;
-    EXPECT_EQ(servers_->get_CreateView(view.Put()), lone_hr);
-    const ErrorReport error = TakeError();
-    EXPECT_EQ(error.description, lone_error.description);
-    EXPECT_EQ(error.source, lone_error.source);
-    server().ClearFaults();
+    ExpectViewFailsAsLoneLoad(
+        c.procedure, c.after, [&] { return servers_->get_Item(Bstr("h1"), lone.Put()); },
+        [&] { return servers_->get_CreateView(view.Put()); });
     EXPECT_EQ(ViewItems().size(), 5u);
   }
 }
