@@ -1,5 +1,5 @@
-// A list's rows clicked as a person clicks them: found by Key (a row without
-// a Key by its text), brought into view, then pressed where they show.
+// A list's rows clicked as a person clicks them: found by Key (else a row
+// without a Key by its text), brought into view, then pressed where they show.
 #ifndef ZT_TESTS_ADMIN_GUI_LIST_CLICKS_H
 #define ZT_TESTS_ADMIN_GUI_LIST_CLICKS_H
 
@@ -18,10 +18,11 @@ namespace zt::admin::gui::testing {
 inline zt::ui::ListItem* RowOf(const zt::ui::ListView& list, const std::string& key) {
   std::string keys;
   for (int i = 1; i <= list.Count(); ++i) {
-    zt::ui::ListItem& item = list.Item(i);
-    keys += " " + item.Key();
-    if (item.Key() == key || (item.Key().empty() && item.Text() == key)) return &item;
+    keys += " " + list.Item(i).Key();
+    if (list.Item(i).Key() == key) return &list.Item(i);
   }
+  for (int i = 1; i <= list.Count(); ++i)
+    if (list.Item(i).Key().empty() && list.Item(i).Text() == key) return &list.Item(i);
   ADD_FAILURE() << "no row " << key << " among" << keys;
   return nullptr;
 }
