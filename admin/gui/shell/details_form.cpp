@@ -192,6 +192,7 @@ bool DetailsForm::FindObject() {
       Unload();
       return;
     }
+    Step([this] { ObjectFound(); });
     found = true;
   });
   return found;

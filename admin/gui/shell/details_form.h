@@ -144,6 +144,9 @@ class DetailsForm : public zt::ui::Form {
   // What a form arranges beyond the pattern once SetEditState has arranged
   // the state.
   virtual void ArrangeState(EditState state) { (void)state; }
+  // What a form reads besides its fields once FindObject has found the
+  // object (a list of its parts, say); a failure fails FindObject.
+  virtual void ObjectFound() {}
 
   // The start-up's parents from the request's further pairs (RequestPair);
   // kUnload closes the form, kStayEmpty leaves it empty without loading
