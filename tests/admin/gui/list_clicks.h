@@ -41,12 +41,14 @@ inline std::optional<std::pair<int, int>> RowPlace(zt::ui::ListView& list, const
   return std::nullopt;
 }
 
-// A click (twice: a double click) on the row with the button.
-inline void ClickListRow(zt::ui::ListView& list, const std::string& key, int button = 1, bool twice = false) {
+// A click (twice: a double click) on the row with the button and the
+// Shift argument's keys held.
+inline void ClickListRow(zt::ui::ListView& list, const std::string& key, int button = 1, bool twice = false,
+                         int shift = 0) {
   const auto at = RowPlace(list, key);
   if (!at) return;
   if (twice) zt::ui::testing::DoubleClickAt(list, at->first, at->second);
-  else zt::ui::testing::ClickAt(list, at->first, at->second, button);
+  else zt::ui::testing::ClickAt(list, at->first, at->second, button, shift);
 }
 
 }  // namespace zt::admin::gui::testing
