@@ -9,6 +9,7 @@
 #include "admin/gui/system/frm_device_details.h"
 #include "admin/gui/system/frm_server_details.h"
 #include "admin/gui/users/frm_gateway_user.h"
+#include "admin/gui/users/frm_group_details.h"
 #include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
@@ -39,6 +40,7 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmGatewayUser"] = SharedForm<frmGatewayUser>();
   window.DetailsForms["frmServerDetails"] = SharedForm<frmServerDetails>();
   window.DetailsForms["frmDeviceDetails"] = SharedForm<frmDeviceDetails>();
+  window.DetailsForms["frmGroupDetails"] = SharedForm<frmGroupDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {

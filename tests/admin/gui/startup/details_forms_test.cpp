@@ -10,6 +10,8 @@
 #include "admin/gui/listview/kept_views.h"
 #include "admin/gui/startup/frm_main_window.h"
 #include "admin/gui/users/frm_gateway_user.h"
+#include "admin/gui/users/frm_group_details.h"
+#include "tests/admin/gui/list_clicks.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/timers.h"
 #include "tests/admin/gui/listview/listview_fixture.h"
@@ -20,6 +22,14 @@ namespace {
 using zt::ui::testing::Click;
 using zt::ui::testing::PressKey;
 using zt::ui::testing::Type;
+
+struct OpenCase {
+  const char* how;
+  const char* row;  // the list's row clicked first; "" for none
+  std::function<void(frmMain&)> open;
+  std::function<void(zt::ui::Form&)> edit;
+  const char* shown;  // how the list shows the saved object afterwards
+};
 
 class DetailsFormsTest : public ListViewTest {
  protected:
@@ -41,15 +51,31 @@ class DetailsFormsTest : public ListViewTest {
       script(form);
     });
   }
+  // Each case opens the node's form and saves: the tree is rebuilt and the
+  // node's list shows the saved object.
+  template <size_t N>
+  void SavesRebuildTheTreeAndShow(const std::string& node, const std::string& form, const OpenCase (&cases)[N]) {
+    for (const OpenCase& c : cases) {
+      SCOPED_TRACE(c.how);
+      frmMain& w = OpenWithForms(node);
+      if (*c.row) ClickRow(c.row);
+      // A printer that comes meanwhile shows only in a tree built anew.
+      SeedPrinter("lpnew", zttest::kHost);
+      ExpectForm(form, c.edit);
+      c.open(w);
+      EXPECT_EQ(Boxes().Pending(), 0u);
+      EXPECT_TRUE(Has(std::string(zttest::kHost) + "Printerslpnew")) << "the tree is rebuilt";
+      EXPECT_EQ(w.ShownKey(), node);
+      bool shown = false;
+      for (const std::string& row : Rows()) shown |= row.find("|" + std::string(c.shown) + "|") != std::string::npos;
+      EXPECT_TRUE(shown) << ::testing::PrintToString(Rows());
+      EXPECT_TRUE(gParameters.empty());
+      Restart();
+      server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.printers.erase("lpnew"); });
+    }
+  }
 };
 
-struct OpenCase {
-  const char* how;
-  const char* row;  // the list's row clicked first; "" for none
-  std::function<void(frmMain&)> open;
-  std::function<void(zt::ui::Form&)> edit;
-  const char* shown;  // how the list shows the saved object afterwards
-};
 
 TEST_F(DetailsFormsTest, AGatewayUserSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
   const auto extension_to = [](const char* typed) {
@@ -75,24 +101,42 @@ TEST_F(DetailsFormsTest, AGatewayUserSavedFromTheTreeOrTheListRebuildsTheTreeAnd
       {"Properties of the row", "SMTPGatewaysa@x.org", [](frmMain& w) { w.MenuItem("mnuFileProperties").Choose(); },
        extension_to("9"), "a@x.org|9"},
   };
-  for (const OpenCase& c : cases) {
-    SCOPED_TRACE(c.how);
-    frmMain& w = OpenWithForms("SMTP");
-    if (*c.row) ClickRow(c.row);
-    // A printer that comes meanwhile shows only in a tree built anew.
-    SeedPrinter("lpnew", zttest::kHost);
-    ExpectForm("frmGatewayUser", c.edit);
-    c.open(w);
-    EXPECT_EQ(Boxes().Pending(), 0u);
-    EXPECT_TRUE(Has(std::string(zttest::kHost) + "Printerslpnew")) << "the tree is rebuilt";
-    EXPECT_EQ(w.ShownKey(), "SMTP");
-    bool shown = false;
-    for (const std::string& row : Rows()) shown |= row.find("|" + std::string(c.shown) + "|") != std::string::npos;
-    EXPECT_TRUE(shown) << ::testing::PrintToString(Rows());
-    EXPECT_TRUE(gParameters.empty());
-    Restart();
-    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.printers.erase("lpnew"); });
-  }
+  SavesRebuildTheTreeAndShow("SMTP", "frmGatewayUser", cases);
+}
+
+TEST_F(DetailsFormsTest, AGroupSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    ts_o_group g{};
+    zttest::SetText(g.name, "sales");
+    zttest::SetText(g.comment, "the sales team");
+    h.admin.master.groups["sales"] = g;
+  });
+  UserSeeds::SeedUser(zttest::kHost, "anna", "Anna");
+  const OpenCase cases[] = {
+      {"New on the groups' node", "", [](frmMain& w) { w.MenuItem("mnuFileNew").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmGroupDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateNewKey);
+         Type(*f.edtGroupName, "team");
+         PressKey(*f.edtGroupName, zt::ui::VK_RETURN);
+         Type(*f.edtComment, "the team");
+         ClickListRow(*f.lvSrvUsers, std::string(zttest::kHost) + "Usersanna");
+         Click(*f.cmdMoveToGrp);
+         Click(*f.cmdOK);
+       },
+       "team|the team"},
+      {"Properties of the row", "sales", [](frmMain& w) { w.MenuItem("mnuFileProperties").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmGroupDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateLoaded);
+         Type(*f.edtComment, "the new sales team");
+         Click(*f.cmdOK);
+       },
+       "sales|the new sales team"},
+  };
+  SavesRebuildTheTreeAndShow("Groups", "frmGroupDetails", cases);
+  EXPECT_EQ(server().ReadHost<size_t>(zttest::kHost, [](zttest::HostState& h) { return h.admin.master.members.size(); }),
+            1u);
 }
 
 }  // namespace
