@@ -8,13 +8,16 @@
 #include <iostream>
 
 #include "admin/gui/mainwnd/frm_main.h"
-#include "admin/gui/shell/details_form.h"
+#include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/frm_find.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/main.h"
 #include "admin/gui/startup/frm_options.h"
+#include "admin/gui/users/frm_group_selection.h"
+#include "admin/gui/users/frm_user_selection.h"
 #include "platform/ui/forms/app.h"
+#include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/dump.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/forms/list_view.h"
@@ -47,15 +50,13 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
     }
   }
 
-  // A details form shows its object once its start-up timer has run; a
-  // few seconds at most.
+  // A form with a start-up timer (the details forms, the selections) shows
+  // what it reads once the timer has run; a few seconds at most.
   static void WaitForStartUp(Form& form) {
-    auto* details = dynamic_cast<DetailsForm*>(&form);
-    if (!details) return;
+    auto* start_up = dynamic_cast<Timer*>(form.FindControl("timStartUp"));
+    if (!start_up) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (details->Loaded() && details->timStartUp && details->timStartUp->Enabled() &&
-           std::chrono::steady_clock::now() < deadline)
-      DoEvents();
+    while (form.Loaded() && start_up->Enabled() && std::chrono::steady_clock::now() < deadline) DoEvents();
   }
 
   BoxAnswer Answer(const BoxRequest& request) override {
@@ -164,6 +165,20 @@ int UnattendedRun::FinishSnapshots() {
       ListItem& row = main->lvListView->Item(1);
       main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
     });
+    // The sales group, opened from its row, and the user and group
+    // selections as a form with such a field opens them (the group chosen
+    // before).
+    Trap([&] {
+      Node& groups = main->tvTreeView->Item("Groups");
+      main->tvTreeView->SelectedItem(&groups);
+      main->ShowNodeList(groups);
+      if (ListItem* sales = main->lvListView->FindItem("sales")) main->ShowDetailsForm(1, "", sales->Text(), "Group");
+    });
+    gParameters.assign(3, {});
+    UserSelection().Show(vbModal, main);
+    gParameters = {{}, {"GroupName", "sales"}};
+    GroupSelection().Show(vbModal, main);
+    gParameters.clear();
     // The find dialog as Edit Find opens it, a text typed.
     if (frmFind* find = FindDialog()) {
       find->edtFindText->Text("sales");

@@ -24,7 +24,7 @@ frmGroupDetails::frmGroupDetails() : DetailsForm("frmGroupDetails", kGroupKeys) 
 
 void frmGroupDetails::Design() {
   Caption("Group Details");
-  Move(0, 0, 7770, 5790);
+  Move(0, 0, 7770, 5400);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
   imlIcons = Add<ImageList>("imlIcons", {});

@@ -22,7 +22,7 @@ frmGroupSelection& GroupSelection() {
 
 void frmGroupSelection::Design() {
   Caption("Group Selection");
-  Move(0, 0, 7035, 3720);
+  Move(0, 0, 7035, 3600);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
   lvGroups = DesignList("lvGroups", {60, 120, 6795, 2630});
@@ -59,6 +59,8 @@ void frmGroupSelection::StartUp() {
     lvGroups->SelectedItem(row);
     row->EnsureVisible();
   }
+  // The preselected row is chosen as a click would choose it.
+  EnableOK();
 }
 
 void frmGroupSelection::HandBack() {

@@ -33,7 +33,7 @@ frmUserSelection& UserSelection() {
 
 void frmUserSelection::Design() {
   Caption("User Selection");
-  Move(0, 0, 7035, 4275);
+  Move(0, 0, 7035, 4140);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
   lblServer = Add<zt::ui::Label>("lblServer", {60, 165, 1020, 285});

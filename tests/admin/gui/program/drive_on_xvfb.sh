@@ -231,6 +231,32 @@ alive "saving the gateway user"
 sleep 0.3
 picture gateway-user-saved
 
+# The groups: "Groups" (the first node below the root) selected in the
+# tree, File New opens the group details for a new group: its name typed
+# and Enter, its description typed, the first user of the first server
+# moved in by a double click on its row, and Alt+O saves; the dialog closes
+# and the list shows the new group.
+xdotool key shift+Tab Home Down
+sleep 0.3
+alive "selecting the groups"
+xdotool key alt+f n
+group=$(window '^Group Details$')
+alive "File New on the groups"
+focus "$group"
+picture group-new
+type_text team
+xdotool key Return
+type_text "The team"
+xdotool mousemove --window "$group" 320 176 click --repeat 2 --delay 80 1
+sleep 0.3
+alive "moving a user into the group"
+picture group-member
+xdotool key alt+o
+gone "$group" "the group details"
+alive "saving the group"
+sleep 0.3
+picture group-saved
+
 # View > Options, then Cancel.
 xdotool key alt+v
 sleep 0.2

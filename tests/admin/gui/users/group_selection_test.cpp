@@ -57,6 +57,7 @@ TEST_F(GroupSelectionTest, APreselectedGroupAmongTheRowsReadIsChosenAndShown) {
     ChooseGroup([&](frmGroupSelection& s) {
       EXPECT_EQ(s.lvGroups->Count(), 51);
       EXPECT_EQ(Chosen(*s.lvGroups), c.chosen);
+      EXPECT_EQ(s.cmdOK->Enabled(), !c.chosen.empty()) << "OK takes the preselected row";
       if (!c.chosen.empty()) {
         zt::ui::ListItem& row = *s.lvGroups->SelectedItem();
         bool shown = false;
