@@ -243,10 +243,13 @@ xdotool key alt+f n
 group=$(window '^Group Details$')
 alive "File New on the groups"
 focus "$group"
+# The form's start-up unlocks the name field once the window is up.
+sleep 1
 picture group-new
 type_text team
 xdotool key Return
 type_text "The team"
+sleep 0.3
 xdotool mousemove --window "$group" 320 176 click --repeat 2 --delay 80 1
 sleep 0.3
 alive "moving a user into the group"
