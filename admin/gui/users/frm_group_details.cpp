@@ -88,8 +88,7 @@ bool frmGroupDetails::DataWrite() {
 }
 
 bool frmGroupDetails::ValidateFields() {
-  return !FieldIsEmpty(*edtComment,
-                       Label("Field") + WithoutTrailingColon(lblComment->Caption()) + Label("CannotBeEmpty"));
+  return !FieldIsEmpty(*edtComment, EmptyFieldMessage(*lblComment));
 }
 
 void frmGroupDetails::CTRLSetFocus() { SetFocusAndSelect(*edtComment); }
