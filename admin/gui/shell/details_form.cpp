@@ -70,6 +70,19 @@ void DetailsForm::Track(Control& control, bool recheck) {
   }
 }
 
+Frame* DetailsForm::AddTabCaptionLabels(const Twips& at, ControlArray<zt::ui::Label>& labels,
+                                        const std::vector<const char*>& keys) {
+  auto* frame = Add<Frame>("fraHiddenLabels", at);
+  frame->Visible(false);
+  labels.Clear();
+  for (size_t tab = 0; tab < keys.size(); ++tab) {
+    auto* caption = Add<zt::ui::Label>("lbltabDetails", {0, 0, 900, 285}, frame, static_cast<int>(tab));
+    caption->Caption(keys[tab]);
+    labels.Add(caption);
+  }
+  return frame;
+}
+
 void DetailsForm::AddFormButtons(const Twips& box) {
   timStartUp = Add<Timer>("timStartUp", {});
   timStartUp->Tick = [this] { StartUp(); };

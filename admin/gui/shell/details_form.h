@@ -113,6 +113,11 @@ class DetailsForm : public zt::ui::Form {
   // check boxes, option buttons and combo boxes) through MarkModified; with
   // recheck, a counted edit runs ApplyCapabilities.
   void Track(zt::ui::Control& control, bool recheck = false);
+  // fraHiddenLabels, hidden at the place given, with one element of the
+  // label array per tab, captioned with the tab's caption key: the labels
+  // are localized with the form and copied to the tabs when it loads.
+  zt::ui::Frame* AddTabCaptionLabels(const zt::ui::Twips& at, zt::ui::ControlArray<zt::ui::Label>& labels,
+                                     const std::vector<const char*>& keys);
   // timStartUp, then picFormButtons at the place given with cmdOK (the
   // default button) and cmdCancel inside it, right-aligned; call last.
   void AddFormButtons(const zt::ui::Twips& box);

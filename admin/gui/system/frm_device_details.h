@@ -70,6 +70,60 @@ class frmDeviceDetails : public DetailsForm {
   zt::ui::OptionButton* optPulse = nullptr;
   zt::ui::TextBox* edtGetExternalLine = nullptr;
   zt::ui::TextBox* edtGetInternalLine = nullptr;
+  // The device frame's line count, for types that configure all lines alike.
+  zt::ui::Label* lblMaxLines = nullptr;
+  zt::ui::TextBox* edtMaxLines = nullptr;
+  zt::ui::UpDown* updMaxLines = nullptr;
+  // Inbound Routing.
+  zt::ui::CheckBox* chkEnableDID = nullptr;
+  zt::ui::PictureBox* picDIDDetails = nullptr;
+  zt::ui::TextBox* edtMinDigits = nullptr;
+  zt::ui::UpDown* updMinDigits = nullptr;
+  zt::ui::TextBox* edtMaxDigits = nullptr;
+  zt::ui::UpDown* updMaxDigits = nullptr;
+  zt::ui::TextBox* edtSkipDigits = nullptr;
+  zt::ui::UpDown* updSkipDigits = nullptr;
+  zt::ui::TextBox* edtWaitDigitTimeout = nullptr;
+  zt::ui::UpDown* updWaitDigitTimeout = nullptr;
+  zt::ui::TextBox* edtNumberPrefix = nullptr;
+  zt::ui::TextBox* edtCsiPrefix = nullptr;
+  // Accounting.
+  zt::ui::TextBox* edtAccountFactor = nullptr;
+  zt::ui::TextBox* edtAccountUnit = nullptr;
+  // ISDN.
+  zt::ui::TextBox* edtCallingPartyNumber = nullptr;
+  zt::ui::TextBox* edtCallingPartySubaddress = nullptr;
+  zt::ui::TextBox* edtCalledPartyNumber = nullptr;
+  zt::ui::TextBox* edtCalledPartySubaddress = nullptr;
+  // Builtin Printer.
+  zt::ui::CheckBox* chkEnablePrint = nullptr;
+  zt::ui::CheckBox* chkEnableJournalPrint = nullptr;
+  zt::ui::CheckBox* chkEnableReceiveHardCopy = nullptr;
+  zt::ui::CheckBox* chkEnableSendHardCopy = nullptr;
+  // Scanner Information.
+  zt::ui::CheckBox* chkEnableScan = nullptr;
+  zt::ui::Frame* fraReservation = nullptr;
+  zt::ui::TextBox* edtScannerUser = nullptr;
+  zt::ui::CommandButton* cmdScannerUser = nullptr;
+  zt::ui::TextBox* edtReservationTimeout = nullptr;
+  zt::ui::UpDown* updReservationTimeout = nullptr;
+  zt::ui::TextBox* edtScannerPageWait = nullptr;
+  zt::ui::UpDown* updScannerPageWait = nullptr;
+  // Telex Information.
+  zt::ui::TextBox* edtTelexKeyPadOne = nullptr;
+  zt::ui::TextBox* edtTelexKeyPadTwo = nullptr;
+  // Voice Information.
+  zt::ui::CheckBox* chkEnableVoice = nullptr;
+  zt::ui::PictureBox* picVoiceDetails = nullptr;
+  zt::ui::CheckBox* chkEnableSilenceCompression = nullptr;
+  zt::ui::TextBox* edtMaxRecordingTime = nullptr;
+  zt::ui::UpDown* updMaxRecordingTime = nullptr;
+  zt::ui::TextBox* edtSilenceTimeout = nullptr;
+  zt::ui::UpDown* updSilenceTimeout = nullptr;
+  // Extras.
+  zt::ui::TextBox* edtExtraParameters = nullptr;
+  // The captions of the fields the checks name, by the field's name.
+  zt::ui::Label& CaptionOf(const std::string& label_name) const;
 
   // The form object outlives the dialog: the last answer stays.
   short mAskRestartResult = AskRestartNone;
@@ -105,9 +159,13 @@ class frmDeviceDetails : public DetailsForm {
 
  private:
   void UpdateDependentFields();
+  // The digit fields count: the device can do DID or is an ISDN line.
+  bool DIDCondition();
   std::string KeyText() const;
   void DesignGeneral();
   void DesignFaxInformation();
+  void DesignNumberFields();
+  void DesignOtherPages();
   // The control on a page: made inside the strip (page 0) or its picture box.
   template <class T>
   T* OnPage(const std::string& name, const zt::ui::Twips& at, int page, zt::ui::Control* container = nullptr);

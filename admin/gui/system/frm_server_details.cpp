@@ -134,15 +134,8 @@ void frmServerDetails::Design() {
   }
 
   // The tab captions' label keys.
-  fraHiddenLabels = Add<Frame>("fraHiddenLabels", {120, 4560, 3000, 300});
-  fraHiddenLabels->Visible(false);
-  lbltabDetails.Clear();
-  const char* tab_keys[] = {"General", "Dispatch Properties", "Debug"};
-  for (int tab = 0; tab < 3; ++tab) {
-    zt::ui::Label* caption = Add<zt::ui::Label>("lbltabDetails", {0, 0, 900, 285}, fraHiddenLabels, tab);
-    caption->Caption(tab_keys[tab]);
-    lbltabDetails.Add(caption);
-  }
+  fraHiddenLabels =
+      AddTabCaptionLabels({120, 4560, 3000, 300}, lbltabDetails, {"General", "Dispatch Properties", "Debug"});
 
   edtComment->KeyPress = [this](int& KeyAscii) {
     FilterKeyPress(*edtComment, kFilterAny, kCommentChars, KeyAscii);

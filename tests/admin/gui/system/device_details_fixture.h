@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/system/frm_device_details.h"
+#include "platform/ui/forms/runtime.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/testing/input.h"
 #include "tests/admin/gui/details_form_fixture.h"
@@ -28,8 +30,27 @@ struct DeviceSeeds : zt::admin::testing::ServersTest {
   static void SeedType(const std::string& name, short min_lines, short max_lines, int device_caps, int line_caps) {
     zt::admin::testing::SeedDeviceType(server(), name, min_lines, max_lines, device_caps, line_caps);
   }
+  // A device as the dialog stores one: its scanner page wait in range.
   static void SeedDevice(const std::string& name, const std::string& box, short line, const std::string& type) {
     zt::admin::testing::SeedDeviceLine(server(), name, box, line, type, kDeviceHost);
+    EditStored(name, [](ts_a_faxl_v1& d) { d.scanner_page_wait = 1; });
+  }
+  // The user "scan" of the device host, the device's scanner user.
+  static void SeedScannerUser(const std::string& device) {
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+      ts_o_user_rec r{};
+      zttest::SetText(r.HostName, kDeviceHost);
+      zttest::SetText(r.UserName, "scan");
+      h.admin.master.users[{kDeviceHost, "scan"}] = r;
+    });
+    EditStored(device, [](ts_a_faxl_v1& d) {
+      zttest::SetText(d.scanner_user_host, kDeviceHost);
+      zttest::SetText(d.scanner_user_name, "scan");
+    });
+  }
+  // Changes the stored record of the device behind the dialog's back.
+  static void EditStored(const std::string& name, const std::function<void(ts_a_faxl_v1&)>& edit) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) { edit(h.admin.master.devices.at(name)); });
   }
   static bool Stored(const std::string& name, ts_a_faxl_v1* out = nullptr) {
     return zt::admin::testing::StoredDeviceLine(server(), name, out);
@@ -42,6 +63,33 @@ struct DeviceSeeds : zt::admin::testing::ServersTest {
 // Device capabilities: every one of them, and of the lines.
 inline constexpr int kEveryDeviceCap = 0x3fff & ~0x400;  // one configuration per line
 inline constexpr int kEveryLineCap = 0xffff;
+// With ISDN a type configures all its lines at once.
+inline constexpr int kISDNCap = 0x400;
+
+// The state a control's line of the window's text dump gives it:
+// "hidden", "disabled" or "enabled" ("<none>" for no such control).
+inline std::string DumpedState(const std::string& dump, const std::string& name) {
+  const std::string key = " " + name + " ";
+  size_t at = dump.find(key);
+  if (at == std::string::npos) at = dump.find(" " + name + "\n");
+  if (at == std::string::npos) return "<none>";
+  const std::string line = dump.substr(at, dump.find('\n', at) - at);
+  if (line.find(" hidden") != std::string::npos) return "hidden";
+  return line.find(" disabled") != std::string::npos ? "disabled" : "enabled";
+}
+
+// A person's new text in a box: its page shown, the old text selected and
+// typed over (or deleted).
+inline void Retype(frmDeviceDetails& f, int page, zt::ui::TextBox& box, const std::string& text) {
+  if (page >= 0) zt::ui::testing::ClickTab(*f.tabDetails, page + 1);
+  box.SetFocus();
+  box.SelStart(0);
+  box.SelLength(zt::ui::Len(box.Text()));
+  if (text.empty())
+    zt::ui::testing::PressKey(box, zt::ui::VK_DELETE);
+  else
+    zt::ui::testing::Type(box, text);
+}
 
 class DeviceDetailsTest : public DetailsFormTest {
  protected:
@@ -77,6 +125,17 @@ class DeviceDetailsTest : public DetailsFormTest {
         if (b->Name() == button) return zt::ui::testing::Click(*b);
       zt::ui::testing::CloseBox(question);
     });
+  }
+  // Logs on again to a master whose highest compatibility, and so database
+  // version, is the one given.
+  static void LogOnAt(int version) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) { h.compat_highest = version; });
+    gAdministrator = LoggedOnRoot();
+  }
+  static ts_a_faxl_v1 StoredRecord(const std::string& name) {
+    ts_a_faxl_v1 record{};
+    EXPECT_TRUE(DeviceSeeds::Stored(name, &record)) << name;
+    return record;
   }
   static std::string StoredComment(const std::string& name) {
     ts_a_faxl_v1 record{};

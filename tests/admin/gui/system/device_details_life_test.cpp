@@ -16,17 +16,24 @@ namespace zt::admin::gui::testing {
 namespace {
 
 using zt::ui::testing::Click;
+using zt::ui::testing::ClickTab;
 using zt::ui::testing::CloseBox;
 using zt::ui::testing::PressKey;
 using zt::ui::testing::Type;
 
 class DeviceLifeTest : public DeviceDetailsTest {
  protected:
-  // A new device named so, its name confirmed with Enter.
+  // A new device named so, its name confirmed with Enter. The object model
+  // stores a new device with no scanner page wait, which the save refuses:
+  // the person types one.
   static void ConfirmNew(frmDeviceDetails& f, const std::string& name) {
     Type(*f.edtDeviceName, name);
     PressKey(*f.edtDeviceName, zt::ui::VK_RETURN);
     ASSERT_EQ(f.mEditState, EditStateNew);
+    EXPECT_EQ(f.edtScannerPageWait->Text(), "0");
+    ClickTab(*f.tabDetails, 7);
+    Type(*f.edtScannerPageWait, "5");
+    ClickTab(*f.tabDetails, 1);
   }
   static void ChangeComment(frmDeviceDetails& f, const std::string& comment) {
     f.edtComment->Text("");
