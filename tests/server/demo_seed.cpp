@@ -58,10 +58,14 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
     m.printers[name] = printer;
   }
 
+  // An ISDN fax and voice card: it configures all its lines at once.
   ts_o_faxg type{};
   SetText(type.type_name, "ISDN");
+  SetText(type.comment, "ISDN fax card");
   type.min_lines = 1;
   type.max_lines = 30;
+  type.device_caps = 0x3 | 0x80 | 0x100 | 0x400 | 0x800;
+  type.line_caps = 0x1 | 0x8 | 0x10 | 0x20 | 0x2000 | 0x8000;
   m.device_types["ISDN"] = type;
   const char* lines[] = {"fax1", "fax2", "fax3"};
   for (size_t l = 0; l < std::size(lines); ++l) {
@@ -73,7 +77,19 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
     SetText(device.theta_id, host);
     SetText(device.alpha_id, host);
     SetText(device.typ_id, "ISDN");
-    device.line_number = 1;
+    // Two lines, configured alike.
+    device.line_number = -2;
+    SetText(device.comment, std::string("Fax line ") + std::to_string(l + 1));
+    SetText(device.tsi, "+49 30 5550" + std::to_string(l + 1));
+    SetText(device.headline, "Demo office");
+    SetText(device.calling_party_number, "305550" + std::to_string(l + 1));
+    SetText(device.account_unit, "EUR");
+    device.account_factor = 1200;
+    device.device_conf = 0x3 | 0x80 | 0x100 | 0x400;
+    device.line_conf = 0x8 | 0x2000;
+    device.min_digits = 2;
+    device.max_digits = 4;
+    device.scanner_page_wait = 1;
     m.devices[lines[l]] = device;
   }
 

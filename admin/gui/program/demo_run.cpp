@@ -14,6 +14,7 @@
 #include "admin/gui/startup/frm_login.h"
 #include "admin/gui/startup/main.h"
 #include "admin/gui/startup/frm_options.h"
+#include "admin/gui/system/frm_ask_restart_device.h"
 #include "admin/gui/users/frm_group_selection.h"
 #include "admin/gui/users/frm_user_selection.h"
 #include "platform/ui/forms/app.h"
@@ -150,6 +151,20 @@ int UnattendedRun::FinishSnapshots() {
     }
     // The first server's details, as its Properties open them.
     if (Node* server = main->tvTreeView->Item("Servers").Child()) main->ShowDetailsForm(1, "", server->Text(), "Server");
+    // The first server's first device, opened from its row, and the
+    // question that every save of a device asks.
+    Trap([&] {
+      Node* server = main->tvTreeView->Item("Servers").Child();
+      if (!server) return;
+      Node& devices = main->tvTreeView->Item(server->Key() + "Devices");
+      main->tvTreeView->SelectedItem(&devices);
+      main->ShowNodeList(devices);
+      if (main->lvListView->Count() == 0) return;
+      ListItem& row = main->lvListView->Item(1);
+      main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
+    });
+    frmAskRestartDevice restart([](short) {});
+    restart.Show(vbModal, main);
     // The least-cost-routing zones (the demo installation has them).
     Node& lcr = main->tvTreeView->Item("LCR");
     main->tvTreeView->SelectedItem(&lcr);
