@@ -333,7 +333,7 @@ void frmDeviceDetails::DesignGeneral() {
   for (CheckBox* box : {chkEnableSMS, chkEnableSend, chkEnableReceive, chkEnableSpeaker, chkEnableDebugFeature1,
                         chkEnableDebugFeature2})
     Track(*box);
-  Track(*chkEnableFax, true);
+  TrackDependent(*chkEnableFax);
 }
 
 void frmDeviceDetails::DesignFaxInformation() {
@@ -355,7 +355,7 @@ void frmDeviceDetails::DesignFaxInformation() {
     (*get_line_controls[i])->Click = [this, control = *get_line_controls[i]] {
       if (!MarkModified(*control)) return;
       mGetLineTypeChosen = true;
-      ApplyCapabilities();
+      UpdateDependentFields();
     };
   }
   fraDialType = OnPage<Frame>("fraDialType", {3960, 1020, 3600, 1000}, kTabFaxInformation);
@@ -416,7 +416,7 @@ void frmDeviceDetails::DesignOtherPages() {
   cmdScannerUser = Add<CommandButton>("cmdScannerUser", {6540, 300, 420, 315}, fraReservation);
   cmdScannerUser->Caption("...");
   chkEnableVoice = check("chkEnableVoice", "Enable Voice:", 8, 120);
-  Track(*chkEnableVoice, true);
+  TrackDependent(*chkEnableVoice);
   picVoiceDetails = OnPage<PictureBox>("picVoiceDetails", {0, 480, 7680, 1560}, 8);
   picVoiceDetails->BorderStyle(0);
   chkEnableSilenceCompression =
@@ -443,6 +443,12 @@ void frmDeviceDetails::DesignNumberFields() {
       };
     Track(*box);
   }
+}
+
+void frmDeviceDetails::TrackDependent(Control& control) {
+  control.Click = [this, &control] {
+    if (MarkModified(control)) UpdateDependentFields();
+  };
 }
 
 zt::ui::Label& frmDeviceDetails::CaptionOf(const std::string& label_name) const {

@@ -159,6 +159,9 @@ class frmDeviceDetails : public DetailsForm {
 
  private:
   void UpdateDependentFields();
+  // Counts the control's clicks; a counted one updates the fields that
+  // depend on it.
+  void TrackDependent(zt::ui::Control& control);
   // The digit fields count: the device can do DID or is an ISDN line.
   bool DIDCondition();
   std::string KeyText() const;

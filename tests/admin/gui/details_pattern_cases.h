@@ -19,6 +19,7 @@
 #include "admin/gui/shell/labels.h"
 #include "platform/ui/forms/runtime.h"
 #include "platform/ui/responder.h"
+#include "platform/ui/testing/scripted_responder.h"
 #include "tests/admin/gui/details_form_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -51,6 +52,9 @@ struct DetailsPatternRow {
   // nothing to check.
   std::function<void(DetailsForm&)> break_validation;
   std::string validation_message;
+  // What a save shows before it stores, scripted (the device's restart
+  // question answered Save); null for a form that stores at once.
+  std::function<void(zt::ui::testing::ScriptedResponder&)> expect_store;
   // What the server holds of the object of the key ("<none>" without one),
   // to tell whether a case changed it.
   std::function<std::string(const std::string& key)> stored;
@@ -96,6 +100,9 @@ class DetailsPatternTest : public DetailsFormTest, public ::testing::WithParamIn
   void ExpectSaveQuestion(int answer, std::function<void()> during = {}) {
     Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, std::move(during),
                       Row().caption);
+  }
+  void ExpectStore() {
+    if (Row().expect_store) Row().expect_store(Boxes());
   }
   void ExpectMessage(const std::string& text) {
     Boxes().ExpectBox(text, zt::ui::vbExclamation, zt::ui::vbOK, {}, Row().caption);
@@ -211,6 +218,7 @@ TEST_P(DetailsPatternTest, CancelAfterAChangeAsksWhetherToSave) {
     const std::string reply = Open(Row().existing_request, [&](DetailsForm& f) {
       Row().change(f);
       ExpectSaveQuestion(c.answer);
+      if (c.written) ExpectStore();
       zt::ui::testing::Click(*f.cmdCancel);
       EXPECT_EQ(f.Loaded(), c.stays);
       if (!f.Loaded()) return;
@@ -261,6 +269,7 @@ TEST_P(DetailsPatternTest, ASaveTheServerDidNotAnswerIsRetriedOnceItIsBack) {
                    Row().change(f);
                    server().SetFault(Row().write_program, Row().write_procedure,
                                      zttest::Fault::SystemError().Times(1));
+                   ExpectStore();
                    Boxes().ExpectBox(Row().write_failure_text, zt::ui::vbRetryCancel + zt::ui::vbCritical,
                                      zt::ui::vbRetry, {}, Row().write_failure_source);
                    zt::ui::testing::Click(*f.cmdOK);
@@ -273,6 +282,7 @@ TEST_P(DetailsPatternTest, ASaveTheServerDidNotAnswerIsRetriedOnceItIsBack) {
 TEST_P(DetailsPatternTest, OpenedAgainAfterASaveStartsEmptyWithNothingSaved) {
   Open(Row().existing_request, [&](DetailsForm& f) {
     Row().change(f);
+    ExpectStore();
     zt::ui::testing::Click(*f.cmdOK);
   });
   EXPECT_EQ(Open({}, [&](DetailsForm& f) {

@@ -48,6 +48,10 @@ struct DeviceSeeds : zt::admin::testing::ServersTest {
       zttest::SetText(d.scanner_user_name, "scan");
     });
   }
+  // Deletes the device on the master behind the dialog's back.
+  static void Remove(const std::string& name) {
+    server().WithHost(zttest::kHost, [&](zttest::HostState& h) { h.admin.master.devices.erase(name); });
+  }
   // Changes the stored record of the device behind the dialog's back.
   static void EditStored(const std::string& name, const std::function<void(ts_a_faxl_v1&)>& edit) {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) { edit(h.admin.master.devices.at(name)); });

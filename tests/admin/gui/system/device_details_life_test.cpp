@@ -137,7 +137,7 @@ TEST_F(DeviceLifeTest, ANewDeviceIsStoredAtItsNameAndGoesAgainUnlessSaved) {
     if (c.kept) {
       EXPECT_EQ(StoredComment("fax-new"), "new one");
     }
-    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.admin.master.devices.erase("fax-new"); });
+    DeviceSeeds::Remove("fax-new");
   }
 }
 

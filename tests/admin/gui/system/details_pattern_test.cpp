@@ -1,6 +1,8 @@
-// The details forms' shared cases on the server details dialog.
+// The details forms' shared cases on the server and device details dialogs.
+#include "admin/gui/system/frm_device_details.h"
 #include "admin/gui/system/frm_server_details.h"
 #include "tests/admin/gui/details_pattern_cases.h"
+#include "tests/admin/gui/system/device_details_fixture.h"
 #include "tests/admin/gui/system/server_details_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -52,6 +54,53 @@ DetailsPatternRow ServerRow() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ServerDetails, DetailsPatternTest, ::testing::Values(ServerRow()), DetailsPatternRowName);
+
+// The master's procedure that stores a device.
+constexpr std::uint32_t kPutDevice = 102;
+
+DetailsPatternRow DeviceRow() {
+  DetailsPatternRow row;
+  row.name = "DeviceDetails";
+  row.caption = "Device details";
+  row.make = [] { return std::make_unique<frmDeviceDetails>(); };
+  row.seed = [] {
+    DeviceSeeds::SeedRoles(kDeviceHost, {true, true, false});
+    // Fax, receive and send, tone dialling: nothing a new device must fill in.
+    DeviceSeeds::SeedType("fax1", 1, 1, 0x3 | 0x80 | 0x100, 0x8);
+    DeviceSeeds::SeedDevice("fax-a", "fax-a", 1, "fax1");
+    DeviceSeeds::EditStored("fax-a", [](ts_a_faxl_v1& d) { zttest::SetText(d.comment, "first"); });
+  };
+  row.existing_key = "fax-a";
+  row.free_key = "fax-b";
+  row.existing_request = {{"DeviceName", "fax-a"}, {"HostName", kDeviceHost}};
+  row.new_request = {{"New", ""}, {"HostName", kDeviceHost}};
+  row.empty_key_message = "Field 'Device Name' cannot be empty.";
+  row.exist_label = "DeviceAlreadyExist";
+  row.not_exist_label = "DeviceNotExist";
+  row.change = [](DetailsForm& f) { zt::ui::testing::Type(*dynamic_cast<frmDeviceDetails&>(f).edtComment, "!"); };
+  row.break_validation = [](DetailsForm& f) {
+    auto& device = dynamic_cast<frmDeviceDetails&>(f);
+    Retype(device, 0, *device.edtComment, "");
+  };
+  row.validation_message = "Field 'Description' cannot be empty.";
+  row.expect_store = [](zt::ui::testing::ScriptedResponder& boxes) {
+    boxes.ExpectModal("frmAskRestartDevice", [](zt::ui::Form& question) {
+      zt::ui::testing::Click(*dynamic_cast<frmAskRestartDevice&>(question).cmdSave);
+    });
+  };
+  row.stored = [](const std::string& key) -> std::string {
+    ts_a_faxl_v1 record{};
+    return DeviceSeeds::Stored(key, &record) ? std::string(record.comment) : "<none>";
+  };
+  row.remove = [](const std::string& key) { DeviceSeeds::Remove(key); };
+  row.write_program = "vovor";
+  row.write_procedure = kPutDevice;
+  row.write_failure_text = "The RPC call failed.\r\no_put_faxl_new_1: RPC: Remote system error (81002733).";
+  row.write_failure_source = "Device";
+  return row;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceDetails, DetailsPatternTest, ::testing::Values(DeviceRow()), DetailsPatternRowName);
 
 }  // namespace
 }  // namespace zt::admin::gui::testing
