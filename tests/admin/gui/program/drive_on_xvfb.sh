@@ -260,6 +260,48 @@ alive "saving the group"
 sleep 0.3
 picture group-saved
 
+# The server's devices: the server opened before is the last in the tree,
+# so End selects its last part, its events, and two up its devices; a
+# double click
+# on the first row opens the device's details. Its pages are clicked
+# through, a letter added to its description and Alt+O asks the restart
+# question, which Escape leaves open and Enter answers with Save: both
+# windows close.
+focus "$main"
+xdotool key End Up Up
+sleep 0.3
+alive "selecting the devices"
+picture devices
+xdotool mousemove --window "$main" $((mw / 2)) 86 click --repeat 2 --delay 80 1
+device=$(window '^Device details$')
+alive "opening the device"
+focus "$device"
+sleep 1
+picture device
+for tab in 138 258 366 438; do
+  xdotool mousemove --window "$device" "$tab" 105 click 1
+  sleep 0.2
+  picture "device-page-$tab"
+done
+xdotool mousemove --window "$device" 44 105 click 1
+xdotool mousemove --window "$device" 330 138 click 1
+xdotool key End
+type_text x
+xdotool key alt+o
+restart=$(window '^Device changed$')
+alive "saving the device"
+picture device-restart-question
+focus "$restart"
+xdotool key Escape
+sleep 0.2
+xwininfo -id "$restart" 2>/dev/null | grep -q IsViewable || fail "Escape closed the restart question"
+xdotool key Return
+gone "$restart" "the restart question"
+gone "$device" "the device details"
+alive "saving the device"
+sleep 0.3
+picture device-saved
+
 # View > Options, then Cancel.
 xdotool key alt+v
 sleep 0.2
