@@ -108,7 +108,7 @@ TEST_F(DeviceRulesTest, TheTypeAndTheVersionDecideWhichFieldsAreEnabledShownAndW
         {"edtComment", "enabled"},
         {"chkEnableDebugFeature1", "enabled"}},
        {}},
-      {"a type that configures all its lines", kVoice | kISDNCap, 0, 7, {},
+      {"a type that configures all its lines", kVoice | kISDNCap, 0, 7, [](ts_a_faxl_v1& d) { d.device_conf = kFax; },
        {{"cboLine", "hidden"},
         {"lblLine", "hidden"},
         {"edtMaxLines", "enabled"},
@@ -117,7 +117,8 @@ TEST_F(DeviceRulesTest, TheTypeAndTheVersionDecideWhichFieldsAreEnabledShownAndW
         {"chkEnableFax", "disabled"},
         {"edtTSI", "disabled"},
         {"picFaxInformation", "enabled"}},
-       {}},
+       // A disabled option of the General tab is switched off.
+       [](const ts_a_faxl_v1& d) { EXPECT_EQ(d.device_conf & kFax, 0); }},
   };
   int seeded = 0;
   for (const RuleCase& c : cases) {
@@ -131,6 +132,9 @@ TEST_F(DeviceRulesTest, TheTypeAndTheVersionDecideWhichFieldsAreEnabledShownAndW
     Open(DeviceRequest(device), [&](frmDeviceDetails& f) {
       const std::string dump = zt::ui::DumpWindow(f);
       for (const auto& [name, state] : c.states) EXPECT_EQ(DumpedState(dump, name), state) << name;
+      // What the rules change themselves (fax unchecked, the CSI prefix
+      // emptied) is no change of the administrator's.
+      EXPECT_EQ(f.mEditState, EditStateLoaded);
       Retype(f, 0, *f.edtComment, "changed");
       ExpectRestartQuestion("cmdSave");
       Click(*f.cmdOK);
