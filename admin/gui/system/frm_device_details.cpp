@@ -432,8 +432,9 @@ void frmDeviceDetails::DesignNumberFields() {
     OnPage<zt::ui::Label>(row.label, {left, row.top + 60, 2400, 285}, row.page, inside)->Caption(row.caption);
     TextBox* box = OnPage<TextBox>(row.name, {2640, row.top, row.width, 315}, row.page, inside);
     this->*row.box = box;
+    // Number boxes, those that take digits only or a decimal number.
+    if (row.filter == kFilterDigits || row.filter == kFilterDecimal) box->Alignment(vbRightJustify);
     if (row.updown) {
-      box->Alignment(vbRightJustify);
       this->*row.updown = OnPage<UpDown>(std::string("upd") + (row.name + 3), {2640 + row.width, row.top, 255, 315},
                                          row.page, inside);
     }

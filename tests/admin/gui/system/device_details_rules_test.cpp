@@ -20,7 +20,8 @@ using zt::ui::testing::ClickTab;
 
 // Device and line capability bits of the test server's device types.
 constexpr int kFax = 0x3, kScan = 0x10, kReceive = 0x80, kSend = 0x100, kVoice = 0x800;
-constexpr int kTone = 0x8, kPulse = 0x10, kDID = 0x2000;
+constexpr int kPrint = 0x40;
+constexpr int kTone = 0x8, kPulse = 0x10, kJournalPrint = 0x40, kHardcopies = 0x200 | 0x400, kDID = 0x2000;
 
 // A device of a type, on an installation of a version, seeded with the
 // record edit; the states the dump shows for the controls named; and what
@@ -94,6 +95,17 @@ TEST_F(DeviceRulesTest, TheTypeAndTheVersionDecideWhichFieldsAreEnabledShownAndW
        {{"picScanner", "enabled"}, {"edtScannerPageWait", "enabled"}, {"edtReservationTimeout", "disabled"},
         {"updReservationTimeout", "disabled"}},
        [](const ts_a_faxl_v1& d) { EXPECT_EQ(d.scanner_timeout, 0); }},
+      {"no built-in printer", kFax, 0, 7,
+       [](ts_a_faxl_v1& d) {
+         d.device_conf = kFax | kPrint;
+         d.line_conf = kJournalPrint | kHardcopies;
+       },
+       {{"picBuiltinPrinter", "disabled"}, {"chkEnablePrint", "disabled"}},
+       // Nothing is written for a page the type lacks: the stored flags stay.
+       [](const ts_a_faxl_v1& d) {
+         EXPECT_EQ(d.device_conf & kPrint, kPrint);
+         EXPECT_EQ(d.line_conf & (kJournalPrint | kHardcopies), kJournalPrint | kHardcopies);
+       }},
       {"nothing but fax", kFax, 0, 7, {},
        {{"picAccounting", "disabled"},
         {"picISDN", "disabled"},
