@@ -44,6 +44,7 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
       SetText(user.HostName, host);
       SetText(user.UserName, kUsers[u].name);
       SetText(user.Comment, kUsers[u].comment);
+      user.AdminPriority = 10;
       m.users[{host, kUsers[u].name}] = user;
     }
   }
@@ -335,6 +336,17 @@ void SeedDocuments(HostState& h) {
          Letter("Bert Cole - Support", "Preisliste Wartung", {{"Wartung je Anschluss und Jahr: 120,00 EUR"}}), true);
 }
 
+// The first user's configuration values, as the client programs keep them.
+void SeedUserValues(HostState& h) {
+  const char* anna = kUsers[0].name;
+  h.user_config[anna] = {{"TSI", "+49 30 1234567"}, {"HEADLINE", "Head office, sales"}, {"CPI", "301"},
+                         {"MAPICOVER", "sales"}, {"PINCODE", "2468"}};
+  ts_a_user_rec& record = h.users.find(anna)->second.record;
+  record.Priority = 50;
+  zttest::SetText(record.MailAddress, "anna.berg@example.org");
+  record.NotifyFlags = 0x008;
+}
+
 }  // namespace
 
 void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& hosts) {
@@ -352,6 +364,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
       for (size_t u = i; u < std::size(kUsers); u += hosts.size()) h.AddUser(kUsers[u].name, "pw");
       SeedCommonTelebook(h);
       if (i == 0) SeedDocuments(h);
+      if (i == 0) SeedUserValues(h);
     });
   }
 }

@@ -180,6 +180,18 @@ int UnattendedRun::FinishSnapshots() {
       ListItem& row = main->lvListView->Item(1);
       main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
     });
+    // The first server's first user, opened from its row, one picture a
+    // tab.
+    Trap([&] {
+      Node* server = main->tvTreeView->Item("Servers").Child();
+      if (!server) return;
+      Node& users = main->tvTreeView->Item(server->Key() + "Users");
+      main->tvTreeView->SelectedItem(&users);
+      main->ShowNodeList(users);
+      if (main->lvListView->Count() == 0) return;
+      ListItem& row = main->lvListView->Item(1);
+      main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
+    });
     // The sales group, opened from its row, and the user and group
     // selections as a form with such a field opens them (the group chosen
     // before).

@@ -18,12 +18,17 @@ using namespace zt::ui;
 constexpr const char* kPasswordChanged = "PasswordChanged";
 constexpr const char* kNewPassword = "NewPassword";
 
+}  // namespace
+
 void Wipe(std::string& text) {
   explicit_bzero(text.data(), text.size());
   text.clear();
 }
 
-}  // namespace
+frmChangePassword& ChangePasswordForm() {
+  static frmChangePassword form;
+  return form;
+}
 
 void frmChangePassword::Design() {
   Caption("Change Password");

@@ -40,6 +40,13 @@ class frmChangePassword : public zt::ui::Form {
 // gParameters, so the password lives no longer than the caller holds it.
 std::optional<std::string> TakeNewPassword();
 
+// The one dialog of the program's run, shared by the forms that change a
+// password.
+frmChangePassword& ChangePasswordForm();
+
+// Overwrites a secret's characters, then empties it.
+void Wipe(std::string& text);
+
 }  // namespace zt::admin::gui
 
 #endif

@@ -144,6 +144,20 @@ void EnableContainer(Control& container) {
   SetContainedEnabled(container.Parent(), container, true);
 }
 
+void EnableField(Control& field, bool enabled) {
+  if (field.IsContainer()) {
+    if (enabled)
+      EnableContainer(field);
+    else
+      DisableContainer(field);
+    return;
+  }
+  field.Enabled(enabled);
+  const long colour = enabled ? vbWindowBackground : vbButtonFace;
+  if (auto* text = dynamic_cast<TextBox*>(&field)) text->BackColor(enabled && text->Locked() ? vbButtonFace : colour);
+  if (auto* combo = dynamic_cast<ComboBox*>(&field)) combo->BackColor(colour);
+}
+
 void SetFocusAndSelect(Control& control) {
   if (!control.Enabled() || !control.Parent().Enabled()) return;
   if (!control.HasFocus() && control.Visible()) control.SetFocus();

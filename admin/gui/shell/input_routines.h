@@ -45,6 +45,10 @@ bool CheckFieldRange(zt::ui::Control& control, const std::string& field_caption,
 void SetContainedEnabled(zt::ui::Form& form, zt::ui::Control& container, bool value);
 void DisableContainer(zt::ui::Control& container);
 void EnableContainer(zt::ui::Control& container);
+// A field enabled with the window colour (a locked text box keeps the
+// button face) or disabled with the button face; a frame or tab strip with
+// everything inside it.
+void EnableField(zt::ui::Control& field, bool enabled);
 
 // Focus to an enabled control of an enabled form, and its text selected.
 void SetFocusAndSelect(zt::ui::Control& control);

@@ -10,6 +10,7 @@
 #include "admin/gui/system/frm_server_details.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "admin/gui/users/frm_group_details.h"
+#include "admin/gui/users/frm_user_details.h"
 #include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
@@ -41,6 +42,7 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmServerDetails"] = SharedForm<frmServerDetails>();
   window.DetailsForms["frmDeviceDetails"] = SharedForm<frmDeviceDetails>();
   window.DetailsForms["frmGroupDetails"] = SharedForm<frmGroupDetails>();
+  window.DetailsForms["frmUserDetails"] = SharedForm<frmUserDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {

@@ -34,15 +34,6 @@ constexpr int kDebugLevelHigh = 10;
 // The net type entries, in the combo's order; the ItemData is the index.
 constexpr const char* kNetTypes[] = {"rpc", "rrpc"};
 
-// A field that follows a capability: enabled with the window colour, or
-// disabled with the button face.
-void EnableField(Control& field, bool enabled) {
-  field.Enabled(enabled);
-  const long colour = enabled ? vbWindowBackground : vbButtonFace;
-  if (auto* text = dynamic_cast<TextBox*>(&field)) text->BackColor(colour);
-  if (auto* combo = dynamic_cast<ComboBox*>(&field)) combo->BackColor(colour);
-}
-
 LONG Flag(IServer* server, HRESULT (IServer::*get)(LONG*)) { return Value<LONG>(server, get); }
 
 void PutFlag(IServer* server, HRESULT (IServer::*put)(LONG), const CheckBox& box) {

@@ -44,11 +44,12 @@ class MainWindowTest : public NewUserTest {
   }
 
   static void SeedServer(const std::string& host, Roles roles) { ServerRoleSeeds::SeedRoles(host, roles); }
-  static void SeedPrinter(const std::string& name, const std::string& host) {
+  static void SeedPrinter(const std::string& name, const std::string& host, const std::string& comment = "") {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
       ts_o_printer p{};
       zttest::SetText(p.name, name);
       zttest::SetText(p.host, host);
+      zttest::SetText(p.comment, comment);
       h.admin.master.printers[name] = p;
     });
   }

@@ -73,13 +73,7 @@ class PasteTest : public MainWindowTest {
     return UserSeeds::OnUserServer(host, name);
   }
   static void SeedPrinterWith(const std::string& name, const std::string& host, const std::string& comment) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_printer p{};
-      zttest::SetText(p.name, name);
-      zttest::SetText(p.host, host);
-      zttest::SetText(p.comment, comment);
-      h.admin.master.printers[name] = p;
-    });
+    SeedPrinter(name, host, comment);
   }
   // The printer's host and comment on the master; "" when it is not there.
   static std::string StoredPrinter(const std::string& name) {

@@ -164,6 +164,25 @@ xdotool key Return
 gone "$question" "the delete question"
 alive "answering No"
 
+# Enter on the found user opens the user details on their first tab; the
+# last tab, "Extras ", clicked lists the user's values; a click on Cancel
+# closes the unchanged user (Alt+C is also the password button's key).
+focus "$main"
+xdotool key Return
+user=$(window '^User details$')
+alive "opening the user's details"
+focus "$user"
+sleep 0.3
+picture user-details
+read -r ux uy uw uh < <(geometry "$user")
+xdotool mousemove --window "$user" $((uw - 40)) 72 click 1
+sleep 0.3
+alive "the user's extras tab"
+picture user-details-extras
+xdotool mousemove --window "$user" $((uw - 57)) $((uh - 56)) click 1
+gone "$user" "the user details"
+alive "cancelling the user details"
+
 # A user row's popup on the right button.
 focus "$main"
 xdotool mousemove --window "$main" $((mw / 2)) 110 click 3

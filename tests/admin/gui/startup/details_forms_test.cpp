@@ -11,6 +11,7 @@
 #include "admin/gui/startup/frm_main_window.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "admin/gui/users/frm_group_details.h"
+#include "admin/gui/users/frm_user_details.h"
 #include "tests/admin/gui/list_clicks.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/timers.h"
@@ -137,6 +138,48 @@ TEST_F(DetailsFormsTest, AGroupSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsI
   SavesRebuildTheTreeAndShow("Groups", "frmGroupDetails", cases);
   EXPECT_EQ(server().ReadHost<size_t>(zttest::kHost, [](zttest::HostState& h) { return h.admin.master.members.size(); }),
             1u);
+}
+
+TEST_F(DetailsFormsTest, AUserSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
+  UserSeeds::SeedUser(zttest::kHost, "anna", "Anna");
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    h.admin.master.users[{zttest::kHost, "anna"}].AdminPriority = 1;
+    h.users.find("anna")->second.record.Priority = 1;
+  });
+  // A user a save accepts: its comment and both priorities.
+  const auto fill_in = [](frmUserDetails& f, const char* comment) {
+    f.edtComment->Text("");
+    Type(*f.edtComment, comment);
+    f.edtAdminPriority->Text("");
+    Type(*f.edtAdminPriority, "1");
+    f.tabDetails->CurrentTab(kUserTabSend);
+    f.edtPriority->Text("");
+    Type(*f.edtPriority, "1");
+    Click(*f.cmdOK);
+  };
+  const std::string users = std::string(zttest::kHost) + "Users";
+  const OpenCase cases[] = {
+      {"New on the users' node", "", [](frmMain& w) { w.MenuItem("mnuFileNew").Choose(); },
+       [&](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmUserDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateNewKey);
+         Type(*f.edtUserName, "neo");
+         PressKey(*f.edtUserName, zt::ui::VK_RETURN);
+         fill_in(f, "The new one");
+       },
+       "neo|The new one"},
+      {"Properties of the row", "", [&](frmMain& w) {
+         ClickRow(users + "anna");
+         w.MenuItem("mnuFileProperties").Choose();
+       },
+       [&](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmUserDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateLoaded);
+         fill_in(f, "Anna Berg");
+       },
+       "anna|Anna Berg"},
+  };
+  SavesRebuildTheTreeAndShow(users, "frmUserDetails", cases);
 }
 
 }  // namespace
