@@ -1,6 +1,7 @@
 #include "admin/gui/users/frm_user_details.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 
 #include "admin/gui/listview/list_rows.h"
@@ -94,15 +95,9 @@ void frmUserDetails::Design() {
   DesignBackground();
   DesignExtras();
 
-  fraHiddenLabels = Add<Frame>("fraHiddenLabels", {120, 4920, 3000, 300});
+  fraHiddenLabels = AddTabCaptionLabels({120, 4920, 3000, 300}, lbltabDetails,
+                                        {std::begin(kTabCaptions), std::end(kTabCaptions)});
   fraHiddenLabels->Caption("Hidden Labels");
-  fraHiddenLabels->Visible(false);
-  lbltabDetails.Clear();
-  for (int tab = 0; tab < kUserTabExtras; ++tab) {
-    auto* caption = Add<zt::ui::Label>("lbltabDetails", {0, 0, 900, 285}, fraHiddenLabels, tab);
-    caption->Caption(kTabCaptions[tab]);
-    lbltabDetails.Add(caption);
-  }
 
   cmdChangePassword = Add<CommandButton>("cmdChangePassword", {120, 4980, 2400, 375});
   cmdChangePassword->Caption("&Change Password...");
