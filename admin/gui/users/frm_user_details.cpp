@@ -239,6 +239,8 @@ void frmUserDetails::DesignExtras() {
   edtName = OnTab<TextBox>("edtName", {kLabelLeft + 960, kTop + 2460, 6840, 315}, kUserTabExtras);
   lblValue = TabLabel("lblValue", "Value:", {kLabelLeft, kTop + 2880 + 60, 900, 285}, kUserTabExtras);
   edtValue = FilteredField("edtValue", {kLabelLeft + 960, kTop + 2880, 6840, 315}, kUserTabExtras, kFilterAny);
+  // Not a change of the user: only the value field's mask follows the name.
+  edtName->Change = [this] { MaskPinValue(); };
   struct Button {
     CommandButton** button;
     const char* name;

@@ -135,6 +135,8 @@ class frmUserDetails : public DetailsForm {
   void SetConfigValue();
   void DeleteConfigValue();
   void ExportToFile();
+  // A PIN typed into the value field shows as its mask.
+  void MaskPinValue();
 
  protected:
   void Design() override;

@@ -85,6 +85,8 @@ void frmUserDetails::ConfigRowClicked() {
   cmdDelete->Enabled(stored);
 }
 
+void frmUserDetails::MaskPinValue() { edtValue->PasswordChar(IsPin(edtName->Text()) ? "*" : ""); }
+
 void frmUserDetails::SetConfigValue() {
   if (edtName->Text().empty()) {
     MsgBox(Label("NoItem"), vbInformation, "Insert/Change Error");

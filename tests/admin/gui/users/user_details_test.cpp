@@ -433,8 +433,11 @@ TEST_F(UserSecretsTest, NoDumpTraceOrReplyHoldsThePinOrThePassword) {
     Click(*f.cmdChangePassword);
     ShowTab(f, kUserTabExtras);
     ClickListRow(*f.ListView1, "PINCODE");
+    // A PIN typed as the PINCODE value shows as its mask too.
+    Type(*f.edtValue, "1357");
+    EXPECT_EQ(f.edtValue->PasswordChar(), "*");
     const std::string dump = zt::ui::DumpWindow(f);
-    for (const char* secret : {"8642", "4711", "pw-secret"}) EXPECT_EQ(dump.find(secret), std::string::npos) << dump;
+    for (const char* secret : {"8642", "4711", "pw-secret", "1357"}) EXPECT_EQ(dump.find(secret), std::string::npos) << dump;
     EXPECT_NE(dump.find("selected=\"PINCODE\""), std::string::npos) << dump;
     for (const ParameterPair& pair : gParameters) EXPECT_EQ(pair.Value.find("pw-secret"), std::string::npos);
     // A value write that fails once is traced, and retried.
