@@ -1,10 +1,9 @@
 #include "admin/gui/users/frm_user_details.h"
 
-#include <initializer_list>
+#include <functional>
 #include <iterator>
 #include <optional>
 
-#include "admin/gui/listview/list_rows.h"
 #include "admin/gui/shell/display_texts.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/frm_change_password.h"
