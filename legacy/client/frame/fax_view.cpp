@@ -64,6 +64,7 @@ CFaxView::CFaxView() {
   m_Font = CreateFontIndirect(&m_LogFont);
   OnCommandId(ID_DOC_CLOSE, [this] { OnClose(); });
   RegisterDisplayCommands();
+  RegisterDocumentCommands();
   ResetPage();
   ClearDocumentInfo();
   InitEmptyCBM();

@@ -11,8 +11,11 @@
 // resets, conversions), fax_view_pages.cpp (page loading and the empty-page
 // template), fax_view_open.cpp (opening documents), fax_view_close.cpp
 // (closing and the title), fax_view_display.cpp and fax_view_scroll.cpp
-// (zoom, layout, scrolling, painting, palettes), fax_view_editing.cpp (the
-// steps of the editing commands still to come).
+// (zoom, layout, scrolling, painting, palettes), fax_view_document.cpp (new,
+// duplicate, delete, send jobs and the commands' states), fax_view_save.cpp
+// (storing the page and saving), fax_view_paging.cpp (paging),
+// fax_view_details.cpp (comment, log, common flag, send and forward),
+// fax_view_editing.cpp (the steps of the editing commands still to come).
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 
@@ -53,6 +56,20 @@ inline constexpr UINT ID_ZOOM_HALF = 40009;
 inline constexpr UINT ID_ZOOM_THIRD = 40010;
 inline constexpr UINT ID_ZOOM_QUARTER = 40011;
 inline constexpr UINT ID_DOC_CLOSE = 30016;
+inline constexpr UINT ID_DOC_DUPLICATE = 30012;
+inline constexpr UINT ID_DOC_DELETE = 30014;
+inline constexpr UINT ID_DOC_SAVE = 30015;
+inline constexpr UINT ID_DOC_FORWARD = 30010;
+inline constexpr UINT ID_DOC_SEND = 30011;
+inline constexpr UINT ID_CANCEL_SEND_JOB = 40039;
+inline constexpr UINT ID_RESTART_SEND_JOB = 40040;
+inline constexpr UINT ID_PAGE_BACK = 115;
+inline constexpr UINT ID_PAGE_FORWARD = 116;
+inline constexpr UINT ID_PAGE_GOTO = 117;
+inline constexpr UINT ID_COMMENT = 31001;
+inline constexpr UINT ID_LOG_VIEW = 31024;
+inline constexpr UINT ID_LOG_EXPORT = 31025;
+inline constexpr UINT ID_COMMON_DOCUMENT = 31022;
 inline constexpr UINT ID_SELECT_TOOL = 126;
 
 // Messages of the view (string ids).
@@ -67,6 +84,27 @@ inline constexpr UINT kMsgCopyFailed = 1223;        // the common failure text
 inline constexpr UINT kMsgInfoFailed = 1229;        // the common failure text
 inline constexpr UINT kMsgPageKindUnknown = 1230;   // the common failure text
 inline constexpr UINT kMsgNoCommonDocument = 1234;  // the common failure text
+inline constexpr UINT kMsgStoringPage = 487;        // "Seite wird gespeichert"
+inline constexpr UINT kMsgReallyDelete = 488;       // "Wirklich löschen?\nRückgängig nicht möglich!"
+inline constexpr UINT kMsgJobRunning = 502;         // "Laufender Auftrag kann nicht\nunterbrochen werden!"
+inline constexpr UINT kMsgLogExportTitle = 518;     // "Logbuch exportieren"
+inline constexpr UINT kMsgFileOpen = 1216;          // "Fehler Datei öffnen"
+inline constexpr UINT kMsgCancelFailed = 1220;      // the common failure text
+inline constexpr UINT kMsgDeleteFailed = 1225;      // the common failure text
+inline constexpr UINT kMsgMakeFailed = 1235;        // the common failure text
+inline constexpr UINT kMsgStoreFailed = 1239;       // the common failure text
+inline constexpr UINT kMsgRestartFailed = 1241;     // the common failure text
+inline constexpr UINT kMsgPublicFailed = 1243;      // the common failure text
+inline constexpr UINT kMsgCopyBitmap = 1251;        // "Error L_CopyBitmap()"
+inline constexpr UINT kMsgNoDocument = 1266;        // "Kein Dokument ausgewählt"
+inline constexpr UINT kMsgDeskOnly = 1272;          // "Nur für Schreibtischdokument erlaubt"
+inline constexpr UINT kMsgSaveDocument = 1304;      // "Dokument speichern?"
+inline constexpr UINT kMsgNoLogEntry = 1310;        // "Kein Eintrag vorhanden!"
+
+// The user's working copy of a desk document, desk document 0.
+inline constexpr long kWorkingCopy = 0;
+// A page turned upside down, in the hundredths of a degree of m_nRotation.
+inline constexpr int kHalfTurn = 18000;
 
 // The empty page's file beside the program.
 inline constexpr const char* kEmptyPageFile = "LEER.CBM";
@@ -208,15 +246,43 @@ class CFaxView : public CView {
   // The zoom commands of a fixed step.
   void OnZoomStep(int step);
 
-  // Steps of the editing and navigation commands still to come; each finds
-  // nothing to do until they land.
+  // Steps of the editing commands still to come; each finds nothing to do
+  // until they land.
   void Rotate(int hundredths, BOOL keep_centre);
   void CommitPaste();
   void CommitEdit();
   void ResetDraw();
   void RecalcSelectRect(int step);
+
+  // Document commands.
+  void OnNew();
+  void OnDuplicate();
+  void OnDelete();
+  // The current page into the working copy, then the working copy back over
+  // the desk document.
+  void OnSave();
+  // The current page into the working copy only: 0 when it could not be
+  // stored (or the busy flag is set), else 1.
+  BOOL OnSaveTempDoc();
+  void OnCancelSendJob();
+  void OnRestartSendJob();
+
+  // Page and document details commands.
   void OnPageBack();
   void OnPageForward();
+  void OnPageGoto();
+  void OnComment();
+  void OnLogView();
+  void OnLogExport();
+  void OnCommonDocument();
+  void OnDocSend();
+  void OnDocForward();
+  // A desk document whose page differs from the working copy: a floating
+  // paste, an open text box, a half turn or a marked page.
+  bool PageChangesPending() const;
+  // A desk document that differs from the server's: marked changed, an
+  // open text box, a floating paste or a half turn.
+  bool DocumentChangesPending() const;
 
   // Framework links and services.
   JOURNAL* m_pJournal = nullptr;
@@ -292,6 +358,28 @@ class CFaxView : public CView {
   BOOL OnDisplayMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
   // The commands of the display half, registered by the constructor.
   void RegisterDisplayCommands();
+  // The document commands and their states, and the page and details
+  // commands, registered by the constructor.
+  void RegisterDocumentCommands();
+  // The common store of OnSave (temporary false) and OnSaveTempDoc: the
+  // page into the working copy; false when it could not be stored.
+  bool StoreCurrentPage(bool temporary);
+  // A floating paste merged and an open text box committed.
+  void CommitPending();
+  // Send and forward: the save question with Cancel; false when cancelled.
+  bool SaveBeforeHandingOn();
+  // The page m_nCurPage of the document loaded for paging, with the title.
+  void LoadForPaging();
+  // A new desk document of the user; false after message 1235 (also without
+  // a connection, where the class library would answer 12).
+  bool MakeDocument(long* id);
+  // The open document in the watch list's row, when the list is open.
+  void AddToWatchList(topftype pot, long id, const char* comment);
+  // The document's page and window emptied after a new or deleted document.
+  void ShowEmptyDocument();
+  // The last steps of every close: the window, the page, the information
+  // and the title reset.
+  void CloseDocument();
   // A step of one bar by its scroll code (OnHScroll, OnVScroll).
   void Scroll(bool horizontal, UINT code, UINT thumb);
   // A loaded page: the document's record exists and holds a bitmap.

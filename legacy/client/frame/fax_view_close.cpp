@@ -3,6 +3,7 @@
 
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/pot_texts.h"
+#include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/page_bitmap.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/modules.h"
@@ -20,10 +21,22 @@ const char* ZoomLabel(int step) { return step >= kMinZoom && step <= kMaxZoom ? 
 
 BOOL CFaxView::OnDocClose(BOOL ask) {
   ZT_TRACE_METHOD("CFaxView::OnDocClose");
-  // The save question comes with the commands that change a page; until
-  // then no page differs from the server's.
-  (void)ask;
-  return OnDocCloseEver();
+  if (m_Pot == topf_desk && (m_bDocChanged == 1 || m_pTextEdit || m_bPastePending == 1)) {
+    const int answer = AfxMessageBox(kMsgSaveDocument, ask ? MB_YESNOCANCEL : MB_YESNO);
+    if (answer == IDCANCEL) return FALSE;
+    if (answer == IDYES) {
+      // The save runs even inside the operation that closes.
+      bRPCSemaphore = 0;
+      CommitPending();
+      OnSave();
+    }
+  }
+  FreeDocumentPage();
+  FreeBitmapRecord(m_pPasteBitmap);
+  FreeBitmapCache();
+  DestroyTextEdit();
+  CloseDocument();
+  return TRUE;
 }
 
 BOOL CFaxView::OnDocCloseEver() {
@@ -32,11 +45,15 @@ BOOL CFaxView::OnDocCloseEver() {
   FreeDocumentPage();
   FreeBitmapRecord(m_pPasteBitmap);
   FreeBitmapCache();
+  CloseDocument();
+  return TRUE;
+}
+
+void CFaxView::CloseDocument() {
   if (m_hWnd) Invalidate(TRUE);
   ResetPage();
   ClearDocumentInfo();
   SetTitle();
-  return TRUE;
 }
 
 void CFaxView::OnClose() {
@@ -46,12 +63,11 @@ void CFaxView::OnClose() {
 
 void CFaxView::OnDestroy() {
   ZT_TRACE_METHOD("CFaxView::OnDestroy");
-  if (m_bPastePending) {
-    m_bSelectionShown = 1;
-    ResetSelectRect();
-    if (m_bPastePending) CommitPaste();
-  }
-  if (m_pTextEdit) CommitEdit();
+  const bool edits_open = m_bPastePending || m_pTextEdit;
+  CommitPending();
+  if (m_Pot == topf_desk && (edits_open || m_nRotation == kHalfTurn || m_bPageChanged == 1) &&
+      AfxMessageBox(kMsgSaveDocument, MB_YESNO) == IDYES)
+    OnSave();
   FreeDocumentPage();
   FreeBitmapRecord(m_pPasteBitmap);
   ResetPage();

@@ -1,6 +1,6 @@
-// Steps of the fax view's editing and page commands that other operations
-// run: none of them has anything to do until those commands exist (no page
-// is rotated, pasted, typed on or drawn on before).
+// Steps of the fax view's editing commands that other operations run: none
+// of them has anything to do until those commands exist (no page is
+// rotated, pasted, typed on or drawn on before).
 #include "legacy/client/frame/fax_documents.h"
 
 namespace zt::client {
@@ -10,7 +10,5 @@ void CFaxView::CommitPaste() {}
 void CFaxView::CommitEdit() {}
 void CFaxView::ResetDraw() {}
 void CFaxView::RecalcSelectRect(int) {}
-void CFaxView::OnPageBack() {}
-void CFaxView::OnPageForward() {}
 
 }  // namespace zt::client

@@ -16,8 +16,6 @@ namespace zt::client {
 
 namespace {
 
-// The working copy of the user's desk documents.
-constexpr long kWorkingCopy = 0;
 constexpr std::size_t kOwnerSize = sizeof(a_userid);
 
 // Whether the owner is someone else than the logged-in user; an owner left

@@ -170,8 +170,7 @@ bool CMainFrame::EnsureFaxWindow() {
 }
 
 void CMainFrame::OnFaxNew() {
-  // The fax view's new document comes with the view's commands.
-  if (EnsureFaxWindow()) NotYetThere();
+  if (EnsureFaxWindow()) FaxApp()->m_pFaxView->OnNew();
 }
 
 void CMainFrame::NotYetThere() { MessageBeep(MB_OK); }

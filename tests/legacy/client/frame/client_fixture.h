@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy/client/frame/doclist_view.h"
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/main_frame.h"
@@ -23,6 +24,7 @@
 #include "legacy/rpcclasses/ttrace.h"
 #include "legacy/rpcclasses/zentra.h"
 #include "platform/base/profile.h"
+#include "platform/ui/controls/tree_list.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/sounds.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
@@ -53,6 +55,21 @@ inline std::vector<std::string> ListBoxLines(HWND list) {
   return lines;
 }
 
+// The watch list's rows as "pot|id|comment", one per line.
+inline std::string WatchListRows(HWND tree) {
+  std::string rows;
+  for (int row = 0; row < SftTree_WndProc(tree, SFTTREE_GETCOUNT, 0, 0); ++row) {
+    for (int column = 0; column < 3; ++column) {
+      SftTree_WndProc(tree, SFTTREE_SETCURRENTCOLUMN, static_cast<WPARAM>(column), 0);
+      char text[80] = {};
+      SftTree_WndProc(tree, SFTTREE_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+      rows += std::string(column ? "|" : "") + text;
+    }
+    rows += "\n";
+  }
+  return rows;
+}
+
 class ClientTest : public zt::ui::testing::DialogsTest {
  protected:
   static void SetUpTestSuite() {
@@ -73,11 +90,7 @@ class ClientTest : public zt::ui::testing::DialogsTest {
     DialogsTest::SetUp();
     ASSERT_NE(server_, nullptr);
     server_->ClearFaults();
-    server_->WithHost(zttest::kHost, [](zttest::HostState& h) {
-      h = zttest::HostState{};
-      h.address = zttest::kHost;
-      h.AddUser(kUser, kPassword);
-    });
+    FreshServer();
     std::remove(windir_.File("zentra.ini").c_str());
     TTrace.reload();
     SetLibraryFolder(ZT_CLIENT_LIBRARY_DIR);
@@ -97,6 +110,14 @@ class ClientTest : public zt::ui::testing::DialogsTest {
   }
 
   static zttest::TestServer& server() { return *server_; }
+  // The host as it starts: no documents, no session, the user "bauer".
+  static void FreshServer() {
+    server_->WithHost(zttest::kHost, [](zttest::HostState& h) {
+      h = zttest::HostState{};
+      h.address = zttest::kHost;
+      h.AddUser(kUser, kPassword);
+    });
+  }
   void With(const std::function<void(zttest::HostState&)>& f) { server_->WithHost(zttest::kHost, f); }
   int Calls(uint32_t procedure) {
     return server_->ReadHost<int>(zttest::kHost, [&](zttest::HostState& h) { return h.CallCount("alpha", procedure); });

@@ -35,19 +35,7 @@ class DoclistTest : public ClientTest {
   HWND Tree() { return List().GetDlgItem(IDC_DOCLIST_TREE); }
   LRESULT Send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) { return SftTree_WndProc(Tree(), msg, wparam, lparam); }
   // The rows as "pot|id|comment", one per line.
-  std::string Rows() {
-    std::string rows;
-    for (int row = 0; row < Send(SFTTREE_GETCOUNT); ++row) {
-      for (int column = 0; column < 3; ++column) {
-        Send(SFTTREE_SETCURRENTCOLUMN, static_cast<WPARAM>(column));
-        char text[80] = {};
-        Send(SFTTREE_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-        rows += std::string(column ? "|" : "") + text;
-      }
-      rows += "\n";
-    }
-    return rows;
-  }
+  std::string Rows() { return WatchListRows(Tree()); }
   std::vector<int> Widths() {
     SFTTREE_COLUMN* columns = nullptr;
     const int count = static_cast<int>(Send(SFTTREE_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(&columns)));

@@ -14,122 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "common/xdr/document_records.h"
-#include "legacy/client/frame/doclist_view.h"
-#include "legacy/client/shared/page_bitmap.h"
-#include "platform/imaging/imaging.h"
-#include "platform/ui/controls/tree_list.h"
 #include "platform/ui/dialog/cursors.h"
 #include "platform/ui/toolbars/toolbars.h"
 #include "tests/common/xdr/xdr_buffer.h"
-#include "tests/legacy/client/frame/client_fixture.h"
-#include "tests/legacy/client/shared/stored_pages.h"
-#include "tests/legacy/client/toolbar/toolbar_input.h"
+#include "tests/legacy/client/frame/fax_view_fixture.h"
 
 namespace ztclienttest {
 namespace {
-
-using zt::client::testing::Compressed;
-using zt::client::testing::Decompressed;
-using zt::client::testing::StoredForm;
-using zttest::Fault;
-using zttest::HostState;
-using zttest::StoredDocument;
-
-constexpr const char* kFailure = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
-constexpr const char* kMissingTemplate = "leer.cbm nicht gefunden";
-
-// Procedures of the user program as the call log names them.
-constexpr uint32_t kCopyDocument = 5;
-constexpr uint32_t kDeskRecord = 18;
-constexpr uint32_t kInformation = 20;
-constexpr uint32_t kReadFlag = 42;
-constexpr uint32_t kCheckLogin = 55;
-constexpr uint32_t kPageBlock = 59;
-constexpr uint32_t kReceivedBlock = 85;
-constexpr uint32_t kDeskBlock = 86;
-
-// A small page whose ink differs by its seed: no two pages alike.
-zttest::Bytes Page(int seed, int width = 64, int height = 40) {
-  return Compressed(StoredForm(width, height, [seed](int x, int y) { return (x + y * seed) % 7 == 0 || x == seed; }));
-}
-
-class FaxViewTest : public ClientTest {
- protected:
-  // A document of the user in the pot with these pages (code 0) and comment.
-  int32_t Document(short pot, const std::vector<zttest::Bytes>& pages, const char* comment = "", bool fresh = false) {
-    int32_t id = 0;
-    With([&](HostState& h) {
-      id = h.store.AddDocument(kUser, pot);
-      StoredDocument& d = *h.store.Find(kUser, id);
-      for (size_t i = 0; i < pages.size(); ++i) d.pages[{static_cast<short>(i + 1), 0}] = pages[i];
-      std::strncpy(d.received.comment, comment, sizeof d.received.comment);
-      std::strncpy(d.desk.comment, comment, sizeof d.desk.comment);
-      std::strncpy(d.job.job.comment, comment, sizeof d.job.job.comment);
-      d.read_flag = fresh;
-    });
-    return id;
-  }
-  CFaxView& View() { return *app_->m_pFaxView; }
-  CFaxDoc& Doc() { return *View().GetDocument(); }
-  const BITMAPHANDLE& Shown() { return *Doc().pBitmap; }
-  bool PageShown() { return Doc().pBitmap && (Doc().pBitmap->Flags & zt::imaging::BITMAP_ALLOCATED); }
-  std::string Title() { return Doc().GetTitle(); }
-  // The stored page's pixel in the kit bitmap: the page is flipped and
-  // inverted as it loads (its row y at the kit's row height - 1 - y, a bit
-  // 0 where the stored page has ink); the paint turns both back.
-  bool Ink(int x, int y) {
-    const BITMAPHANDLE& b = Shown();
-    const size_t row = static_cast<size_t>(b.Height - 1 - y);
-    const unsigned char byte = b.Data[row * static_cast<size_t>(b.BytesPerLine) + static_cast<size_t>(x / 8)];
-    return (byte & (0x80 >> (x % 8))) == 0;
-  }
-  // Whether the shown bitmap is exactly the stored page.
-  bool ShowsPage(const zttest::Bytes& page) {
-    const zttest::Bytes form = Decompressed(page.data(), page.size());
-    if (form.size() < 8 || !PageShown()) return false;
-    const int width = (form[0] << 24) | (form[1] << 16) | (form[2] << 8) | form[3];
-    const int height = (form[4] << 24) | (form[5] << 16) | (form[6] << 8) | form[7];
-    if (Shown().Width != width || Shown().Height != height) return false;
-    const size_t row = static_cast<size_t>((width + 7) / 8);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const bool stored = (form[8 + static_cast<size_t>(y) * row + static_cast<size_t>(x / 8)] >> (x % 8)) & 1;
-        if (Ink(x, y) != stored) return false;
-      }
-    return true;
-  }
-  // The watch list's first row opened by "&OK", as a person does.
-  void OpenFromWatchList(std::int32_t pot, std::int32_t id, const char* comment) {
-    CViewDoclist& list = *app_->m_pViewDoclist;
-    DOCLIST_ENTRY entry{pot, id, {}};
-    std::strncpy(entry.comment, comment, sizeof entry.comment);
-    list.AddDocument(entry);
-    const HWND tree = list.GetDlgItem(IDC_DOCLIST_TREE);
-    zt::ui::testing::ClickListRow(tree, static_cast<int>(SftTree_WndProc(tree, SFTTREE_GETCOUNT, 0, 0)) - 1);
-    zt::ui::testing::ClickWindow(list.GetDlgItem(IDC_DOCLIST_OK));
-    ProcessPendingMessages();
-  }
-  // The user program's procedures called since the mark, of those asked.
-  std::vector<uint32_t> CallsSince(size_t mark, const std::vector<uint32_t>& of) {
-    std::vector<uint32_t> seen;
-    With([&](HostState& h) {
-      for (size_t i = mark; i < h.calls.size(); ++i)
-        if (h.calls[i].program == "alpha" && std::find(of.begin(), of.end(), h.calls[i].procedure) != of.end())
-          seen.push_back(h.calls[i].procedure);
-    });
-    return seen;
-  }
-  size_t CallMark() {
-    size_t mark = 0;
-    With([&](HostState& h) { mark = h.calls.size(); });
-    return mark;
-  }
-  void Press(UINT indicator) {
-    toolbar_testing::ClickButton(Frame().m_topDock, indicator);
-    ProcessPendingMessages();
-  }
-};
 
 TEST_F(FaxViewTest, ADeskDocumentFromTheWatchListOpensThroughTheWorkingCopy) {
   const std::vector<zttest::Bytes> pages = {Page(3), Page(4), Page(5)};
