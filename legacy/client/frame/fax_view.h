@@ -366,8 +366,9 @@ class CFaxView : public CView {
   bool StoreCurrentPage(bool temporary);
   // A floating paste merged and an open text box committed.
   void CommitPending();
-  // Send and forward: the save question with Cancel; false when cancelled.
-  bool SaveBeforeHandingOn();
+  // Send and forward after their checks: the save question with Cancel for
+  // a changed desk document, then the dialog that hands the document on.
+  void HandOn();
   // The page m_nCurPage of the document loaded for paging, with the title.
   void LoadForPaging();
   // A new desk document of the user; false after message 1235 (also without
@@ -375,8 +376,6 @@ class CFaxView : public CView {
   bool MakeDocument(long* id);
   // The open document in the watch list's row, when the list is open.
   void AddToWatchList(topftype pot, long id, const char* comment);
-  // The document's page and window emptied after a new or deleted document.
-  void ShowEmptyDocument();
   // The last steps of every close: the window, the page, the information
   // and the title reset.
   void CloseDocument();

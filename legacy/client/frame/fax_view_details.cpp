@@ -95,10 +95,10 @@ void CFaxView::OnCommonDocument() {
     AfxMessageBox(kMsgPublicFailed, MB_OK);
 }
 
-bool CFaxView::SaveBeforeHandingOn() {
-  if (!DocumentChangesPending()) return true;
-  const int answer = AfxMessageBox(kMsgSaveDocument, MB_YESNOCANCEL);
-  if (answer == IDCANCEL) return false;
+void CFaxView::HandOn() {
+  if (bRPCSemaphore) return;
+  bRPCSemaphore = 1;
+  const int answer = DocumentChangesPending() ? AfxMessageBox(kMsgSaveDocument, MB_YESNOCANCEL) : IDNO;
   if (answer == IDYES) {
     CommitPending();
     // The save must run inside the command that holds the flag, or Yes
@@ -107,7 +107,8 @@ bool CFaxView::SaveBeforeHandingOn() {
     OnSave();
     bRPCSemaphore = 1;
   }
-  return true;
+  if (answer != IDCANCEL) HandOnNotYetThere();
+  bRPCSemaphore = 0;
 }
 
 void CFaxView::OnDocSend() {
@@ -116,10 +117,7 @@ void CFaxView::OnDocSend() {
     AfxMessageBox(kMsgDeskOnly, MB_OK);
     return;
   }
-  if (bRPCSemaphore) return;
-  bRPCSemaphore = 1;
-  if (SaveBeforeHandingOn()) HandOnNotYetThere();
-  bRPCSemaphore = 0;
+  HandOn();
 }
 
 void CFaxView::OnDocForward() {
@@ -128,10 +126,7 @@ void CFaxView::OnDocForward() {
     AfxMessageBox(kMsgNoDocument, MB_OK);
     return;
   }
-  if (bRPCSemaphore) return;
-  bRPCSemaphore = 1;
-  if (SaveBeforeHandingOn()) HandOnNotYetThere();
-  bRPCSemaphore = 0;
+  HandOn();
 }
 
 }  // namespace zt::client

@@ -86,14 +86,6 @@ void CFaxView::AddToWatchList(topftype pot, long id, const char* comment) {
   app->m_pViewDoclist->AddDocument(entry);
 }
 
-void CFaxView::ShowEmptyDocument() {
-  SetTitle();
-  FreeDocumentPage();
-  FreeBitmapCache();
-  if (m_hWnd) Invalidate(TRUE);
-  ResetPage();
-}
-
 void CFaxView::OnNew() {
   ZT_TRACE_METHOD("CFaxView::OnNew");
   if (bRPCSemaphore) return;
@@ -101,13 +93,7 @@ void CFaxView::OnNew() {
   if (!OnDocClose(TRUE)) return;
   long id = 0;
   if (!MakeDocument(&id)) return;
-  a_get_inf_o* info = m_pJournal->getDocInf(topf_desk, id, 1);
-  if (!info) {
-    AfxMessageBox(kMsgInfoFailed, MB_OK);
-    return;
-  }
-  m_pDocInfo = info;
-  CopyDocInfo(*info);
+  if (!TakeInformation(topf_desk, id)) return;
   m_nCurPage = 0;
   m_FaxId = id;
   m_Pot = topf_desk;
@@ -115,7 +101,8 @@ void CFaxView::OnNew() {
   m_szTitle[0] = '\0';
   if (m_pJournal->copyDoc(topf_desk, id, kWorkingCopy) != 0) AfxMessageBox(kMsgCopyFailed, MB_OK);
   AddToWatchList(topf_desk, id, "");
-  ShowEmptyDocument();
+  SetTitle();
+  ShowNoPage();
 }
 
 void CFaxView::OnDuplicate() {
@@ -131,13 +118,7 @@ void CFaxView::OnDuplicate() {
     AfxMessageBox(kMsgCopyFailed, MB_OK);
     return;
   }
-  a_get_inf_o* info = m_pJournal->getDocInf(topf_desk, id, 1);
-  if (!info) {
-    AfxMessageBox(kMsgInfoFailed, MB_OK);
-    return;
-  }
-  m_pDocInfo = info;
-  CopyDocInfo(*info);
+  if (!TakeInformation(topf_desk, id)) return;
   m_FaxId = id;
   m_Pot = topf_desk;
   // The title still holds the comment of the document that was closed.
@@ -146,16 +127,8 @@ void CFaxView::OnDuplicate() {
     AfxMessageBox(kMsgCopyFailed, MB_OK);
   else if (const a_p_rec* record = GetPoolDoc(id))
     m_bPublic = record->flag ? 1 : 0;
-  if (m_DocInfo.pages == 0) {
-    m_nCurPage = 0;
-    ShowEmptyDocument();
-    return;
-  }
-  m_nCurPage = 1;
-  bRPCSemaphore = 0;
   // The new document itself, not the working copy.
-  LoadFaxFineOrNormal(topf_desk, id);
-  bRPCSemaphore = 1;
+  OpenFirstPage(topf_desk, id);
   SetTitle();
 }
 
@@ -173,10 +146,7 @@ void CFaxView::OnDelete() {
         DOCLIST_ENTRY{static_cast<std::int32_t>(m_Pot), static_cast<std::int32_t>(m_FaxId), {}});
   FreeDocumentPage();
   FreeBitmapCache();
-  if (m_hWnd) Invalidate(TRUE);
-  ResetPage();
-  ClearDocumentInfo();
-  SetTitle();
+  CloseDocument();
 }
 
 void CFaxView::OnCancelSendJob() {

@@ -344,7 +344,9 @@ void CenterWindow(HWND hwnd, HWND over) {
   if (!over) over = GetParent(hwnd);
   QRect area;
   if (Wnd* o = WndOf(over); o && o->Widget() && o->Widget()->isVisible()) {
-    area = QRect(o->Widget()->pos(), o->Widget()->size());
+    // A child window's position is its parent's; the dialog's is the screen's.
+    const QWidget* widget = o->Widget();
+    area = QRect(widget->isWindow() ? widget->pos() : widget->mapToGlobal(QPoint(0, 0)), widget->size());
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     area = screen->availableGeometry();
   }

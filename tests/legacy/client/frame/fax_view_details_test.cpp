@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "legacy/client/frame/comment_dialog.h"
+#include "platform/ui/qt_internal.h"
 #include "platform/ui/dialog/sounds.h"
 #include "tests/legacy/client/frame/fax_view_fixture.h"
 
@@ -26,11 +29,6 @@ const std::vector<std::string> kForward = {"&Dokument", "&Weiterleiten..."};
 
 class FaxViewDetailsTest : public FaxViewTest {
  protected:
-  void Menu(const std::vector<std::string>& path) {
-    ActivateFaxWindow();
-    ASSERT_TRUE(Choose(path));
-    ProcessPendingMessages();
-  }
   std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -44,14 +42,22 @@ TEST_F(FaxViewDetailsTest, TheCommentDialogStoresTheCommentOnTheServer) {
   const int32_t id = Document(zttest::kPotReceived, {Page(3)}, "Alt");
   LoggedIn();
   OpenFromWatchList(1, id, "Alt");
-  Boxes().ExpectDialog(IDD_COMMENT, [](HWND dialog) {
+  Boxes().ExpectDialog(IDD_COMMENT, [this](HWND dialog) {
     const HWND text = GetDlgItem(dialog, IDC_COMMENT_TEXT);
     char shown[40] = {};
     GetWindowText(text, shown, sizeof shown);
     EXPECT_STREQ(shown, "Alt") << "the dialog starts from the title";
+    // Centred over the fax window on the screen, not at the window's place
+    // inside the frame.
+    RECT mine;
+    GetWindowRect(dialog, &mine);
+    const QWidget* view = zt::ui::WidgetOfHandle(View().m_hWnd);
+    const QPoint centre = view->mapToGlobal(view->rect().center());
+    EXPECT_NEAR((mine.left + mine.right) / 2, centre.x(), 1);
+    EXPECT_NEAR((mine.top + mine.bottom) / 2, centre.y(), 1);
     zt::ui::testing::ClickWindow(GetDlgItem(dialog, IDC_COMMENT_CANCEL));
   });
-  Menu(kComment);
+  ASSERT_TRUE(Command(kComment));
   EXPECT_EQ(Title(), "Eingang FaxNr: " + std::to_string(id) + " [1/1] 50% Alt");
 
   server().SetFault("alpha", 23, Fault::Refuse(0).Times(1));
@@ -64,7 +70,7 @@ TEST_F(FaxViewDetailsTest, TheCommentDialogStoresTheCommentOnTheServer) {
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays after a refusal";
     zt::ui::testing::ClickWindow(GetDlgItem(dialog, IDC_COMMENT_OK));
   });
-  Menu(kComment);
+  ASSERT_TRUE(Command(kComment));
   EXPECT_EQ(Boxes().Pending(), 0u);
   std::string stored;
   With([&](HostState& h) { stored = h.store.Find(kUser, id)->received.comment; });
@@ -100,7 +106,7 @@ TEST_F(FaxViewDetailsTest, TheLogExportWritesTheServersLogText) {
     OpenFromWatchList(1, id, "Protokoll");
     Boxes().ExpectFileDialog("Logbuch exportieren", c.path);
     if (c.box) Boxes().ExpectBox(c.box, MB_OK, IDOK);
-    Menu(kLogExport);
+    ASSERT_TRUE(Command(kLogExport));
     EXPECT_EQ(Boxes().Pending(), 0u);
     const zt::ui::FileNameRequest& asked = Boxes().FileDialogsShown().back();
     EXPECT_TRUE(asked.save);
@@ -128,22 +134,22 @@ TEST_F(FaxViewDetailsTest, TheCommonFlagTogglesForTheUsersOwnDeskDocument) {
     With([&](HostState& h) { is_public = h.store.Find(kUser, desk)->is_public; });
     return is_public;
   };
-  Menu(kCommon);
+  ASSERT_TRUE(Command(kCommon));
   EXPECT_TRUE(common());
   EXPECT_EQ(View().m_bPublic, 1);
   server().SetFault("alpha", kPutPublic, Fault::Refuse(0).Times(1));
   Boxes().ExpectBox(kFailure, MB_OK, IDOK);
-  Menu(kCommon);
+  ASSERT_TRUE(Command(kCommon));
   EXPECT_TRUE(common()) << "the refusal keeps the flag";
   EXPECT_EQ(View().m_bPublic, 1);
-  Menu(kCommon);
+  ASSERT_TRUE(Command(kCommon));
   EXPECT_FALSE(common());
   EXPECT_EQ(View().m_bPublic, 0);
 
   OpenFromWatchList(1, received, "Eingang");
   const size_t mark = CallMark();
   Boxes().ExpectBox(kDeskOnly, MB_OK, IDOK);
-  Menu(kCommon);
+  ASSERT_TRUE(Command(kCommon));
   EXPECT_EQ(Boxes().Pending(), 0u);
   EXPECT_TRUE(CallsSince(mark, {kPutPublic}).empty());
   EXPECT_EQ(bRPCSemaphore, 0);
@@ -172,7 +178,7 @@ TEST_F(FaxViewDetailsTest, SendAndForwardCheckTheDocumentFirst) {
     c.open();
     TakeMessageBeeps();
     if (c.box) Boxes().ExpectBox(c.box, MB_OK, IDOK);
-    Menu(*c.menu);
+    ASSERT_TRUE(Command(*c.menu));
     EXPECT_EQ(Boxes().Pending(), 0u);
     EXPECT_EQ(TakeMessageBeeps().size(), c.box ? 0u : 1u);
     EXPECT_EQ(bRPCSemaphore, 0);
@@ -197,7 +203,7 @@ TEST_F(FaxViewDetailsTest, SendingAnEditedDocumentAsksWhetherToSaveIt) {
     EditShownPage();
     TakeMessageBeeps();
     Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, c.answer);
-    Menu(kSend);
+    ASSERT_TRUE(Command(kSend));
     EXPECT_EQ(Boxes().Pending(), 0u);
     EXPECT_EQ(TakeMessageBeeps().size(), c.handed_on ? 1u : 0u);
     EXPECT_EQ(ServerForm(desk, 1), *c.document);

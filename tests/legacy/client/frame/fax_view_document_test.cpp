@@ -46,13 +46,6 @@ class FaxViewDocumentTest : public FaxViewTest {
     With([&](HostState& h) { next = h.store.Owner(kUser).next_faxid; });
     return next;
   }
-  // A command of the fax window's menu, the window active.
-  bool Command(const std::vector<std::string>& path) {
-    ActivateFaxWindow();
-    const bool chosen = Choose(path);
-    ProcessPendingMessages();
-    return chosen;
-  }
   std::string DeskTitle(int32_t id, const std::string& rest) {
     return "Schreibtisch FaxNr: " + std::to_string(id) + " " + rest;
   }

@@ -153,6 +153,14 @@ class FaxViewTest : public ClientTest {
     });
     return pages;
   }
+  // A command of the fax window's menu, the window active; false when the
+  // item is missing or disabled.
+  bool Command(const std::vector<std::string>& path) {
+    ActivateFaxWindow();
+    const bool chosen = Choose(path);
+    ProcessPendingMessages();
+    return chosen;
+  }
   void Press(UINT indicator) {
     toolbar_testing::ClickButton(Frame().m_topDock, indicator);
     ProcessPendingMessages();

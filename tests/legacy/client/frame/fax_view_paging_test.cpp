@@ -20,11 +20,6 @@ const std::vector<std::string> kGoto = {"&Ansicht", "&Gehe zu Seite..."};
 class FaxViewPagingTest : public FaxViewTest {
  protected:
   std::vector<zttest::Bytes> pages_ = {Page(3), Page(4), Page(5)};
-  void Menu(const std::vector<std::string>& path) {
-    ActivateFaxWindow();
-    ASSERT_TRUE(Choose(path));
-    ProcessPendingMessages();
-  }
   void Key(int vk) {
     zt::ui::testing::PressKeyIn(View().m_hWnd, vk);
     ProcessPendingMessages();
@@ -47,22 +42,22 @@ TEST_F(FaxViewPagingTest, PagingGoesToItsPageAndStopsAtTheEnds) {
     std::function<void()> page;
     short to;
   } cases[] = {
-      {"forward", 1, [this] { Menu(kForward); }, 2},
-      {"back", 3, [this] { Menu(kBack); }, 2},
+      {"forward", 1, [this] { ASSERT_TRUE(Command(kForward)); }, 2},
+      {"back", 3, [this] { ASSERT_TRUE(Command(kBack)); }, 2},
       {"page down", 2, [this] { Key(VK_NEXT); }, 3},
       {"page up", 2, [this] { Key(VK_PRIOR); }, 1},
-      {"back on page 1", 1, [this] { Menu(kBack); }, 1},
+      {"back on page 1", 1, [this] { ASSERT_TRUE(Command(kBack)); }, 1},
       {"forward on the last", 3, [this] { Key(VK_NEXT); }, 3},
       {"go to page 3", 1,
        [this] {
          ExpectGoto("3");
-         Menu(kGoto);
+         ASSERT_TRUE(Command(kGoto));
        },
        3},
       {"go to the current page", 2,
        [this] {
          ExpectGoto("2");
-         Menu(kGoto);
+         ASSERT_TRUE(Command(kGoto));
        },
        2},
   };
@@ -87,37 +82,47 @@ TEST_F(FaxViewPagingTest, PagingGoesToItsPageAndStopsAtTheEnds) {
 
 // A changed desk page is stored into the working copy before it is left,
 // not over the document; a refused store keeps the page; paging at an end
-// stores nothing.
+// stores nothing. A half turn counts as a change, a quarter turn does not.
 TEST_F(FaxViewPagingTest, AChangedDeskPageIsStoredIntoTheWorkingCopyFirst) {
+  const zttest::Bytes stored = Decompressed(pages_[0].data(), pages_[0].size());
+  const zttest::Bytes edited = EditedForm(3);
   const struct {
     const char* what;
+    bool edit;
+    int rotation;
     bool refuse;
     std::vector<std::string> menu;
     short to;
-  } cases[] = {{"forward", false, kForward, 2}, {"refused", true, kForward, 1}, {"back on page 1", false, kBack, 1}};
+    const zttest::Bytes* working;  // page 1 of the working copy afterwards
+  } cases[] = {{"forward", true, 0, false, kForward, 2, &edited},
+               {"refused", true, 0, true, kForward, 1, &stored},
+               {"back on page 1", true, 0, false, kBack, 1, &stored},
+               {"half turn", false, kHalfTurn, false, kForward, 2, &stored},
+               {"quarter turn", false, 9000, false, kForward, 2, &stored}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const int32_t id = Document(zttest::kPotDesk, pages_, "Tisch");
     LoggedIn();
     OpenFromWatchList(2, id, "Tisch");
-    EditShownPage();
-    const bool stores = c.refuse || c.to != 1;
+    if (c.edit) EditShownPage();
+    View().m_nRotation = c.rotation;
+    const bool stores = c.refuse || (c.to != 1 && (c.edit || c.rotation == kHalfTurn));
     if (c.refuse) {
       server().SetFault("alpha", kPutPageBlock, Fault::Refuse(0).Times(1));
       Boxes().ExpectBox(kFailure, MB_OK, IDOK);
     }
     const size_t mark = CallMark();
-    Menu(c.menu);
+    ASSERT_TRUE(Command(c.menu));
     EXPECT_EQ(Boxes().Pending(), 0u);
     EXPECT_EQ(View().m_nCurPage, c.to);
     EXPECT_EQ(CallsSince(mark, {kPutPageBlock}).size(), stores ? 1u : 0u);
-    EXPECT_EQ(ServerForm(0, 1) == EditedForm(3), stores && !c.refuse) << "the working copy";
-    EXPECT_EQ(ServerForm(id, 1), Decompressed(pages_[0].data(), pages_[0].size())) << "the document is unchanged";
-    EXPECT_EQ(View().m_bPageChanged, stores && !c.refuse ? 0 : 1);
-    EXPECT_EQ(View().m_bDocChanged, 1);
+    EXPECT_EQ(ServerForm(0, 1), *c.working) << "the working copy";
+    EXPECT_EQ(ServerForm(id, 1), stored) << "the document is unchanged";
+    EXPECT_EQ(View().m_bPageChanged, c.edit && (c.refuse || !stores) ? 1 : 0);
+    EXPECT_EQ(View().m_bDocChanged, c.edit || stores ? 1 : 0);
     EXPECT_EQ(bRPCSemaphore, 0);
     server().ClearFaults();
-    Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, IDNO);
+    if (View().m_bDocChanged) Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, IDNO);
     EXPECT_EQ(CloseNormally(), 0);
   }
 }
@@ -129,9 +134,9 @@ TEST_F(FaxViewPagingTest, ADeskDocumentPagesThroughItsWorkingCopy) {
   LoggedIn();
   OpenFromWatchList(2, id, "Tisch");
   EditShownPage();
-  Menu(kForward);
+  ASSERT_TRUE(Command(kForward));
   ASSERT_EQ(View().m_nCurPage, 2);
-  Menu(kBack);
+  ASSERT_TRUE(Command(kBack));
   const zttest::Bytes edited = Compressed(EditedForm(3));
   EXPECT_TRUE(ShowsPage(edited));
   Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, IDNO);
@@ -156,11 +161,11 @@ TEST_F(FaxViewPagingTest, GoToPageTakesOnlyPagesOfTheDocument) {
     }
     zt::ui::testing::ClickWindow(GetDlgItem(dialog, IDC_GOPAGE_CANCEL));
   });
-  Menu(kGoto);
+  ASSERT_TRUE(Command(kGoto));
   EXPECT_EQ(Boxes().Pending(), 0u);
   EXPECT_EQ(View().m_nCurPage, 1);
   OpenFromWatchList(1, single, "Kurz");
-  Menu(kGoto);
+  ASSERT_TRUE(Command(kGoto));
   EXPECT_EQ(View().m_nCurPage, 1);
 }
 

@@ -169,6 +169,35 @@ focus "$box"
 xdotool key Return
 gone "$box" "the red board box"
 alive "the red board box"
+
+# A new desk document from the fax window by Ctrl+N ("[0/0]" in its title),
+# then its comment typed into "K&ommentar" of "&Bearbeiten", which the title
+# shows.
+# The fax window is the right one of the two tiled windows; the watch
+# list, active since the start, is clicked first so the click onto the fax
+# window makes it the active one.
+focus "$main"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT * 3 / 4)) click 1
+sleep 0.3
+xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 3 / 4)) click 1
+sleep 0.3
+xdotool key ctrl+n
+sleep 0.5
+alive "a new document"
+picture new-document
+xdotool key alt+b
+sleep 0.2
+xdotool key o
+comment=$(window '^Kommentar$')
+focus "$comment"
+type_text "Angebot Mai"
+picture comment
+xdotool key Return
+gone "$comment" "the comment dialog"
+alive "the comment dialog"
+sleep 0.3
+picture commented-document
 focus "$main"
 xdotool key alt+F4
 ended_with 0 "closing the frame"
