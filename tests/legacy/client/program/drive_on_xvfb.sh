@@ -182,6 +182,30 @@ xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT * 3 / 4)) click 1
 sleep 0.3
 xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 3 / 4)) click 1
 sleep 0.3
+# The yellow indicator (new desk documents; the frame stands centred on the
+# screen, the button at 871, 198) opens the demo's three-page draft; "Gehe
+# zu Seite" (Ctrl+G) shows its third page, Page Up the second.
+xdotool mousemove 871 198
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+sleep 1
+alive "the new desk document"
+xdotool key ctrl+g
+gopage=$(window '^Gehe zu Seite$')
+focus "$gopage"
+type_text 3
+picture go-to-page
+xdotool key Return
+gone "$gopage" "the go-to-page dialog"
+alive "the go-to-page dialog"
+sleep 0.5
+picture third-page
+xdotool key Prior
+sleep 0.5
+alive "paging back"
+picture second-page
 xdotool key ctrl+n
 sleep 0.5
 alive "a new document"
