@@ -46,7 +46,8 @@ struct BusyPointer {
 
 }  // namespace
 
-DetailsForm::DetailsForm(std::string name, DetailsKeys keys) : Form(std::move(name)), keys_(keys) {}
+DetailsForm::DetailsForm(std::string name, DetailsKeys keys, DetailsRules rules)
+    : Form(std::move(name)), keys_(keys), rules_(rules) {}
 
 TextBox* DetailsForm::AddKeyField(const std::string& name, const Twips& at, zt::ui::Label& caption,
                                   Control* container) {
@@ -107,6 +108,10 @@ const ParameterPair* DetailsForm::RequestPair(size_t index, const std::string& k
   return index < request_.size() && request_[index].Key == key ? &request_[index] : nullptr;
 }
 
+const ParameterPair* DetailsForm::RequestPair(size_t index) const {
+  return index < request_.size() ? &request_[index] : nullptr;
+}
+
 std::string DetailsForm::KeyText() const { return Trim(key_field_->Text()); }
 
 std::string DetailsForm::KeyEmptyMessage() const { return EmptyFieldMessage(*key_label_); }
@@ -165,10 +170,25 @@ void DetailsForm::KeyFieldKeyPress(int& key_ascii) {
   FilterKeyPress(*key_field_, keys_.key_filter, key_field_->MaxLength(), key_ascii);
   if (key_ascii != kKeyReturn) return;
   key_ascii = 0;
+  KeyEnter();
+}
+
+void DetailsForm::KeyEnter() {
   if (mEditState == EditStateNewKey || mEditState == EditStateNew)
     NewConfirmKey();
   else
     LoadByKey();
+}
+
+void DetailsForm::LockKeyField() {
+  key_field_->Locked(true);
+  key_field_->BackColor(vbButtonFace);
+}
+
+void DetailsForm::ArrangeKeyField() {
+  const bool locked = mEditState != EditStateNewKey;
+  key_field_->Locked(locked);
+  key_field_->BackColor(locked ? vbButtonFace : vbWindowBackground);
 }
 
 bool DetailsForm::MarkModified(Control& changed) {
@@ -237,7 +257,7 @@ bool DetailsForm::NewConfirmKey() {
     }
     ShowDefaultPointer();
     if (MsgBox(Label(keys_.exist), vbYesNo + vbQuestion, Caption()) == vbYes) {
-      accepted = LoadByKey();
+      accepted = LoadByKey() && !rules_.taken_key_never_confirms;
     } else {
       SetFocusAndSelect(*key_field_);
     }
@@ -257,10 +277,6 @@ void DetailsForm::ArrangeFields(bool enabled) {
 
 void DetailsForm::SetEditState(EditState state) {
   mEditState = state;
-  auto lock_key = [this](bool locked) {
-    key_field_->Locked(locked);
-    key_field_->BackColor(locked ? vbButtonFace : vbWindowBackground);
-  };
   auto clear_key = [this] {
     Filling filling(*this);
     key_field_->Text("");
@@ -276,39 +292,43 @@ void DetailsForm::SetEditState(EditState state) {
     RunTrapped([this] { Step([this] { ApplyCapabilities(); }); });
     CTRLSetFocus();
   };
+  bool arranged = true;
   switch (state) {
     case EditStateEmpty:
       ReleaseObject();
       clear_key();
-      lock_key(true);
+      ArrangeKeyField();
       SetFocusAndSelect(*key_field_);
-      if (clear_fields()) ArrangeFields(false);
+      arranged = clear_fields();
+      if (arranged) ArrangeFields(false);
       break;
     case EditStateLoaded:
-      if (!Trapped([this] {
-            Filling filling(*this);
-            return DataRead();
-          }))
-        break;
-      lock_key(true);
+      arranged = Trapped([this] {
+        Filling filling(*this);
+        return DataRead();
+      });
+      if (!arranged) break;
+      ArrangeKeyField();
       show_fields();
       break;
     case EditStateModified:
-      lock_key(true);
+      LockKeyField();
       break;
     case EditStateNewKey:
       ReleaseObject();
       clear_key();
-      if (!clear_fields()) break;
-      lock_key(false);
+      arranged = clear_fields();
+      if (!arranged) break;
+      ArrangeKeyField();
       SetFocusAndSelect(*key_field_);
       ArrangeFields(false);
       break;
     case EditStateNew:
-      lock_key(true);
+      LockKeyField();
       show_fields();
       break;
   }
+  if (!arranged && rules_.failed_arrangement_skips_buttons) return;
   cmdOK->Enabled(state != EditStateNewKey);
   cmdCancel->Cancel(state == EditStateNewKey);
   ArrangeState(state);

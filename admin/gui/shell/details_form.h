@@ -20,6 +20,11 @@
 // The base calls them in the pattern's order. Hooks that talk to the object
 // model may raise: the base traps every call with the program's retry scheme
 // (RunTrapped/Step), and in the start-up skips a failing step.
+//
+// The routing and printer forms keep the same life cycle under other names
+// and with a few rules of their own; DetailsProtocolForm
+// (details_protocol.h) gives them both, and DetailsRules below is the one
+// place where their rules part from the other forms'.
 #ifndef ZT_ADMIN_GUI_SHELL_DETAILS_FORM_H
 #define ZT_ADMIN_GUI_SHELL_DETAILS_FORM_H
 
@@ -53,6 +58,15 @@ struct DetailsKeys {
   int key_filter;
 };
 
+// The rules in which one family of details forms parts from another.
+struct DetailsRules {
+  // A failing ClearFields or DataRead ends SetEditState before the OK and
+  // Cancel buttons are arranged, as well as before the fields are.
+  bool failed_arrangement_skips_buttons = false;
+  // NewConfirmKey answers false for a taken key even when Yes opened it.
+  bool taken_key_never_confirms = false;
+};
+
 class DetailsForm : public zt::ui::Form {
  public:
   zt::ui::Timer* timStartUp = nullptr;
@@ -77,6 +91,13 @@ class DetailsForm : public zt::ui::Form {
   bool LoadByKey();
   bool FindObject();
   bool NewConfirmKey();
+  // Enter in the key field: NewConfirmKey while a new key is typed or was
+  // accepted, LoadByKey otherwise.
+  void KeyEnter();
+  // The key field's look: locked with the button face; ArrangeKeyField
+  // unlocks it with the window colour in EditStateNewKey.
+  void LockKeyField();
+  void ArrangeKeyField();
   bool SaveObject(int mode);
   bool SaveIfModified();
   bool QueryAndSaveIfModified();
@@ -86,7 +107,7 @@ class DetailsForm : public zt::ui::Form {
   static constexpr int kSaveModified = 2;
 
  protected:
-  DetailsForm(std::string name, DetailsKeys keys);
+  DetailsForm(std::string name, DetailsKeys keys, DetailsRules rules = {});
 
   // Sets mFilling for its scope and puts back what was there before.
   class Filling {
@@ -170,6 +191,8 @@ class DetailsForm : public zt::ui::Form {
   // The pair of the request at the index when its key is the one given;
   // null otherwise.
   const ParameterPair* RequestPair(size_t index, const std::string& key) const;
+  // The pair at the index whatever its key; null past the request's end.
+  const ParameterPair* RequestPair(size_t index) const;
   // "Field" & the key label's caption without its colon and access key &
   // "CannotBeEmpty".
   std::string KeyEmptyMessage() const;
@@ -187,6 +210,7 @@ class DetailsForm : public zt::ui::Form {
   std::string KeyText() const;
 
   DetailsKeys keys_;
+  DetailsRules rules_;
   zt::ui::TextBox* key_field_ = nullptr;
   zt::ui::Label* key_label_ = nullptr;
   zt::ui::Control* field_container_ = nullptr;

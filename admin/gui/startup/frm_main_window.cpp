@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/routing/number_mapping_details.h"
+#include "admin/gui/routing/printer_details.h"
+#include "admin/gui/routing/route_details.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
@@ -43,6 +46,9 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmDeviceDetails"] = SharedForm<frmDeviceDetails>();
   window.DetailsForms["frmGroupDetails"] = SharedForm<frmGroupDetails>();
   window.DetailsForms["frmUserDetails"] = SharedForm<frmUserDetails>();
+  window.DetailsForms["frmNumberMappingsDetails"] = SharedForm<frmNumberMappingsDetails>();
+  window.DetailsForms["frmPrinterDetails"] = SharedForm<frmPrinterDetails>();
+  window.DetailsForms["frmRouteDetails"] = SharedForm<frmRouteDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {
