@@ -170,28 +170,31 @@ int UnattendedRun::FinishSnapshots() {
     main->tvTreeView->SelectedItem(&lcr);
     main->ShowNodeList(lcr);
     impl_->Snapshot(*main, "-lcr");
-    // The mail gateway's first user, opened from its row (an installation
-    // without one shows none).
-    Trap([&] {
-      Node& smtp = main->tvTreeView->Item("SMTP");
-      main->tvTreeView->SelectedItem(&smtp);
-      main->ShowNodeList(smtp);
-      if (main->lvListView->Count() == 0) return;
-      ListItem& row = main->lvListView->Item(1);
-      main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
-    });
-    // The first server's first user, opened from its row, one picture a
-    // tab.
-    Trap([&] {
-      Node* server = main->tvTreeView->Item("Servers").Child();
-      if (!server) return;
-      Node& users = main->tvTreeView->Item(server->Key() + "Users");
-      main->tvTreeView->SelectedItem(&users);
-      main->ShowNodeList(users);
-      if (main->lvListView->Count() == 0) return;
-      ListItem& row = main->lvListView->Item(1);
-      main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
-    });
+    // The first row of a node's list, opened as its Properties open it (a
+    // node without rows shows none): the mail gateway's first user, the
+    // first server's first user (one picture a tab), the first number
+    // mapping, the first printer server's first printer and the first
+    // inbound route.
+    const auto open_first_row = [main](const std::string& key) {
+      Trap([&] {
+        Node& node = main->tvTreeView->Item(key);
+        main->tvTreeView->SelectedItem(&node);
+        main->ShowNodeList(node);
+        if (main->lvListView->Count() == 0) return;
+        ListItem& row = main->lvListView->Item(1);
+        main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
+      });
+    };
+    open_first_row("SMTP");
+    if (Node* server = main->tvTreeView->Item("Servers").Child()) open_first_row(server->Key() + "Users");
+    open_first_row("NumberMappings");
+    for (Node* server = main->tvTreeView->Item("Servers").Child(); server; server = server->Next()) {
+      const std::string printers = server->Key() + "Printers";
+      if (!Trap([&] { main->tvTreeView->Item(printers); })) continue;
+      open_first_row(printers);
+      break;
+    }
+    open_first_row("Routes");
     // The sales group, opened from its row, and the user and group
     // selections as a form with such a field opens them (the group chosen
     // before).

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "admin/gui/listview/kept_views.h"
+#include "admin/gui/routing/number_mapping_details.h"
+#include "admin/gui/routing/printer_details.h"
 #include "admin/gui/startup/frm_main_window.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "admin/gui/users/frm_group_details.h"
@@ -180,6 +182,57 @@ TEST_F(DetailsFormsTest, AUserSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsIn
        "anna|Anna Berg"},
   };
   SavesRebuildTheTreeAndShow(users, "frmUserDetails", cases);
+
+TEST_F(DetailsFormsTest, ANumberMappingSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.config["SPECDIAL1"] = "0049=0"; });
+  const OpenCase cases[] = {
+      {"New on the number mappings' node", "", [](frmMain& w) { w.MenuItem("mnuFileNew").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmNumberMappingsDetails&>(form);
+         Type(*f.edtMatch, "0033");
+         PressKey(*f.edtMatch, zt::ui::VK_RETURN);
+         Type(*f.edtReplace, "33");
+         Click(*f.cmdOK);
+       },
+       "0033|33"},
+      {"Properties of the row", "0049", [](frmMain& w) { w.MenuItem("mnuFileProperties").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmNumberMappingsDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateLoaded);
+         Type(*f.edtReplace, "9");
+         Click(*f.cmdOK);
+       },
+       "0049|9"},
+  };
+  SavesRebuildTheTreeAndShow("NumberMappings", "frmNumberMappingsDetails", cases);
+}
+
+TEST_F(DetailsFormsTest, APrinterSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
+  SeedPrinter("lp1", zttest::kHost);
+  const std::string node = std::string(zttest::kHost) + "Printers";
+  const std::string row = node + "lp1";
+  const OpenCase cases[] = {
+      {"New on the printers' node", "", [](frmMain& w) { w.MenuItem("mnuFileNew").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmPrinterDetails&>(form);
+         Type(*f.edtPrinterName, "lp2");
+         PressKey(*f.edtPrinterName, zt::ui::VK_RETURN);
+         Type(*f.edtComment, "back office");
+         Type(*f.edtFilterCommand, "lpr");
+         Click(*f.cmdOK);
+       },
+       "lp2|back office"},
+      {"Properties of the row", row.c_str(), [](frmMain& w) { w.MenuItem("mnuFileProperties").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmPrinterDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateLoaded);
+         Type(*f.edtComment, "front desk");
+         Type(*f.edtFilterCommand, "lpr -Plp1");
+         Click(*f.cmdOK);
+       },
+       "lp1|front desk"},
+  };
+  SavesRebuildTheTreeAndShow(node, "frmPrinterDetails", cases);
 }
 
 }  // namespace
