@@ -197,11 +197,37 @@ TEST_P(DetailsPatternTest, ReadingAndClearingFieldsIsNoChangeButTheFirstKeystrok
   EXPECT_EQ(Row().stored(Row().free_key), "<none>");
 }
 
-TEST_P(DetailsPatternTest, OkOnAnUnchangedObjectClosesWithoutWriting) {
+TEST_P(DetailsPatternTest, OkOrCancelOnAnUnchangedObjectClosesWithoutWriting) {
   const int writes = Writes();
-  EXPECT_EQ(Open(Row().existing_request, [&](DetailsForm& f) { zt::ui::testing::Click(*f.cmdOK); }), " 0");
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    EXPECT_EQ(Open(Row().existing_request,
+                   [&](DetailsForm& f) { zt::ui::testing::Click(ok ? *f.cmdOK : *f.cmdCancel); }),
+              " 0");
+    EXPECT_FALSE(Form().Loaded());
+  }
   EXPECT_EQ(Writes(), writes);
-  EXPECT_FALSE(Form().Loaded());
+}
+
+TEST_P(DetailsPatternTest, OneSaveIsReportedEvenWhenLaterChangesAreDropped) {
+  const std::string before = Row().stored(Row().existing_key);
+  std::string saved;
+  EXPECT_EQ(Open(Row().existing_request,
+                 [&](DetailsForm& f) {
+                   Row().change(f);
+                   // Saved as OK saves, without the close that follows it.
+                   ASSERT_TRUE(f.SaveIfModified());
+                   EXPECT_EQ(f.mEditState, EditStateLoaded);
+                   saved = Row().stored(Row().existing_key);
+                   // The reopened field has its text selected: typed after it.
+                   zt::ui::testing::PressKey(f, zt::ui::VK_END);
+                   Row().change(f);
+                   ExpectSaveQuestion(zt::ui::vbNo);
+                   zt::ui::testing::Click(*f.cmdCancel);
+                 }),
+            "-1");
+  EXPECT_NE(saved, before);
+  EXPECT_EQ(Row().stored(Row().existing_key), saved);
 }
 
 TEST_P(DetailsPatternTest, CancelAfterAChangeAsksWhetherToSave) {

@@ -185,6 +185,25 @@ TEST_F(PrinterDetailsTest, AHostThatIsNoServerIsReportedAndTheFormCloses) {
   EXPECT_FALSE(form_.Loaded());
 }
 
+TEST_F(PrinterDetailsTest, ThePrinterServerIsTheValueOfTheSecondPairWhateverItsKey) {
+  struct Case {
+    const char* how;
+    std::vector<ParameterPair> request;
+    EditState state;
+  };
+  for (const Case& c : {Case{"under another key", {{"PrinterName", "lp1"}, {"Server", kPrintHost}}, EditStateLoaded},
+                        Case{"without a second pair", {{"PrinterName", "lp1"}}, EditStateEmpty}}) {
+    SCOPED_TRACE(c.how);
+    EXPECT_EQ(Open(c.request,
+                   [&](frmPrinterDetails& f) {
+                     EXPECT_EQ(f.mEditState, c.state);
+                     EXPECT_EQ(f.edtPrinterName->Text(), c.state == EditStateLoaded ? "lp1" : "");
+                     Click(*f.cmdCancel);
+                   }),
+              " 0");
+  }
+}
+
 TEST_F(PrinterDetailsTest, ANewPrinterShowsTheObjectModelsDefaultsWithTheFocusInTheComment) {
   EXPECT_EQ(Open(NewPrinterRequest(),
                  [&](frmPrinterDetails& f) {
