@@ -216,6 +216,7 @@ TEST_P(DetailsPatternTest, OneSaveIsReportedEvenWhenLaterChangesAreDropped) {
                  [&](DetailsForm& f) {
                    Row().change(f);
                    // Saved as OK saves, without the close that follows it.
+                   ExpectStore();
                    ASSERT_TRUE(f.SaveIfModified());
                    EXPECT_EQ(f.mEditState, EditStateLoaded);
                    saved = Row().stored(Row().existing_key);
