@@ -182,6 +182,7 @@ TEST_F(DetailsFormsTest, AUserSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsIn
        "anna|Anna Berg"},
   };
   SavesRebuildTheTreeAndShow(users, "frmUserDetails", cases);
+}
 
 TEST_F(DetailsFormsTest, ANumberMappingSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
   server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.config["SPECDIAL1"] = "0049=0"; });
