@@ -4,13 +4,12 @@
 #define ZT_TESTS_ADMIN_GUI_ROUTING_ROUTING_FIXTURE_H
 
 #include <cstdint>
-#include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/admin/gui/details_form_fixture.h"
+#include "tests/admin/model/mappings/special_dials.h"
 #include "tests/admin/model/servers/servers_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -24,27 +23,13 @@ inline constexpr std::uint32_t kPutPrinter = 15;
 // The printer server of the printer tests.
 inline constexpr const char* kPrintHost = "printhost";
 
-// The master's "SPECDIAL<n>" values by number.
-using SpecialDials = std::map<int, std::string>;
+using zt::admin::testing::SpecialDials;
 
 struct RoutingSeeds : zt::admin::testing::ServersTest {
   using ServersTest::SeedRoles;
 
-  // Stores the values, replacing every earlier one.
-  static void StoreRules(const SpecialDials& values) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      for (int n = 1; n <= 99; ++n) h.config.erase("SPECDIAL" + std::to_string(n));
-      for (const auto& [n, value] : values) h.config["SPECDIAL" + std::to_string(n)] = value;
-    });
-  }
-  static SpecialDials StoredRules() {
-    return server().ReadHost<SpecialDials>(zttest::kHost, [](zttest::HostState& h) {
-      SpecialDials values;
-      for (const auto& [name, value] : h.config)
-        if (name.rfind("SPECDIAL", 0) == 0) values[std::atoi(name.c_str() + 8)] = value;
-      return values;
-    });
-  }
+  static void StoreRules(const SpecialDials& values) { zt::admin::testing::StoreSpecialDials(server(), values); }
+  static SpecialDials StoredRules() { return zt::admin::testing::StoredSpecialDials(server()); }
   // The replacement stored for the match, "<none>" without a rule.
   static std::string StoredReplacement(const std::string& match) {
     for (const auto& [n, value] : StoredRules())

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "admin/model/interfaces/number_mapping_interfaces.h"
+#include "tests/admin/model/mappings/special_dials.h"
 #include "tests/admin/model/model_fixture.h"
 
 namespace zt::admin::testing {
 namespace {
 
 using Rules = std::vector<std::pair<std::string, std::string>>;
-using Stored = std::map<int, std::string>;
+using Stored = SpecialDials;
 
 constexpr uint32_t kPutConfig = 48;
 constexpr uint32_t kGetConfig = 49;
@@ -32,22 +33,8 @@ class NumberMappingsTest : public ModelTest {
     ASSERT_TRUE(root_);
   }
 
-  // The master's SPECDIAL<n> values, replacing every earlier one.
-  static void Store(const Stored& values) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      for (int n = 1; n <= 99; ++n) h.config.erase("SPECDIAL" + std::to_string(n));
-      for (const auto& [n, value] : values) h.config["SPECDIAL" + std::to_string(n)] = value;
-    });
-  }
-  static Stored OnMaster() {
-    return server().ReadHost<Stored>(zttest::kHost, [](zttest::HostState& h) {
-      Stored values;
-      for (const auto& [name, value] : h.config) {
-        if (name.rfind("SPECDIAL", 0) == 0) values[std::atoi(name.c_str() + 8)] = value;
-      }
-      return values;
-    });
-  }
+  static void Store(const Stored& values) { StoreSpecialDials(server(), values); }
+  static Stored OnMaster() { return StoredSpecialDials(server()); }
 
   ComPtr<INumberMappings> Mappings() {
     ComPtr<INumberMappings> mappings;
