@@ -26,18 +26,18 @@ class EventCount {
   std::int32_t read_ = 0;
 };
 
-ListRow EventRow(IEvent* event, const std::string& host) {
+}  // namespace
+
+ListRow EventRow(IEvent* event, const std::string& tag) {
   const double time = Value<DATE>(event, &IEvent::get_Time);
   return {{},
           zt::ui::FormatDate(time, "General Date"),
           {SeverityLabel(Value<SHORT>(event, &IEvent::get_Severity)), TextProperty(event, &IEvent::get_OriginatorID),
            TextProperty(event, &IEvent::get_MessageText), MessageClassLabel(Value<LONG>(event, &IEvent::get_MessageClass)),
            OriginatorLabel(Value<SHORT>(event, &IEvent::get_OriginatorType))},
-          host,
+          tag,
           "Event"};
 }
-
-}  // namespace
 
 void FillEvents(ListFill& fill) {
   // Read once, before anything else: a setting that is no number stops here.

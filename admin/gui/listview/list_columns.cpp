@@ -142,6 +142,12 @@ std::int16_t StoredColumnWidth(float twips) {
 void SetListColumns(ListView& list, const std::string& kind) {
   list.ClearColumns();
   list.Clear();
+  SetKindColumns(list, kind);
+  ReleaseCachedView(kind);
+}
+
+void SetKindColumns(ListView& list, const std::string& kind) {
+  list.ClearColumns();
   if (const KindColumns* entry = ColumnsOf(kind)) {
     for (const Column& column : entry->columns) {
       const float width = ColumnWidthOf(column.section, column.key);
@@ -149,7 +155,6 @@ void SetListColumns(ListView& list, const std::string& kind) {
       else list.AddColumn(-1, {}, Label(column.label), width, column.alignment);
     }
   }
-  ReleaseCachedView(kind);
 }
 
 void SaveListColumns(const ListView& list, const std::string& kind) {

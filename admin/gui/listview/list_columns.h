@@ -17,6 +17,9 @@ namespace zt::admin::gui {
 // cached view so that its next fill starts from the first object. Raises
 // what fails.
 void SetListColumns(zt::ui::ListView& list, const std::string& kind);
+// Only the columns: the list's columns replaced by the kind's at their
+// stored widths; its rows and every kept view stay. Raises what fails.
+void SetKindColumns(zt::ui::ListView& list, const std::string& kind);
 
 // Copies the widths of the kind's columns, as the list shows them, back into
 // their width entries (rounded, halves to even; held at 32,767), then drops

@@ -40,11 +40,16 @@ ComPtr<IServer> ListFill::FindServer(int levels_up) {
 
 std::string HostNameOf(IServer* server) { return TextProperty(server, &IServer::get_HostName); }
 
-ComPtr<IServer> StoredServer(const std::string& host) {
+ComPtr<IServer> ServerItem(const std::string& host) {
   ComPtr<IServer> server;
   ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
   OwnedBstr key(BstrFromUtf8(host));
   zt::ui::CheckHresult(servers->get_Item(key.b, server.Put()));
+  return server;
+}
+
+ComPtr<IServer> StoredServer(const std::string& host) {
+  ComPtr<IServer> server = ServerItem(host);
   if (server && Value<LONG>(server.Get(), &IServer::get_IsNew) != 0) server.Reset();
   return server;
 }

@@ -11,6 +11,8 @@
 #include "admin/gui/listview/list_fill.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/text_helpers.h"
+#include "admin/model/interfaces/event_interfaces.h"
+#include "admin/model/interfaces/process_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/forms/com_error.h"
@@ -58,7 +60,15 @@ struct ListRow {
 // Appends the row complete; a Key in use raises 35602 and leaves no row.
 void AppendRow(zt::ui::ListView& list, const ListRow& row);
 
+// The rows of an event and of a process as every list of them shows them,
+// with the tag given; errors go to the caller.
+ListRow EventRow(IEvent* event, const std::string& tag);
+ListRow ProcessRow(IProcess* process, const std::string& tag);
+
 std::string HostNameOf(IServer* server);
+// The installation's server object of the host, stored or new (IsNew);
+// errors go to the caller.
+zt::com::ComPtr<IServer> ServerItem(const std::string& host);
 // The installation's server of the host; null when there is none or it is
 // new. Errors go to the caller.
 zt::com::ComPtr<IServer> StoredServer(const std::string& host);

@@ -9,6 +9,17 @@ namespace zt::admin::gui {
 
 using zt::com::ComPtr;
 
+ListRow ProcessRow(IProcess* process, const std::string& tag) {
+  const LONG id = Value<LONG>(process, &IProcess::get_ID);
+  return {{},
+          std::to_string(Value<SHORT>(process, &IProcess::get_Slot)),
+          {PositiveNumberText(id), TextProperty(process, &IProcess::get_Directory),
+           TextProperty(process, &IProcess::get_Command),
+           ProcessStatusLabel(Value<LONG>(process, &IProcess::get_Status), id)},
+          tag,
+          "Process"};
+}
+
 void FillProcesses(ListFill& fill) {
   ComPtr<IServer> server = fill.FindServer(1);
   if (!server) return;
@@ -20,14 +31,7 @@ void FillProcesses(ListFill& fill) {
                                       &IProcesses::get_CreateView);
       },
       &IProcessesView::get_GetFirst, &IProcessesView::get_GetNext, [&](IProcess* process) {
-        const LONG id = Value<LONG>(process, &IProcess::get_ID);
-        AppendRow(fill.List(), {{},
-                                std::to_string(Value<SHORT>(process, &IProcess::get_Slot)),
-                                {PositiveNumberText(id), TextProperty(process, &IProcess::get_Directory),
-                                 TextProperty(process, &IProcess::get_Command),
-                                 ProcessStatusLabel(Value<LONG>(process, &IProcess::get_Status), id)},
-                                host,
-                                "Process"});
+        AppendRow(fill.List(), ProcessRow(process, host));
         return true;
       });
 }

@@ -60,6 +60,15 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
     while (form.Loaded() && start_up->Enabled() && std::chrono::steady_clock::now() < deadline) DoEvents();
   }
 
+  // A viewer shows its rows once its first reload has run and re-armed its
+  // timer; a few seconds at most.
+  static void WaitForFirstReload(Form& form) {
+    auto* load = dynamic_cast<Timer*>(form.FindControl("timLoad"));
+    if (!load) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (form.Loaded() && load->Interval() == 1 && std::chrono::steady_clock::now() < deadline) DoEvents();
+  }
+
   BoxAnswer Answer(const BoxRequest& request) override {
     if (options.snapshots.empty()) return ChainedResponder::Answer(request);
     // Nobody is there to answer: the box is told and its default taken.
@@ -147,6 +156,19 @@ int UnattendedRun::FinishSnapshots() {
         main->tvTreeView->SelectedItem(&node);
         main->ShowNodeList(node);
         impl_->Snapshot(*main, std::string("-") + LCase(part));
+      }
+    }
+    // The first server's event and process viewers, as its nodes open
+    // them: modeless, beside the main window.
+    if (Node* server = main->tvTreeView->Item("Servers").Child()) {
+      for (const std::string kind : {"Events", "Processes"}) {
+        main->ShowDetailsForm(1, server->Text(), kind, kind);
+        for (Form* form : Forms()) {
+          if (form->Name() != "frm" + kind) continue;
+          Impl::WaitForFirstReload(*form);
+          impl_->Snapshot(*form);
+          form->Unload();
+        }
       }
     }
     // The first server's details, as its Properties open them.

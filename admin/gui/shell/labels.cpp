@@ -6,6 +6,7 @@
 #include "admin/gui/shell/text_helpers.h"
 #include "platform/com/bstr.h"
 #include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/err.h"
 #include "platform/ui/forms/runtime.h"
 
@@ -37,6 +38,14 @@ std::string SeverityLabel(std::int16_t severity) {
   static const char* const kKeys[] = {"SeverityNone",  "SeverityNote",  "SeverityWarning",
                                       "SeverityError", "SeverityFatal", "SeverityPanic"};
   return TableLabel(kKeys, severity);
+}
+
+void SeverityComboFill(zt::ui::ListControl& list) {
+  list.Clear();
+  for (std::int16_t severity = 0; severity <= kSeverityPanic; ++severity) {
+    list.AddItem(SeverityLabel(severity));
+    list.ItemData(list.NewIndex(), severity);
+  }
 }
 
 std::string OriginatorLabel(std::int16_t originator) {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace zt::ui {
+class ListControl;
+}
+
 namespace zt::admin::gui {
 
 // The shown text of the key. Raises the object model's error (error 91
@@ -18,6 +22,11 @@ std::string PrinterTypeLabel(std::int16_t type);
 // or by its status; another status as "ProcessExit (0x<hex>)".
 std::string ProcessStatusLabel(std::int32_t status, std::int32_t id);
 std::string SeverityLabel(std::int16_t severity);
+// The severities, none (0) to panic.
+inline constexpr std::int16_t kSeverityPanic = 5;
+// Empties the list and adds the text of every severity from none to panic,
+// each with its severity as item data. Errors go to the caller.
+void SeverityComboFill(zt::ui::ListControl& list);
 // The texts of the set bits in the keys' alphabetical order, each followed
 // by one blank.
 std::string MessageClassLabel(std::int32_t message_class);

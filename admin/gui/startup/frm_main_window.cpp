@@ -10,6 +10,8 @@
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
 #include "admin/gui/system/frm_device_details.h"
+#include "admin/gui/system/frm_events.h"
+#include "admin/gui/system/frm_processes.h"
 #include "admin/gui/system/frm_server_details.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "admin/gui/users/frm_group_details.h"
@@ -38,6 +40,12 @@ frmMain::DetailsForm SharedForm() {
   return {[form = std::make_shared<Details>()](Form& owner) { form->Show(vbModal, &owner); }, nullptr};
 }
 
+// A viewer of the table: a new instance for each showing.
+template <class Viewer>
+frmMain::DetailsForm NewEachShowing() {
+  return {nullptr, [] { return std::unique_ptr<Form>(std::make_unique<Viewer>()); }};
+}
+
 }  // namespace
 
 void AddDetailsForms(frmMain& window) {
@@ -49,6 +57,8 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmNumberMappingsDetails"] = SharedForm<frmNumberMappingsDetails>();
   window.DetailsForms["frmPrinterDetails"] = SharedForm<frmPrinterDetails>();
   window.DetailsForms["frmRouteDetails"] = SharedForm<frmRouteDetails>();
+  window.DetailsForms["frmEvents"] = NewEachShowing<frmEvents>();
+  window.DetailsForms["frmProcesses"] = NewEachShowing<frmProcesses>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {

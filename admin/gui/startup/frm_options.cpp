@@ -1,7 +1,6 @@
 #include "admin/gui/startup/frm_options.h"
 
 #include <cstdint>
-#include <iterator>
 
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
@@ -22,10 +21,6 @@ using namespace zt::ui;
 
 constexpr int kMaxTimeout = 32767;
 constexpr int kTimeoutChars = 5;
-
-// The event severities of the object model, in their order.
-constexpr const char* kSeverityKeys[] = {"SeverityNone",  "SeverityNote",  "SeverityWarning",
-                                         "SeverityError", "SeverityFatal", "SeverityPanic"};
 
 // The splash made the application title the product title, which names the
 // program's settings key.
@@ -81,15 +76,7 @@ void frmOptions::InitControls() {
 }
 
 void frmOptions::SEVERITYComboFill() {
-  RunTrapped([this] {
-    cboSeverity->Clear();
-    for (std::size_t severity = 0; severity < std::size(kSeverityKeys); ++severity) {
-      Step([&] {
-        cboSeverity->AddItem(Label(kSeverityKeys[severity]));
-        cboSeverity->ItemData(cboSeverity->NewIndex(), static_cast<std::intptr_t>(severity));
-      });
-    }
-  });
+  RunTrapped([this] { Step([this] { SeverityComboFill(*cboSeverity); }); });
 }
 
 void frmOptions::Form_Load() {

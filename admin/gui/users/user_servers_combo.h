@@ -1,4 +1,4 @@
-// The combo boxes of user servers the user and group forms share.
+// The combo boxes of servers the forms share.
 #ifndef ZT_ADMIN_GUI_USERS_USER_SERVERS_COMBO_H
 #define ZT_ADMIN_GUI_USERS_USER_SERVERS_COMBO_H
 
@@ -10,6 +10,9 @@ namespace zt::admin::gui {
 // shared servers view, offline ones too, in the view's order, with the busy
 // pointer while it reads. Errors go to the caller.
 void SERVERComboFill(zt::ui::ComboBox& combo);
+// The same for every server of the view that answered when the view was
+// read, whatever its roles.
+void ReachableServersComboFill(zt::ui::ComboBox& combo);
 
 }  // namespace zt::admin::gui
 

@@ -30,15 +30,23 @@ inline zt::ui::ListItem* RowOf(const zt::ui::ListView& list, const std::string& 
 // Where in the list (twips) the row shows, brought into view first, clear
 // of a splitter lying over the list's left edge; none, with a failure,
 // when it shows nowhere.
+inline std::optional<std::pair<int, int>> ItemPlace(zt::ui::ListView& list, zt::ui::ListItem& row) {
+  row.EnsureVisible();
+  for (int y = 0; y < list.Height(); y += 30)
+    for (int x = 300; x < list.Width(); x += 200)
+      if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == &row) return std::pair{x, y};
+  ADD_FAILURE() << "no place of row " << row.Index() << " " << row.Text();
+  return std::nullopt;
+}
 inline std::optional<std::pair<int, int>> RowPlace(zt::ui::ListView& list, const std::string& key) {
   zt::ui::ListItem* found = RowOf(list, key);
   if (!found) return std::nullopt;
-  found->EnsureVisible();
-  for (int y = 0; y < list.Height(); y += 30)
-    for (int x = 300; x < list.Width(); x += 200)
-      if (list.HitTest(static_cast<float>(x), static_cast<float>(y)) == found) return std::pair{x, y};
-  ADD_FAILURE() << "no place of row " << key;
-  return std::nullopt;
+  return ItemPlace(list, *found);
+}
+
+// A left click on the row at the 1-based position.
+inline void ClickListItem(zt::ui::ListView& list, int index) {
+  if (const auto at = ItemPlace(list, list.Item(index))) zt::ui::testing::ClickAt(list, at->first, at->second);
 }
 
 // A click (twice: a double click) on the row with the button and the
