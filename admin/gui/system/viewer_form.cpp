@@ -204,7 +204,7 @@ void ViewerForm::ReadRows(bool empty_first, const std::function<void(IServer& se
   RunTrapped([&] {
     if (empty_first) list_->Clear();
     ComPtr<IServer> server = StepValue<ComPtr<IServer>>([&] { return StoredServer(host); });
-    if (server) read(*server);
+    if (server) read(*server.Get());
   });
   ShowDefaultPointer();
   // Only now, once a report of the reading has been answered.

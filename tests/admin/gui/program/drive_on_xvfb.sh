@@ -126,6 +126,25 @@ gone "$details" "the server details"
 alive "cancelling the server details"
 focus "$main"
 
+# The server's event log from its node (the last one once the server is
+# open): File > Properties shows the event viewer beside the window, filled
+# by its first reload; Alt+F4 closes it. Left twice closes the server again.
+xdotool key Right End
+sleep 0.3
+xdotool key alt+f
+sleep 0.2
+xdotool key p
+events=$(window '^Events$')
+sleep 0.5
+alive "the event viewer"
+picture event-viewer
+focus "$events"
+xdotool key alt+F4
+gone "$events" "the event viewer"
+alive "closing the event viewer"
+focus "$main"
+xdotool key Left Left
+
 # The server opened in the tree and its first part, its users, selected:
 # the list shows them; in the list, End asks for every remaining row.
 xdotool key Right Down

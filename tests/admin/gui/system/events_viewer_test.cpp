@@ -69,7 +69,8 @@ TEST_F(EventsViewerTest, ARowShowsTheEventsCellsUnderTheMainWindowsColumns) {
   ASSERT_EQ(f.lvEventView->ColumnCount(), 6);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(f.lvEventView->Column(i + 1).Text(), Label(columns[i].header));
-    EXPECT_EQ(f.lvEventView->Column(i + 1).Width(), columns[i].width) << columns[i].header;
+    // Shown in whole pixels of 15 twips.
+    EXPECT_NEAR(f.lvEventView->Column(i + 1).Width(), columns[i].width, 15) << columns[i].header;
     EXPECT_EQ(f.lvEventView->Column(i + 1).Alignment(), zt::ui::lvwColumnLeft);
   }
   f.lvEventView->Column(4).Width(900);

@@ -62,7 +62,8 @@ TEST_F(ProcessesViewerTest, EachStateShowsItsIdAndStatusTexts) {
   ASSERT_EQ(f.lvProcessView->ColumnCount(), 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(f.lvProcessView->Column(i + 1).Text(), Label(columns[i].header));
-    EXPECT_EQ(f.lvProcessView->Column(i + 1).Width(), columns[i].width);
+    // Shown in whole pixels of 15 twips.
+    EXPECT_NEAR(f.lvProcessView->Column(i + 1).Width(), columns[i].width, 15);
     EXPECT_EQ(f.lvProcessView->Column(i + 1).Alignment(), columns[i].alignment);
   }
 }

@@ -32,11 +32,11 @@ struct EventsViewer {
   static constexpr const char* kSection = "EventView";
   static constexpr std::uint32_t kRead = kGetEventRecord;
   static zt::ui::ListView& List(Form& f) { return *f.lvEventView; }
-  // That many events of severity 0, a minute apart, the newest at noon.
-  static void Seed(zttest::TestServer& server, const std::string& host, int count) {
+  // That many events of severity 0, a minute apart, the newest at `newest`.
+  static void Seed(zttest::TestServer& server, const std::string& host, int count, std::int32_t newest) {
     std::vector<EventSeed> log;
     for (int i = 0; i < count; ++i)
-      log.push_back({"event " + std::to_string(i), ListViewTest::kNoon - (count - 1 - i) * 60});
+      log.push_back({"event " + std::to_string(i), newest - (count - 1 - i) * 60});
     zt::admin::testing::SeedEvents(server, host, log);
   }
 };
@@ -45,7 +45,7 @@ struct ProcessesViewer {
   static constexpr const char* kSection = "ProcessView";
   static constexpr std::uint32_t kRead = kProcessTable;
   static zt::ui::ListView& List(Form& f) { return *f.lvProcessView; }
-  static void Seed(zttest::TestServer& server, const std::string& host, int count) {
+  static void Seed(zttest::TestServer& server, const std::string& host, int count, std::int32_t = 0) {
     std::vector<ProcessSeed> table;
     for (int i = 0; i < count; ++i) table.push_back({i, 100 + i, -1, "cmd" + std::to_string(i), "dir"});
     zt::admin::testing::SeedProcesses(server, host, table);

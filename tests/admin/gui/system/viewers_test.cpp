@@ -7,6 +7,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/forms/err.h"
@@ -25,7 +26,7 @@ class ViewerBehaviour : public ViewersTest {
  protected:
   using Form = typename Viewer::Form;
   Form& Open(const std::string& host = zttest::kHost) { return OpenViewer<Form>(host); }
-  static void Seed(const std::string& host, int count) { Viewer::Seed(server(), host, count); }
+  static void Seed(const std::string& host, int count) { Viewer::Seed(server(), host, count, kNoon); }
   static int ReadsOf(const char* host = zttest::kHost) { return Reads(Viewer::kRead, host); }
   static void ClearField(zt::ui::TextBox& box) {
     box.SelStart(0);
@@ -122,6 +123,25 @@ TYPED_TEST(ViewerBehaviour, UpdateAndAChangeOfServerEachReloadOnceWhileTheAutoma
   EXPECT_EQ(this->ReadsOf(), 2 * per_reload);
 }
 
+TYPED_TEST(ViewerBehaviour, TheListFillsTheWindowBelowTheFieldsAndAColumnClickChangesNothing) {
+  this->Seed(zttest::kHost, 3);
+  auto& f = this->Open();
+  AdvanceClock(1);
+  zt::ui::ListView& list = TypeParam::List(f);
+  for (const auto& [width, height] : {std::pair{500, 300}, std::pair{900, 650}}) {
+    zt::ui::testing::DragWindowSize(f, width, height);
+    zt::ui::ProcessPendingMessages();
+    EXPECT_EQ(list.Top(), f.edtUpdateSpeed->Top() + 480) << width;
+    EXPECT_EQ(list.Left() + list.Width() + list.Left(), f.ScaleWidth()) << width;
+    EXPECT_EQ(list.Top() + list.Height() + list.Left(), f.ScaleHeight()) << width;
+  }
+  const std::vector<std::string> rows = this->RowsOf(list);
+  zt::ui::testing::ClickColumnHeader(list, 1);
+  zt::ui::testing::ClickColumnHeader(list, 2);
+  EXPECT_FALSE(list.Sorted());
+  EXPECT_EQ(this->RowsOf(list), rows);
+}
+
 TYPED_TEST(ViewerBehaviour, KeysTypedIntoTheServerChoiceAreDiscarded) {
   auto& f = this->Open();
   AdvanceClock(1);
@@ -158,6 +178,7 @@ TYPED_TEST(ViewerBehaviour, ClosingStoresTheIntervalAsTypedAndTooLargeAValueIsRe
     zt::ui::testing::CloseBox(f);
     zt::ui::ProcessPendingMessages();
     EXPECT_FALSE(f.Loaded());
+    EXPECT_TRUE(gParameters.empty()) << "a viewer hands nothing back";
     EXPECT_EQ(this->Setting(TypeParam::kSection, kUpdateSpeedKey), c.stored);
   }
 }
@@ -197,7 +218,7 @@ TYPED_TEST(ViewerBehaviour, AStoppedServerGivesOneReportAtATimeAndRetryReloadsOn
   ASSERT_TRUE(this->server().Withdraw("lambda"));
   int reads_during = -1;
   this->Boxes().ExpectBox(
-      "", zt::ui::vbRetryCancel + zt::ui::vbCritical, zt::ui::vbRetry,
+      "The server can not be contacted (81002733).", zt::ui::vbRetryCancel + zt::ui::vbCritical, zt::ui::vbRetry,
       [&] {
         // Five intervals pass while the report waits: no tick reloads.
         AdvanceClock(50000);
@@ -224,7 +245,7 @@ TYPED_TEST(ViewerBehaviour, AServerThatHasGoneReadsNothing) {
   AdvanceClock(10000);
   EXPECT_EQ(this->ReadsOf(), per_reload);
   // The events shown stay; the process table empties.
-  EXPECT_EQ(TypeParam::List(f).Count(), std::is_same_v<TypeParam, EventsViewer> ? 3 : 0);
+  EXPECT_EQ(TypeParam::List(f).Count(), (std::is_same_v<TypeParam, EventsViewer> ? 3 : 0));
   EXPECT_EQ(this->Boxes().Pending(), 0u);
 }
 
