@@ -121,6 +121,14 @@ bool CheckFieldRange(Control& control, const std::string& field_caption, double 
   return passes;
 }
 
+void BindUpDown(UpDown& arrows, TextBox& buddy, std::int32_t low, std::int32_t high) {
+  arrows.BuddyControl = &buddy;
+  arrows.SyncBuddy = true;
+  arrows.Increment = 1;
+  arrows.Min(low);
+  arrows.Max(high);
+}
+
 void SetContainedEnabled(Form& form, Control& container, bool value) {
   for (Control* control : form.Controls()) {
     if (control == &container || dynamic_cast<Timer*>(control) || dynamic_cast<Menu*>(control)) continue;

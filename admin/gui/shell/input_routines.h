@@ -4,11 +4,13 @@
 #ifndef ZT_ADMIN_GUI_SHELL_INPUT_ROUTINES_H
 #define ZT_ADMIN_GUI_SHELL_INPUT_ROUTINES_H
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/forms/control.h"
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/form.h"
+#include "platform/ui/forms/up_down.h"
 
 namespace zt::admin::gui {
 
@@ -49,6 +51,10 @@ void EnableContainer(zt::ui::Control& container);
 // button face) or disabled with the button face; a frame or tab strip with
 // everything inside it.
 void EnableField(zt::ui::Control& field, bool enabled);
+
+// Binds the up-down to the text box that shows its value, one step a click
+// within low..high.
+void BindUpDown(zt::ui::UpDown& arrows, zt::ui::TextBox& buddy, std::int32_t low, std::int32_t high);
 
 // Focus to an enabled control of an enabled form, and its text selected.
 void SetFocusAndSelect(zt::ui::Control& control);

@@ -69,10 +69,7 @@ void frmOptions::Design() {
 
 void frmOptions::InitControls() {
   edtServerTimeout->MaxLength(kTimeoutChars);
-  updServerTimeout->BuddyControl = edtServerTimeout;
-  updServerTimeout->Increment = 1;
-  updServerTimeout->Min(0);
-  updServerTimeout->Max(kMaxTimeout);
+  BindUpDown(*updServerTimeout, *edtServerTimeout, 0, kMaxTimeout);
 }
 
 void frmOptions::SEVERITYComboFill() {

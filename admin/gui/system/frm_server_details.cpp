@@ -160,19 +160,8 @@ void frmServerDetails::InitFieldLimits() {
   edtComment->MaxLength(kCommentChars);
   edtDispatchCount->MaxLength(kDispatchCountChars);
   edtDebugLevel->MaxLength(kDebugLevelChars);
-  struct Binding {
-    UpDown* arrows;
-    TextBox* buddy;
-    int low, high;
-  };
-  for (const Binding& b : {Binding{updDispatchCount, edtDispatchCount, kDispatchCountLow, kDispatchCountHigh},
-                           Binding{updDebugLevel, edtDebugLevel, kDebugLevelLow, kDebugLevelHigh}}) {
-    b.arrows->BuddyControl = b.buddy;
-    b.arrows->SyncBuddy = true;
-    b.arrows->Increment = 1;
-    b.arrows->Min(b.low);
-    b.arrows->Max(b.high);
-  }
+  BindUpDown(*updDispatchCount, *edtDispatchCount, kDispatchCountLow, kDispatchCountHigh);
+  BindUpDown(*updDebugLevel, *edtDebugLevel, kDebugLevelLow, kDebugLevelHigh);
 }
 
 void frmServerDetails::NETTYPEComboFill() {

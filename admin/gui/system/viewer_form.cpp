@@ -90,11 +90,7 @@ void ViewerForm::Form_Resize() {
 
 void ViewerForm::InitFieldLimits() {
   edtUpdateSpeed->MaxLength(kUpdateSpeedChars);
-  updUpdateSpeed->BuddyControl = edtUpdateSpeed;
-  updUpdateSpeed->SyncBuddy = true;
-  updUpdateSpeed->Increment = 1;
-  updUpdateSpeed->Min(kUpdateSpeedLow);
-  updUpdateSpeed->Max(kUpdateSpeedHigh);
+  BindUpDown(*updUpdateSpeed, *edtUpdateSpeed, kUpdateSpeedLow, kUpdateSpeedHigh);
 }
 
 void ViewerForm::ListColumns() {
