@@ -25,6 +25,15 @@ constexpr DemoUser kUsers[] = {
 void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
   h.admin_password = kDemoAdminPassword;
   h.config["LOGOID"] = "ZENTRA";
+  // Installation-wide settings: idle logins end after a working day, mail
+  // notifications in German, errors count as busy after three, the
+  // reception gets a copy of every received document, and the support
+  // user is the SMTP gateway user.
+  h.config["LOGTIMEOUT"] = "8";
+  h.config["MAIL_LANG"] = "de";
+  h.config["ERR2BUSY"] = "3";
+  h.config["REC_CP"] = std::string(kUsers[4].name) + "@" + hosts[4 % hosts.size()];
+  h.config["SMTPnative"] = std::string(kUsers[1].name) + "@" + hosts[1 % hosts.size()];
   MasterStore& m = h.admin.master;
   for (size_t i = 0; i < hosts.size(); ++i) {
     const std::string& host = hosts[i];

@@ -173,6 +173,8 @@ int UnattendedRun::FinishSnapshots() {
     }
     // The first server's details, as its Properties open them.
     if (Node* server = main->tvTreeView->Item("Servers").Child()) main->ShowDetailsForm(1, "", server->Text(), "Server");
+    // The installation settings, as the root's Properties open them.
+    main->ShowDetailsForm(1, "", "Administrator", "Administrator");
     // The first server's first device, opened from its row, and the
     // question that every save of a device asks.
     Trap([&] {

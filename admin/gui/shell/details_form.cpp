@@ -151,6 +151,11 @@ void DetailsForm::StartUp() {
   }
   ResumeNext({[&] { FillCombos(); },
               [&] {
+                // A form without a key reads no request: it shows its one object.
+                if (!key_field_) {
+                  ReloadObject();
+                  return;
+                }
                 if (request_.empty()) return;
                 const ParameterPair& object = request_[0];
                 if (object.Key == keys_.key_name) {
@@ -181,11 +186,13 @@ void DetailsForm::KeyEnter() {
 }
 
 void DetailsForm::LockKeyField() {
+  if (!key_field_) return;
   key_field_->Locked(true);
   key_field_->BackColor(vbButtonFace);
 }
 
 void DetailsForm::ArrangeKeyField() {
+  if (!key_field_) return;
   const bool locked = mEditState != EditStateNewKey;
   key_field_->Locked(locked);
   key_field_->BackColor(locked ? vbButtonFace : vbWindowBackground);
@@ -278,6 +285,7 @@ void DetailsForm::ArrangeFields(bool enabled) {
 void DetailsForm::SetEditState(EditState state) {
   mEditState = state;
   auto clear_key = [this] {
+    if (!key_field_) return;
     Filling filling(*this);
     key_field_->Text("");
   };
@@ -298,7 +306,7 @@ void DetailsForm::SetEditState(EditState state) {
       ReleaseObject();
       clear_key();
       ArrangeKeyField();
-      SetFocusAndSelect(*key_field_);
+      if (key_field_) SetFocusAndSelect(*key_field_);
       arranged = clear_fields();
       if (arranged) ArrangeFields(false);
       break;
@@ -355,7 +363,7 @@ bool DetailsForm::SaveIfModified() {
   else
     return false;
   if (!SaveObject(mode)) return false;
-  LoadByKey();
+  ReloadObject();
   return true;
 }
 

@@ -6,9 +6,11 @@
 // A form derives from DetailsForm and supplies only what is its own:
 //  - its keys (DetailsKeys) to the constructor;
 //  - in Design: its caption, size and fields, its key field through
-//    AddKeyField (with the key's caption label), its field container through
-//    SetFieldContainer, the changes it counts through Track, and last
-//    AddFormButtons for timStartUp, picFormButtons, cmdOK and cmdCancel;
+//    AddKeyField (with the key's caption label; a form of one object that
+//    always exists has none and overrides ReloadObject), its field
+//    container through SetFieldContainer, the changes it counts through
+//    Track, and last AddFormButtons for timStartUp, picFormButtons, cmdOK
+//    and cmdCancel;
 //  - the object: FetchObject (Item of its collection for a key), ObjectIsNew,
 //    ReleaseObject, AddObject (Add to its collection);
 //  - its fields: InitFieldLimits, ClearFields, DataRead, DataWrite,
@@ -173,6 +175,9 @@ class DetailsForm : public zt::ui::Form {
   // What a form reads besides its fields once FindObject has found the
   // object (a list of its parts, say); a failure fails FindObject.
   virtual void ObjectFound() {}
+  // Shows the object afresh: at the start-up of a form without a key, and
+  // after every successful save. The key's object by default.
+  virtual bool ReloadObject() { return LoadByKey(); }
 
   // The start-up's parents from the request's further pairs (RequestPair);
   // kUnload closes the form, kStayEmpty leaves it empty without loading

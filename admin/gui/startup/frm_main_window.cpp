@@ -9,6 +9,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
+#include "admin/gui/system/frm_administrator_details.h"
 #include "admin/gui/system/frm_device_details.h"
 #include "admin/gui/system/frm_events.h"
 #include "admin/gui/system/frm_processes.h"
@@ -59,6 +60,7 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmRouteDetails"] = SharedForm<frmRouteDetails>();
   window.DetailsForms["frmEvents"] = NewEachShowing<frmEvents>();
   window.DetailsForms["frmProcesses"] = NewEachShowing<frmProcesses>();
+  window.DetailsForms["frmAdministratorDetails"] = SharedForm<frmAdministratorDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {

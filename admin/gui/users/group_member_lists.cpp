@@ -13,6 +13,7 @@
 #include "admin/gui/shell/column_widths.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/users/frm_group_details.h"
+#include "admin/gui/users/selection_reading.h"
 
 namespace zt::admin::gui {
 namespace {
@@ -222,15 +223,7 @@ void frmGroupDetails::RewriteMembers() {
     if (!wanted.count(key)) Step([&] { CheckHresult(members->Remove(user.Get())); });
   for (const auto& [key, member] : wanted) {
     if (stored.count(key)) continue;
-    Step([&] {
-      ComPtr<IServer> server;
-      ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
-      OwnedBstr host(BstrFromUtf8(member.first)), name(BstrFromUtf8(member.second));
-      CheckHresult(servers->get_Item(host.b, server.Put()));
-      ComPtr<IUser> user;
-      CheckHresult(Object<IUsers>(server.Get(), &IServer::get_Users)->get_Item(name.b, user.Put()));
-      CheckHresult(members->Add(user.Get()));
-    });
+    Step([&] { CheckHresult(members->Add(UserOfHost(member.first, member.second).Get())); });
   }
 }
 

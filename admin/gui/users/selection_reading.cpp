@@ -37,14 +37,18 @@ ComPtr<T> ItemOf(I* collection, const std::string& key) {
 
 }  // namespace
 
+ComPtr<IUser> UserOfHost(const std::string& host, const std::string& user) {
+  ComPtr<IServer> server = ItemOf<IServer>(Object<IServers>(&Root(), &IAdministrator::get_Servers).Get(), host);
+  return ItemOf<IUser>(Object<IUsers>(server.Get(), &IServer::get_Users).Get(), user);
+}
+
 bool ReadUserSelection(ComPtr<IUser>& chosen) {
   const std::vector<ParameterPair> reply = TakeReply(3);
   if (!Confirmed(reply)) return false;
   chosen.Reset();
   const std::string& host = reply[1].Value;
   if (host.empty()) return true;
-  ComPtr<IServer> server = ItemOf<IServer>(Object<IServers>(&Root(), &IAdministrator::get_Servers).Get(), host);
-  chosen = ItemOf<IUser>(Object<IUsers>(server.Get(), &IServer::get_Users).Get(), reply[2].Value);
+  chosen = UserOfHost(host, reply[2].Value);
   return true;
 }
 

@@ -12,6 +12,10 @@
 
 namespace zt::admin::gui {
 
+// Item of the user name in the users of the server that Item of the host
+// name gives from the root's servers; errors go to the caller.
+zt::com::ComPtr<IUser> UserOfHost(const std::string& host, const std::string& user);
+
 // The user selection's reply: true when OK closed it; then `chosen` is the
 // user picked, or null for the none row (told by its empty host, so that a
 // user named like the none row is still that user). gParameters is erased

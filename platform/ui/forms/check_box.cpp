@@ -1,4 +1,8 @@
 #include <QCheckBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <algorithm>
 
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/err.h"
@@ -14,6 +18,33 @@ class WholeCheckBox : public QCheckBox {
 
  protected:
   bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+
+  // Right-justified, the mirrored layout puts the box at the right; the
+  // caption still starts at the left edge and reads left to right.
+  void paintEvent(QPaintEvent* event) override {
+    if (layoutDirection() != Qt::RightToLeft) {
+      QCheckBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton box = option;
+    box.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    const QRect caption(0, 0, std::max(0, box.rect.left() - spacing), height());
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter |
+                      (style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                                       : Qt::TextHideMnemonic);
+    painter.setLayoutDirection(Qt::LeftToRight);
+    style()->drawItemText(&painter, caption, flags, palette(), isEnabled(), text(), QPalette::WindowText);
+    if (!hasFocus()) return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = painter.boundingRect(caption, flags, text()).adjusted(-1, 0, 1, 0);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
 };
 
 }  // namespace
@@ -39,6 +70,7 @@ void CheckBox::Connect() {
 void CheckBox::Apply() {
   auto* box = qobject_cast<QCheckBox*>(widget_);
   if (!box) return;
+  box->setLayoutDirection(alignment_ == vbRightJustify ? Qt::RightToLeft : Qt::LeftToRight);
   box->setTristate(value_ == vbGrayed);
   box->setCheckState(value_ == vbChecked ? Qt::Checked : value_ == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
@@ -53,6 +85,11 @@ void CheckBox::Value(int value) {
   value_ = value;
   Apply();  // also after a user's click, so the widget shows our value
   if (changed) Raise(Click);
+}
+
+void CheckBox::Alignment(int alignment) {
+  alignment_ = alignment;
+  Apply();
 }
 
 std::string CheckBox::DumpState() const { return "\"" + caption_ + "\" value=" + std::to_string(value_); }

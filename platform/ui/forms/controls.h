@@ -196,6 +196,9 @@ class CheckBox : public CaptionControl {
   int Value() const { return value_; }
   // Click follows every change, by code as by the user; error 380 beyond 0..2.
   void Value(int value);
+  // vbRightJustify puts the box at the right, its caption at its left.
+  int Alignment() const { return alignment_; }
+  void Alignment(int alignment);
   std::string DumpState() const override;
 
  protected:
@@ -206,6 +209,7 @@ class CheckBox : public CaptionControl {
  private:
   void Apply();
   int value_ = vbUnchecked;
+  int alignment_ = vbLeftJustify;
 };
 
 class OptionButton : public CaptionControl {

@@ -243,6 +243,23 @@ xdotool key Home
 sleep 0.3
 alive "selecting the root"
 picture root-overview
+
+# File > Properties on the root: the installation settings, with the first
+# field's text selected once the start-up has read them; a new address
+# book block size typed over it and Alt+O saves and closes the dialog.
+xdotool key alt+f
+sleep 0.2
+xdotool key p
+settings=$(window '^Installation Settings$')
+alive "the root's properties"
+focus "$settings"
+sleep 1
+picture installation-settings
+type_text 25
+xdotool key alt+o
+gone "$settings" "the installation settings"
+alive "saving the installation settings"
+focus "$main"
 xdotool key Down Down Down Down Down Down
 sleep 0.3
 alive "selecting the servers"

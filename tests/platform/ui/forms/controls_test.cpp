@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include "platform/ui/forms/app.h"
@@ -129,6 +130,30 @@ TEST_F(ControlsTest, CheckBoxClicksByCodeAndByTheUser) {
   Click(*check);
   EXPECT_EQ(log, (Log{"Click 1", "Click 0", "Click 2", "Click 1"}));
   EXPECT_THROW(check->Value(3), VbError);
+}
+
+TEST_F(ControlsTest, ARightJustifiedCheckBoxHasItsCaptionAtTheLeftOfItsBox) {
+  CheckBox* left = nullptr;
+  CheckBox* right = nullptr;
+  Show([&](LoggingForm& f) {
+    left = f.Make<CheckBox>("chkLeft", {120, 120, 3000, 300});
+    right = f.Make<CheckBox>("chkRight", {120, 600, 3000, 300});
+    right->Alignment(vbRightJustify);
+    for (CheckBox* box : {left, right}) box->Caption("Routing:");
+  });
+  const auto indicator = [](const CheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(box.Widget());
+    return box.Widget()->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box.Widget());
+  };
+  const int middle = left->Widget()->width() / 2;
+  EXPECT_LT(indicator(*left).right(), middle);
+  EXPECT_GT(indicator(*right).left(), middle);
+  EXPECT_EQ(right->Alignment(), vbRightJustify);
+  EXPECT_EQ(right->WindowText(), "Routing:");
+  // A click anywhere on it still turns it.
+  Click(*right);
+  EXPECT_EQ(right->Value(), vbChecked);
 }
 
 TEST_F(ControlsTest, OptionButtonsAreExclusiveWithinTheirContainerAndNoneIsPossible) {
