@@ -2,10 +2,13 @@
 
 #include <string.h>
 
+#include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/input_routines.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/localize.h"
+#include "admin/gui/shell/text_helpers.h"
+#include "platform/ui/forms/com_error.h"
 #include "platform/ui/forms/err.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/forms/runtime.h"
@@ -97,6 +100,20 @@ std::optional<std::string> TakeNewPassword() {
   for (ParameterPair& pair : gParameters) Wipe(pair.Value);
   gParameters.clear();
   return password;
+}
+
+void ChangePasswordWith(Form& owner, const std::function<HRESULT(BSTR)>& change) {
+  RunTrapped([&] {
+    ChangePasswordForm().Show(vbModal, &owner);
+    std::optional<std::string> typed = TakeNewPassword();
+    if (!typed) return;
+    std::string password = Trim(*typed);
+    Wipe(*typed);
+    OwnedBstr text(BstrFromUtf8(password), true);
+    Wipe(password);
+    Step([&] { CheckHresult(change(text.b)); });
+    MsgBox(Label("NewPasswordSet"), vbInformation, owner.Caption());
+  });
 }
 
 }  // namespace zt::admin::gui

@@ -4,9 +4,11 @@
 #ifndef ZT_ADMIN_GUI_SHELL_FRM_CHANGE_PASSWORD_H
 #define ZT_ADMIN_GUI_SHELL_FRM_CHANGE_PASSWORD_H
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/com/bstr.h"
 #include "platform/ui/forms/controls.h"
 #include "platform/ui/forms/form.h"
 
@@ -46,6 +48,13 @@ frmChangePassword& ChangePasswordForm();
 
 // Overwrites a secret's characters, then empties it.
 void Wipe(std::string& text);
+
+// A form's password change: the shared dialog shown over the owner; the
+// password it accepted, trimmed, goes to `change` (a ChangePassword of the
+// object model, which sets it at once), and "NewPasswordSet" tells that
+// it is set. Errors are reported, Retry repeats the change; the password
+// is wiped wherever it was held.
+void ChangePasswordWith(zt::ui::Form& owner, const std::function<HRESULT(BSTR)>& change);
 
 }  // namespace zt::admin::gui
 

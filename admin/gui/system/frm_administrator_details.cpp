@@ -1,10 +1,7 @@
 #include "admin/gui/system/frm_administrator_details.h"
 
-#include <string.h>
-
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 
 #include "admin/gui/shell/display_texts.h"
 #include "admin/gui/shell/errors.h"
@@ -224,21 +221,7 @@ bool frmAdministratorDetails::ReloadSettings() {
 }
 
 void frmAdministratorDetails::ChangeAdministratorPassword() {
-  RunTrapped([this] {
-    Step([this] {
-      frmChangePassword dialog;
-      dialog.Show(vbModal, this);
-    });
-  });
-  // Taken out of gParameters, which holds it no longer whatever comes.
-  std::optional<std::string> password = TakeNewPassword();
-  if (!password) return;
-  RunTrapped([&] {
-    OwnedBstr secret(BstrFromUtf8(*password), true);
-    Step([&] { CheckHresult(Root().ChangePassword(secret.b)); });
-    MsgBox(Label("NewPasswordSet"), vbInformation, Caption());
-  });
-  explicit_bzero(password->data(), password->size());
+  ChangePasswordWith(*this, [](BSTR password) { return Root().ChangePassword(password); });
 }
 
 }  // namespace zt::admin::gui

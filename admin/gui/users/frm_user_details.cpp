@@ -417,17 +417,7 @@ void frmUserDetails::PRINTERComboFill() {
 // ------------------------------------------- password and substitute
 
 void frmUserDetails::ChangeUserPassword() {
-  RunTrapped([this] {
-    ChangePasswordForm().Show(vbModal, this);
-    std::optional<std::string> typed = TakeNewPassword();
-    if (!typed) return;
-    std::string password = Trim(*typed);
-    Wipe(*typed);
-    OwnedBstr text(BstrFromUtf8(password), true);
-    Wipe(password);
-    Step([&] { CheckHresult(mUser ? mUser->ChangePassword(text.b) : E_POINTER); });
-    MsgBox(Label("NewPasswordSet"), vbInformation, Caption());
-  });
+  ChangePasswordWith(*this, [this](BSTR password) { return mUser ? mUser->ChangePassword(password) : E_POINTER; });
 }
 
 void frmUserDetails::SelectSubstitute() {
