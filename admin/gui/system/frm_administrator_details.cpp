@@ -123,12 +123,7 @@ void frmAdministratorDetails::InitFieldLimits() {
   Filling filling(*this);
   for (const NumberSetting& s : kNumberSettings) {
     (this->*s.edit)->MaxLength(kSettingNumberChars);
-    UpDown& arrows = *(this->*s.arrows);
-    arrows.BuddyControl = this->*s.edit;
-    arrows.SyncBuddy = true;
-    arrows.Increment = 1;
-    arrows.Min(s.low);
-    arrows.Max(kLongMax);
+    BindUpDown(*(this->*s.arrows), *(this->*s.edit), s.low, kLongMax);
   }
   edtMailLanguageIdentifier->MaxLength(kMailLanguageChars);
   for (TextBox* user : {edtReceiveCopyUser, edtSendCopyUser, edtSMTPGwUsr}) user->MaxLength(kSettingUserChars);
