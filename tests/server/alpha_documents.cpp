@@ -34,6 +34,18 @@ StoredDocument* UserProgramStore::Find(const std::string& user, short pot, int32
   return document != nullptr && document->In(pot) ? document : nullptr;
 }
 
+const StoredDocument* UserProgramStore::FindReadable(const std::string& user, short pot, int32_t faxid) {
+  if (const StoredDocument* own = Find(user, pot, faxid)) return own;
+  if (pot != kPotDesk || faxid == 0) return nullptr;
+  for (const auto& [owner, documents] : this->documents) {
+    const auto it = documents.documents.find(faxid);
+    if (owner != user && it != documents.documents.end() && it->second.In(kPotDesk) &&
+        (it->second.is_public || it->second.desk.flag))
+      return &it->second;
+  }
+  return nullptr;
+}
+
 int32_t UserProgramStore::AddDocument(const std::string& user, short pot) {
   UserDocuments& owner = Owner(user);
   const int32_t faxid = owner.next_faxid++;
@@ -231,6 +243,9 @@ void FillReceived(const StoredDocument& d, ts_a_e_rec& rec) { rec = OlderReceive
 void FillDesk(const StoredDocument& d, ts_a_p_rec& rec) {
   rec = d.desk;
   rec.flag = d.is_public || d.desk.flag;
+  // The record's page count follows the pages the document holds; a seeded
+  // count stands for a document whose pages were never stored.
+  if (const std::size_t pages = PageNumbers(d).size(); pages > 0) rec.short1 = static_cast<short>(pages);
 }
 void FillSent(const StoredDocument& d, ts_a_s_rec& rec) { rec = d.job.job; }
 
@@ -259,18 +274,21 @@ void GetSentList(CallContext& c, ts_a_get_e_i& in, ts_a_get_s_o& out) {
 
 void GetReceivedBlock(CallContext& c, ts_a_get_eb_i& in, ts_a_get_e_o& out) {
   if (c.Refusing()) return;
+  c.host.journal_blocks.push_back({kPotReceived, in.selection, in.start_faxid, in.count});
   const auto block = JournalBlock(c, in.login, kPotReceived, in.start_faxid, in.count, in.selection);
   FillJournal<ts_a_get_e_o, ts_a_e_node>(block, out, FillReceived);
 }
 
 void GetDeskBlock(CallContext& c, ts_a_get_eb_i& in, ts_a_get_p_o& out) {
   if (c.Refusing()) return;
+  c.host.journal_blocks.push_back({kPotDesk, in.selection, in.start_faxid, in.count});
   const auto block = JournalBlock(c, in.login, kPotDesk, in.start_faxid, in.count, in.selection);
   FillJournal<ts_a_get_p_o, ts_a_p_node>(block, out, FillDesk);
 }
 
 void GetSentBlock(CallContext& c, ts_a_get_eb_i& in, ts_a_get_s_o& out) {
   if (c.Refusing()) return;
+  c.host.journal_blocks.push_back({kPotSent, in.selection, in.start_faxid, in.count});
   const auto block = JournalBlock(c, in.login, kPotSent, in.start_faxid, in.count, in.selection);
   FillJournal<ts_a_get_s_o, ts_a_s_node>(block, out, FillSent);
 }
@@ -297,7 +315,7 @@ void GetReceived(CallContext& c, ts_a_get_edoc_i& in, ts_a_e_rec& out) {
 
 void GetDesk(CallContext& c, ts_a_get_edoc_i& in, ts_a_p_rec& out) {
   if (c.Refusing() || WithoutLogon(c, in.user)) return;
-  if (const StoredDocument* d = Store(c).Find(Text(in.user), kPotDesk, in.faxid)) out = d->desk;
+  if (const StoredDocument* d = Store(c).FindReadable(Text(in.user), kPotDesk, in.faxid)) out = d->desk;
 }
 
 void GetSent(CallContext& c, ts_a_get_edoc_i& in, ts_a_s_rec& out) {
@@ -350,7 +368,7 @@ void GetSentListNew(CallContext& c, ts_a_get_s_rec_new_ll_i& in, ts_a_get_s_rec_
 void CopyDocument(CallContext& c, ts_a_cp_dok_i& in, ts_bool_value& out) {
   if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const std::string user = Text(in.user);
-  const StoredDocument* from = Store(c).Find(user, in.pot, in.from_faxid);
+  const StoredDocument* from = Store(c).FindReadable(user, in.pot, in.from_faxid);
   StoredDocument* to = Store(c).Find(user, in.to_faxid);
   if (from == nullptr || to == nullptr || from == to) return;
   to->pages = from->pages;
@@ -721,7 +739,7 @@ void DeletePage(CallContext& c, ts_a_ins_page_i& in, ts_bool_value& out) {
 void CopyPageOp(CallContext& c, ts_a_cp_page_i& in, ts_bool_value& out) {
   if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const std::string user = Text(in.user);
-  const StoredDocument* from = Store(c).Find(user, in.pot, in.faxid);
+  const StoredDocument* from = Store(c).FindReadable(user, in.pot, in.faxid);
   StoredDocument* to = Store(c).Find(user, in.to_faxid);
   if (from == nullptr || to == nullptr || in.to_page < 1 || PageWord(*from, in.page) == 0) return;
   if (from == to) {

@@ -38,6 +38,15 @@ struct PortQuery {
   int transport;  // the transport the query came over
 };
 
+// One block of a document list as a client asked it (a_get_eb_1,
+// a_get_pb_1, a_get_sb_1).
+struct JournalBlockAsk {
+  short pot;
+  short selection;
+  int32_t start;
+  int32_t count;
+};
+
 struct HostState {
   std::string address;
 
@@ -69,6 +78,8 @@ struct HostState {
   int user_block_size = 0;
   // Start user and host of each system user list block asked, in order.
   std::vector<std::pair<std::string, std::string>> user_block_starts;
+  // Each document list block asked, in order.
+  std::vector<JournalBlockAsk> journal_blocks;
   int32_t next_nue_nr = 1;
   int16_t nue_nr_kind = 0;
   // Documents, telebooks, groups, events and the user program's other records.

@@ -148,6 +148,9 @@ struct UserProgramStore {
   // A document of one pot (a send job's desk copy counts as on the desk),
   // or null.
   StoredDocument* Find(const std::string& user, short pot, int32_t faxid);
+  // A document the user may read in a pot: the user's own, or on the desk
+  // another user's common one of that id; null when none.
+  const StoredDocument* FindReadable(const std::string& user, short pot, int32_t faxid);
   // Stores a new document of the owner in a pot and returns its fax id.
   int32_t AddDocument(const std::string& user, short pot);
   // Puts a document into the received pot as the line `extension` would.

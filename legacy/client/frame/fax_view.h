@@ -9,7 +9,8 @@
 //
 // The view's source files: fax_view.cpp (construction, window, keys,
 // resets, conversions), fax_view_pages.cpp (page loading and the empty-page
-// template), fax_view_open.cpp (opening documents), fax_view_close.cpp
+// template), fax_view_open.cpp (opening documents), fax_view_lists.cpp (the
+// list commands), fax_view_close.cpp
 // (closing and the title), fax_view_display.cpp and fax_view_scroll.cpp
 // (zoom, layout, scrolling, painting, palettes), fax_view_document.cpp (new,
 // duplicate, delete, send jobs and the commands' states), fax_view_save.cpp
@@ -219,6 +220,22 @@ class CFaxView : public CView {
   // characters); the document counts as foreign when none is found.
   BOOL GetPOwner(long id, char* owner);
 
+  // List commands: the pot's list dialog from the command's remembered top
+  // document, then the chosen document opened.
+  void OnEntryDocAll();
+  void OnEntryDocNew();
+  void OnDesktopAll();
+  void OnDesktopNew();
+  // Another user's common document also disables the drawing tools.
+  void OnDesktopCommon();
+  void OnSendDocAll();
+  void OnSendDocError();
+  // 0 while the busy flag is set, else 1.
+  BOOL OnEntryDoc(selectiontype selection, long* top);
+  BOOL OnSendDoc(selectiontype selection, long* top);
+  // 1 when a document was chosen and the shown one closed, else 0.
+  BOOL OnDesktop(selectiontype selection, long* top);
+
   // Closing.
   BOOL OnDocClose(BOOL ask);
   BOOL OnDocCloseEver();
@@ -402,6 +419,13 @@ class CFaxView : public CView {
   bool TakeInformation(topftype pot, long id);
   void CopyDocInfo(const a_get_inf_o& info);
   void CopyTitle(const char* comment);
+  // A list command's run: busy, nothing chosen (or the shown document kept
+  // open), the chosen document opened, or chosen but not opened.
+  enum ListOpen { kListBusy, kListNotChosen, kListOpened, kListOpenFailed };
+  ListOpen OpenFromList(topftype pot, selectiontype selection, long* top);
+  // The chosen document after the close: the poll first, then its
+  // information and first page under the wait cursor.
+  void OpenChosen(topftype pot, long id, const char* comment);
   void BeginWait();
   void EndWait();
   HCURSOR m_hWaitRestore = nullptr;

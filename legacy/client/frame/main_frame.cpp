@@ -1,5 +1,7 @@
 #include "legacy/client/frame/main_frame.h"
 
+#include "legacy/client/frame/paper_dialog.h"
+
 #include "legacy/client/frame/about_dialog.h"
 #include "legacy/client/frame/actions_dialog.h"
 #include "legacy/client/frame/alias_select_dialog.h"
@@ -26,9 +28,16 @@ int g_bLoggedIn = 0;
 namespace {
 
 // Commands of "&Stammdaten" whose dialogs come with later windows.
-constexpr UINT kMasterDataToCome[] = {32001, 32004, 32005, 32007, 32008};
+constexpr UINT kMasterDataToCome[] = {32004, 32005, 32007, 32008};
 // The document list commands of "&Dokument": each needs a fax window first.
-constexpr UINT kDocumentCommands[] = {30001, 30002, 30004, 30005, 30006, 30007, 30008};
+struct DocumentCommand {
+  UINT id;
+  void (CFaxView::*list)();
+};
+constexpr DocumentCommand kDocumentCommands[] = {
+    {30001, &CFaxView::OnEntryDocAll}, {30002, &CFaxView::OnEntryDocNew},  {30004, &CFaxView::OnDesktopAll},
+    {30005, &CFaxView::OnDesktopNew},  {30006, &CFaxView::OnDesktopCommon}, {30007, &CFaxView::OnSendDocAll},
+    {30008, &CFaxView::OnSendDocError}};
 
 // The master-data dialogs that take only their parent.
 template <typename Dialog>
@@ -85,10 +94,17 @@ void CMainFrame::RegisterCommands() {
     if (CFaxApp* app = FaxApp()) app->OnDocNew();
   });
   OnCommandId(ID_FAX_NEW, [this] { OnFaxNew(); });
-  for (UINT id : kDocumentCommands)
-    OnCommandId(id, [this] {
-      if (EnsureFaxWindow()) NotYetThere();
+  for (const DocumentCommand& command : kDocumentCommands)
+    OnCommandId(command.id, [this, list = command.list] {
+      if (EnsureFaxWindow()) (FaxApp()->m_pFaxView->*list)();
     });
+  OnCommandId(ID_PAPER, [this] {
+    RunMasterData([this] {
+      CFaxApp* app = FaxApp();
+      CDialogPaper dialog(this, app ? app->m_pJournal : nullptr);
+      dialog.DoModal();
+    });
+  });
   for (UINT id : kMasterDataToCome) OnCommandId(id, [this] { RunMasterData([this] { NotYetThere(); }); });
   for (const MasterDataDialog& dialog : kMasterDataDialogs)
     OnCommandId(dialog.id, [this, run = dialog.run] { RunMasterData([this, run] { run(this); }); });

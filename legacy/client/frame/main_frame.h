@@ -33,6 +33,7 @@ inline constexpr UINT ID_FAX_NEW = 143;
 inline constexpr UINT ID_SETUP = 32011;
 inline constexpr UINT ID_ETBOOK = 40037;
 inline constexpr UINT ID_BOARD = 32012;
+inline constexpr UINT ID_PAPER = 32001;
 // The poll's indicator buttons.
 inline constexpr UINT ID_ENTRY_BIF_NEW = 482;
 inline constexpr UINT ID_DESKTOP_BIF_NEW = 483;

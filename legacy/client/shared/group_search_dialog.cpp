@@ -1,0 +1,39 @@
+#include "legacy/client/shared/group_search_dialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "legacy/client/shared/show_message.h"
+#include "legacy/rpcclasses/ttrace.h"
+
+using namespace zt::ui;
+
+char g_szSearchPattern[kSearchPatternSize] = {};
+
+CDialogGroupSearch::CDialogGroupSearch(CWnd* parent, int mode)
+    : CClientDialog(IDD_GROUP_SEARCH, parent), m_pParent(parent), m_nMode(mode) {
+  OnCommandId(IDOK, [this] { OnOK(); });
+  OnCommandId(IDCANCEL, [this] { OnCancel(); });
+}
+
+BOOL CDialogGroupSearch::OnInitDialog() {
+  ZT_TRACE_METHOD("CDialogGroupSearch::OnInitDialog");
+  CClientDialog::OnInitDialog();
+  SendDlgItemMessage(IDC_SEARCH_TEXT, EM_LIMITTEXT, kSearchTextLimit, 0);
+  return TRUE;
+}
+
+void CDialogGroupSearch::OnOK() {
+  ZT_TRACE_METHOD("CDialogGroupSearch::OnOK");
+  char text[kSearchTextLimit + 1] = {};
+  GetDlgItemText(IDC_SEARCH_TEXT, text, sizeof text);
+  if (text[0] == '\0') {
+    ShowStringMessage(this, kSearchEmpty);
+    return;
+  }
+  // The telebook and group lists find through their own windows, which
+  // come with those lists.
+  if (m_nMode != kSearchDocuments || !m_pParent) return;
+  std::strncpy(g_szSearchPattern, text, sizeof g_szSearchPattern - 1);
+  m_pParent->PostMessage(WM_COMMAND, MAKEWPARAM(ID_FIND_ITEM, 0), 0);
+}
