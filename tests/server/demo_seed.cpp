@@ -332,6 +332,7 @@ void SeedDocuments(HostState& h) {
     StoredDocument& d = *h.store.Find(user, id);
     for (size_t i = 0; i < pages.size(); ++i) d.pages[{static_cast<short>(i + 1), 0}] = std::move(pages[i]);
     SetText(d.desk.comment, comment);
+    d.desk.time = 1717149600 + id * 5400;  // created on the last day of May 2024
     d.is_public = common;
     d.read_flag = true;
   };

@@ -55,6 +55,18 @@ std::string TimePart(long seconds, bool date) {
 std::string DateText(long seconds) { return TimePart(seconds, true); }
 std::string TimeText(long seconds) { return TimePart(seconds, false); }
 
+std::string NumberText(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", value);
+  return text;
+}
+
+std::string PageCountText(short pages) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(static_cast<unsigned short>(pages)));
+  return text;
+}
+
 CDocListDialog::CDocListDialog(CWnd* parent, JOURNAL* journal, long* top_faxid, selectiontype selection, long* faxid,
                                char* comment, BOOL page_pick, short insert_after, BOOL paper, const DocListKind& kind)
     : CDialog(static_cast<UINT>(g_nDocListTemplate), parent), m_lBlockSize(ZENTRA::clsGetJournalBlockSize()),

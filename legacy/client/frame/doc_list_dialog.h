@@ -12,6 +12,7 @@
 #define ZT_LEGACY_CLIENT_FRAME_DOC_LIST_DIALOG_H
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -70,9 +71,17 @@ struct DocListKind {
   std::array<std::string, kListColumns> (*row)(const void* record);
 };
 
-// Date and time texts of a record's time in the session's language.
+// Cell texts of a record: date and time in the session's language, a
+// number ("%ld"), a page count ("%lu"), a fixed text field never read past
+// its end.
 std::string DateText(long seconds);
 std::string TimeText(long seconds);
+std::string NumberText(long value);
+std::string PageCountText(short pages);
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
 
 class CDocListDialog : public CDialog {
  public:

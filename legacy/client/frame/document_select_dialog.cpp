@@ -1,8 +1,5 @@
 #include "legacy/client/frame/document_select_dialog.h"
 
-#include <cstdio>
-#include <cstring>
-
 namespace zt::client {
 
 namespace {
@@ -10,35 +7,18 @@ namespace {
 constexpr UINT kReceivedTitle = 1329;  // "Eingangsdokumente"
 constexpr UINT kSentTitle = 1330;      // "Ausgangsdokumente"
 
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-std::string Number(long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%ld", value);
-  return text;
-}
-
-std::string Pages(short pages) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(static_cast<unsigned short>(pages)));
-  return text;
-}
-
 // Received: the sender, when it came, and the sender's station.
 std::array<std::string, kListColumns> ReceivedRow(const void* record) {
   const auto* r = static_cast<const a_e_rec*>(record);
-  return {Number(r->faxid), Text(r->sender),  DateText(r->received), TimeText(r->received),
-          Text(r->comment), Pages(r->pages), Text(r->ident)};
+  return {NumberText(r->faxid), FieldText(r->sender),  DateText(r->received), TimeText(r->received),
+          FieldText(r->comment), PageCountText(r->pages), FieldText(r->ident)};
 }
 
 // Sent: the number dialled, the send time, and the recipient's station.
 std::array<std::string, kListColumns> SentRow(const void* record) {
   const auto* r = static_cast<const a_s_rec*>(record);
-  return {Number(r->faxid), Text(r->number), DateText(r->send_time), TimeText(r->send_time),
-          Text(r->comment), Pages(r->pages), Text(r->tsi)};
+  return {NumberText(r->faxid), FieldText(r->number), DateText(r->send_time), TimeText(r->send_time),
+          FieldText(r->comment), PageCountText(r->pages), FieldText(r->tsi)};
 }
 
 const DocListKind kReceivedList{topf_received,

@@ -132,16 +132,10 @@ void CDialogPooldocSelect::OnCombine() {
   InitListe(FALSE);
 }
 
-void CDialogPooldocSelect::OnSend() {
-  if (!GetSelectedItems()) {
-    AfxMessageBox(kNothingSelected, MB_OK);
-    return;
-  }
-  NotYetThere();
-  FreeSelectedItem();
-}
+void CDialogPooldocSelect::OnSend() { HandOn(); }
+void CDialogPooldocSelect::OnForward() { HandOn(); }
 
-void CDialogPooldocSelect::OnForward() {
+void CDialogPooldocSelect::HandOn() {
   if (!GetSelectedItems()) {
     AfxMessageBox(kNothingSelected, MB_OK);
     return;

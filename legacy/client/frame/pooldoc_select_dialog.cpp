@@ -1,8 +1,5 @@
 #include "legacy/client/frame/pooldoc_select_dialog.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "platform/ui/dialog/modules.h"
 
 namespace zt::client {
@@ -14,17 +11,8 @@ constexpr UINT kSendText = 1323;   // "Senden"
 
 std::array<std::string, kListColumns> DeskRow(const void* record) {
   const auto* r = static_cast<const a_p_rec*>(record);
-  char number[24];
-  std::snprintf(number, sizeof number, "%ld", static_cast<long>(r->faxid));
-  char pages[24];
-  std::snprintf(pages, sizeof pages, "%lu", static_cast<unsigned long>(static_cast<unsigned short>(r->short1)));
-  return {number,
-          std::string(r->user, strnlen(r->user, sizeof r->user)),
-          DateText(r->time),
-          TimeText(r->time),
-          std::string(r->comment, strnlen(r->comment, sizeof r->comment)),
-          pages,
-          r->flag == 1 ? "+" : "-"};
+  return {NumberText(r->faxid), FieldText(r->user),      DateText(r->time),      TimeText(r->time),
+          FieldText(r->comment), PageCountText(r->short1), r->flag == 1 ? "+" : "-"};
 }
 
 const DocListKind kDeskList{topf_desk,

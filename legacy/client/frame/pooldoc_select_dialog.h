@@ -42,6 +42,8 @@ class CDialogPooldocSelect : public CDocListDialog {
   void OnCombine();
   void OnSend();
   void OnForward();
+  // The selected documents to the send or forward dialog.
+  void HandOn();
   void OnLogfile();
   void OnPrint();
   void OnJournal();

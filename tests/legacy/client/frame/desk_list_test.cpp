@@ -195,6 +195,28 @@ TEST_F(DeskListTest, ColumnWidthsDraggedAreThereNextTimeAndNonsenseKeysAreIgnore
   });
 }
 
+TEST_F(DeskListTest, TheLargerDialogSetShowsTheSameListInTemplate1050) {
+  Desk(40);
+  auto tree_width = [](HWND d) {
+    RECT r{};
+    GetClientRect(TreeOf(d), &r);
+    return r.right - r.left;
+  };
+  int normal = 0;
+  Run(kDeskAll, [&](HWND d) {
+    normal = tree_width(d);
+    Click(d, IDC_LIST_CANCEL);
+  });
+  SetTemplatesForDialogSize("2");
+  ASSERT_EQ(g_nDocListTemplate, 1050);
+  Run(kDeskAll, [&](HWND d) {
+    EXPECT_GT(tree_width(d), normal);
+    EXPECT_EQ(RowCount(d), 30);
+    EXPECT_EQ(Selected(d), std::vector<int>{29});
+    Click(d, IDC_LIST_CANCEL);
+  });
+}
+
 TEST_F(DeskListTest, ARefusedListEndsTheDialogAndTheProgramAfterItsMessage) {
   Desk(10);
   server().SetFault("alpha", kCheckLogin, zttest::Fault::Refuse(0));

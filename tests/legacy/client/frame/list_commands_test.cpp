@@ -53,6 +53,13 @@ class ListCommandsTest : public DocListTest {
       return marks;
     });
   }
+  // The insert page dialog's range typed over its proposal.
+  static void TypeRange(HWND merge, const char* first, const char* last) {
+    for (const auto& [id, text] : {std::pair{IDC_MERGE_FIRST, first}, std::pair{IDC_MERGE_LAST, last}}) {
+      SetWindowText(GetDlgItem(merge, id), "");
+      zt::ui::testing::TypeInto(GetDlgItem(merge, id), text);
+    }
+  }
   // The desk list in page-pick mode, as the page insertion commands open it
   // behind page `after` of the working copy.
   void PagePick(short after, const std::function<void(HWND)>& script) {
@@ -243,10 +250,7 @@ TEST_F(ListCommandsTest, PagePickInsertsTheChosenPagesBehindTheGivenPage) {
     EXPECT_TRUE(Visible(d, IDC_LIST_SEARCH));
     Boxes().ExpectDialog(IDD_MERGE, [this](HWND merge) {
       EXPECT_EQ(Text(merge, IDC_MERGE_LAST), "5");
-      SetWindowText(GetDlgItem(merge, IDC_MERGE_FIRST), "");
-      zt::ui::testing::TypeInto(GetDlgItem(merge, IDC_MERGE_FIRST), "2");
-      SetWindowText(GetDlgItem(merge, IDC_MERGE_LAST), "");
-      zt::ui::testing::TypeInto(GetDlgItem(merge, IDC_MERGE_LAST), "4");
+      TypeRange(merge, "2", "4");
       Click(merge, IDC_MERGE_OK);
     });
     Click(d, IDC_LIST_OK);
@@ -267,10 +271,7 @@ TEST_F(ListCommandsTest, AFailedCopyLeavesNoEmptyPageInTheWorkingCopy) {
   server().SetFault("alpha", kCopyPage, zttest::Fault::Refuse(0).After(1).Times(1));
   PagePick(1, [this](HWND d) {
     Boxes().ExpectDialog(IDD_MERGE, [this](HWND merge) {
-      SetWindowText(GetDlgItem(merge, IDC_MERGE_FIRST), "");
-      zt::ui::testing::TypeInto(GetDlgItem(merge, IDC_MERGE_FIRST), "2");
-      SetWindowText(GetDlgItem(merge, IDC_MERGE_LAST), "");
-      zt::ui::testing::TypeInto(GetDlgItem(merge, IDC_MERGE_LAST), "4");
+      TypeRange(merge, "2", "4");
       Click(merge, IDC_MERGE_OK);
     });
     Boxes().ExpectBox(kFailureText, MB_OK, IDOK);
@@ -303,10 +304,7 @@ TEST_F(ListCommandsTest, TheInsertPageDialogChecksItsRange) {
       EXPECT_EQ(Text(dialog, IDC_MERGE_COUNT), std::to_string(c.pages) + " Seite(n)");
       EXPECT_EQ(Text(dialog, IDC_MERGE_LAST), std::to_string(c.pages));
       if (c.first) {
-        SetWindowText(GetDlgItem(dialog, IDC_MERGE_FIRST), "");
-        zt::ui::testing::TypeInto(GetDlgItem(dialog, IDC_MERGE_FIRST), c.first);
-        SetWindowText(GetDlgItem(dialog, IDC_MERGE_LAST), "");
-        zt::ui::testing::TypeInto(GetDlgItem(dialog, IDC_MERGE_LAST), c.last);
+        TypeRange(dialog, c.first, c.last);
       }
       if (!c.accepted) Boxes().ExpectBox("Ungültige Eingabe", MB_OK, IDOK);
       Click(dialog, IDC_MERGE_OK);

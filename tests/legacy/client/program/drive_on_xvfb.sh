@@ -222,6 +222,41 @@ gone "$comment" "the comment dialog"
 alive "the comment dialog"
 sleep 0.3
 picture commented-document
+
+# The desk documents ("&Dokument", "&Schreibtischdokumente", "&Alle..."):
+# the demo user's desk with its newest document chosen, searched for
+# "*Antwort*" with the search dialog left open, both closed with Escape.
+focus "$main"
+xdotool key alt+d
+sleep 0.2
+xdotool key s a
+desk=$(window '^Schreibtisch-Dokumente$')
+alive "the desk documents"
+picture desk-documents
+focus "$desk"
+xdotool key alt+s
+search=$(window '^Suchen$')
+focus "$search"
+type_text '*Antwort*'
+xdotool key Return
+sleep 0.5
+picture desk-search
+focus "$search"
+xdotool key Escape
+gone "$search" "the search dialog"
+focus "$desk"
+xdotool key Escape
+gone "$desk" "the desk documents"
+alive "the desk documents"
+
+# The letter paper of the ten trays, closed with Escape.
+master_data_item b
+paper=$(window '^Briefpapier$')
+focus "$paper"
+picture letter-paper
+xdotool key Escape
+gone "$paper" "the letter paper"
+alive "the letter paper"
 focus "$main"
 xdotool key alt+F4
 ended_with 0 "closing the frame"
