@@ -103,6 +103,7 @@ void CDocListDialog::ShowModeButtons() {
 BOOL CDocListDialog::OnInitDialog() {
   ZT_TRACE_METHOD("CDocListDialog::OnInitDialog");
   CDialog::OnInitDialog();
+  CenterWindow();
   if (!m_tree.SubclassWindow(GetDlgItem(IDC_LIST_TREE)->m_hWnd)) return TRUE;
   m_tree.m_strKeyPrefix = m_Kind.key_prefix;
   if (CFaxApp* app = FaxApp(); app && app->m_listFont) {

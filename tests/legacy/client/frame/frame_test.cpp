@@ -245,7 +245,7 @@ TEST_F(FrameTest, TheAcceleratorsWithoutAHandlerDoNothing) {
 TEST_F(FrameTest, ACommandWhoseDialogIsStillToComeBeeps) {
   LoggedIn();
   for (const std::vector<std::string>& item : std::vector<std::vector<std::string>>{
-           {"&Stammdaten", "&Briefpapier"}, {"&Stammdaten", "&Drucker..."}}) {
+           {"&Stammdaten", "&Scanner..."}, {"&Stammdaten", "&Drucker..."}}) {
     ASSERT_TRUE(Choose(item)) << item.back();
     EXPECT_EQ(TakeMessageBeeps(), std::vector<UINT>{MB_OK}) << item.back();
   }
@@ -276,9 +276,14 @@ TEST_F(FrameTest, TheDocumentListCommandsOpenAFaxWindowFirst) {
     if (child->GetActiveView() == app_->m_pFaxView) zt::ui::testing::CloseWindowBox(child->m_hWnd);
   ProcessPendingMessages();
   ASSERT_EQ(app_->m_pFaxView, nullptr);
+  bool had_window = false;
+  Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [&](HWND dialog) {
+    had_window = app_->m_pFaxView != nullptr;
+    ClickWindow(GetDlgItem(dialog, 1002));
+  });
   ASSERT_TRUE(Choose({"&Dokument", "&Eingangsdokumente", "&Alle"}));
+  EXPECT_TRUE(had_window) << "the list opens from the fax window";
   EXPECT_NE(app_->m_pFaxView, nullptr);
-  EXPECT_EQ(TakeMessageBeeps(), std::vector<UINT>{MB_OK}) << "the list itself is still to come";
 }
 
 TEST_F(FrameTest, TheAboutBoxOpensFromTheHelpMenu) {
