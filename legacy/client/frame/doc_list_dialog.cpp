@@ -6,6 +6,7 @@
 
 #include "legacy/client/frame/doclist_view.h"
 #include "legacy/client/frame/fax_app.h"
+#include "legacy/client/frame/fax_view.h"
 #include "legacy/client/frame/merge_dialog.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/group_search_dialog.h"
@@ -32,7 +33,6 @@ constexpr UINT kCopyPageFailed = 1224;
 constexpr DWORD kHelpContext = 1001;
 constexpr int kInitialWidth = 100;
 constexpr std::size_t kRowLine = 512;  // the search's line, terminator included
-constexpr long kWorkingCopy = 0;
 
 // The buttons of normal mode only.
 constexpr int kNormalButtons[] = {IDC_LIST_SEND,    IDC_LIST_CANCEL_JOB, IDC_LIST_DELETE,  IDC_LIST_JOURNAL,

@@ -18,8 +18,6 @@ namespace zt::client {
 
 namespace {
 
-constexpr long kWorkingCopy = 0;
-
 // The command slots of m_ListTop (slot n of the commands at index n - 1).
 enum ListSlot { kEntryAll = 0, kEntryNew, kDeskAll, kDeskNew, kDeskCommon, kSendAll, kSendError };
 
