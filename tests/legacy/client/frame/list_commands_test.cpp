@@ -53,6 +53,18 @@ class ListCommandsTest : public DocListTest {
       return marks;
     });
   }
+  // Desk document 1 with pages marked 11 to 15, and the working copy with
+  // pages marked 1 to n.
+  void SourceAndWorkingCopy(int working_pages) {
+    Seed(zttest::kPotDesk, 1, [](StoredDocument& d) {
+      for (short page = 1; page <= 5; ++page) d.pages[{page, 0}] = zttest::Bytes{static_cast<uint8_t>(10 + page)};
+    });
+    With([working_pages](HostState& h) {
+      StoredDocument& working = h.store.Owner(kUser).documents[0];
+      working.working = true;
+      for (short page = 1; page <= working_pages; ++page) working.pages[{page, 0}] = zttest::Bytes{static_cast<uint8_t>(page)};
+    });
+  }
   // The insert page dialog's range typed over its proposal.
   static void TypeRange(HWND merge, const char* first, const char* last) {
     for (const auto& [id, text] : {std::pair{IDC_MERGE_FIRST, first}, std::pair{IDC_MERGE_LAST, last}}) {
@@ -235,15 +247,7 @@ TEST_F(ListCommandsTest, NoSelectionGivesNothingSelectedForEachCommandThatNeedsO
 }
 
 TEST_F(ListCommandsTest, PagePickInsertsTheChosenPagesBehindTheGivenPage) {
-  Seed(zttest::kPotDesk, 1, [](StoredDocument& d) {
-    for (short page = 1; page <= 5; ++page) d.pages[{page, 0}] = zttest::Bytes{static_cast<uint8_t>(10 + page)};
-  });
-  With([](HostState& h) {
-    StoredDocument& working = h.store.Owner(kUser).documents[0];
-    working.working = true;
-    working.pages[{1, 0}] = zttest::Bytes{1};
-    working.pages[{2, 0}] = zttest::Bytes{2};
-  });
+  SourceAndWorkingCopy(2);
   LoggedIn();
   PagePick(1, [this](HWND d) {
     EXPECT_FALSE(Visible(d, IDC_LIST_DELETE));
@@ -259,14 +263,7 @@ TEST_F(ListCommandsTest, PagePickInsertsTheChosenPagesBehindTheGivenPage) {
 }
 
 TEST_F(ListCommandsTest, AFailedCopyLeavesNoEmptyPageInTheWorkingCopy) {
-  Seed(zttest::kPotDesk, 1, [](StoredDocument& d) {
-    for (short page = 1; page <= 5; ++page) d.pages[{page, 0}] = zttest::Bytes{static_cast<uint8_t>(10 + page)};
-  });
-  With([](HostState& h) {
-    StoredDocument& working = h.store.Owner(kUser).documents[0];
-    working.working = true;
-    working.pages[{1, 0}] = zttest::Bytes{1};
-  });
+  SourceAndWorkingCopy(1);
   LoggedIn();
   server().SetFault("alpha", kCopyPage, zttest::Fault::Refuse(0).After(1).Times(1));
   PagePick(1, [this](HWND d) {
