@@ -6,6 +6,7 @@
 #include "admin/gui/routing/number_mapping_details.h"
 #include "admin/gui/routing/printer_details.h"
 #include "admin/gui/routing/route_details.h"
+#include "admin/gui/routing/zone_details.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/startup/frm_about.h"
 #include "admin/gui/startup/frm_options.h"
@@ -61,6 +62,7 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmEvents"] = NewEachShowing<frmEvents>();
   window.DetailsForms["frmProcesses"] = NewEachShowing<frmProcesses>();
   window.DetailsForms["frmAdministratorDetails"] = SharedForm<frmAdministratorDetails>();
+  window.DetailsForms["frmZoneDetails"] = SharedForm<frmZoneDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {
