@@ -194,6 +194,12 @@ int UnattendedRun::FinishSnapshots() {
     main->tvTreeView->SelectedItem(&lcr);
     main->ShowNodeList(lcr);
     impl_->Snapshot(*main, "-lcr");
+    // Its first zone, as the Properties of its row open it.
+    Trap([&] {
+      if (main->lvListView->Count() == 0) return;
+      ListItem& zone = main->lvListView->Item(1);
+      main->ShowDetailsForm(1, zone.Text(), zone.Tag, "Zone");
+    });
     // The first row of a node's list, opened as its Properties open it (a
     // node without rows shows none): the mail gateway's first user, the
     // first server's first user (one picture a tab), the first number

@@ -95,26 +95,26 @@ void frmZoneDetails::Design() {
   Move(0, 0, 5400, 4260);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
-  laZoneName = Add<zt::ui::Label>("laZoneName", {180, 240, 1500, 285});
+  laZoneName = Add<zt::ui::Label>("laZoneName", {180, 240, 1680, 285});
   laZoneName->Caption("Zone Comment:");
-  edtZoneName = Add<TextBox>("edtZoneName", {1740, 180, 3360, 315});
+  edtZoneName = Add<TextBox>("edtZoneName", {2040, 180, 3000, 315});
   edtZoneName->KeyPress = [this](int& KeyAscii) { FilterKeyPress(*edtZoneName, kFilterAny, kZoneNameChars, KeyAscii); };
   Track(*edtZoneName);
 
   fraHost = Add<Frame>("fraHost", {120, 660, 5055, 1500});
   fraHost->Caption("Hosts");
-  laPrimHost = Add<zt::ui::Label>("laPrimHost", {180, 345, 1440, 285}, fraHost);
+  laPrimHost = Add<zt::ui::Label>("laPrimHost", {180, 345, 1680, 285}, fraHost);
   laPrimHost->Caption("Primary Host:");
-  cboPrimHost = Add<ComboBox>("cboPrimHost", {1620, 300, 3300, 315}, fraHost);
-  laSecondHost = Add<zt::ui::Label>("laSecondHost", {180, 765, 1440, 285}, fraHost);
+  cboPrimHost = Add<ComboBox>("cboPrimHost", {1920, 300, 3000, 315}, fraHost);
+  laSecondHost = Add<zt::ui::Label>("laSecondHost", {180, 765, 1680, 285}, fraHost);
   laSecondHost->Caption("SecondaryHost:");
-  cboSecondHost = Add<ComboBox>("cboSecondHost", {1620, 720, 3300, 315}, fraHost);
+  cboSecondHost = Add<ComboBox>("cboSecondHost", {1920, 720, 3000, 315}, fraHost);
   for (ComboBox* list : {cboPrimHost, cboSecondHost}) {
     list->Style(vbComboDropdownList);
     list->KeyPress = [](int& KeyAscii) { KeyAscii = 0; };
     Track(*list);
   }
-  chkIsLocal = Add<CheckBox>("chkIsLocal", {1620, 1110, 3000, 285}, fraHost);
+  chkIsLocal = Add<CheckBox>("chkIsLocal", {1920, 1110, 3000, 285}, fraHost);
   chkIsLocal->Caption("Is Local Host");
   chkIsLocal->Click = [this] { IsLocalClick(); };
 
