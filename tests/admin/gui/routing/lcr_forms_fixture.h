@@ -11,6 +11,7 @@
 #include "admin/gui/shell/display_texts.h"
 #include "tests/admin/gui/details_form_fixture.h"
 #include "tests/admin/gui/routing/routing_fixture.h"
+#include "tests/admin/model/users/users_fixture.h"
 
 namespace zt::admin::gui::testing {
 
@@ -19,6 +20,11 @@ namespace zt::admin::gui::testing {
 inline constexpr const char* kBranch = zttest::kSecondHost;
 inline constexpr const char* kOffice = zttest::kOfflineHost;
 inline constexpr const char* kSmsd = "Text gateway (smsd@127.0.0.2)";
+
+// The users tests' seeding of a user on the master and its user server.
+struct UserSeeds : zt::admin::testing::UsersTest {
+  using UsersTest::SeedUser;
+};
 
 class LcrFormTest : public DetailsFormTest {
  protected:
@@ -60,14 +66,7 @@ class LcrFormTest : public DetailsFormTest {
     RoutingSeeds::SeedRoles(host, zt::admin::testing::Roles{.user = true}, comment, net_type);
   }
   static void SeedUser(const std::string& host, const std::string& name, const std::string& comment) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_user_rec r{};
-      zttest::SetText(r.HostName, host);
-      zttest::SetText(r.UserName, name);
-      zttest::SetText(r.Comment, comment);
-      h.admin.master.users[{host, name}] = r;
-    });
-    server().WithHost(host, [&](zttest::HostState& h) { h.AddUser(name, "pw-" + name); });
+    UserSeeds::SeedUser(host, name, comment);
   }
   static void Seed(const std::map<std::string, std::string>& values) {
     server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
