@@ -8,6 +8,7 @@
 #include "legacy/client/frame/comment_dialog.h"
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/fax_view_busy.h"
+#include "legacy/client/frame/logfile_dialog.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/modules.h"
@@ -39,8 +40,8 @@ void CFaxView::OnComment() {
 
 void CFaxView::OnLogView() {
   ZT_TRACE_METHOD("CFaxView::OnLogView");
-  // The log dialog comes with the document lists.
-  HandOnNotYetThere();
+  CDialogLogfile dialog(this, m_pJournal, m_Pot, m_FaxId);
+  dialog.DoModal();
 }
 
 void CFaxView::OnLogExport() {

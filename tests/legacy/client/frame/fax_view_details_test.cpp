@@ -1,6 +1,7 @@
 // The fax view's commands on the open document's comment, log and common
 // flag, and the checks of sending and forwarding, as a person gives them
 // from the menu, over real RPC to the test server.
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <QWidget>
-
 #include "legacy/client/frame/comment_dialog.h"
-#include "platform/ui/qt_internal.h"
+#include "legacy/client/frame/logfile_dialog.h"
 #include "platform/ui/dialog/sounds.h"
+#include "platform/ui/qt_internal.h"
 #include "tests/legacy/client/frame/fax_view_fixture.h"
 
 namespace ztclienttest {
@@ -79,6 +79,22 @@ TEST_F(FaxViewDetailsTest, TheCommentDialogStoresTheCommentOnTheServer) {
   EXPECT_EQ(WatchListRows(app_->m_pViewDoclist->GetDlgItem(IDC_DOCLIST_TREE)),
             "Eingang|" + std::to_string(id) + "|Rechnung April 2026\n");
   EXPECT_EQ(bRPCSemaphore, 0);
+}
+
+// The log view shows the server's log of the open document.
+TEST_F(FaxViewDetailsTest, TheLogViewShowsTheServersLog) {
+  const int32_t id = Document(zttest::kPotReceived, {Page(3)}, "Protokoll");
+  With([&](HostState& h) { h.store.Find(kUser, id)->log = {"10:00 empfangen", "10:05 gelesen"}; });
+  LoggedIn();
+  OpenFromWatchList(1, id, "Protokoll");
+  Boxes().ExpectDialog(IDD_LOGFILE, [](HWND dialog) {
+    char text[200] = {};
+    GetWindowText(GetDlgItem(dialog, IDC_LOGFILE_TEXT), text, sizeof text);
+    EXPECT_STREQ(text, "10:00 empfangen\r\n10:05 gelesen\r\n");
+    zt::ui::testing::ClickWindow(GetDlgItem(dialog, IDOK));
+  });
+  ASSERT_TRUE(Command({"&Bearbeiten", "Lo&gbuch ansehen..."}));
+  EXPECT_EQ(Boxes().Pending(), 0u);
 }
 
 // The export writes exactly the server's log into the chosen file; no log
