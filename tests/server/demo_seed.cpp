@@ -103,6 +103,35 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
     m.devices[lines[l]] = device;
   }
 
+  // An analog card of four lines, each configured on its own: the first
+  // two are, the others not yet.
+  ts_o_faxg analog{};
+  SetText(analog.type_name, "ANALOG4");
+  SetText(analog.comment, "Analog fax card");
+  analog.min_lines = 1;
+  analog.max_lines = 4;
+  analog.device_caps = 0x3 | 0x80 | 0x100;
+  analog.line_caps = 0x8 | 0x10 | 0x20;
+  m.device_types["ANALOG4"] = analog;
+  for (short line : {1, 2}) {
+    const std::string name = line == 1 ? "voice4" : "voice4-2";
+    ts_a_faxl_v1 device{};
+    SetText(device.line_id, name);
+    SetText(device.box_id, "voice4");
+    SetText(device.theta_id, hosts[0]);
+    SetText(device.alpha_id, hosts[0]);
+    SetText(device.typ_id, "ANALOG4");
+    // The box's own record counts its configured lines; line 2 is number 2.
+    device.line_number = 2;
+    SetText(device.comment, line == 1 ? "Analog line 1" : "Analog line 2");
+    SetText(device.tsi, "+49 30 55560" + std::to_string(line));
+    SetText(device.headline, "Demo office");
+    device.device_conf = 0x3 | 0x80 | 0x100;
+    device.line_conf = 0x8;
+    device.scanner_page_wait = 1;
+    m.devices[name] = device;
+  }
+
   for (const char* name : {"sales", "support", "everyone"}) {
     ts_o_group group{};
     SetText(group.name, name);

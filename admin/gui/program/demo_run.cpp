@@ -15,6 +15,8 @@
 #include "admin/gui/startup/main.h"
 #include "admin/gui/startup/frm_options.h"
 #include "admin/gui/system/frm_ask_restart_device.h"
+#include "admin/gui/system/frm_device_details.h"
+#include "admin/gui/system/frm_server_selection.h"
 #include "admin/gui/users/frm_group_selection.h"
 #include "admin/gui/users/frm_user_selection.h"
 #include "platform/ui/forms/app.h"
@@ -35,6 +37,10 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
   RunOptions options;
   std::string password;
   int pictures_failed = 0;
+  // The line the next device dialog is pictured on; 0: its pages.
+  int device_line = 0;
+  // Closing a dialog changed for its picture: the save question is No.
+  bool discarding = false;
 
   ~Impl() override { explicit_bzero(password.data(), password.size()); }
 
@@ -73,6 +79,7 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
     if (options.snapshots.empty()) return ChainedResponder::Answer(request);
     // Nobody is there to answer: the box is told and its default taken.
     std::fprintf(stderr, "morvelin: %s: %s\n", request.title.c_str(), request.prompt.c_str());
+    if (discarding && (request.style & 7) == vbYesNoCancel) return BoxAnswer{vbNo, request.default_text};
     return BoxAnswer{DefaultResult(request.style), request.default_text};
   }
 
@@ -91,11 +98,24 @@ struct UnattendedRun::Impl : ChainedFormsResponder {
     }
     if (!options.snapshots.empty()) {
       WaitForStartUp(form);
-      SnapshotPages(form);
+      if (auto* device = dynamic_cast<frmDeviceDetails*>(&form); device && device_line > 1) {
+        SnapshotLine(*device);
+      } else {
+        SnapshotPages(form);
+      }
+      discarding = true;
       form.Unload();
+      discarding = false;
       return;
     }
     ChainedFormsResponder::ModalShown(form);
+  }
+
+  // The device's line chosen in its list as a person picks it.
+  void SnapshotLine(frmDeviceDetails& device) {
+    if (device_line > device.cboLine->ListCount()) return;
+    device.cboLine->ListIndex(device_line - 1);
+    Snapshot(device, "-line" + std::to_string(device_line));
   }
 
   // One picture a page of a form whose fields lie on the pages of a tab
@@ -186,6 +206,16 @@ int UnattendedRun::FinishSnapshots() {
       if (main->lvListView->Count() == 0) return;
       ListItem& row = main->lvListView->Item(1);
       main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
+      // A device of several lines, shown on its second line.
+      if (ListItem* lines = main->lvListView->FindItem("voice4")) {
+        impl_->device_line = 2;
+        main->ShowDetailsForm(1, lines->Tag, lines->Text(), lines->SmallIcon());
+        impl_->device_line = 0;
+      }
+      // The user server's choice as the device dialog offers it.
+      gParameters = {{}, {"HostName", server->Text()}};
+      ServerSelection().Show(vbModal, main);
+      gParameters.clear();
     });
     frmAskRestartDevice restart([](short) {});
     restart.Show(vbModal, main);

@@ -242,6 +242,7 @@ void frmDeviceDetails::Design() {
   lblLine = Add<zt::ui::Label>("lblLine", {3840, 330, 1500, 285}, fraDevice);
   lblLine->Caption("Line:");
   cboLine = Add<ComboBox>("cboLine", {5400, 270, 900, 315}, fraDevice);
+  cboLine->Style(vbComboDropdownList);
   lblMaxLines = Add<zt::ui::Label>("lblMaxLines", {3840, 330, 1500, 285}, fraDevice);
   lblMaxLines->Caption("Configured Lines:");
   edtMaxLines = Add<TextBox>("edtMaxLines", {5400, 270, 645, 315}, fraDevice);
@@ -251,6 +252,8 @@ void frmDeviceDetails::Design() {
   updMaxLines = Add<UpDown>("updMaxLines", {6045, 270, 255, 315}, fraDevice);
   cmdDelete = Add<CommandButton>("cmdDelete", {6480, 255, 1215, 345}, fraDevice);
   cmdDelete->Caption("&Delete");
+  cboLine->Click = [this] { SwitchLine(); };
+  cmdDelete->Click = [this] { DeleteLine(mLineNumber); };
   lblDeviceType = Add<zt::ui::Label>("lblDeviceType", {240, 780, 1500, 285}, fraDevice);
   lblDeviceType->Caption("Device Type:");
   cboDeviceType = Add<ComboBox>("cboDeviceType", {1800, 720, 5895, 315}, fraDevice);
@@ -304,6 +307,7 @@ void frmDeviceDetails::DesignGeneral() {
   edtUserServer->BackColor(vbButtonFace);
   cmdUserServer = OnPage<CommandButton>("cmdUserServer", {7140, 1380, 420, 315}, kTabGeneral);
   cmdUserServer->Caption("...");
+  cmdUserServer->Click = [this] { ChooseUserServer(); };
   fraEnableOptions = OnPage<Frame>("fraEnableOptions", {240, 1860, 7320, 1680}, kTabGeneral);
   fraEnableOptions->Caption("Enable Options");
   struct Option {
@@ -415,6 +419,7 @@ void frmDeviceDetails::DesignOtherPages() {
   Track(*edtScannerUser);
   cmdScannerUser = Add<CommandButton>("cmdScannerUser", {6540, 300, 420, 315}, fraReservation);
   cmdScannerUser->Caption("...");
+  cmdScannerUser->Click = [this] { ChooseScannerUser(); };
   chkEnableVoice = check("chkEnableVoice", "Enable Voice:", 8, 120);
   TrackDependent(*chkEnableVoice);
   picVoiceDetails = OnPage<PictureBox>("picVoiceDetails", {0, 480, 7680, 1560}, 8);
@@ -529,20 +534,13 @@ bool frmDeviceDetails::FetchObject(const std::string& key) {
   mDevice.Reset();
   CheckHresult(devices->get_Item(name.b, mDevice.Put()));
   if (!mDevice) return false;
-  ShowLineOne();
+  // The device's own lines once it is known to be stored.
+  LINESComboFill(1);
   return true;
 }
 
-// The lines come with the next part of the dialog; line 1 is the device.
-void frmDeviceDetails::ShowLineOne() {
-  {
-    Filling filling(*this);
-    cboLine->Clear();
-    cboLine->AddItem("1");
-    cboLine->ListIndex(0);
-  }
-  mLineNumber = 1;
-  mLineDevice = mDevice;
+void frmDeviceDetails::ObjectFound() {
+  if (!ObjectIsNew()) ShowLinesOfType();
 }
 
 bool frmDeviceDetails::ObjectIsNew() { return DeviceValue(mDevice.Get(), &IDevice::get_IsNew) != 0; }
@@ -558,6 +556,7 @@ bool frmDeviceDetails::AcceptNewObject() {
   Step([&] { CheckHresult(mDevice->putref_DeviceType(type.Get())); });
   Step([&] { AddObject(); });
   mDeviceAdded = true;
+  ShowLinesOfType();
   return true;
 }
 
@@ -571,7 +570,10 @@ short frmDeviceDetails::AskRestart() {
 }
 
 bool frmDeviceDetails::StoreObject() {
+  // A secondary line goes to its device; the device stores it with its
+  // next save from line 1.
   if (mLineNumber != 1) {
+    Step([this] { CheckHresult(mDevice->putref_Devices(mLineNumber, mLineDevice.Get())); });
     MsgBox(Label("SelectedLineSaved"), vbInformation);
     return false;
   }
@@ -628,7 +630,7 @@ bool frmDeviceDetails::ChangeDeviceType(const std::string& type_name) {
     zt::com::ComPtr<IDeviceType> type;
     Step([&] { type = TypeNamed(type_name); });
     Step([&] { CheckHresult(mDevice->putref_DeviceType(type.Get())); });
-    ShowLineOne();
+    Step([this] { ShowLinesOfType(); });
     bool read = false;
     {
       Filling filling(*this);
@@ -724,9 +726,9 @@ bool frmDeviceDetails::ClearFields() {
   Filling filling(*this);
   ResumeNext({
       [&] { cboDeviceType->ListIndex(cboDeviceType->ListCount() > 0 ? 0 : -1); },
+      // Line 1 is shown; the list stays the device's.
       [&] {
-        cboLine->Clear();
-        cboLine->AddItem("1");
+        if (cboLine->ListCount() == 0) cboLine->AddItem("1");
         cboLine->ListIndex(0);
       },
       [&] { edtComment->Text(""); },

@@ -131,6 +131,8 @@ class frmDeviceDetails : public DetailsForm {
   short mLineNumber = 1;
 
   bool DEVICETYPESComboFill();
+  // The line list from "1" to the count; line 1 shown.
+  void LINESComboFill(short count);
   bool ChangeDeviceType(const std::string& type_name);
 
  protected:
@@ -155,6 +157,7 @@ class frmDeviceDetails : public DetailsForm {
   void ArrangeState(EditState state) override;
   Parents ResolveParents() override;
   void FillCombos() override;
+  void ObjectFound() override;
   bool LocalizeTabStrip() override;
 
  private:
@@ -175,7 +178,17 @@ class frmDeviceDetails : public DetailsForm {
   zt::com::ComPtr<IDevices> Devices();
   zt::com::ComPtr<IDeviceType> TypeNamed(const std::string& type_name);
   void DeleteSecondaryLines();
+  // Line 1 shown in the list and the fields' object.
   void ShowLineOne();
+  // The lines of the device's type: the list and the line count's maximum.
+  void ShowLinesOfType();
+  // The line chosen in the list shown; line 1's fields kept in the device.
+  void SwitchLine();
+  // The list put back to the line whose fields are shown.
+  void ShowLineInList();
+  void DeleteLine(short line);
+  void ChooseUserServer();
+  void ChooseScannerUser();
   void Restart();
   short AskRestart();
 

@@ -26,8 +26,8 @@ constexpr int kKeyEnter = 13;
 
 }  // namespace
 
-SelectionForm::SelectionForm(std::string name, std::string find_code)
-    : Form(std::move(name)), find_code_(std::move(find_code)) {}
+SelectionForm::SelectionForm(std::string name, std::string find_code, bool batched)
+    : Form(std::move(name)), find_code_(std::move(find_code)), batched_(batched) {}
 
 ListView* SelectionForm::DesignList(const std::string& name, const Twips& at) {
   // The main window's pictures of the row kinds, as every list shows them.
@@ -73,7 +73,7 @@ void SelectionForm::SetColumns(std::initializer_list<Column> columns) {
   list_->ClearColumns();
   for (const Column& column : columns)
     list_->AddColumn(-1, {}, Label(column.header), ColumnWidthOf(column.section, column.width));
-  BindLoaderControl(loader_, *list_);
+  if (batched_) BindLoaderControl(loader_, *list_);
   list_->Icons = imlIcons;
   list_->SmallIcons = imlIcons;
   list_->View(lvwReport);
@@ -143,6 +143,7 @@ void SelectionForm::Form_Unload(int& Cancel) {
 
 void SelectionForm::OnListKeyDown(int& key_code) {
   if (key_code == kLoaderRequest) {
+    if (!loader_) return;
     LONG items = 0;
     if (!RunTrapped([&] { Step([&] { CheckHresult(loader_->get_ItemsToLoad(&items)); }); })) return;
     FillList(items);

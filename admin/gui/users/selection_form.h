@@ -1,8 +1,8 @@
-// What the user and group selections share: one list of rows of a kind
-// with a first row that stands for none, read in batches through a loader
-// control, the find dialog over it, OK and Cancel, and a start-up timer.
-// Each selection is one instance for the program's run; every showing
-// starts afresh.
+// What the selections share: one list of rows of a kind (the user and
+// group selections: with a first row that stands for none, read in batches
+// through a loader control; the server selection: read whole), the find
+// dialog over it, OK and Cancel, and a start-up timer. Each selection is one
+// instance for the program's run; every showing starts afresh.
 #ifndef ZT_ADMIN_GUI_USERS_SELECTION_FORM_H
 #define ZT_ADMIN_GUI_USERS_SELECTION_FORM_H
 
@@ -37,15 +37,16 @@ class SelectionForm : public zt::ui::Form {
 
  protected:
   // The form's name and the code under which the find dialog searches its
-  // list ("FUSERSELECTION").
-  SelectionForm(std::string name, std::string find_code);
+  // list ("FUSERSELECTION"); a list read whole has no loader control.
+  SelectionForm(std::string name, std::string find_code, bool batched = true);
 
   // Makes the list and the buttons where the form's design puts them.
   zt::ui::ListView* DesignList(const std::string& name, const zt::ui::Twips& at);
   void DesignButtons(const zt::ui::Twips& find_at, const zt::ui::Twips& buttons_at);
 
   // The list's columns (label keys with their widths' settings), its loader
-  // control bound to it and the pictures of its rows; report view.
+  // control bound to it when batched and the pictures of its rows; report
+  // view.
   struct Column {
     const char* header;
     const char* section;
@@ -97,6 +98,7 @@ class SelectionForm : public zt::ui::Form {
   void OK_Click();
 
   std::string find_code_;
+  bool batched_;
 };
 
 }  // namespace zt::admin::gui

@@ -14,19 +14,6 @@ namespace {
 
 using zt::com::ComPtr;
 
-// The reply taken out of gParameters, which is empty from here on whatever
-// the reading does; the pairs a reply lacks are empty.
-std::vector<ParameterPair> TakeReply(size_t pairs) {
-  std::vector<ParameterPair> reply = std::move(gParameters);
-  gParameters.clear();
-  reply.resize(pairs);
-  return reply;
-}
-
-bool Confirmed(const std::vector<ParameterPair>& reply) {
-  return reply[0].Key == "Refresh" && reply[0].Value == "-1";
-}
-
 template <class T, class I>
 ComPtr<T> ItemOf(I* collection, const std::string& key) {
   ComPtr<T> item;
@@ -40,6 +27,17 @@ ComPtr<T> ItemOf(I* collection, const std::string& key) {
 ComPtr<IUser> UserOfHost(const std::string& host, const std::string& user) {
   ComPtr<IServer> server = ItemOf<IServer>(Object<IServers>(&Root(), &IAdministrator::get_Servers).Get(), host);
   return ItemOf<IUser>(Object<IUsers>(server.Get(), &IServer::get_Users).Get(), user);
+}
+
+std::vector<ParameterPair> TakeReply(size_t pairs) {
+  std::vector<ParameterPair> reply = std::move(gParameters);
+  gParameters.clear();
+  reply.resize(pairs);
+  return reply;
+}
+
+bool Confirmed(const std::vector<ParameterPair>& reply) {
+  return !reply.empty() && reply[0].Key == "Refresh" && reply[0].Value == "-1";
 }
 
 bool ReadUserSelection(ComPtr<IUser>& chosen) {

@@ -5,6 +5,9 @@
 #define ZT_ADMIN_GUI_USERS_SELECTION_READING_H
 
 #include <string>
+#include <vector>
+
+#include "admin/gui/shell/globals.h"
 
 #include "admin/model/interfaces/user_interfaces.h"
 #include "platform/com/com_ptr.h"
@@ -15,6 +18,11 @@ namespace zt::admin::gui {
 // Item of the user name in the users of the server that Item of the host
 // name gives from the root's servers; errors go to the caller.
 zt::com::ComPtr<IUser> UserOfHost(const std::string& host, const std::string& user);
+// A selection's reply taken out of gParameters, which is empty from here on
+// whatever the reading does; the pairs a reply lacks are empty.
+std::vector<ParameterPair> TakeReply(size_t pairs);
+// Whether the reply says OK closed the selection ("Refresh", "-1").
+bool Confirmed(const std::vector<ParameterPair>& reply);
 
 // The user selection's reply: true when OK closed it; then `chosen` is the
 // user picked, or null for the none row (told by its empty host, so that a

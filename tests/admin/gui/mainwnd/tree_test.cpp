@@ -177,7 +177,7 @@ TEST_F(TreeTest, TheDemoInstallationShowsEveryKindOfNode) {
   // The demo's own zones come in number order after the special ones.
   EXPECT_EQ(ChildTexts("LCR"), (std::vector<std::string>{"Illegal", "Reject", "National", "Neighbours"}));
   EXPECT_EQ(w.tvTreeView->Item("zone1").Tag, "Neighbours");
-  EXPECT_EQ(ChildTexts(std::string(zttest::kHost) + "Devices"), (std::vector<std::string>{"fax1", "fax3"}));
+  EXPECT_EQ(ChildTexts(std::string(zttest::kHost) + "Devices"), (std::vector<std::string>{"fax1", "fax3", "voice4"}));
   EXPECT_EQ(ChildTexts(std::string(zttest::kHost) + "Printers"), (std::vector<std::string>{"lp-fax", "lp-office"}));
   EXPECT_EQ(zt::ui::TakeBeeps(), 0);
 }
