@@ -12,7 +12,9 @@
 #include "admin/gui/system/frm_server_selection.h"
 #include "admin/gui/users/selection_reading.h"
 #include "platform/ui/forms/com_error.h"
+#include "platform/ui/forms/runtime.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/responder.h"
 
 namespace zt::admin::gui {
 

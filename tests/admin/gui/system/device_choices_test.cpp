@@ -170,7 +170,8 @@ TEST_F(DeviceChoicesTest, TheUserServerIsChosenOnTheDeviceAndTheKeptViewIsUsedUn
     EXPECT_TRUE(gParameters.empty());
 
     Choose<frmServerSelection>(*f.cmdUserServer, "frmServerSelection", [&](frmServerSelection& s) {
-      ClickListRow(*s.lvServers, kBranchHost, 1, true);
+      ClickListRow(*s.lvServers, kBranchHost);
+      PressKey(*s.lvServers, zt::ui::VK_RETURN);
     });
     EXPECT_EQ(f.edtUserServer->Text(), std::string(kBranchHost) + " (branch)");
     EXPECT_EQ(f.mEditState, EditStateModified);
@@ -220,6 +221,7 @@ TEST_F(DeviceChoicesTest, TheScannerUserIsClearedByTheNoneRowAndAChosenUserEnabl
       Click(*s.cmdCancel);
     });
     EXPECT_TRUE(f.edtReservationTimeout->Enabled());
+    Retype(f, 6, *f.edtReservationTimeout, "30");
     ExpectRestartQuestion("cmdSave");
     Click(*f.cmdOK);
   });
@@ -231,13 +233,15 @@ TEST_F(DeviceChoicesTest, OnASecondaryLineTheScannerUserOfThatLineAloneChanges) 
   DeviceSeeds::SeedDevice("box-a", "box-a", 1, "box4");
   DeviceSeeds::SeedDevice("box-a-3", "box-a", 3, "box4");
   for (const char* name : {"box-a", "box-a-3"})
-    DeviceSeeds::EditStored(name, [](ts_a_faxl_v1& d) { zttest::SetText(d.comment, "seeded"); });
+    DeviceSeeds::EditStored(name, [](ts_a_faxl_v1& d) {
+      zttest::SetText(d.comment, "seeded");
+      d.scanner_timeout = 30;
+    });
   DeviceSeeds::SeedScannerUser("box-a");
   SeedUser("scan2", "second scanner");
   Open(DeviceRequest("box-a"), [&](frmDeviceDetails& f) {
     f.cboLine->SetFocus();
-    PressKey(*f.cboLine, zt::ui::VK_DOWN);
-    PressKey(*f.cboLine, zt::ui::VK_DOWN);
+    f.cboLine->Text("3");
     ASSERT_EQ(f.mLineNumber, 3);
     Choose<frmUserSelection>(*f.cmdScannerUser, "frmUserSelection", [&](frmUserSelection& s) {
       for (int i = 0; i < s.cboServer->ListCount(); ++i)
@@ -247,8 +251,7 @@ TEST_F(DeviceChoicesTest, OnASecondaryLineTheScannerUserOfThatLineAloneChanges) 
     });
     Boxes().ExpectBox(Label("SelectedLineSaved"), zt::ui::vbInformation, zt::ui::vbOK);
     Click(*f.cmdOK);
-    PressKey(*f.cboLine, zt::ui::VK_UP);
-    PressKey(*f.cboLine, zt::ui::VK_UP);
+    f.cboLine->Text("1");
     ASSERT_EQ(f.mLineNumber, 1);
     EXPECT_EQ(f.edtScannerUser->Text().find("scan@"), f.edtScannerUser->Text().find('(') + 1);
     ExpectRestartQuestion("cmdSave");

@@ -55,13 +55,10 @@ class DeviceLinesTest : public DeviceDetailsTest {
     for (int i = 0; i < f.cboLine->ListCount(); ++i) lines.push_back(f.cboLine->List(i));
     return lines;
   }
-  // The line chosen with the arrow keys, one line per key, as a person
-  // walks the closed list.
+  // The line picked from the list's entries.
   static void PickLine(frmDeviceDetails& f, int line) {
     f.cboLine->SetFocus();
-    const int steps = line - (f.cboLine->ListIndex() + 1);
-    for (int i = 0; i < steps; ++i) PressKey(*f.cboLine, zt::ui::VK_DOWN);
-    for (int i = 0; i > steps; --i) PressKey(*f.cboLine, zt::ui::VK_UP);
+    f.cboLine->Text(std::to_string(line));
   }
   void ExpectLineKept(int times = 1) {
     for (int i = 0; i < times; ++i)
