@@ -631,13 +631,7 @@ bool frmDeviceDetails::ChangeDeviceType(const std::string& type_name) {
     Step([&] { type = TypeNamed(type_name); });
     Step([&] { CheckHresult(mDevice->putref_DeviceType(type.Get())); });
     Step([this] { ShowLinesOfType(); });
-    bool read = false;
-    {
-      Filling filling(*this);
-      ClearFields();
-      read = StepValue<bool>([this] { return DataRead(); });
-    }
-    if (read) ApplyCapabilities();
+    ReadLineAfresh();
   });
 }
 

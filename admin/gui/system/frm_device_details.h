@@ -186,6 +186,8 @@ class frmDeviceDetails : public DetailsForm {
   void SwitchLine();
   // The list put back to the line whose fields are shown.
   void ShowLineInList();
+  // The line shown read into cleared fields; its rules applied when read.
+  void ReadLineAfresh();
   void DeleteLine(short line);
   void ChooseUserServer();
   void ChooseScannerUser();

@@ -74,6 +74,16 @@ void frmDeviceDetails::SwitchLine() {
   if (!switched) ShowLineInList();
 }
 
+void frmDeviceDetails::ReadLineAfresh() {
+  bool read = false;
+  {
+    Filling filling(*this);
+    ClearFields();
+    read = StepValue<bool>([this] { return DataRead(); });
+  }
+  if (read) ApplyCapabilities();
+}
+
 void frmDeviceDetails::DeleteLine(short line) {
   RunTrapped([&] {
     if (StepValue<bool>([this] { return Value(mLineDevice.Get(), &IDevice::get_IsNew) != 0; })) {
@@ -85,13 +95,7 @@ void frmDeviceDetails::DeleteLine(short line) {
       return;
     Step([&] { CheckHresult(mDevice->putref_Devices(line, nullptr)); });
     ShowLineOne();
-    bool read = false;
-    {
-      Filling filling(*this);
-      ClearFields();
-      read = StepValue<bool>([this] { return DataRead(); });
-    }
-    if (read) ApplyCapabilities();
+    ReadLineAfresh();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/gui/shell/frm_find.h"
+#include "tests/admin/gui/find_dialog_fixture.h"
 #include "tests/admin/gui/listview/listview_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -28,14 +29,10 @@ class FindTest : public ListViewTest {
  protected:
   void SetUp() override {
     ListViewTest::SetUp();
-    find_ = std::make_unique<frmFind>();
-    find_->Load();
-    SetFindDialog(find_.get());
+    find_.Open();
   }
   void TearDown() override {
-    SetFindDialog(nullptr);
-    find_->Unload();
-    find_.reset();
+    find_.Close();
     ListViewTest::TearDown();
   }
   static void SeedNamed(const std::vector<std::pair<std::string, std::string>>& users) {
@@ -72,7 +69,7 @@ class FindTest : public ListViewTest {
     return item && item->Selected() ? item->Text() : std::string();
   }
 
-  std::unique_ptr<frmFind> find_;
+  ScopedFindDialog find_;
   bool still_open_ = false;
   bool focus_in_field_ = false;
   bool found_ = false;

@@ -20,6 +20,7 @@
 #include "platform/ui/messages.h"
 #include "tests/admin/gui/list_clicks.h"
 #include "tests/admin/gui/mainwnd/mainwnd_fixture.h"
+#include "tests/admin/gui/user_seeds.h"
 #include "tests/admin/model/servers/lambda_seeds.h"
 #include "tests/admin/model/users/users_fixture.h"
 #include "tests/platform/base/scoped_env.h"
@@ -28,12 +29,6 @@ namespace zt::admin::gui::testing {
 
 using zt::admin::testing::EventSeed;
 using zt::admin::testing::ProcessSeed;
-
-// The object model's users tests seed users on the master and their user
-// server; the list's tests take that seeding as it is.
-struct UserSeeds : zt::admin::testing::UsersTest {
-  using UsersTest::SeedUser;
-};
 
 class ListViewTest : public MainWindowTest {
  protected:

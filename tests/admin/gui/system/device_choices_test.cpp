@@ -16,6 +16,7 @@
 #include "platform/ui/forms/app.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/timers.h"
+#include "tests/admin/gui/find_dialog_fixture.h"
 #include "tests/admin/gui/list_clicks.h"
 #include "tests/admin/gui/system/device_details_fixture.h"
 
@@ -40,28 +41,15 @@ class DeviceChoicesTest : public DeviceDetailsTest {
     DeviceSeeds::EditStored("fax-a", [](ts_a_faxl_v1& d) { zttest::SetText(d.comment, "first"); });
     // The view another test's window may have left.
     gServersViewValid = false;
-    find_ = std::make_unique<frmFind>();
-    find_->Load();
-    SetFindDialog(find_.get());
+    find_.Open();
   }
   void TearDown() override {
-    SetFindDialog(nullptr);
-    find_->Unload();
-    find_.reset();
+    find_.Close();
     gServersView.Reset();
     gServersViewValid = false;
     DeviceDetailsTest::TearDown();
   }
 
-  static void SeedUser(const std::string& name, const std::string& comment) {
-    server().WithHost(zttest::kHost, [&](zttest::HostState& h) {
-      ts_o_user_rec r{};
-      zttest::SetText(r.HostName, kDeviceHost);
-      zttest::SetText(r.UserName, name);
-      zttest::SetText(r.Comment, comment);
-      h.admin.master.users[{kDeviceHost, name}] = r;
-    });
-  }
   static std::vector<std::string> Hosts(const zt::ui::ListView& list) {
     std::vector<std::string> hosts;
     for (int i = 1; i <= list.Count(); ++i) hosts.push_back(list.Item(i).Text() + "|" + list.Item(i).SubItems(1));
@@ -98,7 +86,7 @@ class DeviceChoicesTest : public DeviceDetailsTest {
     Click(button);
   }
 
-  std::unique_ptr<frmFind> find_;
+  ScopedFindDialog find_;
 };
 
 TEST_F(DeviceChoicesTest, TheSelectionListsUserServersOnlyAndEnterOnThePreselectedRowHandsItBack) {
@@ -194,7 +182,7 @@ TEST_F(DeviceChoicesTest, TheUserServerIsChosenOnTheDeviceAndTheKeptViewIsUsedUn
 
 TEST_F(DeviceChoicesTest, TheScannerUserIsClearedByTheNoneRowAndAChosenUserEnablesTheReservationAtOnce) {
   DeviceSeeds::SeedScannerUser("fax-a");
-  SeedUser("scan2", "second scanner");
+  DeviceSeeds::SeedHostUser("scan2", "second scanner");
   Open(DeviceRequest("fax-a"), [&](frmDeviceDetails& f) {
     zt::ui::testing::ClickTab(*f.tabDetails, 7);
     EXPECT_TRUE(f.edtReservationTimeout->Enabled());
@@ -238,7 +226,7 @@ TEST_F(DeviceChoicesTest, OnASecondaryLineTheScannerUserOfThatLineAloneChanges) 
       d.scanner_timeout = 30;
     });
   DeviceSeeds::SeedScannerUser("box-a");
-  SeedUser("scan2", "second scanner");
+  DeviceSeeds::SeedHostUser("scan2", "second scanner");
   Open(DeviceRequest("box-a"), [&](frmDeviceDetails& f) {
     f.cboLine->SetFocus();
     f.cboLine->Text("3");

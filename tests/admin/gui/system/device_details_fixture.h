@@ -16,6 +16,7 @@
 #include "platform/ui/responder.h"
 #include "platform/ui/testing/input.h"
 #include "tests/admin/gui/details_form_fixture.h"
+#include "tests/admin/gui/user_seeds.h"
 #include "tests/admin/model/devices/device_seeds.h"
 #include "tests/admin/model/servers/servers_fixture.h"
 
@@ -35,14 +36,13 @@ struct DeviceSeeds : zt::admin::testing::ServersTest {
     zt::admin::testing::SeedDeviceLine(server(), name, box, line, type, kDeviceHost);
     EditStored(name, [](ts_a_faxl_v1& d) { d.scanner_page_wait = 1; });
   }
+  // A user of the device host, on the master only.
+  static void SeedHostUser(const std::string& name, const std::string& comment = "") {
+    UserSeeds::SeedUser(kDeviceHost, name, comment, false);
+  }
   // The user "scan" of the device host, the device's scanner user.
   static void SeedScannerUser(const std::string& device) {
-    server().WithHost(zttest::kHost, [](zttest::HostState& h) {
-      ts_o_user_rec r{};
-      zttest::SetText(r.HostName, kDeviceHost);
-      zttest::SetText(r.UserName, "scan");
-      h.admin.master.users[{kDeviceHost, "scan"}] = r;
-    });
+    SeedHostUser("scan");
     EditStored(device, [](ts_a_faxl_v1& d) {
       zttest::SetText(d.scanner_user_host, kDeviceHost);
       zttest::SetText(d.scanner_user_name, "scan");

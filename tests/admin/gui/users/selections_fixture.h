@@ -14,6 +14,7 @@
 #include "admin/gui/users/frm_group_selection.h"
 #include "admin/gui/users/frm_user_selection.h"
 #include "platform/ui/timers.h"
+#include "tests/admin/gui/find_dialog_fixture.h"
 #include "tests/admin/gui/listview/listview_fixture.h"
 #include "tests/admin/gui/users/caller_form.h"
 
@@ -29,15 +30,11 @@ class SelectionsTest : public ListViewTest {
   void SetUp() override {
     ListViewTest::SetUp();
     if (!gAdministrator) gAdministrator = LoggedOnRoot();
-    find_ = std::make_unique<frmFind>();
-    find_->Load();
-    SetFindDialog(find_.get());
+    find_.Open();
   }
   void TearDown() override {
     caller_.reset();
-    SetFindDialog(nullptr);
-    find_->Unload();
-    find_.reset();
+    find_.Close();
     ListViewTest::TearDown();
   }
 
@@ -164,7 +161,7 @@ class SelectionsTest : public ListViewTest {
     Click(find_button);
   }
 
-  std::unique_ptr<frmFind> find_;
+  ScopedFindDialog find_;
   std::unique_ptr<CallerForm> caller_;
 };
 
