@@ -319,7 +319,7 @@ picture group-saved
 # so End selects its last part, its events, and two up its devices; a
 # double click
 # on the first row opens the device's details. Its pages are clicked
-# through, a letter added to its description and Alt+O asks the restart
+# through, the server selection opened and left, a letter added to its description and Alt+O asks the restart
 # question, which Escape leaves open and Enter answers with Save: both
 # windows close.
 focus "$main"
@@ -339,6 +339,16 @@ for tab in 138 258 366 438; do
   picture "device-page-$tab"
 done
 xdotool mousemove --window "$device" 44 105 click 1
+# The user server's "..." opens the server selection; Escape leaves it.
+xdotool mousemove --window "$device" 498 194 click 1
+selection=$(window '^Server Selection$')
+alive "choosing the user server"
+sleep 0.3
+picture server-selection
+focus "$selection"
+xdotool key Escape
+gone "$selection" "the server selection"
+focus "$device"
 xdotool mousemove --window "$device" 330 138 click 1
 xdotool key End
 type_text x
