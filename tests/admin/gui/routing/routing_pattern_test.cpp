@@ -1,7 +1,10 @@
-// The details forms' shared cases on the routing and printer forms.
+// The details forms' shared cases on the number mapping, printer and route
+// forms.
 #include "admin/gui/routing/number_mapping_details.h"
 #include "admin/gui/routing/printer_details.h"
+#include "admin/gui/routing/route_details.h"
 #include "tests/admin/gui/details_pattern_cases.h"
+#include "tests/admin/gui/routing/route_seeds.h"
 #include "tests/admin/gui/routing/routing_fixture.h"
 
 namespace zt::admin::gui::testing {
@@ -60,7 +63,38 @@ DetailsPatternRow PrinterRow() {
   return row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Routing, DetailsPatternTest, ::testing::Values(NumberMappingRow(), PrinterRow()),
+DetailsPatternRow RouteRow() {
+  DetailsPatternRow row;
+  row.name = "Route";
+  row.caption = "Route Details";
+  row.make = [] { return std::make_unique<frmRouteDetails>(); };
+  row.seed = [] {
+    RoutingSeeds::SeedRoles(zttest::kHost, zt::admin::testing::Roles{.user = true});
+    RouteSeeds::SeedRoute({"in1", "first route", "100", "", "", "", "", zttest::kHost, 3});
+  };
+  row.existing_key = "in1";
+  row.free_key = "in2";
+  row.existing_request = {{"RouteName", "in1"}};
+  row.new_request = {{"New", ""}};
+  row.empty_key_message = "Field 'Route name' cannot be empty.";
+  row.exist_label = "RouteAlreadyExist";
+  row.not_exist_label = "RouteNotExist";
+  row.change = [](DetailsForm& f) { zt::ui::testing::Type(*dynamic_cast<frmRouteDetails&>(f).edtMatchTSI, "9"); };
+  row.break_validation = [](DetailsForm& f) { Erase(*dynamic_cast<frmRouteDetails&>(f).edtComment); };
+  row.validation_message = "Field 'Description' cannot be empty.";
+  row.stored = [](const std::string& key) {
+    const RouteSeed stored = RouteSeeds::StoredRoute(key);
+    return stored.name == "<none>" ? stored.name : RouteText(stored);
+  };
+  row.remove = [](const std::string& key) { RouteSeeds::RemoveRoute(key); };
+  row.write_program = "vovor";
+  row.write_procedure = kPutVersionedRoute;
+  row.write_failure_text = "The RPC call failed.\r\no_put_route_new_1: RPC: Remote system error (81002733).";
+  row.write_failure_source = "Route";
+  return row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routing, DetailsPatternTest, ::testing::Values(NumberMappingRow(), PrinterRow(), RouteRow()),
                          DetailsPatternRowName);
 
 }  // namespace
