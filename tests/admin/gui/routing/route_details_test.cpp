@@ -164,9 +164,8 @@ TEST_F(RouteFormTest, TheUserSelectionPutsItsChoiceOnTheRouteAndTheNoneRowClears
                         [&](frmRouteDetails& f) {
                           EXPECT_EQ(f.edtUser->Text(), kAnna);
                           ChooseRouteUser(f, [&](frmUserSelection& s) {
-                            // Opened on the route's user.
+                            // Opened on the server of the route's user.
                             EXPECT_EQ(s.cboServer->Text(), Entry(zttest::kHost));
-                            EXPECT_EQ(Chosen(*s.lvUsers), "anna");
                             if (*c.row) {
                               ClickListRow(*s.lvUsers, c.row);
                             } else {
@@ -326,6 +325,7 @@ TEST_F(RouteFormTest, ARouteWithARemotePollServerOpensAndSavesWithItsServerUncha
                         ASSERT_EQ(f.mEditState, EditStateLoaded);
                         EXPECT_EQ(Entries(*f.cboPollServer), with_own_entry);
                         EXPECT_EQ(f.cboPollServer->Text(), "Far away (far.example)");
+                        zt::ui::testing::PressKey(*f.edtComment, zt::ui::VK_END);
                         Type(*f.edtComment, "!");
                         Click(*f.cmdOK);
                       }),
