@@ -152,7 +152,7 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
 }
 
 // Inbound routes: by extension or by the sender's station id, to a group or
-// to a user.
+// to a user; the support line also answers polls with a document.
 struct DemoRoute {
   const char* name;
   const char* comment;
@@ -160,10 +160,12 @@ struct DemoRoute {
   const char* tsi;
   int user;  // index into kUsers, -1 for none
   const char* group;
+  int poll_host = -1;  // index into the hosts, -1 for none
+  int poll_document = 0;
 };
 constexpr DemoRoute kRoutes[] = {
     {"sales-in", "Sales line", "100", "", -1, "sales"},
-    {"support", "Support desk", "200", "", -1, "support"},
+    {"support", "Support desk", "200", "", -1, "support", 1, 17},
     {"reception", "Front desk", "0", "", 4, ""},
     {"hq-fax", "Faxes from head office", "", "+49 30 1234567", 0, ""},
 };
@@ -180,6 +182,8 @@ void SeedRoutes(MasterStore& m, const std::vector<std::string>& hosts) {
       SetText(r.user_name, kUsers[route.user].name);
     }
     SetText(r.group_name, route.group);
+    if (route.poll_host >= 0) SetText(r.poll_server, hosts[static_cast<size_t>(route.poll_host) % hosts.size()]);
+    r.poll_document = route.poll_document;
     m.routes[route.name] = r;
   }
 }

@@ -315,6 +315,30 @@ alive "saving the group"
 sleep 0.3
 picture group-saved
 
+# The routes: "Routes" (below the groups) selected, File New opens the
+# route details for a new route: its name typed and Enter, its
+# description typed, and Alt+O saves; the dialog closes and the list shows
+# the new route.
+xdotool key Down
+sleep 0.3
+alive "selecting the routes"
+xdotool key alt+f n
+route=$(window '^Route Details$')
+alive "File New on the routes"
+focus "$route"
+sleep 1
+picture route-new
+type_text night
+xdotool key Return
+type_text "After hours"
+sleep 0.3
+picture route-filled
+xdotool key alt+o
+gone "$route" "the route details"
+alive "saving the route"
+sleep 0.3
+picture route-saved
+
 # The server's devices: the server opened before is the last in the tree,
 # so End selects its last part, its events, and two up its devices; a
 # double click
