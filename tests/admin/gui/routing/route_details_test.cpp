@@ -245,6 +245,32 @@ TEST_F(RouteFormTest, ACancelledSelectionChangesNothingAndLeavesNoParameters) {
   EXPECT_EQ(Stored(), before);
 }
 
+TEST_F(RouteFormTest, AUserTheObjectModelRefusesIsReportedAndTheRouteKeepsItsUser) {
+  RouteSeeds::SeedRoute({kRoute, "to anna", "", "", zttest::kHost, "anna", "sales"});
+  const std::string before = Stored();
+  EXPECT_EQ(OpenRoute(kRoute,
+                      [&](frmRouteDetails& f) {
+                        ChooseRouteUser(f, [&](frmUserSelection& s) {
+                          s.cboServer->SetFocus();
+                          zt::ui::testing::PressKey(*s.cboServer, VK_DOWN);
+                          ClickListRow(*s.lvUsers, "bob");
+                          // Another administrator removes bob meanwhile.
+                          server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+                            h.admin.master.users.erase({zttest::kSecondHost, "bob"});
+                          });
+                          Boxes().ExpectBox("You must give a existing user here (80070057).", vbOKOnly + vbCritical,
+                                            zt::ui::vbOK, {}, "Route");
+                          Click(*s.cmdOK);
+                        });
+                        EXPECT_TRUE(gParameters.empty());
+                        EXPECT_EQ(f.edtUser->Text(), kAnna);
+                        EXPECT_EQ(f.mEditState, EditStateLoaded);
+                        Click(*f.cmdOK);
+                      }),
+            " 0");
+  EXPECT_EQ(Stored(), before);
+}
+
 TEST_F(RouteFormTest, AnotherPollServerAloneMakesTheFormModifiedAndOkStoresIt) {
   SeedSalesRoute(zttest::kHost);
   EXPECT_EQ(OpenRoute(kRoute,
