@@ -17,14 +17,14 @@ inline constexpr std::uint32_t kPutVersionedRoute = 91;
 
 // What a route holds on the master.
 struct RouteSeed {
-  std::string name;
-  std::string comment;
-  std::string extension;
-  std::string tsi;
-  std::string user_host;
-  std::string user;
-  std::string group;
-  std::string poll_server;
+  std::string name = {};
+  std::string comment = {};
+  std::string extension = {};
+  std::string tsi = {};
+  std::string user_host = {};
+  std::string user = {};
+  std::string group = {};
+  std::string poll_server = {};
   int poll_document = 0;
 };
 

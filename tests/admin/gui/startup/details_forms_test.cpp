@@ -10,6 +10,7 @@
 #include "admin/gui/listview/kept_views.h"
 #include "admin/gui/routing/number_mapping_details.h"
 #include "admin/gui/routing/printer_details.h"
+#include "admin/gui/routing/route_details.h"
 #include "admin/gui/startup/frm_main_window.h"
 #include "admin/gui/users/frm_gateway_user.h"
 #include "admin/gui/users/frm_group_details.h"
@@ -234,6 +235,43 @@ TEST_F(DetailsFormsTest, APrinterSavedFromTheTreeOrTheListRebuildsTheTreeAndShow
        "lp1|front desk"},
   };
   SavesRebuildTheTreeAndShow(node, "frmPrinterDetails", cases);
+}
+
+TEST_F(DetailsFormsTest, ARouteSavedFromTheTreeOrTheListRebuildsTheTreeAndShowsInTheList) {
+  server().WithHost(zttest::kHost, [](zttest::HostState& h) {
+    ts_a_route_v1 r{};
+    zttest::SetText(r.route_name, "sales-in");
+    zttest::SetText(r.comment, "to sales");
+    zttest::SetText(r.extension, "100");
+    h.admin.master.routes["sales-in"] = r;
+  });
+  const auto comment_to = [](const char* typed) {
+    return [typed](zt::ui::Form& form) {
+      auto& f = dynamic_cast<frmRouteDetails&>(form);
+      ASSERT_EQ(f.mEditState, EditStateLoaded);
+      // The comment has the focus with its text selected: typing replaces it.
+      Type(*f.edtComment, typed);
+      Click(*f.cmdOK);
+    };
+  };
+  const OpenCase cases[] = {
+      {"New on the routes' node", "", [](frmMain& w) { w.MenuItem("mnuFileNew").Choose(); },
+       [](zt::ui::Form& form) {
+         auto& f = dynamic_cast<frmRouteDetails&>(form);
+         ASSERT_EQ(f.mEditState, EditStateNewKey);
+         Type(*f.edtRouteName, "night");
+         PressKey(*f.edtRouteName, zt::ui::VK_RETURN);
+         Type(*f.edtComment, "after hours");
+         Type(*f.edtMatchExt, "300");
+         Click(*f.cmdOK);
+       },
+       "night|after hours|300"},
+      {"Enter on the row", "sales-in", [this](frmMain&) { PressKey(List(), zt::ui::VK_RETURN); },
+       comment_to("sales line"), "sales-in|sales line|100"},
+      {"Properties of the row", "sales-in", [](frmMain& w) { w.MenuItem("mnuFileProperties").Choose(); },
+       comment_to("the sales line"), "sales-in|the sales line|100"},
+  };
+  SavesRebuildTheTreeAndShow("Routes", "frmRouteDetails", cases);
 }
 
 }  // namespace
