@@ -34,7 +34,7 @@ void frmRouteDetails::Form_Initialize() {
 
 void frmRouteDetails::Design() {
   Caption("Route Details");
-  Move(0, 0, 6360, 5715);
+  Move(0, 0, 6360, 5400);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
   fraRoute = Add<Frame>("fraRoute", {120, 60, 6015, 735});
@@ -50,46 +50,38 @@ void frmRouteDetails::Design() {
   AddFormButtons({120, 4695, 6015, 555});
 }
 
+TextBox* frmRouteDetails::AddTextRow(zt::ui::Label*& label, const char* label_name, const char* caption,
+                                     const char* field_name, int top, int width, Control& container) {
+  label = Add<zt::ui::Label>(label_name, {180, top + 45, 1560, 285}, &container);
+  label->Caption(caption);
+  TextBox* field = Add<TextBox>(field_name, {1800, top, width, 315}, &container);
+  // Every character, up to the limit InitFieldLimits gives the field.
+  field->KeyPress = [field](int& KeyAscii) { FilterKeyPress(*field, kFilterAny, field->MaxLength(), KeyAscii); };
+  Track(*field);
+  return field;
+}
+
 void frmRouteDetails::DesignInbound() {
   fraInbound = Add<Frame>("fraInbound", {120, 855, 6015, 2460});
   fraInbound->Caption("Inbound");
   SetFieldContainer(*fraInbound);
-  lblComment = Add<zt::ui::Label>("lblComment", {180, 345, 1560, 285}, fraInbound);
-  lblComment->Caption("Comment:");
-  edtComment = Add<TextBox>("edtComment", {1800, 300, 4035, 315}, fraInbound);
-  edtComment->KeyPress = [this](int& KeyAscii) {
-    FilterKeyPress(*edtComment, kFilterAny, kRouteCommentChars, KeyAscii);
-  };
-  lblMatchExt = Add<zt::ui::Label>("lblMatchExt", {180, 765, 1560, 285}, fraInbound);
-  lblMatchExt->Caption("Match Extension:");
-  edtMatchExt = Add<TextBox>("edtMatchExt", {1800, 720, 2400, 315}, fraInbound);
-  edtMatchExt->KeyPress = [this](int& KeyAscii) {
-    FilterKeyPress(*edtMatchExt, kFilterAny, edtMatchExt->MaxLength(), KeyAscii);
-  };
-  lblMatchTSI = Add<zt::ui::Label>("lblMatchTSI", {180, 1185, 1560, 285}, fraInbound);
-  lblMatchTSI->Caption("Match TSI:");
-  edtMatchTSI = Add<TextBox>("edtMatchTSI", {1800, 1140, 2400, 315}, fraInbound);
-  edtMatchTSI->KeyPress = [this](int& KeyAscii) {
-    FilterKeyPress(*edtMatchTSI, kFilterAny, kRouteMatchTSIChars, KeyAscii);
-  };
-  lblUser = Add<zt::ui::Label>("lblUser", {180, 1605, 1560, 285}, fraInbound);
-  lblUser->Caption("User:");
-  edtUser = Add<TextBox>("edtUser", {1800, 1560, 3615, 315}, fraInbound);
+  edtComment = AddTextRow(lblComment, "lblComment", "Comment:", "edtComment", 300, 4035, *fraInbound);
+  edtMatchExt = AddTextRow(lblMatchExt, "lblMatchExt", "Match Extension:", "edtMatchExt", 720, 2400, *fraInbound);
+  edtMatchTSI = AddTextRow(lblMatchTSI, "lblMatchTSI", "Match TSI:", "edtMatchTSI", 1140, 2400, *fraInbound);
+  edtUser = AddTextRow(lblUser, "lblUser", "User:", "edtUser", 1560, 3615, *fraInbound);
   cmdUserSelection = Add<CommandButton>("cmdUserSelection", {5475, 1560, 360, 315}, fraInbound);
   cmdUserSelection->Caption("...");
   cmdUserSelection->Click = [this] { SelectRouteUser(); };
-  lblGroup = Add<zt::ui::Label>("lblGroup", {180, 2025, 1560, 285}, fraInbound);
-  lblGroup->Caption("Group:");
-  edtGroup = Add<TextBox>("edtGroup", {1800, 1980, 3615, 315}, fraInbound);
+  edtGroup = AddTextRow(lblGroup, "lblGroup", "Group:", "edtGroup", 1980, 3615, *fraInbound);
   cmdGroupSelection = Add<CommandButton>("cmdGroupSelection", {5475, 1980, 360, 315}, fraInbound);
   cmdGroupSelection->Caption("...");
   cmdGroupSelection->Click = [this] { SelectRouteGroup(); };
   // The targets change only through the selections.
   for (TextBox* shown : {edtUser, edtGroup}) {
+    shown->KeyPress = nullptr;
     shown->Locked(true);
     shown->BackColor(vbButtonFace);
   }
-  for (TextBox* field : {edtComment, edtMatchExt, edtMatchTSI, edtUser, edtGroup}) Track(*field);
 }
 
 void frmRouteDetails::DesignPolling() {
@@ -99,16 +91,10 @@ void frmRouteDetails::DesignPolling() {
   lblPollServer->Caption("Poll Server:");
   cboPollServer = Add<ComboBox>("cboPollServer", {1800, 300, 4035, 315}, fraPolling);
   cboPollServer->Style(vbComboDropdownList);
-  cboPollServer->KeyPress = [this](int& KeyAscii) { FilterKeyPress(*cboPollServer, kFilterAny, 0, KeyAscii); };
   Track(*cboPollServer);
-  lblPollDocument = Add<zt::ui::Label>("lblPollDocument", {180, 765, 1560, 285}, fraPolling);
-  lblPollDocument->Caption("Poll Document:");
-  edtPollDocument = Add<TextBox>("edtPollDocument", {1800, 720, 2400, 315}, fraPolling);
   // Any text: it is converted to a number only when it is written.
-  edtPollDocument->KeyPress = [this](int& KeyAscii) {
-    FilterKeyPress(*edtPollDocument, kFilterAny, kRoutePollDocumentChars, KeyAscii);
-  };
-  Track(*edtPollDocument);
+  edtPollDocument =
+      AddTextRow(lblPollDocument, "lblPollDocument", "Poll Document:", "edtPollDocument", 720, 2400, *fraPolling);
 }
 
 void frmRouteDetails::InitFieldLimits() {

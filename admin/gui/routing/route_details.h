@@ -87,6 +87,10 @@ class frmRouteDetails : public DetailsProtocolForm {
  private:
   void DesignInbound();
   void DesignPolling();
+  // A caption label and a text field beside it in the container, the field
+  // counted and filtered to its maximum length.
+  zt::ui::TextBox* AddTextRow(zt::ui::Label*& label, const char* label_name, const char* caption,
+                              const char* field_name, int top, int width, zt::ui::Control& container);
   // Whether the poll members exist (database version 5 on); false when the
   // object model cannot tell.
   bool PollingUsable();

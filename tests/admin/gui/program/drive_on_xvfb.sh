@@ -317,8 +317,8 @@ picture group-saved
 
 # The routes: "Routes" (below the groups) selected, File New opens the
 # route details for a new route: its name typed and Enter, its
-# description typed, and Alt+O saves; the dialog closes and the list shows
-# the new route.
+# description typed, its user chosen in the user selection, and Alt+O
+# saves; the dialog closes and the list shows the new route.
 xdotool key Down
 sleep 0.3
 alive "selecting the routes"
@@ -333,6 +333,19 @@ xdotool key Return
 type_text "After hours"
 sleep 0.3
 picture route-filled
+# The user's "..." opens the user selection; a double click takes the
+# row below its none row, the first server's first user.
+xdotool mousemove --window "$route" 384 171 click 1
+selection=$(window '^User Selection$')
+alive "the user selection"
+sleep 1
+picture route-user-selection
+xdotool mousemove --window "$selection" 120 77 click --repeat 2 --delay 80 1
+gone "$selection" "the user selection"
+alive "choosing the route's user"
+focus "$route"
+sleep 0.3
+picture route-user
 xdotool key alt+o
 gone "$route" "the route details"
 alive "saving the route"
