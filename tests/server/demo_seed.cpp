@@ -152,7 +152,7 @@ void SeedMaster(HostState& h, const std::vector<std::string>& hosts) {
 }
 
 // Inbound routes: by extension or by the sender's station id, to a group or
-// to a user; the support line also answers polls with a document.
+// to a user; the head office's route also names a poll server and document.
 struct DemoRoute {
   const char* name;
   const char* comment;
@@ -165,9 +165,9 @@ struct DemoRoute {
 };
 constexpr DemoRoute kRoutes[] = {
     {"sales-in", "Sales line", "100", "", -1, "sales"},
-    {"support", "Support desk", "200", "", -1, "support", 1, 17},
+    {"support", "Support desk", "200", "", -1, "support"},
     {"reception", "Front desk", "0", "", 4, ""},
-    {"hq-fax", "Faxes from head office", "", "+49 30 1234567", 0, ""},
+    {"hq-fax", "Faxes from head office", "", "+49 30 1234567", 0, "", 1, 17},
 };
 
 void SeedRoutes(MasterStore& m, const std::vector<std::string>& hosts) {

@@ -264,14 +264,6 @@ int UnattendedRun::FinishSnapshots() {
       main->ShowNodeList(groups);
       if (ListItem* sales = main->lvListView->FindItem("sales")) main->ShowDetailsForm(1, "", sales->Text(), "Group");
     });
-    // The support line's route (it answers polls), opened from its row.
-    Trap([&] {
-      Node& routes = main->tvTreeView->Item("Routes");
-      main->tvTreeView->SelectedItem(&routes);
-      main->ShowNodeList(routes);
-      if (ListItem* support = main->lvListView->FindItem("support"))
-        main->ShowDetailsForm(1, "", support->Text(), "Route");
-    });
     gParameters.assign(3, {});
     UserSelection().Show(vbModal, main);
     gParameters = {{}, {"GroupName", "sales"}};
