@@ -461,6 +461,7 @@ void TestServer::Dispatch(svc_req* request, SVCXPRT* transport) {
         break;
       case Fault::Kind::RawReply:
       case Fault::Kind::Generated:
+      case Fault::Kind::LostReply:
         break;
     }
   }
@@ -498,7 +499,12 @@ void TestServer::Dispatch(svc_req* request, SVCXPRT* transport) {
       CallContext context{hosts_[endpoint->host], protocol, refusal};
       procedure->invoke(context, arg, result);
     }
-    svc_sendreply(transport, procedure->encode_result, static_cast<char*>(result));
+    if (fault && fault->kind == Fault::Kind::LostReply) {
+      RawBytes raw{&fault->bytes};
+      svc_sendreply(transport, AsProc(xdr_raw_bytes), &raw);
+    } else {
+      svc_sendreply(transport, procedure->encode_result, static_cast<char*>(result));
+    }
   }
   svc_freeargs(transport, procedure->decode_arg, static_cast<char*>(arg));
   xdr_free(procedure->encode_result, static_cast<char*>(result));

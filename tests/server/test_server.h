@@ -51,6 +51,8 @@ struct Fault {
     VersionMismatch,  // the server answers PROG_MISMATCH
     SystemError,      // the server answers SYSTEM_ERR
     Generated,        // `generate` makes the result's bytes from the argument's
+    LostReply,        // the call takes effect; `bytes` (none) go out in place
+                      // of its result, so the client sees a failed call
   };
   Kind kind = Kind::Refuse;
   int32_t status = 0;
@@ -91,6 +93,9 @@ struct Fault {
     f.generate = std::move(generate);
     return f;
   }
+  // The call changes the server's state as it would, but its reply is lost:
+  // the client cannot decode it and the connection stays usable.
+  static Fault LostReply() { return Of(Kind::LostReply); }
   // The same fault for the next `n` calls only.
   Fault Times(int n) const {
     Fault f = *this;

@@ -7,6 +7,7 @@
 
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/main_frame.h"
+#include "legacy/client/shared/client_context.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/page_bitmap.h"
 #include "legacy/rpcclasses/journal.h"
@@ -36,6 +37,7 @@ CFaxApp* FaxApp() { return dynamic_cast<CFaxApp*>(AfxGetApp()); }
 
 CFaxApp::CFaxApp() : CWinApp(nullptr) {
   m_pszProfileName = "ZENTRA.INI";
+  g_phListFont = &m_listFont;
   g_hBWPalette = CreateBWPalette();
   m_pJournal = new (std::nothrow) JOURNAL;
   OnCommandId(ID_DOC_NEW, [this] { OnDocNew(); });
@@ -49,6 +51,7 @@ CFaxApp::CFaxApp() : CWinApp(nullptr) {
 
 CFaxApp::~CFaxApp() {
   ZT_TRACE_METHOD("CFaxApp::~CFaxApp");
+  if (g_phListFont == &m_listFont) g_phListFont = nullptr;
   if (g_hBWPalette) DeleteObject(g_hBWPalette);
   g_hBWPalette = nullptr;
   delete m_pJournal;

@@ -11,6 +11,7 @@
 #include "legacy/client/frame/invisible_view.h"
 #include "legacy/client/frame/password_dialog.h"
 #include "legacy/client/frame/prio_dialog.h"
+#include "legacy/client/shared/client_context.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/login_dialog.h"
 #include "legacy/client/shared/setup_dialog.h"
@@ -67,6 +68,7 @@ constexpr IconicIcon kIconicIcons[] = {{&CMainFrame::m_bNewIncoming, kIconNewInc
 
 CMainFrame::CMainFrame() : m_pSession(new ZENTRA) {
   g_bLoggedIn = 0;
+  g_pMainSession = m_pSession;
   RegisterCommands();
   RegisterToolCommands();
   RegisterPollCommands();
@@ -81,6 +83,7 @@ CMainFrame::~CMainFrame() {
     ATC_RemoveSystem(m_hToolSystem);
     ATC_Terminate();
   }
+  if (g_pMainSession == m_pSession) g_pMainSession = nullptr;
   delete m_pSession;
   delete m_pInvisibleView;
   delete m_pEtbookDialog;

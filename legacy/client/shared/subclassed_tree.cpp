@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "legacy/client/shared/client_context.h"
 #include "legacy/client/shared/client_settings.h"
 #include "platform/ui/controls/tree_list.h"
 #include "platform/ui/dialog/application.h"
+#include "platform/ui/dialog/modules.h"
 
 using namespace zt::ui;
 
@@ -60,6 +62,66 @@ void CSubclassedSftTree::WriteColumnWidths(const char* prefix) {
   if (!app || !columns) return;
   for (long i = 0; i < count; ++i)
     app->WriteProfileString(kZentraSection, WidthKey(prefix, i).c_str(), std::to_string(columns[i].width).c_str());
+}
+
+LRESULT CSubclassedSftTree::Send(UINT msg, WPARAM wparam, LPARAM lparam) const {
+  return m_hWnd ? SftTree_WndProc(m_hWnd, msg, wparam, lparam) : 0;
+}
+
+void CSubclassedSftTree::UseListFont() {
+  if (!g_phListFont || !*g_phListFont || !m_hWnd) return;
+  zt::ui::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(*g_phListFont), TRUE);
+  Send(SFTTREE_SETFONT, reinterpret_cast<WPARAM>(*g_phListFont), 1);
+}
+
+void CSubclassedSftTree::SetUpColumns(const std::vector<UINT>& titles, const char* width_prefix) {
+  if (!m_hWnd || titles.empty()) return;
+  RECT client{};
+  zt::ui::GetClientRect(m_hWnd, &client);
+  std::vector<SFTTREE_COLUMN> columns(titles.size());
+  for (SFTTREE_COLUMN& column : columns)
+    column.width = static_cast<std::int32_t>((client.right - client.left) / static_cast<long>(titles.size()));
+  Send(SFTTREE_SETCOLUMNS, columns.size(), reinterpret_cast<LPARAM>(columns.data()));
+  if (width_prefix) ReadColumnWidths(width_prefix);
+  for (size_t i = 0; i < titles.size(); ++i) {
+    const std::string title = LoadResourceString(titles[i]);
+    Send(SFTTREE_SETCURRENTCOLUMN, i);
+    Send(SFTTREE_SETTITLE, 0, reinterpret_cast<LPARAM>(title.c_str()));
+  }
+  Send(SFTTREE_SHOWTITLES, 1, 0);
+}
+
+int CSubclassedSftTree::RowCount() const { return static_cast<int>(Send(SFTTREE_GETCOUNT)); }
+
+int CSubclassedSftTree::CurrentRow() const { return static_cast<int>(Send(SFTTREE_GETCURRENT)); }
+
+std::string CSubclassedSftTree::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount()) return "";
+  Send(SFTTREE_SETCURRENTCOLUMN, static_cast<WPARAM>(column));
+  const LRESULT length = Send(SFTTREE_GETTEXTLENGTH, static_cast<WPARAM>(row));
+  if (length <= 0) return "";
+  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+  Send(SFTTREE_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+  return text.data();
+}
+
+std::string CSubclassedSftTree::RowLine(int row) const {
+  SFTTREE_COLUMN* columns = nullptr;
+  const int count = static_cast<int>(Send(SFTTREE_GETCOLUMNS, 0, reinterpret_cast<LPARAM>(&columns)));
+  std::string line;
+  for (int column = 0; column < count; ++column) line += CellText(row, column) + " ";
+  return line;
+}
+
+int CSubclassedSftTree::AppendRow(const std::vector<std::string>& texts) {
+  if (texts.empty()) return -1;
+  const int row = static_cast<int>(Send(SFTTREE_ADDROW, 0, reinterpret_cast<LPARAM>(texts[0].c_str())));
+  if (row < 0) return row;
+  for (size_t column = 1; column < texts.size(); ++column) {
+    Send(SFTTREE_SETCURRENTCOLUMN, column);
+    Send(SFTTREE_SETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(texts[column].c_str()));
+  }
+  return row;
 }
 
 BOOL CSubclassedSftTree::IsSingleSel() const {

@@ -6,6 +6,7 @@
 #define ZT_LEGACY_CLIENT_SHARED_SUBCLASSED_TREE_H
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/dialog/framework.h"
 
@@ -25,6 +26,23 @@ class CSubclassedSftTree : public zt::ui::CWnd {
   // read, where a positive value replaces the width, and written.
   void ReadColumnWidths(const char* prefix);
   void WriteColumnWidths(const char* prefix);
+
+  // The kit's message to the list; 0 before the list is subclassed.
+  zt::ui::LRESULT Send(UINT msg, zt::ui::WPARAM wparam = 0, zt::ui::LPARAM lparam = 0) const;
+  // The application's list font on the list, as its window font and
+  // through the kit; nothing when the program has none.
+  void UseListFont();
+  // Columns of equal shares of the client width, each with the title of its
+  // string id; with a prefix the stored widths replace the shares.
+  void SetUpColumns(const std::vector<UINT>& titles, const char* width_prefix);
+  int RowCount() const;
+  int CurrentRow() const;
+  // A cell's text; empty for a row or column that is not there.
+  std::string CellText(int row, int column) const;
+  // Every column's text, each followed by one blank.
+  std::string RowLine(int row) const;
+  // A new last row of the texts (one per column); its index.
+  int AppendRow(const std::vector<std::string>& texts);
 
  protected:
   zt::ui::LRESULT WindowProc(UINT msg, zt::ui::WPARAM wparam, zt::ui::LPARAM lparam) override;

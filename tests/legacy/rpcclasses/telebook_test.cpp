@@ -255,6 +255,20 @@ TEST_F(TelebookTest, GroupsAndMembersInBlocksWithoutTheirRepeats) {
   EXPECT_EQ(telebook_.getTGroups(), nullptr) << "a block that cannot be read fails the list";
 }
 
+// A store whose reply is lost: the client sees a failed call, the server
+// kept the group, and the same connection answers the next call.
+TEST_F(TelebookTest, AStoreWhoseReplyIsLostFailsButTakesEffect) {
+  o_tgroup group{};
+  SetFieldText(group.group, "verlust");
+  group.permissions[0] = static_cast<char>(kAll);
+  server().SetFault("alpha", 63, Fault::LostReply().Times(1));
+  EXPECT_EQ(telebook_.putTGroup(&group), 8);
+  EXPECT_TRUE(Read<bool>([](HostState& h) { return h.store.tgroups.count("verlust") == 1; }));
+  o_tgroup* stored = telebook_.getTGroup("verlust");
+  ASSERT_NE(stored, nullptr) << "the connection stays usable";
+  EXPECT_EQ(FieldText(stored->group), "verlust");
+}
+
 TEST_F(TelebookTest, ExternalQueryFindsTheDirectoryLinesOnce) {
   With([](HostState& h) {
     h.store.directory = {"Meier Hans, Hamburg, 040 1234", "Meier Anna, Bremen, 0421 55", "Schulze Eva, Hamburg, 040 77",

@@ -1,0 +1,4 @@
+#include "legacy/client/shared/client_context.h"
+
+zt::ui::HFONT* g_phListFont = nullptr;
+ZENTRA* g_pMainSession = nullptr;
