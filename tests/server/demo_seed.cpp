@@ -302,6 +302,31 @@ void SeedCommonTelebook(HostState& h) {
   }
 }
 
+// Recipient groups of the first user over the common telebook, one that
+// everybody may read, and the user groups the rights sheet offers.
+void SeedRecipientGroups(HostState& h) {
+  const struct {
+    const char* id;
+    const char* comment;
+    const char* owner;
+    unsigned char everyone;
+    std::vector<const char*> members;
+  } groups[] = {{"vertrieb", "Vertrieb Nord", kUsers[0].name, 0x00, {"Meier", "Weber"}},
+                {"technik", "Technik und Service", kUsers[1].name, 0x03, {"Stadtwerke"}},
+                {"alle", "Alle Kunden", kUsers[0].name, 0x01, {"Meier", "Stadtwerke", "Weber"}}};
+  for (const auto& g : groups) {
+    RecipientGroup& group = h.store.tgroups[g.id];
+    SetText(group.record.group, g.id);
+    SetText(group.record.name, g.comment);
+    SetText(group.record.host, h.address);
+    SetText(group.record.owner_user, g.owner);
+    group.record.permissions[0] = 0x3F;
+    group.record.permissions[2] = static_cast<char>(g.everyone);
+    for (const char* member : g.members) group.members.insert({"common", member});
+  }
+  for (const char* name : {"sales", "support"}) SetText(h.store.groups[name].name, name);
+}
+
 // A black rule of the page, thickness pixels high.
 void Rule(Bitmap* page, int32_t x, int32_t y, int32_t width, int32_t thickness) {
   for (int32_t row = y; row < y + thickness && row < page->height; ++row)
@@ -408,6 +433,7 @@ void SeedDemoInstallation(TestServer& server, const std::vector<std::string>& ho
       SeedCommonTelebook(h);
       if (i == 0) SeedDocuments(h);
       if (i == 0) SeedUserValues(h);
+      if (i == 0) SeedRecipientGroups(h);
     });
   }
 }
