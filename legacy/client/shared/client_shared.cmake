@@ -7,6 +7,7 @@
 set_property(GLOBAL PROPERTY ZT_CLIENT_DIALOG_SOURCES
              ${CMAKE_CURRENT_LIST_DIR}/group_search_dialog.cpp ${CMAKE_CURRENT_LIST_DIR}/login_dialog.cpp
              ${CMAKE_CURRENT_LIST_DIR}/setup_dialog.cpp ${CMAKE_CURRENT_LIST_DIR}/tgroup_dialog.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/tgroup_select_dialog.cpp
              ${CMAKE_CURRENT_LIST_DIR}/wait_dialog.cpp)
 
 # zt_client_dialogs(<target> [DEFINITIONS ...] [DEPS ...]): the dialogs as a

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "legacy/client/shared/show_message.h"
+#include "legacy/client/shared/tgroup_select_dialog.h"
 #include "legacy/rpcclasses/ttrace.h"
+#include "platform/ui/dialog/cursors.h"
 
 using namespace zt::ui;
 
@@ -31,8 +33,16 @@ void CDialogGroupSearch::OnOK() {
     ShowStringMessage(this, kSearchEmpty);
     return;
   }
-  // The telebook and group lists find through their own windows, which
-  // come with those lists.
+  if (m_nMode == kSearchGroups) {
+    if (auto* list = dynamic_cast<CDialogTelGroupSelect*>(m_pParent)) {
+      BeginWaitCursor();
+      list->FindItem(text);
+      EndWaitCursor();
+    }
+    return;
+  }
+  // The telebook entries find through their own window, which comes with
+  // that list.
   if (m_nMode != kSearchDocuments || !m_pParent) return;
   std::strncpy(g_szSearchPattern, text, sizeof g_szSearchPattern - 1);
   m_pParent->PostMessage(WM_COMMAND, MAKEWPARAM(ID_FIND_ITEM, 0), 0);

@@ -125,6 +125,41 @@ look_at_master_data v '^Vertreter$' substitute
 look_at_master_data p '^Default-Priorit' priority
 look_at_master_data a '^Aktionen des Servers$' actions
 
+# The recipient groups: the list of the demo's groups, the editor for a new
+# one (cancelled before any creation), the first group in the editor with
+# its members and its rights sheet, each closed with Escape.
+master_data_item e
+groups=$(window '^Empfängergruppe auswählen$')
+focus "$groups"
+sleep 0.3
+picture group-list
+xdotool key alt+n
+editor=$(window '^Empfängergruppe$')
+focus "$editor"
+type_text neu
+picture group-new
+xdotool key Escape
+gone "$editor" "the new group's editor"
+focus "$groups"
+xdotool key Return
+editor=$(window '^Empfängergruppe$')
+focus "$editor"
+sleep 0.3
+picture group-editor
+xdotool key alt+r
+rights=$(window '^Empfängergruppe Rechte$')
+focus "$rights"
+picture group-rights
+xdotool key Escape
+gone "$rights" "the rights sheet"
+focus "$editor"
+xdotool key Escape
+gone "$editor" "the group's editor"
+focus "$groups"
+xdotool key Escape
+gone "$groups" "the group list"
+alive "the recipient groups"
+
 # The password changed with the old one and the new one twice; a box says
 # so and the dialog closes.
 master_data_item w
