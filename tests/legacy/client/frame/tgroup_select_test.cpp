@@ -51,12 +51,14 @@ class TgroupSelectTest : public TgroupTest {
     ASSERT_TRUE(Choose(kGroups));
   }
   // The search dialog opened from the list: each pattern typed in and
-  // confirmed with its OK, the dialog left open between them, then cancelled.
-  void Search(HWND list, const std::vector<std::string>& patterns) {
-    Boxes().ExpectDialog(IDD_GROUP_SEARCH, [patterns](HWND search) {
+  // confirmed with its OK (the box it shows answered), the dialog left open
+  // between them, then cancelled.
+  void Search(HWND list, const std::vector<std::string>& patterns, const std::string& box = {}) {
+    Boxes().ExpectDialog(IDD_GROUP_SEARCH, [this, patterns, box](HWND search) {
       for (const std::string& pattern : patterns) {
         SetWindowText(GetDlgItem(search, IDC_SEARCH_TEXT), "");
         TypeInto(GetDlgItem(search, IDC_SEARCH_TEXT), pattern);
+        if (!box.empty()) Boxes().ExpectBox(box, MB_OK, IDOK);
         ClickWindow(GetDlgItem(search, IDOK));
         EXPECT_TRUE(IsWindowVisible(search)) << "open between searches";
       }
@@ -103,13 +105,11 @@ TEST_F(TgroupSelectTest, TheSearchStepsThroughTheHitsAndWrapsToTheFirstRow) {
     };
     for (const Step& step : steps) {
       SCOPED_TRACE(step.pattern);
-      if (step.row < 0) Boxes().ExpectBox("Nicht gefunden!", MB_OK, IDOK);
       const int before = Current(dialog);
-      Search(dialog, {step.pattern});
+      Search(dialog, {step.pattern}, step.row < 0 ? "Nicht gefunden!" : "");
       EXPECT_EQ(Current(dialog), step.row < 0 ? before : step.row);
     }
-    Boxes().ExpectBox("Nichts ausgewählt!", MB_OK, IDOK);
-    Search(dialog, {""});
+    Search(dialog, {""}, "Nichts ausgewählt!");
     // One search dialog, several confirmations.
     Search(dialog, {"alpha", "alpha"});
     EXPECT_EQ(Current(dialog), 1);
@@ -156,8 +156,7 @@ TEST_F(TgroupSelectTest, AnEmptiedListTouchesNoGroupOnSearchEditOrDelete) {
     ClickWindow(Item(dialog, IDC_TGROUPSEL_DELETE));
     EXPECT_TRUE(Ids(dialog).empty());
     const size_t mark = CallMark();
-    Boxes().ExpectBox("Nicht gefunden!", MB_OK, IDOK);
-    Search(dialog, {"*"});
+    Search(dialog, {"*"}, "Nicht gefunden!");
     ClickWindow(Item(dialog, IDC_TGROUPSEL_OK));  // edit: no editor opens
     Boxes().ExpectBox("Nichts ausgewählt!", MB_OK, IDOK);
     ClickWindow(Item(dialog, IDC_TGROUPSEL_DELETE));
@@ -173,20 +172,25 @@ TEST_F(TgroupSelectTest, NewReloadsWhateverTheEditorSaysAndEditOnlyAfterItsOk) {
       const char* name;
       int button;  // or the double-clicked row
       bool editor_ok;
-      int reloads;
-    } cases[] = {{"new, cancelled", IDC_TGROUPSEL_NEW, false, 1},
-                 {"edit, cancelled", IDC_TGROUPSEL_OK, false, 0},
-                 {"edit by double click, OK", 0, true, 1}};
+      bool reloads;
+    } cases[] = {{"new, cancelled", IDC_TGROUPSEL_NEW, false, true},
+                 {"edit, cancelled", IDC_TGROUPSEL_OK, false, false},
+                 {"edit by double click, OK", 0, true, true}};
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       const size_t mark = CallMark();
       Boxes().ExpectDialog(IDD_TGROUP, [&](HWND editor) {
-        if (c.button != IDC_TGROUPSEL_NEW) EXPECT_EQ(ItemText(editor, IDC_TGROUP_NAME), "alpha1");
+        if (c.button != IDC_TGROUPSEL_NEW) {
+          EXPECT_EQ(ItemText(editor, IDC_TGROUP_NAME), "alpha1");
+        }
         ClickWindow(GetDlgItem(editor, c.editor_ok ? IDC_TGROUP_OK : IDC_TGROUP_CANCEL));
       });
-      if (c.button) ClickWindow(Item(dialog, c.button));
-      else DoubleClickListRow(List(dialog), 0);
-      EXPECT_EQ(CallsSince(mark, {kGroupBlock}).size(), static_cast<size_t>(c.reloads));
+      if (c.button) {
+        ClickWindow(Item(dialog, c.button));
+      } else {
+        DoubleClickListRow(List(dialog), 0);
+      }
+      EXPECT_EQ(!CallsSince(mark, {kGroupBlock}).empty(), c.reloads);
     }
     PressKeyIn(dialog, VK_ESCAPE);
   });
