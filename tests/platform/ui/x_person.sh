@@ -118,6 +118,41 @@ other_window() {
     sleep 0.1
   done
 }
+# How many of the program's menus are on the screen: its windows that the
+# window manager does not frame (the toolkit marks a menu's window type
+# inconsistently, so that cannot tell).
+menus_shown() {
+  local w n=0
+  for w in $(xdotool search --onlyvisible --pid "$program_pid" --class . 2>/dev/null || true); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+  done
+  echo "$n"
+}
+# Waits until at least $1 of the program's menus show (with "none", until
+# none shows): a loaded machine can take longer than any fixed pause.
+menus_at_least() {
+  local i n
+  for ((i = 0; ; i++)); do
+    n=$(menus_shown)
+    if [ "$1" = none ]; then ((n == 0)) && return; else ((n >= $1)) && return; fi
+    kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended while waiting for a menu"
+    ((i < patience)) || fail "menus shown: $n, not $1, after $((patience / 10)) s"
+    sleep 0.1
+  done
+}
+# The key that opens a menu (alt+f), then the keys typed into it once it shows.
+open_menu() {
+  menus_at_least none
+  xdotool key "$1"
+  shift
+  menus_at_least 1
+  (($# == 0)) || xdotool key "$@"
+}
+# Keys typed into the submenu just opened, once it shows.
+in_submenu() {
+  menus_at_least 2
+  xdotool key "$@"
+}
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
 type_text() { xdotool type --delay 15 "$1"; }
 # The program ends by itself with the status.

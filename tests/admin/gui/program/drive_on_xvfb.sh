@@ -105,9 +105,7 @@ alive "Escape on the popup"
 
 # File > Properties on the server: its details on their first page. Escape
 # leaves the unchanged server's dialog open; Cancel (Alt+C) closes it.
-xdotool key alt+f
-sleep 0.2
-xdotool key p
+open_menu alt+f p
 details=$(window '^Server Details$')
 sleep 0.3
 alive "the server's properties"
@@ -131,9 +129,7 @@ focus "$main"
 # by its first reload; Alt+F4 closes it. Left twice closes the server again.
 xdotool key Right End
 sleep 0.3
-xdotool key alt+f
-sleep 0.2
-xdotool key p
+open_menu alt+f p
 events=$(window '^Events$')
 sleep 0.5
 alive "the event viewer"
@@ -247,9 +243,7 @@ picture root-overview
 # File > Properties on the root: the installation settings, with the first
 # field's text selected once the start-up has read them; a new address
 # book block size typed over it and Alt+O saves and closes the dialog.
-xdotool key alt+f
-sleep 0.2
-xdotool key p
+open_menu alt+f p
 settings=$(window '^Installation Settings$')
 alive "the root's properties"
 focus "$settings"
@@ -405,8 +399,7 @@ sleep 0.3
 picture device-saved
 
 # View > Options, then Cancel.
-xdotool key alt+v
-sleep 0.2
+open_menu alt+v
 picture view-menu
 xdotool key o
 options=$(window '^Options$')
@@ -447,8 +440,6 @@ read -r sx sy sw sh < <(geometry "$main")
 maximized "$main" && fail "the second start opens maximized"
 [ "$sw $sh" = "$mw $mh" ] || fail "the second start opens at ${sw}x$sh, not the normal ${mw}x$mh"
 focus "$main"
-xdotool key alt+f
-sleep 0.2
-xdotool key c
+open_menu alt+f c
 ended_with 0 "File Close"
 echo "PASS: $step pictures in $pictures"

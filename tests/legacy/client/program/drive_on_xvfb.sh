@@ -92,9 +92,7 @@ picture main-window
 
 # Help > About, closed with its OK.
 focus "$main"
-xdotool key alt+h
-sleep 0.2
-xdotool key Return
+open_menu alt+h Return
 about=$(window 'ber Zentra$')
 picture about
 focus "$about"
@@ -105,9 +103,7 @@ alive "the about box"
 # A menu item of "&Stammdaten" by its keys.
 master_data_item() {
   focus "$main"
-  xdotool key alt+s
-  sleep 0.2
-  xdotool key "$@"
+  open_menu alt+s "$@"
 }
 # The substitute, priority and actions dialogs with the demo user's records,
 # each closed with Escape.
@@ -182,7 +178,8 @@ gone "$password" "the password dialog"
 alive "the password change"
 
 # The external telebook asks the demo directory for "Hamburg".
-master_data_item t Down Return
+master_data_item t
+in_submenu Down Return
 etbook=$(window '^Externes Telefonbuch$')
 focus "$etbook"
 type_text Hamburg
@@ -245,9 +242,7 @@ xdotool key ctrl+n
 sleep 0.5
 alive "a new document"
 picture new-document
-xdotool key alt+b
-sleep 0.2
-xdotool key o
+open_menu alt+b o
 comment=$(window '^Kommentar$')
 focus "$comment"
 type_text "Angebot Mai"
@@ -262,9 +257,8 @@ picture commented-document
 # the demo user's desk with its newest document chosen, searched for
 # "*Antwort*" with the search dialog left open, both closed with Escape.
 focus "$main"
-xdotool key alt+d
-sleep 0.2
-xdotool key s a
+open_menu alt+d s
+in_submenu a
 desk=$(window '^Schreibtisch-Dokumente$')
 alive "the desk documents"
 picture desk-documents
