@@ -57,9 +57,13 @@ BOOL CTgroupProperties::OnInitDialog() {
 
 void CTgroupProperties::OnOK() {
   ZT_TRACE_METHOD("CTgroupProperties::OnOk");
+  WriteHeader();
+  CPropertySheet::OnOK();
+}
+
+void CTgroupProperties::WriteHeader() {
   char* rights = *m_Header.rights;
   m_OwnerPage.GetData(&rights[0], *m_Header.server, *m_Header.owner);
   m_GroupPage.GetData(&rights[1], *m_Header.group);
   m_CommonPage.GetData(&rights[2]);
-  CPropertySheet::OnOK();
 }

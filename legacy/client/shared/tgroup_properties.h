@@ -39,6 +39,8 @@ class CTgroupProperties : public zt::ui::CPropertySheet {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // What OK writes: each page's part of the header into the record.
+  void WriteHeader();
 
  private:
   CTgroupProperties(const std::string& caption, zt::ui::CWnd* parent, RightsHeader header);

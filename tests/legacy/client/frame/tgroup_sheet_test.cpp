@@ -1,11 +1,13 @@
 // The rights sheet as a person uses it: what OK writes back into the
-// header for each way through the tabs, and that Cancel writes nothing.
+// header for each way through the tabs, and that Cancel writes nothing;
+// the telebook's sheet over the same pages with its trace line at OK.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "legacy/client/shared/tbook_properties.h"
 #include "legacy/client/shared/tgroup_properties.h"
 #include "tests/legacy/client/frame/tgroup_fixture.h"
 
@@ -106,6 +108,44 @@ TEST_F(TgroupSheetTest, CancelLeavesTheRecordAsItWasWhicheverTabsWereVisited) {
     });
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
   }
+}
+
+TEST_F(TgroupSheetTest, TheTelebookSheetWritesItsHeaderAndTraceLineAtOkAndNothingAtCancel) {
+  Setting("Trace", "200");
+  Setting("Tracefile", windir_.File("trace.log"));
+  TTrace.reload();
+  o_tebu book{};
+  std::snprintf(book.tebu, sizeof book.tebu, "kunden");
+  std::snprintf(book.host, sizeof book.host, "%s", zttest::kHost);
+  std::snprintf(book.owner_user, sizeof book.owner_user, "%s", kUser);
+  book.permissions[0] = 0x3f;
+  book.short1 = 1;
+  const o_tebu before = book;
+  TELEBOOK telebook;
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    CTbookProperties sheet(kCaption, &Frame(), &book, &telebook);
+    Boxes().ExpectDialog(kCaption, [&](HWND shown) {
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(shown, ID_APPLY_NOW)));
+      ClickTabItem(Tabs(shown), kGroupTab);
+      PickComboItem(Descendant(shown, IDC_GROUP_CHOICE), 1);  // the user groups: technik, verkauf
+      ClickWindow(Descendant(shown, IDC_GROUP_FIRST_BOX));     // the group may read
+      ClickWindow(GetDlgItem(shown, ok ? IDOK : IDCANCEL));
+    });
+    EXPECT_EQ(sheet.DoModal(), ok ? IDOK : IDCANCEL);
+    const std::string trace = windir_.Read("trace.log");
+    EXPECT_EQ(trace.find("TbookRights") != std::string::npos, ok);
+    if (!ok) {
+      EXPECT_EQ(std::memcmp(&book, &before, sizeof book), 0);
+    }
+  }
+  EXPECT_STREQ(book.owner_group, "verkauf");
+  EXPECT_EQ(static_cast<unsigned char>(book.permissions[1]), 0x01);
+  EXPECT_EQ(static_cast<unsigned char>(book.permissions[0]), 0x3f);
+  EXPECT_STREQ(book.tebu, "kunden");
+  EXPECT_EQ(book.short1, 1);
+  EXPECT_NE(windir_.Read("trace.log").find(std::string("TbookRights verkauf ") + zttest::kHost + " " + kUser),
+            std::string::npos);
 }
 
 }  // namespace
