@@ -14,8 +14,6 @@
 
 namespace zt::client {
 
-CBasetool* g_pTool = nullptr;
-
 namespace {
 
 // The keys of the view: a page command, a scroll of one bar by its code,

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "common/xdr/document_records.h"
+#include "legacy/client/frame/drawing_tools.h"
 #include "legacy/rpcclasses/journal.h"
 #include "platform/ui/dialog/cursors.h"
 #include "platform/ui/dialog/documents.h"
@@ -71,7 +72,6 @@ inline constexpr UINT ID_COMMENT = 31001;
 inline constexpr UINT ID_LOG_VIEW = 31024;
 inline constexpr UINT ID_LOG_EXPORT = 31025;
 inline constexpr UINT ID_COMMON_DOCUMENT = 31022;
-inline constexpr UINT ID_SELECT_TOOL = 126;
 
 // Messages of the view (string ids).
 inline constexpr UINT kMsgReady = 485;              // "Fertig"
@@ -120,32 +120,6 @@ inline float ZoomPercent(int step) {
   return step >= kMinZoom && step <= kMaxZoom ? kZoomPercent[step - kMinZoom] : 100.0F;
 }
 
-// The base of the drawing tools: the current tool's rectangle in page pixels
-// (xAnchor, yAnchor to xRight, yBottom), the zoom percent it draws at and
-// the window offset of the page (minus the scroll positions). The tools
-// themselves come with the mouse editing.
-class CBasetool {
- public:
-  virtual ~CBasetool() = default;
-  // Draws the tool's frame on the window's context.
-  virtual void Draw(HDC dc) { (void)dc; }
-  virtual void PaintBitmap() {}
-  virtual void Invalidate(HWND view) { (void)view; }
-
-  int m_nPageHeight = 0;
-  int m_nPageWidth = 0;
-  int xAnchor = -1;
-  int yAnchor = -1;
-  int xRight = -1;
-  int yBottom = -1;
-  float m_fScale = 0;
-  int m_nYOffset = 0;
-  int m_nXOffset = 0;
-  int m_nWidth = 1;
-};
-
-// The current drawing tool, one for every fax view; null when none.
-extern CBasetool* g_pTool;
 // Set while a scroll step repaints the whole view (the selection frame is
 // then drawn only once).
 extern int g_bScrollRepaint;
