@@ -230,6 +230,19 @@ int UnattendedRun::FinishSnapshots() {
       ListItem& zone = main->lvListView->Item(1);
       main->ShowDetailsForm(1, zone.Text(), zone.Tag, "Zone");
     });
+    // The first rate of the first zone that has rates, as the Properties of
+    // its row open it (the row's key ends in the rate's index).
+    Trap([&] {
+      for (Node* zone = lcr.Child(); zone; zone = zone->Next()) {
+        Node& rates = main->tvTreeView->Item("Rates" + zone->Key().substr(4));
+        main->tvTreeView->SelectedItem(&rates);
+        main->ShowNodeList(rates);
+        if (main->lvListView->Count() == 0) continue;
+        ListItem& rate = main->lvListView->Item(1);
+        main->ShowDetailsForm(1, rate.Tag, rate.Key().substr(4), "Rate");
+        return;
+      }
+    });
     // The first row of a node's list, opened as its Properties open it (a
     // node without rows shows none): the mail gateway's first user, the
     // first server's first user (one picture a tab), the first number

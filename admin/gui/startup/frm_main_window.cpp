@@ -5,6 +5,7 @@
 #include "admin/gui/mainwnd/frm_main.h"
 #include "admin/gui/routing/number_mapping_details.h"
 #include "admin/gui/routing/printer_details.h"
+#include "admin/gui/routing/rate_details.h"
 #include "admin/gui/routing/route_details.h"
 #include "admin/gui/routing/zone_details.h"
 #include "admin/gui/shell/errors.h"
@@ -63,6 +64,7 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmProcesses"] = NewEachShowing<frmProcesses>();
   window.DetailsForms["frmAdministratorDetails"] = SharedForm<frmAdministratorDetails>();
   window.DetailsForms["frmZoneDetails"] = SharedForm<frmZoneDetails>();
+  window.DetailsForms["frmRateDetails"] = SharedForm<frmRateDetails>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {
