@@ -246,6 +246,16 @@ bool frmRateDetails::ValidateFields() {
   return true;
 }
 
+// A save given up after a broken connection leaves the root with a fresh
+// table, which refuses a copy of the old one: a stored rate is copied
+// afresh from the table this save writes, and DataWrite fills in all of it.
+bool frmRateDetails::BeforeWrite(int mode) {
+  if (mode == kSaveNew) return true;
+  ComPtr<IZone> zone = ZoneAt(Zones(Lcr().Get()).Get(), mShownZoneIndex);
+  mShownRate = RateAt(Object<IRates>(zone.Get(), &IZone::get_Rates).Get(), mShownRateIndex);
+  return true;
+}
+
 // The rate is the form's own copy: nothing reaches the table before the
 // save's Add.
 bool frmRateDetails::DataWrite() {

@@ -64,6 +64,7 @@ class frmRateDetails : public DetailsProtocolForm {
   bool DataRead() override;
   bool DataWrite() override;
   bool ValidateFields() override;
+  bool BeforeWrite(int mode) override;
   void CTRLSetFocus() override;
   void ApplyCapabilities() override;
   bool FetchObject(const std::string& key) override;

@@ -346,6 +346,38 @@ alive "saving the route"
 sleep 0.3
 picture route-saved
 
+# The least-cost routing: "LCR" (below the routes) opened, its fourth zone,
+# "Neighbours", opened and its rates selected; in the list Enter opens the
+# first rate. A letter typed into the start time is refused, the up button
+# steps the hours the caret is in, Enter (no default button here) leaves
+# the form open, and Alt+O saves it: the form closes.
+xdotool key Down Right Down Down Down Down Right Down
+sleep 0.3
+alive "selecting the zone's rates"
+picture rates
+xdotool key Tab Home Return
+rate=$(window '^Rate Details$')
+alive "opening the rate"
+focus "$rate"
+sleep 1
+picture rate-details
+xdotool key Home
+type_text x
+xdotool mousemove --window "$rate" 164 17 click 1
+sleep 0.2
+alive "stepping the start time"
+picture rate-stepped
+xdotool key Return
+sleep 0.2
+xwininfo -id "$rate" 2>/dev/null | grep -q IsViewable || fail "Enter closed the rate details"
+xdotool key alt+o
+gone "$rate" "the rate details"
+alive "saving the rate"
+sleep 0.3
+picture rate-saved
+focus "$main"
+xdotool key shift+Tab
+
 # The server's devices: the server opened before is the last in the tree,
 # so End selects its last part, its events, and two up its devices; a
 # double click

@@ -374,6 +374,28 @@ TEST_F(RateDetailsTest, ASaveGivenUpLeavesTheTableAsItWas) {
   }
 }
 
+// The broken connection gave the root a fresh table meanwhile.
+TEST_F(RateDetailsTest, OkAfterASaveGivenUpWritesTheRate) {
+  for (bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "a new rate" : "a changed rate");
+    SeedRates({{"RATE1a0", kWeekdays}, {"RATE1a1", kWeekend}});
+    const auto again = [&](frmRateDetails& f) {
+      if (fresh) Click(*f.chkMonday);
+      Retype(*f.medtStopTime, "24:00");
+      server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+      ExpectPutFailure(zt::ui::vbCancel);
+      Click(*f.cmdOK);
+      EXPECT_TRUE(f.Loaded());
+      Click(*f.cmdOK);
+      EXPECT_FALSE(f.Loaded());
+    };
+    EXPECT_EQ(fresh ? OpenNew(1, again) : Open(1, 0, again), "-1");
+    EXPECT_EQ(StoredRate(1, 0), fresh ? kWeekdays : "12345,0805-2400");
+    EXPECT_EQ(StoredRate(1, 1), kWeekend);
+    EXPECT_EQ(StoredRate(1, 2), fresh ? "1,0000-2400" : "<none>");
+  }
+}
+
 TEST_F(RateDetailsTest, ASaveRetriedWritesTheRate) {
   for (bool fresh : {false, true}) {
     SCOPED_TRACE(fresh ? "a new rate" : "a changed rate");
