@@ -89,7 +89,7 @@ MaskEdBox* frmRateDetails::AddTimeField(const char* label, const char* field, co
 
 void frmRateDetails::Design() {
   Caption("Rate Details");
-  Move(0, 0, 4380, 3150);
+  Move(0, 0, 4380, 3000);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
   medtStartTime = AddTimeField("labelStartHour", "medtStartTime", "updStartTime", 180, labelStartHour, updStartTime);

@@ -347,15 +347,15 @@ sleep 0.3
 picture route-saved
 
 # The least-cost routing: "LCR" (below the routes) opened, its fourth zone,
-# "Neighbours", opened and its rates selected; in the list Enter opens the
-# first rate. A letter typed into the start time is refused, the up button
+# "Neighbours", opened and its rates selected; a double click on the first
+# row opens the rate. A letter typed into the start time is refused, the up button
 # steps the hours the caret is in, Enter (no default button here) leaves
 # the form open, and Alt+O saves it: the form closes.
 xdotool key Down Right Down Down Down Down Right Down
 sleep 0.3
 alive "selecting the zone's rates"
 picture rates
-xdotool key Tab Home Return
+xdotool mousemove --window "$main" $((mw / 2)) 86 click --repeat 2 --delay 80 1
 rate=$(window '^Rate Details$')
 alive "opening the rate"
 focus "$rate"

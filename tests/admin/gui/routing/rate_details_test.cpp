@@ -91,6 +91,10 @@ TEST_F(RateDetailsTest, ANewRateStartsAtMidnightWithoutADayAndIsAppended) {
                       EXPECT_TRUE(f.medtStartTime->HasFocus());
                       EXPECT_FALSE(f.cmdOK->Default());
                       EXPECT_FALSE(f.cmdCancel->Cancel());
+                      // Enter and Escape press neither button.
+                      PressKey(*f.medtStartTime, zt::ui::VK_RETURN);
+                      PressKey(*f.medtStartTime, zt::ui::VK_ESCAPE);
+                      EXPECT_TRUE(f.Loaded());
                       zt::ui::TakeBeeps();
                       ExpectMessage("AtLeastOneDayShouldBeSelected");
                       Click(*f.cmdOK);
