@@ -30,11 +30,6 @@ SHORT ZoneIndexOf(const std::string& key) {
   return static_cast<SHORT>(value);
 }
 
-ComPtr<IZones> Zones() {
-  ComPtr<ILCR> lcr = Object<ILCR>(&Root(), &IAdministrator::get_LCR);
-  return lcr ? Object<IZones>(lcr.Get(), &ILCR::get_Zones) : ComPtr<IZones>();
-}
-
 // The zone of the node levels_up above the selected one; null, and the
 // list ended, when there is none (a zone that has gone can add no row).
 ComPtr<IZone> FindZone(ListFill& fill, int levels_up) {
@@ -44,7 +39,7 @@ ComPtr<IZone> FindZone(ListFill& fill, int levels_up) {
   Step([&] {
     zone.Reset();
     const SHORT index = ZoneIndexOf(key);
-    ComPtr<IZones> zones = Zones();
+    ComPtr<IZones> zones = LcrZones();
     if (zones) zt::ui::CheckHresult(zones->get_Item(index, zone.Put()));
     found = true;
   });
@@ -118,9 +113,14 @@ void FillZoneMembers(ListFill& fill, ComPtr<View>& kept, HRESULT (IZone::*collec
 
 }  // namespace
 
+ComPtr<IZones> LcrZones() {
+  ComPtr<ILCR> lcr = Object<ILCR>(&Root(), &IAdministrator::get_LCR);
+  return lcr ? Object<IZones>(lcr.Get(), &ILCR::get_Zones) : ComPtr<IZones>();
+}
+
 void FillZones(ListFill& fill) {
   ComPtr<IZones> zones;
-  Step([&] { zones = Zones(); });
+  Step([&] { zones = LcrZones(); });
   if (!zones) return fill.SetEnd(kNoMoreItems);
   FillBatch<IZonesView, IZone>(
       fill, gZonesView, [&] { return Object<IZonesView>(zones.Get(), &IZones::get_CreateView); },

@@ -12,6 +12,7 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/text_helpers.h"
 #include "admin/model/interfaces/event_interfaces.h"
+#include "admin/model/interfaces/lcr_interfaces.h"
 #include "admin/model/interfaces/process_interfaces.h"
 #include "admin/model/interfaces/server_interfaces.h"
 #include "platform/com/com_ptr.h"
@@ -72,6 +73,9 @@ zt::com::ComPtr<IServer> ServerItem(const std::string& host);
 // The installation's server of the host; null when there is none or it is
 // new. Errors go to the caller.
 zt::com::ComPtr<IServer> StoredServer(const std::string& host);
+// The root's one least-cost-routing table's zones; null when the root has
+// no table. Errors go to the caller.
+zt::com::ComPtr<IZones> LcrZones();
 
 // The batch loop of a kind with a kept view: opens the view when none is
 // kept (telling the loader control that rows will come), takes its first

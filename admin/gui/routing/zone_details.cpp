@@ -21,11 +21,6 @@ using zt::com::ComPtr;
 
 constexpr DetailsKeys kZoneKeys{"ZoneModify", "ZoneNotExist", "ZoneNotExist", kFilterDigits};
 
-ComPtr<IZones> Zones() {
-  ComPtr<ILCR> lcr = Object<ILCR>(&Root(), &IAdministrator::get_LCR);
-  return Object<IZones>(lcr.Get(), &ILCR::get_Zones);
-}
-
 ComPtr<IServer> ServerNamed(const std::string& host) {
   ComPtr<IServers> servers = Object<IServers>(&Root(), &IAdministrator::get_Servers);
   ComPtr<IServer> server;
@@ -88,7 +83,7 @@ void WriteValues(IZone* zone, const ZoneValues& values) {
 
 }  // namespace
 
-frmZoneDetails::frmZoneDetails() : DetailsProtocolForm("frmZoneDetails", kZoneKeys) {}
+frmZoneDetails::frmZoneDetails() : LcrDetailsForm("frmZoneDetails", kZoneKeys) {}
 
 void frmZoneDetails::Design() {
   Caption("Zone Details");
@@ -129,15 +124,7 @@ void frmZoneDetails::Design() {
   cmdDaemonSelection->Caption("...");
   cmdDaemonSelection->Click = [this] { SelectDaemonUser(); };
 
-  // The zone's key is its index: kept out of sight so that the shared life
-  // cycle reopens the zone by it after a save. The fields are never
-  // disabled as a group, so the hidden frame stands in for their container.
-  fraZoneKey = Add<Frame>("fraZoneKey", {0, 0, 0, 0});
-  fraZoneKey->Visible(false);
-  auto* key_label = Add<zt::ui::Label>("laZoneIndex", {0, 0, 0, 0}, fraZoneKey);
-  edtZoneIndex = AddKeyField("edtZoneIndex", {0, 0, 0, 0}, *key_label, fraZoneKey);
-  SetFieldContainer(*fraZoneKey);
-
+  AddIndexKey();
   AddFormButtons({120, 3420, 5055, 495});
   cmdOK->Default(false);
   timStartUp->Tick = [this] { StartUpZone(); };
@@ -156,8 +143,7 @@ void frmZoneDetails::StartUpZone() {
   if (object->Key == "ZoneModify") {
     ResumeNext({[&] {
                   const ParameterPair* index = RequestPair(1);
-                  Filling filling(*this);
-                  edtZoneIndex->Text(index ? index->Value : "");
+                  ShowIndexKey(index ? index->Value : "");
                 },
                 [&] { ConfirmKey(); }});
   } else if (object->Key == "New") {
@@ -166,10 +152,10 @@ void frmZoneDetails::StartUpZone() {
   Err().Clear();
 }
 
-bool frmZoneDetails::NewZoneObject() {
+bool frmZoneDetails::NewLcrObject() {
   bool made = false;
   RunTrapped([&] {
-    mZones = Zones();
+    mZones = LcrZones();
     mShownZone.Reset();
     Step([&] { CheckHresult(mZones->get_Item(-1, mShownZone.Put())); });
     made = static_cast<bool>(mShownZone);
@@ -177,23 +163,16 @@ bool frmZoneDetails::NewZoneObject() {
   return made;
 }
 
-// A fresh zone stands behind the empty form as behind a new one; a new zone
-// is edited at once, without a key to confirm.
-void frmZoneDetails::ArrangeState(EditState state) {
-  cmdOK->Enabled(true);
-  cmdCancel->Cancel(false);
-  if (state == EditStateEmpty) {
-    // Nothing is saved from the empty form: a full table is reported when
-    // a new zone is asked for, not here as well.
-    ResumeNext({[&] {
-      mZones = Zones();
-      CheckHresult(mZones->get_Item(-1, mShownZone.Put()));
-    }});
-    Err().Clear();
-    SetFocusAndSelect(*edtZoneName);
-  } else if (state == EditStateNewKey && NewZoneObject()) {
-    SetEditState(EditStateNew);
-  }
+// A fresh zone stands behind the empty form as behind a new one. Nothing is
+// saved from the empty form: a full table is reported when a new zone is
+// asked for, not here as well.
+void frmZoneDetails::ArrangeEmpty() {
+  ResumeNext({[&] {
+    mZones = LcrZones();
+    CheckHresult(mZones->get_Item(-1, mShownZone.Put()));
+  }});
+  Err().Clear();
+  SetFocusAndSelect(*edtZoneName);
 }
 
 void frmZoneDetails::SERVERComboFill() {
@@ -341,7 +320,7 @@ void frmZoneDetails::CTRLSetFocus() { SetFocusAndSelect(*edtZoneName); }
 
 bool frmZoneDetails::FetchObject(const std::string& key) {
   mShownZoneIndex = static_cast<SHORT>(std::atoi(key.c_str()));
-  mZones = Zones();
+  mZones = LcrZones();
   mShownZone.Reset();
   CheckHresult(mZones->get_Item(mShownZoneIndex, mShownZone.Put()));
   return static_cast<bool>(mShownZone);
@@ -356,26 +335,11 @@ void frmZoneDetails::ReleaseObject() {
 
 void frmZoneDetails::AddObject() { CheckHresult(mZones->Add(mShownZone.Get())); }
 
-// Add marks the slot in use and Save writes the whole table; Retry of a
-// failed Save saves the table that holds the change (a broken connection
-// makes the root read a fresh one), giving up puts the zone back.
+// Add marks the slot in use; a save given up puts the zone back.
 bool frmZoneDetails::StoreObject() {
-  ComPtr<ILCR> lcr;
-  const bool stored = RunTrapped([&] {
-    Step([&] { lcr = Object<ILCR>(&Root(), &IAdministrator::get_LCR); });
-    Step([&] { AddObject(); });
-    Step([&] { CheckHresult(lcr->Save()); });
-  });
-  if (!stored) {
-    PutBack();
-    return false;
-  }
+  if (!StoreInTable({[&] { AddObject(); }}, [&] { PutBack(); })) return false;
   mShownZoneIndex = Value<SHORT>(mShownZone.Get(), &IZone::get_Index);
-  {
-    Filling filling(*this);
-    edtZoneIndex->Text(std::to_string(mShownZoneIndex));
-  }
-  mRefresh = true;
+  ShowIndexKey(std::to_string(mShownZoneIndex));
   return true;
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "admin/gui/shell/details_protocol.h"
+#include "admin/gui/routing/lcr_details.h"
 #include "admin/model/interfaces/lcr_interfaces.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/forms/controls.h"
@@ -28,7 +28,7 @@ struct ZoneValues {
   zt::com::ComPtr<IServer> secondary;
 };
 
-class frmZoneDetails : public DetailsProtocolForm {
+class frmZoneDetails : public LcrDetailsForm {
  public:
   frmZoneDetails();
 
@@ -65,11 +65,11 @@ class frmZoneDetails : public DetailsProtocolForm {
   void ReleaseObject() override;
   void AddObject() override;
   bool StoreObject() override;
-  void ArrangeState(EditState state) override;
+  void ArrangeEmpty() override;
+  bool NewLcrObject() override;
 
  private:
   void StartUpZone();
-  bool NewZoneObject();
   // The daemon named by edtDaemon; false, after "ProvideUser@Host", when
   // the text names no user and host.
   bool WriteDaemonUser(ZoneValues& values);
@@ -79,10 +79,6 @@ class frmZoneDetails : public DetailsProtocolForm {
   void EnableServerLists(bool enabled);
   void PutBack();
 
-  // The key field and field container the shared life cycle expects; the
-  // key is the zone's index, hidden.
-  zt::ui::Frame* fraZoneKey = nullptr;
-  zt::ui::TextBox* edtZoneIndex = nullptr;
   // The collection the zone came from: a broken connection gives the root
   // a fresh table, and a save given up puts the zone back in its own.
   zt::com::ComPtr<IZones> mZones;

@@ -1,0 +1,58 @@
+#include "admin/gui/routing/lcr_details.h"
+
+#include <utility>
+
+#include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/globals.h"
+#include "admin/gui/shell/text_helpers.h"
+
+namespace zt::admin::gui {
+
+using namespace zt::ui;
+using zt::com::ComPtr;
+
+LcrDetailsForm::LcrDetailsForm(std::string name, DetailsKeys keys) : DetailsProtocolForm(std::move(name), keys) {}
+
+void LcrDetailsForm::AddIndexKey() {
+  auto* frame = Add<Frame>("fraIndexKey", {0, 0, 0, 0});
+  frame->Visible(false);
+  auto* caption = Add<zt::ui::Label>("laIndexKey", {0, 0, 0, 0}, frame);
+  edtIndexKey = AddKeyField("edtIndexKey", {0, 0, 0, 0}, *caption, frame);
+  SetFieldContainer(*frame);
+}
+
+void LcrDetailsForm::ShowIndexKey(const std::string& index) {
+  Filling filling(*this);
+  edtIndexKey->Text(index);
+}
+
+void LcrDetailsForm::ArrangeState(EditState state) {
+  cmdOK->Enabled(true);
+  cmdCancel->Cancel(false);
+  if (state == EditStateEmpty)
+    ArrangeEmpty();
+  else if (state == EditStateNewKey && NewLcrObject())
+    SetEditState(EditStateNew);
+}
+
+bool LcrDetailsForm::StoreInTable(std::initializer_list<std::function<void()>> adds,
+                                  const std::function<void()>& put_back) {
+  ComPtr<ILCR> lcr;
+  const bool stored = RunTrapped([&] {
+    Step([&] { lcr = Object<ILCR>(&Root(), &IAdministrator::get_LCR); });
+    for (const std::function<void()>& add : adds) Step(add);
+    Step([&] { CheckHresult(lcr->Save()); });
+  });
+  if (!stored) {
+    put_back();
+    return false;
+  }
+  mRefresh = true;
+  return true;
+}
+
+void LcrDetailsForm::TakeTable() { mTable = Object<ILCR>(&Root(), &IAdministrator::get_LCR); }
+
+bool LcrDetailsForm::TableReplaced() { return Object<ILCR>(&Root(), &IAdministrator::get_LCR).Get() != mTable.Get(); }
+
+}  // namespace zt::admin::gui
