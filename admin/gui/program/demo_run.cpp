@@ -268,6 +268,8 @@ int UnattendedRun::FinishSnapshots() {
       break;
     }
     open_first_row("Routes");
+    // The first zone's first destination, opened from its row.
+    if (Node* zone = main->tvTreeView->Item("LCR").Child()) open_first_row("Destinations" + zone->Key().substr(4));
     // The sales group, opened from its row, and the user and group
     // selections as a form with such a field opens them (the group chosen
     // before).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "admin/gui/mainwnd/frm_main.h"
+#include "admin/gui/routing/destination_details.h"
 #include "admin/gui/routing/number_mapping_details.h"
 #include "admin/gui/routing/printer_details.h"
 #include "admin/gui/routing/rate_details.h"
@@ -65,6 +66,7 @@ void AddDetailsForms(frmMain& window) {
   window.DetailsForms["frmAdministratorDetails"] = SharedForm<frmAdministratorDetails>();
   window.DetailsForms["frmZoneDetails"] = SharedForm<frmZoneDetails>();
   window.DetailsForms["frmRateDetails"] = SharedForm<frmRateDetails>();
+  window.DetailsForms["frmDestination"] = SharedForm<frmDestination>();
 }
 
 std::unique_ptr<Form> NewMainWindow() {
