@@ -255,7 +255,10 @@ int UnattendedRun::FinishSnapshots() {
         main->ShowNodeList(node);
         if (main->lvListView->Count() == 0) return;
         ListItem& row = main->lvListView->Item(1);
-        main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
+        // A zone's rates and destinations are known by their index in it.
+        const std::string kind = row.SmallIcon();
+        const bool indexed = kind == "Rate" || kind == "Destination";
+        main->ShowDetailsForm(1, row.Tag, indexed ? row.Key().substr(kind.size()) : row.Text(), kind);
       });
     };
     open_first_row("SMTP");
@@ -268,8 +271,12 @@ int UnattendedRun::FinishSnapshots() {
       break;
     }
     open_first_row("Routes");
-    // The first zone's first destination, opened from its row.
-    if (Node* zone = main->tvTreeView->Item("LCR").Child()) open_first_row("Destinations" + zone->Key().substr(4));
+    // The first destination of the first zone that has one, opened from its
+    // row.
+    for (Node* zone = main->tvTreeView->Item("LCR").Child(); zone; zone = zone->Next()) {
+      open_first_row("Destinations" + zone->Key().substr(4));
+      if (main->lvListView->Count() > 0) break;
+    }
     // The sales group, opened from its row, and the user and group
     // selections as a form with such a field opens them (the group chosen
     // before).

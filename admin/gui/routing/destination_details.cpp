@@ -231,11 +231,7 @@ void frmDestination::ReleaseObject() {
 
 void frmDestination::AddObject() { CheckHresult(mDests->Add(mShownDest.Get())); }
 
-// After a save given up on a broken connection the root holds a fresh
-// table; the fields go into the destination as that table has it.
-bool frmDestination::BeforeWrite(int mode) {
-  (void)mode;
-  if (!TableReplaced()) return true;
+bool frmDestination::TakeFreshObject() {
   if (!mAsRead) return NewDestinationObject();
   if (!FetchObject(std::to_string(mShownDestIndex))) return false;
   ObjectFound();

@@ -48,7 +48,7 @@ class frmDestination : public LcrDetailsForm {
   void ReleaseObject() override;
   void AddObject() override;
   bool StoreObject() override;
-  bool BeforeWrite(int mode) override;
+  bool TakeFreshObject() override;
   void ArrangeEmpty() override;
   bool NewLcrObject() override;
 

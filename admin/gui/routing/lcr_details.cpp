@@ -53,6 +53,10 @@ bool LcrDetailsForm::StoreInTable(std::initializer_list<std::function<void()>> a
 
 void LcrDetailsForm::TakeTable() { mTable = Object<ILCR>(&Root(), &IAdministrator::get_LCR); }
 
-bool LcrDetailsForm::TableReplaced() { return Object<ILCR>(&Root(), &IAdministrator::get_LCR).Get() != mTable.Get(); }
+bool LcrDetailsForm::BeforeWrite(int mode) {
+  (void)mode;
+  if (Object<ILCR>(&Root(), &IAdministrator::get_LCR).Get() == mTable.Get()) return true;
+  return TakeFreshObject();
+}
 
 }  // namespace zt::admin::gui

@@ -40,12 +40,13 @@ class LcrDetailsForm : public DetailsProtocolForm {
   // again, so that no later save writes it unasked, and the result is false.
   bool StoreInTable(std::initializer_list<std::function<void()>> adds, const std::function<void()>& put_back);
 
-  // The root's table as the form takes its objects from it, and whether the
-  // root has read a fresh one since (after a broken connection): a save
-  // then starts from objects of the fresh table, or it would write into the
-  // old one.
+  // The root's table as the form takes its objects from it. After a broken
+  // connection the root reads a fresh one; a save then starts from the
+  // object as the fresh table has it (TakeFreshObject, without showing it),
+  // or it would write into the old table.
   void TakeTable();
-  bool TableReplaced();
+  bool BeforeWrite(int mode) override;
+  virtual bool TakeFreshObject() = 0;
 
  private:
   zt::ui::TextBox* edtIndexKey = nullptr;

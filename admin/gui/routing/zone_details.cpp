@@ -155,6 +155,7 @@ void frmZoneDetails::StartUpZone() {
 bool frmZoneDetails::NewLcrObject() {
   bool made = false;
   RunTrapped([&] {
+    TakeTable();
     mZones = LcrZones();
     mShownZone.Reset();
     Step([&] { CheckHresult(mZones->get_Item(-1, mShownZone.Put())); });
@@ -320,10 +321,16 @@ void frmZoneDetails::CTRLSetFocus() { SetFocusAndSelect(*edtZoneName); }
 
 bool frmZoneDetails::FetchObject(const std::string& key) {
   mShownZoneIndex = static_cast<SHORT>(std::atoi(key.c_str()));
+  TakeTable();
   mZones = LcrZones();
   mShownZone.Reset();
   CheckHresult(mZones->get_Item(mShownZoneIndex, mShownZone.Put()));
   return static_cast<bool>(mShownZone);
+}
+
+// A zone given up was put back: a new one is new again in the fresh table.
+bool frmZoneDetails::TakeFreshObject() {
+  return ObjectIsNew() ? NewLcrObject() : FetchObject(std::to_string(mShownZoneIndex));
 }
 
 bool frmZoneDetails::ObjectIsNew() { return Value<LONG>(mShownZone.Get(), &IZone::get_IsNew) != 0; }

@@ -67,6 +67,7 @@ class frmZoneDetails : public LcrDetailsForm {
   bool StoreObject() override;
   void ArrangeEmpty() override;
   bool NewLcrObject() override;
+  bool TakeFreshObject() override;
 
  private:
   void StartUpZone();

@@ -356,18 +356,35 @@ TEST_F(ZoneDetailsTest, ANewZoneGivenUpIsNotWrittenByTheNextSave) {
   EXPECT_EQ(StoredZone(kSeededZones), "<none>|<none>|<none>");
 }
 
-TEST_F(ZoneDetailsTest, ASaveRetriedWritesTheZoneWhole) {
-  EXPECT_EQ(Open(2,
-                 [&](frmZoneDetails& f) {
-                   Retype(*f.edtZoneName, "Renamed");
-                   ChooseDaemon(f, "pager");
-                   server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-                   ExpectPutFailure(zt::ui::vbRetry);
-                   Click(*f.cmdOK);
-                   EXPECT_FALSE(f.Loaded());
-                 }),
-            "-1");
-  EXPECT_EQ(StoredZone(2), "Renamed|pager@" + std::string(kBranch) + "|<none>");
+// A broken connection makes the root read its table afresh: Retry saves the
+// table that holds the change, OK again the fresh one with it.
+TEST_F(ZoneDetailsTest, ASaveRetriedOrTriedAgainWritesTheZoneWhole) {
+  for (int answer : {zt::ui::vbRetry, zt::ui::vbCancel}) {
+    SCOPED_TRACE(answer == zt::ui::vbRetry ? "Retry" : "OK again after giving up");
+    SeedTable();
+    EXPECT_EQ(Open(2,
+                   [&](frmZoneDetails& f) {
+                     Retype(*f.edtZoneName, "Renamed");
+                     ChooseDaemon(f, "pager");
+                     server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+                     ExpectPutFailure(answer);
+                     Click(*f.cmdOK);
+                     if (f.Loaded()) Click(*f.cmdOK);
+                     EXPECT_FALSE(f.Loaded());
+                   }),
+              "-1");
+    EXPECT_EQ(StoredZone(2), "Renamed|pager@" + std::string(kBranch) + "|<none>");
+  }
+  OpenNew([&](frmZoneDetails& f) {
+    Type(*f.edtZoneName, "Overseas");
+    Choose(*f.cboPrimHost, kBranchEntry);
+    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+    ExpectPutFailure(zt::ui::vbCancel);
+    Click(*f.cmdOK);
+    Click(*f.cmdOK);
+    EXPECT_FALSE(f.Loaded());
+  });
+  EXPECT_EQ(StoredZone(kSeededZones), std::string("Overseas|") + kBranch + "|");
 }
 
 }  // namespace

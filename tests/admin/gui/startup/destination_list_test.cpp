@@ -88,6 +88,7 @@ TEST_F(DestinationListTest, AfterADestinationFormTheListGoesOnWithoutAGapOrARepe
   const Case cases[] = {
       {"a destination changed and cancelled", open_row,
        [this](frmDestination& f) {
+         zt::ui::testing::PressKey(*f.edtDestComment, zt::ui::VK_END);
          Type(*f.edtDestComment, " changed");
          Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, zt::ui::vbNo, {},
                            "Destination Details");
@@ -108,6 +109,7 @@ TEST_F(DestinationListTest, AfterADestinationFormTheListGoesOnWithoutAGapOrARepe
        kDestinations, "Dest 10"},
       {"a destination saved", open_row,
        [](frmDestination& f) {
+         zt::ui::testing::PressKey(*f.edtDestComment, zt::ui::VK_END);
          Type(*f.edtDestComment, " changed");
          Click(*f.cmdOK);
        },
