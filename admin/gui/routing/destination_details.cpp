@@ -118,16 +118,7 @@ void frmDestination::StartUpDestination() {
     Unload();
     return;
   }
-  if (object->Key == "DestinationModify") {
-    ResumeNext({[&] {
-                  const ParameterPair* index = RequestPair(2);
-                  ShowIndexKey(index ? index->Value : "");
-                },
-                [&] { ConfirmKey(); }});
-  } else if (object->Key == "New") {
-    ResumeNext({[&] { NewObject(); }});
-  }
-  Err().Clear();
+  OpenRequested(2);
 }
 
 bool frmDestination::NewDestinationObject() {

@@ -5,13 +5,15 @@
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
 #include "admin/gui/shell/text_helpers.h"
+#include "platform/ui/forms/err.h"
 
 namespace zt::admin::gui {
 
 using namespace zt::ui;
 using zt::com::ComPtr;
 
-LcrDetailsForm::LcrDetailsForm(std::string name, DetailsKeys keys) : DetailsProtocolForm(std::move(name), keys) {}
+LcrDetailsForm::LcrDetailsForm(std::string name, DetailsKeys keys)
+    : DetailsProtocolForm(std::move(name), keys), key_name_(keys.key_name) {}
 
 void LcrDetailsForm::AddIndexKey() {
   auto* frame = Add<Frame>("fraIndexKey", {0, 0, 0, 0});
@@ -24,6 +26,21 @@ void LcrDetailsForm::AddIndexKey() {
 void LcrDetailsForm::ShowIndexKey(const std::string& index) {
   Filling filling(*this);
   edtIndexKey->Text(index);
+}
+
+void LcrDetailsForm::OpenRequested(size_t index_at) {
+  const ParameterPair* object = RequestPair(0);
+  if (!object) return;
+  if (object->Key == key_name_) {
+    ResumeNext({[&] {
+                  const ParameterPair* index = RequestPair(index_at);
+                  ShowIndexKey(index ? index->Value : "");
+                },
+                [&] { ConfirmKey(); }});
+  } else if (object->Key == "New") {
+    ResumeNext({[&] { NewObject(); }});
+  }
+  Err().Clear();
 }
 
 void LcrDetailsForm::ArrangeState(EditState state) {

@@ -25,6 +25,9 @@ class LcrDetailsForm : public DetailsProtocolForm {
   // group.
   void AddIndexKey();
   void ShowIndexKey(const std::string& index);
+  // The start-up's last step: element 0 with the form's key opens the
+  // object whose index the element at index_at holds, "New" a new object.
+  void OpenRequested(size_t index_at);
 
   // In every state OK stays usable and Cancel is not the cancel button; a
   // new object is edited at once, without a key to confirm (state 3 turns
@@ -49,6 +52,7 @@ class LcrDetailsForm : public DetailsProtocolForm {
   virtual bool TakeFreshObject() = 0;
 
  private:
+  const char* key_name_;
   zt::ui::TextBox* edtIndexKey = nullptr;
   zt::com::ComPtr<ILCR> mTable;
 };

@@ -138,18 +138,7 @@ void frmZoneDetails::InitFieldLimits() {
 void frmZoneDetails::StartUpZone() {
   timStartUp->Interval(0);
   timStartUp->Enabled(false);
-  const ParameterPair* object = RequestPair(0);
-  if (!object) return;
-  if (object->Key == "ZoneModify") {
-    ResumeNext({[&] {
-                  const ParameterPair* index = RequestPair(1);
-                  ShowIndexKey(index ? index->Value : "");
-                },
-                [&] { ConfirmKey(); }});
-  } else if (object->Key == "New") {
-    ResumeNext({[&] { NewObject(); }});
-  }
-  Err().Clear();
+  OpenRequested(1);
 }
 
 bool frmZoneDetails::NewLcrObject() {

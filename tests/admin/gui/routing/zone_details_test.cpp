@@ -71,6 +71,17 @@ class ZoneDetailsTest : public LcrFormTest {
     Click(*f.cmdCancel);
   }
 
+  // A new zone routed to the branch, whose save the master fails and that
+  // is given up.
+  void GiveUpNewZoneSave(frmZoneDetails& f) {
+    Type(*f.edtZoneName, "Overseas");
+    Choose(*f.cboPrimHost, kBranchEntry);
+    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+    ExpectPutFailure(zt::ui::vbCancel);
+    Click(*f.cmdOK);
+    EXPECT_EQ(f.mEditState, EditStateNew);
+  }
+
   frmZoneDetails form_;
 };
 
@@ -338,12 +349,7 @@ TEST_F(ZoneDetailsTest, AZoneLeftWithoutASuccessfulSaveIsNotWrittenByTheNextSave
 
 TEST_F(ZoneDetailsTest, ANewZoneGivenUpIsNotWrittenByTheNextSave) {
   OpenNew([&](frmZoneDetails& f) {
-    Type(*f.edtZoneName, "Overseas");
-    Choose(*f.cboPrimHost, kBranchEntry);
-    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-    ExpectPutFailure(zt::ui::vbCancel);
-    Click(*f.cmdOK);
-    EXPECT_EQ(f.mEditState, EditStateNew);
+    GiveUpNewZoneSave(f);
     ExpectSaveQuestion(zt::ui::vbNo);
     Click(*f.cmdCancel);
   });
@@ -376,11 +382,7 @@ TEST_F(ZoneDetailsTest, ASaveRetriedOrTriedAgainWritesTheZoneWhole) {
     EXPECT_EQ(StoredZone(2), "Renamed|pager@" + std::string(kBranch) + "|<none>");
   }
   OpenNew([&](frmZoneDetails& f) {
-    Type(*f.edtZoneName, "Overseas");
-    Choose(*f.cboPrimHost, kBranchEntry);
-    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-    ExpectPutFailure(zt::ui::vbCancel);
-    Click(*f.cmdOK);
+    GiveUpNewZoneSave(f);
     Click(*f.cmdOK);
     EXPECT_FALSE(f.Loaded());
   });
