@@ -230,19 +230,22 @@ int UnattendedRun::FinishSnapshots() {
       ListItem& zone = main->lvListView->Item(1);
       main->ShowDetailsForm(1, zone.Text(), zone.Tag, "Zone");
     });
-    // The first rate of the first zone that has rates, as the Properties of
-    // its row open it (the row's key ends in the rate's index).
-    Trap([&] {
-      for (Node* zone = lcr.Child(); zone; zone = zone->Next()) {
-        Node& rates = main->tvTreeView->Item("Rates" + zone->Key().substr(4));
-        main->tvTreeView->SelectedItem(&rates);
-        main->ShowNodeList(rates);
-        if (main->lvListView->Count() == 0) continue;
-        ListItem& rate = main->lvListView->Item(1);
-        main->ShowDetailsForm(1, rate.Tag, rate.Key().substr(4), "Rate");
-        return;
-      }
-    });
+    // The first rate and the first destination of the first zone that has
+    // them, as the Properties of their rows open them (a row's key ends in
+    // its index within the zone).
+    for (const std::string kind : {"Rate", "Destination"}) {
+      Trap([&] {
+        for (Node* zone = lcr.Child(); zone; zone = zone->Next()) {
+          Node& part = main->tvTreeView->Item(kind + "s" + zone->Key().substr(4));
+          main->tvTreeView->SelectedItem(&part);
+          main->ShowNodeList(part);
+          if (main->lvListView->Count() == 0) continue;
+          ListItem& row = main->lvListView->Item(1);
+          main->ShowDetailsForm(1, row.Tag, row.Key().substr(kind.size()), kind);
+          return;
+        }
+      });
+    }
     // The first row of a node's list, opened as its Properties open it (a
     // node without rows shows none): the mail gateway's first user, the
     // first server's first user (one picture a tab), the first number
@@ -255,10 +258,7 @@ int UnattendedRun::FinishSnapshots() {
         main->ShowNodeList(node);
         if (main->lvListView->Count() == 0) return;
         ListItem& row = main->lvListView->Item(1);
-        // A zone's rates and destinations are known by their index in it.
-        const std::string kind = row.SmallIcon();
-        const bool indexed = kind == "Rate" || kind == "Destination";
-        main->ShowDetailsForm(1, row.Tag, indexed ? row.Key().substr(kind.size()) : row.Text(), kind);
+        main->ShowDetailsForm(1, row.Tag, row.Text(), row.SmallIcon());
       });
     };
     open_first_row("SMTP");
@@ -271,12 +271,6 @@ int UnattendedRun::FinishSnapshots() {
       break;
     }
     open_first_row("Routes");
-    // The first destination of the first zone that has one, opened from its
-    // row.
-    for (Node* zone = main->tvTreeView->Item("LCR").Child(); zone; zone = zone->Next()) {
-      open_first_row("Destinations" + zone->Key().substr(4));
-      if (main->lvListView->Count() > 0) break;
-    }
     // The sales group, opened from its row, and the user and group
     // selections as a form with such a field opens them (the group chosen
     // before).
