@@ -137,6 +137,7 @@ void DeleteEntry(CallContext& c, ts_a_del_tebul_i& in, ts_bool_value& out) {
 
 // A block of entries by entry identifier; the net type is not a filter.
 void GetEntryBlock(CallContext& c, ts_a_get_tebul_ll_i& in, ts_o_get_tebul_ll_o& out) {
+  c.host.entry_blocks.push_back({Text(in.tebu), Text(in.start_entry), in.count});
   if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const Telebook* t = FindTelebook(c, in.tebu);
   if (t == nullptr || !May(c, in.user, t->record, kRead)) return;

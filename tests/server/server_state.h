@@ -47,6 +47,13 @@ struct JournalBlockAsk {
   int32_t count;
 };
 
+// One block of a telebook's entries as a client asked it (a_get_tebul_ll_1).
+struct EntryBlockAsk {
+  std::string tebu;
+  std::string start;
+  int32_t count;
+};
+
 struct HostState {
   std::string address;
 
@@ -80,6 +87,8 @@ struct HostState {
   std::vector<std::pair<std::string, std::string>> user_block_starts;
   // Each document list block asked, in order.
   std::vector<JournalBlockAsk> journal_blocks;
+  // Each telebook entry block asked, in order.
+  std::vector<EntryBlockAsk> entry_blocks;
   int32_t next_nue_nr = 1;
   int16_t nue_nr_kind = 0;
   // Documents, telebooks, groups, events and the user program's other records.

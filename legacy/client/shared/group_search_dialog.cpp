@@ -4,6 +4,7 @@
 #include <string>
 
 #include "legacy/client/shared/show_message.h"
+#include "legacy/client/shared/telefon_select_dialog.h"
 #include "legacy/client/shared/tgroup_select_dialog.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/cursors.h"
@@ -33,16 +34,16 @@ void CDialogGroupSearch::OnOK() {
     ShowStringMessage(this, kSearchEmpty);
     return;
   }
-  if (m_nMode == kSearchGroups) {
-    if (auto* list = dynamic_cast<CDialogTelGroupSelect*>(m_pParent)) {
-      BeginWaitCursor();
-      list->FindItem(text);
-      EndWaitCursor();
-    }
+  // The lists that search themselves: each OK finds the next hit.
+  auto* entries = m_nMode == kSearchTelebook ? dynamic_cast<CDialogTelefonSelect*>(m_pParent) : nullptr;
+  auto* groups = m_nMode == kSearchGroups ? dynamic_cast<CDialogTelGroupSelect*>(m_pParent) : nullptr;
+  if (entries || groups) {
+    BeginWaitCursor();
+    if (entries) entries->FindItem(text);
+    else groups->FindItem(text);
+    EndWaitCursor();
     return;
   }
-  // The telebook entries find through their own window, which comes with
-  // that list.
   if (m_nMode != kSearchDocuments || !m_pParent) return;
   std::strncpy(g_szSearchPattern, text, sizeof g_szSearchPattern - 1);
   m_pParent->PostMessage(WM_COMMAND, MAKEWPARAM(ID_FIND_ITEM, 0), 0);

@@ -116,12 +116,16 @@ std::string CSubclassedSftTree::RowLine(int row) const {
 int CSubclassedSftTree::AppendRow(const std::vector<std::string>& texts) {
   if (texts.empty()) return -1;
   const int row = static_cast<int>(Send(SFTTREE_ADDROW, 0, reinterpret_cast<LPARAM>(texts[0].c_str())));
-  if (row < 0) return row;
-  for (size_t column = 1; column < texts.size(); ++column) {
+  if (row >= 0) SetRowTexts(row, texts);
+  return row;
+}
+
+void CSubclassedSftTree::SetRowTexts(int row, const std::vector<std::string>& texts) {
+  if (row < 0) return;
+  for (size_t column = 0; column < texts.size(); ++column) {
     Send(SFTTREE_SETCURRENTCOLUMN, column);
     Send(SFTTREE_SETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(texts[column].c_str()));
   }
-  return row;
 }
 
 BOOL CSubclassedSftTree::IsSingleSel() const {

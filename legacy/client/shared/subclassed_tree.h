@@ -43,6 +43,8 @@ class CSubclassedSftTree : public zt::ui::CWnd {
   std::string RowLine(int row) const;
   // A new last row of the texts (one per column); its index.
   int AppendRow(const std::vector<std::string>& texts);
+  // The row's cells set again from the texts, in column order.
+  void SetRowTexts(int row, const std::vector<std::string>& texts);
 
  protected:
   zt::ui::LRESULT WindowProc(UINT msg, zt::ui::WPARAM wparam, zt::ui::LPARAM lparam) override;

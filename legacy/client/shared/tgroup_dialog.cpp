@@ -8,6 +8,8 @@
 
 #include "common/xdr/fixed_fields.h"
 #include "legacy/client/shared/identifier_chars.h"
+#include "legacy/client/shared/load_scope.h"
+#include "legacy/client/shared/telebook_rows.h"
 #include "legacy/client/shared/tgroup_properties.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "legacy/rpcclasses/zentra.h"
@@ -44,33 +46,12 @@ constexpr UINT kRightsCaption = 1461;      // "Empfängergruppe Rechte"
 // Texts.
 constexpr UINT kCreateText = 1318;         // "Anlegen"
 constexpr UINT kStoreText = 1319;          // "Sichern"
-constexpr UINT kInternal = 1356, kExternal = 1357, kTelex = 1336, kFax = 1332;
 const std::vector<UINT> kEntryTitles = {1358, 1359, 1360, 1361, 1362, 1363};
 const std::vector<UINT> kMemberTitles = {1415, 1416};
-constexpr short kNetTelex = 2;
 
 // The controls a new group has only once it is created.
 constexpr int kGroupControls[] = {IDC_TGROUP_COMMENT, IDC_TGROUP_ENTRIES, IDC_TGROUP_MEMBERS, IDC_TGROUP_RIGHTS,
                                   IDC_TGROUP_ADD,     IDC_TGROUP_REMOVE,  IDC_TGROUP_TBOOK};
-
-// The block load's guard: whatever way the load ends, the next may run and
-// the cursor comes back.
-class LoadScope {
- public:
-  explicit LoadScope(BOOL& loading) : loading_(loading) {
-    loading_ = TRUE;
-    BeginWaitCursor();
-  }
-  ~LoadScope() {
-    loading_ = FALSE;
-    EndWaitCursor();
-  }
-  LoadScope(const LoadScope&) = delete;
-  LoadScope& operator=(const LoadScope&) = delete;
-
- private:
-  BOOL& loading_;
-};
 
 std::string Text(UINT id) { return LoadResourceString(id); }
 
@@ -163,29 +144,12 @@ void CDialogTelGroup::InitTele() {
     AfxMessageBox(kEntriesFailed);
     return;
   }
-  const long count = block->getSize();
-  if (count == 0) {
+  const std::vector<const o_tebul*> fresh = EntriesAfter(*block, m_szLastTeleId);
+  if (fresh.empty()) {
     m_bEndOfList = TRUE;
     return;
   }
-  long first = 0;
-  if (const auto* head = static_cast<const o_tebul*>((*block)[0]); head && FieldText(head->entry) == m_szLastTeleId) {
-    // The block starts with the row already shown.
-    if (count == 1) {
-      m_bEndOfList = TRUE;
-      return;
-    }
-    first = 1;
-  }
-  if (const auto* last = static_cast<const o_tebul*>((*block)[count - 1]))
-    SetFieldText(m_szLastTeleId, FieldText(last->entry));
-  for (long i = first; i < count; ++i) {
-    const auto* entry = static_cast<const o_tebul*>((*block)[i]);
-    if (!entry) continue;
-    m_Entries.AppendRow({FieldText(entry->entry), FieldText(entry->name), FieldText(entry->number),
-                         FieldText(entry->text), Text(entry->flag == 1 ? kInternal : kExternal),
-                         Text(entry->net_type == kNetTelex ? kTelex : kFax)});
-  }
+  for (const o_tebul* entry : fresh) m_Entries.AppendRow(EntryRowTexts(*entry));
 }
 
 void CDialogTelGroup::InitTgrp() {
