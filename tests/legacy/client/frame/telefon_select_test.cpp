@@ -10,6 +10,7 @@
 
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/group_search_dialog.h"
+#include "legacy/client/shared/teledialog.h"
 #include "legacy/client/shared/tgroup_pages.h"
 #include "platform/ui/dialog/cursors.h"
 #include "tests/legacy/client/frame/telebook_fixture.h"
@@ -382,6 +383,43 @@ TEST_F(TelefonSelectTest, DeletingAnEntryAsksFirstDisablesCancelAndLoadsOneBlock
   EXPECT_EQ(Entries("common").size(), 2u) << "what was stored stays";
 }
 
+TEST_F(TelefonSelectTest, ANewEntryIsAppendedAtTheEndAndAChangeSetsItsRowAgain) {
+  AddNumbered("common", 3);
+  const o_tebu common = Record("common");
+  RunWindow(&common, [&](HWND dialog) {
+    HWND list = Item(dialog, IDC_TELESEL_LIST);
+    Boxes().ExpectDialog(IDD_TELEDIALOG, [](HWND entry) {
+      TypeInto(GetDlgItem(entry, IDC_TELEDLG_NAME), "a000");
+      TypeInto(GetDlgItem(entry, IDC_TELEDLG_COMMENT), "Zuerst");
+      ClickWindow(GetDlgItem(entry, IDC_TELEDLG_TELEX));
+      ClickWindow(GetDlgItem(entry, IDC_TELEDLG_OK));
+    });
+    Click(dialog, IDC_TELESEL_NEW);
+    EXPECT_EQ(TreeRows(list).back(), "a000|Zuerst|||Extern|Telex") << "at the end, not in sorted place";
+    EXPECT_EQ(TreeRows(list).size(), 4u);
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, IDC_TELESEL_CANCEL)));
+
+    // A cancelled entry dialog adds nothing.
+    Boxes().ExpectDialog(IDD_TELEDIALOG, [](HWND entry) { ClickWindow(GetDlgItem(entry, IDC_TELEDLG_CANCEL)); });
+    Click(dialog, IDC_TELESEL_NEW);
+    EXPECT_EQ(TreeRows(list).size(), 4u);
+
+    // A double click changes the row's entry; the row shows what was stored.
+    Boxes().ExpectDialog(IDD_TELEDIALOG, [](HWND entry) {
+      EXPECT_EQ(ItemText(entry, IDC_TELEDLG_NAME), "t002");
+      SetWindowText(GetDlgItem(entry, IDC_TELEDLG_PHONE), "030 99");
+      ClickWindow(GetDlgItem(entry, IDC_TELEDLG_EXTERNAL));
+      ClickWindow(GetDlgItem(entry, IDC_TELEDLG_OK));
+    });
+    zt::ui::testing::DoubleClickListRow(list, 1);
+    EXPECT_EQ(TreeRows(list)[1], "t002|Kunde t002|T002|030 99|Extern|Fax");
+    PressKeyIn(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(Entries("common"), (std::vector<std::string>{"a000|Zuerst|||0|2", "t001|Kunde t001|T001|040 1|0|1",
+                                                        "t002|Kunde t002|T002|030 99|0|1",
+                                                        "t003|Kunde t003|T003|040 3|0|2"}));
+}
+
 TEST_F(TelefonSelectTest, ChangingOrDeletingWithoutACurrentRowOrAReadableEntrySaysSo) {
   AddNumbered("common", 2);
   const o_tebu common = Record("common");
@@ -431,7 +469,7 @@ TEST_F(TelefonSelectTest, TheRightsSheetStoresTheHeaderAndACancelledSheetChanges
   for (size_t at = text.find("TbookRights  127.0.0.1 bauer"); at != std::string::npos;
        at = text.find("TbookRights  127.0.0.1 bauer", at + 1))
     ++lines;
-  EXPECT_GE(lines, 3u) << "before each sheet and after the store";
+  EXPECT_EQ(lines, 4u) << "the window before each sheet and after the store, the sheet at its OK";
 }
 
 TEST_F(TelefonSelectTest, RefusedRightsKeepTheRecordAsItWas) {
