@@ -5,6 +5,7 @@
 // sheet, and what cancel takes away again on the server.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "legacy/client/shared/group_search_dialog.h"
 #include "legacy/client/shared/teledialog.h"
 #include "legacy/client/shared/tgroup_pages.h"
+#include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
 #include "tests/legacy/client/frame/telebook_fixture.h"
 
@@ -200,8 +202,11 @@ TEST_F(TelefonSelectTest, TheBackwardLoaderPutsItsBlockOnTopInItsOwnOrder) {
   RunWindow(&common, [&](HWND dialog) {
     HWND list = Item(dialog, IDC_TELESEL_LIST);
     const size_t mark = BlockMark();
-    // A server that answers the first block backwards with entries before
-    // those shown; the next block backwards starts at its first.
+    // A server that answers blocks backwards with entries before those
+    // shown, each block up to and including its start entry: the block's
+    // first becomes the next start, the top row is not shown twice.
+    const std::map<std::string, std::vector<std::string>> before = {
+        {"", {"a1", "a2", "a3"}}, {"a1", {"a0", "a1"}}, {"a0", {"a0"}}};
     std::vector<std::string> faked;
     server().SetFault("alpha", 83, Fault::Generated([&](const std::vector<uint8_t>& argument) {
                                      a_get_tebul_ll_i request{};
@@ -210,20 +215,22 @@ TEST_F(TelefonSelectTest, TheBackwardLoaderPutsItsBlockOnTopInItsOwnOrder) {
                                                    static_cast<u_int>(argument.size()), XDR_DECODE);
                                      EXPECT_TRUE(xdr_a_get_tebul_ll_i(&x, &request));
                                      xdr_destroy(&x);
-                                     faked.push_back(zttest::Text(request.start_entry) + "," +
-                                                     std::to_string(request.count));
-                                     return EntryBlockOf({"a1", "a2", "a3"});
-                                   }).After(1).Times(1));
+                                     const std::string start = zttest::Text(request.start_entry);
+                                     faked.push_back(start + "," + std::to_string(request.count));
+                                     const auto reply = before.find(start);
+                                     return EntryBlockOf(reply == before.end() ? std::vector<std::string>{}
+                                                                               : reply->second);
+                                   }).After(1).Times(3));
     Boxes().ExpectDialog(IDD_GROUP_SEARCH, [&](HWND search) {
       SetWindowText(Item(search, IDC_SEARCH_TEXT), "Kunde a2");
       ClickWindow(Item(search, IDOK));
-      EXPECT_EQ(zt::ui::SftTree_WndProc(list, SFTTREE_GETCURRENT, 0, 0), 1);
+      EXPECT_EQ(zt::ui::SftTree_WndProc(list, SFTTREE_GETCURRENT, 0, 0), 2);
       ClickWindow(Item(search, IDCANCEL));
     });
     Click(dialog, IDC_TELESEL_SEARCH);
-    EXPECT_EQ(Ids(list), (std::vector<std::string>{"a1", "a2", "a3", "t001", "t002", "t003"}));
-    EXPECT_EQ(faked, std::vector<std::string>{",-30"});
-    EXPECT_EQ(BlocksSince(mark), (std::vector<std::string>{"t003,30", "a1,-30"}));
+    EXPECT_EQ(Ids(list), (std::vector<std::string>{"a0", "a1", "a2", "a3", "t001", "t002", "t003"}));
+    EXPECT_EQ(faked, (std::vector<std::string>{",-30", "a1,-30", "a0,-30"}));
+    EXPECT_EQ(BlocksSince(mark), std::vector<std::string>{"t003,30"});
     Click(dialog, IDC_TELESEL_CANCEL);
   });
 }
@@ -335,19 +342,24 @@ TEST_F(TelefonSelectTest, TheButtonsFollowTheWindowsStates) {
   });
 }
 
-TEST_F(TelefonSelectTest, TheLargeTemplateSetOpensTheLargerWindow) {
+TEST_F(TelefonSelectTest, TheLargeTemplateSetOpensTheLargerWindowWithTheSameHelpTopic) {
   const o_tebu leer = Record("leer");
   RECT normal{}, large{};
-  RunWindow(&leer, [&](HWND dialog) {
-    GetWindowRect(dialog, &normal);
-    Click(dialog, IDC_TELESEL_CANCEL);
-  });
+  const auto look = [&](RECT* size) {
+    return [&, size](HWND dialog) {
+      GetWindowRect(dialog, size);
+      TakeHelpRequests();
+      PressKeyIn(Item(dialog, IDC_TELESEL_LIST), VK_F1);
+      const std::vector<HelpRequest> help = TakeHelpRequests();
+      ASSERT_EQ(help.size(), 1u);
+      EXPECT_EQ(help[0].data, HID_BASE_RESOURCE + 2000);
+      Click(dialog, IDC_TELESEL_CANCEL);
+    };
+  };
+  RunWindow(&leer, look(&normal));
   const long before = g_nTelebookTemplate;
   g_nTelebookTemplate = IDD_TELEFON_SELECT_LARGE;
-  RunWindow(&leer, [&](HWND dialog) {
-    GetWindowRect(dialog, &large);
-    Click(dialog, IDC_TELESEL_CANCEL);
-  });
+  RunWindow(&leer, look(&large));
   g_nTelebookTemplate = before;
   EXPECT_GT(large.right - large.left, normal.right - normal.left);
   EXPECT_GT(large.bottom - large.top, normal.bottom - normal.top);
