@@ -269,7 +269,7 @@ void CDialogTelefonSelect::OnOk() {
   if (FieldText(m_Tbook.name) != m_szSavedComment) {
     if (!Stored(m_Telebook.putTBook(&m_Tbook))) return;
   }
-  OnClose();
+  OnCloseList();
   EndDialog(IDC_TELESEL_OK);
 }
 
@@ -394,11 +394,11 @@ void CDialogTelefonSelect::OnCancel() {
       if (m_Telebook.delTBook(id.c_str()) == ztlegacy::kCallFailed) AfxMessageBox(kRemoveFailed);
     }
   }
-  OnClose();
+  OnCloseList();
   EndDialog(IDC_TELESEL_CANCEL);
 }
 
-void CDialogTelefonSelect::OnClose() {
+void CDialogTelefonSelect::OnCloseList() {
   ZT_TRACE_METHOD("CDialogTelefonSelect::OnClose");
   m_List.WriteColumnWidths(kTeleSelKey);
 }

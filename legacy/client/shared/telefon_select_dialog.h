@@ -81,7 +81,7 @@ class CDialogTelefonSelect : public CClientDialog {
   void OnScroll();
   // Writes the column widths (the framework's OnClose is the close box's,
   // which cancels).
-  void OnClose();
+  void OnCloseList();
   // Empties the list and loads it again from the start.
   void Rebuild();
   // Something is stored: cancel can no longer undo it.

@@ -5,6 +5,7 @@
 // sheet, and what cancel takes away again on the server.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -255,6 +256,30 @@ TEST_F(TelefonSelectTest, OkWithoutAChangedDescriptionClosesWithoutAServerCall) 
     Click(dialog, IDC_TELESEL_OK);
   });
   EXPECT_EQ(zttest::Text(Tbook("privat").name), "Alle Kunden");
+}
+
+TEST_F(TelefonSelectTest, EveryWayOutWritesTheColumnWidthsAndTheCloseBoxCancels) {
+  AddNumbered("common", 2);
+  const o_tebu common = Record("common");
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> end;
+    int result;
+  } cases[] = {
+      {"OK", [](HWND dialog) { Click(dialog, IDC_TELESEL_OK); }, IDC_TELESEL_OK},
+      {"cancel", [](HWND dialog) { Click(dialog, IDC_TELESEL_CANCEL); }, IDC_TELESEL_CANCEL},
+      {"Escape", [](HWND dialog) { PressKeyIn(dialog, VK_ESCAPE); }, IDC_TELESEL_CANCEL},
+      {"the close box", [](HWND dialog) { zt::ui::testing::CloseWindowBox(dialog); }, IDC_TELESEL_CANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Setting("TeleSel0", "0");
+    Setting("TeleSel1", "77");
+    EXPECT_EQ(RunWindow(&common, c.end), c.result);
+    EXPECT_NE(Get("TeleSel0"), "0") << "a width of 0 keeps the computed one, which is written";
+    EXPECT_EQ(Get("TeleSel1"), "77");
+    EXPECT_FALSE(Get("TeleSel5").empty());
+  }
 }
 
 TEST_F(TelefonSelectTest, ARefusedDescriptionKeepsTheWindowOpen) {
