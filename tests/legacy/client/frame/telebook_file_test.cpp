@@ -68,6 +68,26 @@ TEST_F(TelebookFileTest, TheFileDialogsProposeTheTelebookFileAndCancelDoesNothin
   EXPECT_FALSE(shown[1].save);
 }
 
+TEST_F(TelebookFileTest, AnExportOverAFileAsksFirst) {
+  AddNumbered("common", 1);
+  Write("alt.csv", "alt;;;E;F;;\r\n");
+  const o_tebu common = Record("common");
+  RunWindow(&common, [&](HWND dialog) {
+    const std::string question = "alt.csv ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?";
+    Boxes().ExpectFileDialog(kSaveTitle, windir_.File("alt.csv"));
+    Boxes().ExpectBox(question, MB_YESNO | MB_ICONEXCLAMATION, IDNO);
+    Boxes().ExpectFileDialog(kSaveTitle, "");
+    Click(dialog, IDC_TELESEL_EXPORT);
+    EXPECT_EQ(windir_.Read("alt.csv"), "alt;;;E;F;;\r\n") << "No keeps the file";
+    Boxes().ExpectFileDialog(kSaveTitle, windir_.File("alt.csv"));
+    Boxes().ExpectBox(question, MB_YESNO | MB_ICONEXCLAMATION, IDYES);
+    Boxes().ExpectBox(kExported, MB_OK, IDOK);
+    Click(dialog, IDC_TELESEL_EXPORT);
+    EXPECT_EQ(windir_.Read("alt.csv"), "t001;040 1;T001;E;F;Kunde t001;\r\n");
+    zt::ui::testing::PressKeyIn(dialog, VK_ESCAPE);
+  });
+}
+
 TEST_F(TelebookFileTest, ExportThenImportGivesBackTheSameEntries) {
   AddEntry("common", "nord", "Kunde Nord", "NORD", "040 1", true, 2);
   AddEntry("common", "sued", "Kunde Süd", "", "089 2", false, 1);
