@@ -1,5 +1,6 @@
 #include "platform/base/global_memory.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_set>
@@ -13,6 +14,7 @@ struct HGLOBAL__ {
 namespace {
 
 constexpr std::size_t kMostBytes = std::size_t{1} << 30;
+std::atomic<bool> g_fail_next{false};
 
 struct Blocks {
   std::mutex lock;
@@ -25,8 +27,10 @@ Blocks& TheBlocks() {
 
 }  // namespace
 
+void zt::testing::FailNextGlobalAlloc() { g_fail_next = true; }
+
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
-  if (bytes == 0 || bytes > kMostBytes) return nullptr;
+  if (g_fail_next.exchange(false) || bytes == 0 || bytes > kMostBytes) return nullptr;
   auto* memory = new (std::nothrow) HGLOBAL__;
   if (memory == nullptr) return nullptr;
   try {

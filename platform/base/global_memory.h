@@ -35,5 +35,10 @@ HGLOBAL GlobalFree(HGLOBAL memory);
 // The block whose locked address this is; null for any other address.
 HGLOBAL GlobalHandle(const void* address);
 
+// Tests: the next GlobalAlloc finds no memory (null), as when it runs out.
+namespace zt::testing {
+void FailNextGlobalAlloc();
+}
+
 #pragma GCC visibility pop
 #endif

@@ -1,6 +1,8 @@
 // Device bitmaps, painting, drawing surfaces and the clipboard, through the
 // dialect's 1-bit bitmaps (rows of whole 16-bit words, a set bit white).
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -63,6 +65,32 @@ int FromDevice(BITMAPHANDLE& b, HBITMAP device, HPALETTE palette) {
   return SUCCESS;
 }
 
+// A 24-bit DIB's picture as new 24-bit pixels in the record; ERROR_DEVICE
+// for no DIB or one of another depth.
+int FromColourDib(BITMAPHANDLE& b, HGLOBAL dib) {
+  const auto* bytes = static_cast<const unsigned char*>(GlobalLock(dib));
+  if (!bytes) return ERROR_DEVICE;
+  const size_t size = GlobalSize(dib);
+  BITMAPINFOHEADER header;
+  int rc = ERROR_DEVICE;
+  if (size >= sizeof header) std::memcpy(&header, bytes, sizeof header);
+  const long long height = size >= sizeof header ? std::llabs(header.biHeight) : 0;
+  const long long stride = size >= sizeof header ? (static_cast<long long>(header.biWidth) * 3 + 3) / 4 * 4 : 0;
+  if (size >= sizeof header && header.biSize == sizeof header && header.biBitCount == 24 && header.biPlanes == 1 &&
+      header.biCompression == 0 && header.biWidth > 0 && height > 0 && header.biWidth <= 65535 && height <= 65535 &&
+      sizeof header + static_cast<size_t>(stride * height) <= size) {
+    BITMAPHANDLE made;
+    rc = kit::Reshape(made, header.biWidth, static_cast<int>(height), 24);
+    for (int y = 0; rc == SUCCESS && y < made.Height; ++y) {
+      const long long row = header.biHeight < 0 ? y : height - 1 - y;
+      std::memcpy(kit::Row(made, y), bytes + sizeof header + row * stride, static_cast<size_t>(header.biWidth) * 3);
+    }
+    if (rc == SUCCESS) b = made;
+  }
+  GlobalUnlock(dib);
+  return rc;
+}
+
 // The picture as 1 bit: the bitmap itself, or a reduced copy in spare.
 const BITMAPHANDLE* OneBit(const BITMAPHANDLE* b, BITMAPHANDLE& spare) {
   if (b->BitsPerPixel == 1) return b;
@@ -73,12 +101,20 @@ HDC SurfaceOn(const BITMAPHANDLE& b) {
   return CreateMemoryDCOnRows(b.Width, b.Height, b.BytesPerLine, SetIsBlack(b) ? TRUE : FALSE, b.Data);
 }
 
+// Rows that stand bottom-up are walked from the last in memory.
+HDC BottomUpSurfaceOn(const BITMAPHANDLE& b) {
+  unsigned char* top = b.Data + static_cast<std::ptrdiff_t>(b.Height - 1) * b.BytesPerLine;
+  return CreateMemoryDCOnRows(b.Width, b.Height, -b.BytesPerLine, SetIsBlack(b) ? TRUE : FALSE, top);
+}
+
 RECT Intersect(const RECT& a, const RECT& b) {
   return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
 }
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+std::atomic<bool> g_fail_next_surface{false};
 
 }  // namespace
 
@@ -167,9 +203,12 @@ int L_PaintDC(HDC dc, const BITMAPHANDLE* bitmap, const RECT* source, const RECT
   return done ? SUCCESS : ERROR_DEVICE;
 }
 
+void testing::FailNextLeadDC() { g_fail_next_surface = true; }
+
 HDC L_CreateLeadDC(BITMAPHANDLE* bitmap) {
+  if (g_fail_next_surface.exchange(false)) return nullptr;
   if (!kit::Ready(bitmap) || bitmap->BitsPerPixel != 1) return nullptr;
-  return SurfaceOn(*bitmap);
+  return bitmap->ViewPerspective == VIEW_BOTTOM_UP ? BottomUpSurfaceOn(*bitmap) : SurfaceOn(*bitmap);
 }
 
 int L_CopyToClipboard(HWND owner, const BITMAPHANDLE* bitmap) {
@@ -194,9 +233,13 @@ int L_CopyToClipboard(HWND owner, const BITMAPHANDLE* bitmap) {
 int L_PasteFromClipboard(HWND owner, BITMAPHANDLE* bitmap) {
   if (!bitmap) return ERROR_NO_BITMAP;
   if (!OpenClipboard(owner)) return ERROR_DEVICE;
-  auto* device = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  // A colour picture keeps its colours; any other comes as 1 bit.
   BITMAPHANDLE pasted;
-  const int rc = device ? FromDevice(pasted, device, nullptr) : ERROR_DEVICE;
+  int rc = FromColourDib(pasted, static_cast<HGLOBAL>(GetClipboardData(CF_DIB)));
+  if (rc != SUCCESS) {
+    auto* device = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    rc = device ? FromDevice(pasted, device, nullptr) : ERROR_DEVICE;
+  }
   CloseClipboard();
   if (rc == SUCCESS) *bitmap = pasted;
   return rc;

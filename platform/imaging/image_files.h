@@ -56,10 +56,6 @@ inline constexpr int ERROR_FILE_CORRUPT = -9;  // truncated, inconsistent or too
 // four million pixels).
 inline constexpr long long kMaxFilePixels = 1ll << 26;
 
-// ViewPerspective after a load whose rows stand bottom-up in the bitmap
-// (as the file keeps them); the program flips such a bitmap and clears it.
-inline constexpr int VIEW_BOTTOM_UP = 1;
-
 struct FILEINFO {
   int Format = 0;
   int Width = 0;

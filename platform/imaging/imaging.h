@@ -6,7 +6,9 @@
 //
 // The rule of the pixels: rows run top to bottom in memory (row 0 is the top
 // of the picture, so no operation needs a flip around it; only a file loaded
-// as it stands bottom-up says otherwise, in its ViewPerspective),
+// as it stands bottom-up says otherwise, in its ViewPerspective, and a
+// drawing surface opened while it says so has the last row in memory at its
+// top),
 // BytesPerLine bytes each (a multiple of 4), the leftmost pixel in the
 // highest bits of its byte. A pixel of 1, 4 or 8 bits is an index into the
 // record's palette; with no palette a 1-bit 0 is white and 1 black (a page's
@@ -38,6 +40,11 @@ inline constexpr int ERROR_NOT_ACCESSED = -4;    // rows read or written without
 inline constexpr int ERROR_BAD_ANGLE = -5;       // not a multiple of 90 degrees
 inline constexpr int ERROR_DEVICE = -6;          // no device bitmap, context or clipboard
 
+// ViewPerspective of a bitmap whose rows stand bottom-up in memory: a load
+// leaves it so a file's rows (image_files.h); the program flips such a
+// bitmap and clears it, or sets it for a surface drawing on it top down.
+inline constexpr int VIEW_BOTTOM_UP = 1;
+
 // Flags of the record.
 inline constexpr unsigned BITMAP_ALLOCATED = 1u << 0;
 inline constexpr unsigned BITMAP_OWNS_PALETTE = 1u << 2;  // L_FreeBitmap deletes the palette; copies share it unowned
@@ -51,7 +58,7 @@ struct BITMAPHANDLE {
   int BytesPerLine = 0;
   unsigned Flags = 0;
   HBITMAP hBitmap = nullptr;  // the device bitmap while BITMAP_DDB_HELD
-  int ViewPerspective = 0;    // non-zero only after a load that left a file's rows bottom-up (image_files.h)
+  int ViewPerspective = 0;    // VIEW_BOTTOM_UP: the rows stand bottom-up in memory
   int ColorRes = 0;           // the colour-reduction value, kept for the program
   HPALETTE hPalette = nullptr;
   unsigned char* Data = nullptr;  // the pixels (the kit's)
@@ -132,9 +139,15 @@ int L_PrintBitmap(HDC dc, const BITMAPHANDLE* bitmap, const RECT* target);
 // A memory context drawing on the bitmap's own pixels, closed with DeleteDC
 // before the bits are freed or resized; null on failure.
 HDC L_CreateLeadDC(BITMAPHANDLE* bitmap);
+// Tests: the next L_CreateLeadDC refuses (null), as it does when the
+// system has no memory for a context.
+namespace testing {
+void FailNextLeadDC();
+}
 // The bitmap onto the clipboard as a 1-bit bitmap.
 int L_CopyToClipboard(HWND owner, const BITMAPHANDLE* bitmap);
-// The clipboard's picture as a new 1-bit bitmap in the record.
+// The clipboard's picture as a new bitmap in the record: 24 bits for a
+// colour picture, else 1 bit.
 int L_PasteFromClipboard(HWND owner, BITMAPHANDLE* bitmap);
 
 }  // namespace zt::imaging

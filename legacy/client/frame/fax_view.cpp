@@ -14,6 +14,8 @@
 
 namespace zt::client {
 
+int g_bMoveStart = 0;
+
 namespace {
 
 // The keys of the view: a page command, a scroll of one bar by its code,
@@ -63,6 +65,7 @@ CFaxView::CFaxView() {
   OnCommandId(ID_DOC_CLOSE, [this] { OnClose(); });
   RegisterDisplayCommands();
   RegisterDocumentCommands();
+  RegisterClipboardCommands();
   ResetPage();
   ClearDocumentInfo();
   InitEmptyCBM();

@@ -16,7 +16,10 @@
 // duplicate, delete, send jobs and the commands' states), fax_view_save.cpp
 // (storing the page and saving), fax_view_paging.cpp (paging),
 // fax_view_details.cpp (comment, log, common flag, send and forward),
-// fax_view_editing.cpp (the steps of the editing commands still to come).
+// fax_view_undo.cpp (the undo stack), fax_view_clipboard.cpp (the clipboard
+// commands), fax_view_paste.cpp (the floating paste), fax_view_commit.cpp
+// (the text box's commit), fax_view_editing.cpp (the steps of the editing
+// commands still to come).
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 
@@ -72,6 +75,11 @@ inline constexpr UINT ID_COMMENT = 31001;
 inline constexpr UINT ID_LOG_VIEW = 31024;
 inline constexpr UINT ID_LOG_EXPORT = 31025;
 inline constexpr UINT ID_COMMON_DOCUMENT = 31022;
+inline constexpr UINT ID_EDIT_UNDO = 31023;
+inline constexpr UINT ID_EDIT_COPY = 57634;
+inline constexpr UINT ID_EDIT_CUT = 57635;
+inline constexpr UINT ID_EDIT_PASTE = 57637;
+inline constexpr UINT ID_EDIT_CLEAR = 57632;
 
 // Messages of the view (string ids).
 inline constexpr UINT kMsgReady = 485;              // "Fertig"
@@ -101,6 +109,11 @@ inline constexpr UINT kMsgNoDocument = 1266;        // "Kein Dokument ausgewähl
 inline constexpr UINT kMsgDeskOnly = 1272;          // "Nur für Schreibtischdokument erlaubt"
 inline constexpr UINT kMsgSaveDocument = 1304;      // "Dokument speichern?"
 inline constexpr UINT kMsgNoLogEntry = 1310;        // "Kein Eintrag vorhanden!"
+inline constexpr UINT kMsgWindowsProblem = 1200;    // "Fehler!\nProblem mit Windows"
+inline constexpr UINT kMsgClipboardFormat = 1252;   // "Kann Clipboard-Format nicht lesen!"
+inline constexpr UINT kMsgCreateLeadDc = 1253;      // "Error L_CreateLeadDC()"
+inline constexpr UINT kMsgStretchBlt = 1286;        // "Error StretchBlt()"
+inline constexpr UINT kMsgNoMemory = 1462;          // "Kein Speicher!"
 
 // The user's working copy of a desk document, desk document 0.
 inline constexpr long kWorkingCopy = 0;
@@ -123,6 +136,9 @@ inline float ZoomPercent(int step) {
 // Set while a scroll step repaints the whole view (the selection frame is
 // then drawn only once).
 extern int g_bScrollRepaint;
+// Set when a drag of the selection or of a floating paste begins, cleared
+// by the first mouse move it handles.
+extern int g_bMoveStart;
 
 // Frees a kit bitmap and its record; the pointer becomes null.
 void FreeBitmapRecord(BITMAPHANDLE*& bitmap);
@@ -240,10 +256,38 @@ class CFaxView : public CView {
   // Steps of the editing commands still to come; each finds nothing to do
   // until they land.
   void Rotate(int hundredths, BOOL keep_centre);
-  void CommitPaste();
-  void CommitEdit();
   void ResetDraw();
   void RecalcSelectRect(int step);
+
+  // Undo, clipboard, floating paste and text commit.
+  // A copy of the page onto the undo stack (three levels, the oldest
+  // dropped), for the user's own desk document only: 1, or 0 after message
+  // 1251 when it cannot be copied (no level added); 1 without a copy else.
+  BOOL SaveLastVersion();
+  // The newest level back as the page: 1, or 0 when the stack is empty.
+  BOOL Undo();
+  // Commands 31023, 57634, 57635, 57637 and 57632; the four clipboard
+  // commands go to the open text box instead when there is one.
+  void OnUndo();
+  void OnClipboardCopy();
+  void OnClipboardCut();
+  void OnClipboardPaste();
+  void OnClear();
+  // The selected region onto the clipboard as a 1-bit picture; with cut set
+  // the region becomes blank paper.
+  void CopySelectionToClipboard(BOOL cut);
+  // m_pPasteBitmap floats over the page at the window's top-left corner,
+  // shown through the raster operation, in a new selection frame; 1.
+  BOOL DoPaste(DWORD rop);
+  // The floating paste merged into the page where its frame is; 1.
+  BOOL CommitPaste();
+  // The merge of the floating paste: the inverting copy, or once (the flag
+  // cleared) the transparent merge that keeps the page's ink.
+  DWORD TakePasteRop();
+  // The open text box's text drawn into the page, the box closed: 1 (also
+  // without a box). 0 when the text cannot be had or no surface opens on
+  // the page: the message shows and the box stays with its text.
+  BOOL CommitEdit();
 
   // Document commands.
   void OnNew();
@@ -355,8 +399,11 @@ class CFaxView : public CView {
   // The common store of OnSave (temporary false) and OnSaveTempDoc: the
   // page into the working copy; false when it could not be stored.
   bool StoreCurrentPage(bool temporary);
-  // A floating paste merged and an open text box committed.
-  void CommitPending();
+  // A floating paste merged and an open text box committed; false when the
+  // text box could not be committed (it stays open).
+  bool CommitPending();
+  // The clipboard commands' registration, by the constructor.
+  void RegisterClipboardCommands();
   // Send and forward after their checks: the save question with Cancel for
   // a changed desk document, then the dialog that hands the document on.
   void HandOn();

@@ -29,6 +29,27 @@ class FaxViewBusy {
   HCURSOR cursor_;
 };
 
+// The scope of an editing step: the wait cursor shown and the view's window
+// disabled, both given back at its end; steps of this kind may nest.
+class ViewWait {
+ public:
+  explicit ViewWait(CFaxView* view)
+      : view_(view), cursor_(SetCursor(LoadCursor(nullptr, IDC_WAIT))), enabled_(view->m_hWnd && view->IsWindowEnabled()) {
+    if (view_->m_hWnd) view_->EnableWindow(FALSE);
+  }
+  ~ViewWait() {
+    if (enabled_ && view_->m_hWnd) view_->EnableWindow(TRUE);
+    SetCursor(cursor_);
+  }
+  ViewWait(const ViewWait&) = delete;
+  ViewWait& operator=(const ViewWait&) = delete;
+
+ private:
+  CFaxView* view_;
+  HCURSOR cursor_;
+  bool enabled_;
+};
+
 }  // namespace zt::client
 
 #endif

@@ -27,7 +27,8 @@ BOOL CFaxView::OnDocClose(BOOL ask) {
     if (answer == IDYES) {
       // The save runs even inside the operation that closes.
       bRPCSemaphore = 0;
-      CommitPending();
+      // A text box that cannot be committed keeps the document open.
+      if (!CommitPending()) return FALSE;
       OnSave();
     }
   }

@@ -101,7 +101,11 @@ void CFaxView::HandOn() {
   bRPCSemaphore = 1;
   const int answer = DocumentChangesPending() ? AfxMessageBox(kMsgSaveDocument, MB_YESNOCANCEL) : IDNO;
   if (answer == IDYES) {
-    CommitPending();
+    // A text box that cannot be committed hands nothing on.
+    if (!CommitPending()) {
+      bRPCSemaphore = 0;
+      return;
+    }
     // The save must run inside the command that holds the flag, or Yes
     // would hand on the stored version after all.
     bRPCSemaphore = 0;

@@ -19,7 +19,6 @@ namespace {
 
 constexpr UINT kMsgDeleteFont = 1475;  // "Error ::DeleteObject"
 constexpr UINT kMsgChangeToDdb = 1453;  // "Error L_ChangeToDDB()"
-constexpr UINT kMsgStretchBlt = 1286;   // "Error StretchBlt()"
 
 struct ZoomCommand {
   UINT id;

@@ -6,8 +6,7 @@
 namespace zt::client {
 
 void CFaxView::Rotate(int, BOOL) {}
-void CFaxView::CommitPaste() {}
-void CFaxView::CommitEdit() {}
+BOOL CFaxView::DoPaste(DWORD) { return TRUE; }
 void CFaxView::ResetDraw() {}
 void CFaxView::RecalcSelectRect(int) {}
 

@@ -38,22 +38,22 @@ bool CompressShownPage(BITMAPHANDLE* page, page_dat* stored) {
 
 }  // namespace
 
-void CFaxView::CommitPending() {
+bool CFaxView::CommitPending() {
   if (m_bPastePending) {
     m_bSelectionShown = 1;
     ResetSelectRect();
     if (m_bPastePending) CommitPaste();
   }
-  if (m_pTextEdit) CommitEdit();
+  return !m_pTextEdit || CommitEdit();
 }
 
 bool CFaxView::StoreCurrentPage(bool temporary) {
   const HCURSOR shown = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   if (m_hWnd) EnableWindow(FALSE);
   ShowStatusText(kMsgStoringPage);
-  bool stored = true;
-  if (PageLoaded()) {
-    if (temporary) CommitPending();
+  // A text box that cannot be committed keeps the page as it is.
+  bool stored = !PageLoaded() || !temporary || CommitPending();
+  if (stored && PageLoaded()) {
     if (m_nRotation == kQuarterRight || m_nRotation == kQuarterLeft) Rotate(kFullTurn - m_nRotation, !temporary);
     m_nRotation = 0;
     page_dat page{};

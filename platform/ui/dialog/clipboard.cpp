@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -82,8 +83,46 @@ void WatchSystem() {
   });
 }
 
-// A 1-bit DIB (header, two colours, rows bottom up) of the image.
+int Dib24Stride(int width) { return (width * 3 + 3) / 4 * 4; }
+
+// Whether a pixel of the image is neither black nor white.
+bool HasColour(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      if ((row[x] & 0xFFFFFF) != 0 && (row[x] & 0xFFFFFF) != 0xFFFFFF) return true;
+  }
+  return false;
+}
+
+// A 24-bit DIB (header, rows bottom up of blue, green, red) of the image.
+HGLOBAL ColourDibOfImage(const QImage& source) {
+  const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+  const int width = rgb.width(), height = rgb.height(), stride = Dib24Stride(width);
+  std::vector<unsigned char> dib(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(stride) * static_cast<size_t>(height));
+  BITMAPINFOHEADER header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biBitCount = 24;
+  header.biSizeImage = static_cast<DWORD>(stride * height);
+  std::memcpy(dib.data(), &header, sizeof header);
+  for (int y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    unsigned char* out = dib.data() + sizeof header + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(stride);
+    for (int x = 0; x < width; ++x) {
+      out[3 * x] = static_cast<unsigned char>(qBlue(in[x]));
+      out[3 * x + 1] = static_cast<unsigned char>(qGreen(in[x]));
+      out[3 * x + 2] = static_cast<unsigned char>(qRed(in[x]));
+    }
+  }
+  return MemoryOf(dib.data(), dib.size());
+}
+
+// A DIB of the image: 24 bits for a colour one, else 1 bit (header, two
+// colours, rows bottom up).
 HGLOBAL DibOfImage(const QImage& source) {
+  if (HasColour(source)) return ColourDibOfImage(source);
   HBITMAP bitmap = BitmapOfImage(source);
   if (!bitmap) return nullptr;
   const int width = bitmap->width, height = bitmap->height, stride = DibStride(width);
@@ -103,16 +142,32 @@ HGLOBAL DibOfImage(const QImage& source) {
   return MemoryOf(dib.data(), dib.size());
 }
 
-// The image of a 1-bit DIB; null for anything else.
+// The image of a 24-bit DIB whose header was read; null when it is short.
+QImage ImageOfColourDib(const std::vector<unsigned char>& bytes, const BITMAPINFOHEADER& header, LONG height) {
+  const size_t stride = static_cast<size_t>(Dib24Stride(header.biWidth));
+  if (bytes.size() < sizeof header + stride * static_cast<size_t>(height)) return {};
+  QImage image(header.biWidth, height, QImage::Format_RGB32);
+  for (LONG y = 0; y < height; ++y) {
+    const LONG row = header.biHeight < 0 ? y : height - 1 - y;
+    const unsigned char* in = bytes.data() + sizeof header + static_cast<size_t>(row) * stride;
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (LONG x = 0; x < header.biWidth; ++x) out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+  }
+  return image;
+}
+
+// The image of a 1-bit or 24-bit DIB; null for anything else.
 QImage ImageOfDib(HGLOBAL memory) {
   const std::vector<unsigned char> bytes = BytesOf(memory);
-  if (bytes.size() < sizeof(BITMAPINFOHEADER) + 8) return {};
+  if (bytes.size() < sizeof(BITMAPINFOHEADER)) return {};
   BITMAPINFOHEADER header;
   std::memcpy(&header, bytes.data(), sizeof header);
   const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-  if (header.biSize != sizeof header || header.biBitCount != 1 || header.biPlanes != 1 || header.biCompression != 0 ||
-      header.biWidth <= 0 || height <= 0 || header.biWidth > 65535 || height > 65535)
+  if (header.biSize != sizeof header || (header.biBitCount != 1 && header.biBitCount != 24) || header.biPlanes != 1 ||
+      header.biCompression != 0 || header.biWidth <= 0 || height <= 0 || header.biWidth > 65535 || height > 65535)
     return {};
+  if (header.biBitCount == 24) return ImageOfColourDib(bytes, header, height);
+  if (bytes.size() < sizeof(BITMAPINFOHEADER) + 8) return {};
   const int stride = DibStride(header.biWidth);
   const size_t colours = header.biClrUsed ? header.biClrUsed : 2;
   if (colours > 2) return {};
@@ -244,7 +299,7 @@ HBITMAP CreateBitmapIndirect(const BITMAP* description) {
 }
 
 HBITMAP CreateBitmapOnRows(int width, int height, int stride, BOOL set_is_black, void* rows) {
-  if (!rows || stride < (width + 7) / 8) return nullptr;
+  if (!rows || std::abs(stride) < (width + 7) / 8) return nullptr;
   HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
   if (!bitmap) return nullptr;
   bitmap->bits.clear();

@@ -53,7 +53,8 @@ struct BITMAP {
 HBITMAP CreateBitmapIndirect(const BITMAP* description);
 // A bitmap drawing on rows its maker holds (stride bytes each, the leftmost
 // pixel in the highest bit, a set bit black or white as told), which must
-// outlive it; DeleteObject leaves the rows alone.
+// outlive it; DeleteObject leaves the rows alone. A negative stride walks
+// rows that stand bottom-up: rows points at the top one, the last in memory.
 HBITMAP CreateBitmapOnRows(int width, int height, int stride, BOOL set_is_black, void* rows);
 BOOL GetBitmapDimension(HBITMAP bitmap, int* width, int* height);
 // Copies up to count bytes of the rows; the bytes copied.
@@ -62,7 +63,9 @@ BOOL DeleteObject(HBITMAP bitmap);
 
 // The header of a device-independent bitmap (CF_DIB): this header, for 1 bit
 // a pixel two colour entries (blue, green, red, 0), then the rows bottom up,
-// each a multiple of 32 bits.
+// each a multiple of 32 bits. A picture with colours other than black and
+// white is given as a DIB of 24 bits a pixel (blue, green, red, no colour
+// entries).
 struct BITMAPINFOHEADER {
   DWORD biSize = 40;
   LONG biWidth = 0;

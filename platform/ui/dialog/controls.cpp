@@ -350,6 +350,7 @@ class Edit : public Wnd {
   std::string DumpState() const override {
     std::string state = multi_line_ ? "multiline" : "";
     if (read_only_) state += state.empty() ? "readonly" : " readonly";
+    if (Has("border")) state += state.empty() ? "border" : " border";
     return state;
   }
 
@@ -835,6 +836,8 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
   t.kind = t.window_class == "Button" ? "push" : t.window_class == "Static" ? "text" : "";
   t.text = title ? title : "";
   t.id = id;
+  if (t.window_class == "Edit" && (style & ES_MULTILINE)) t.flags.push_back("multiline");
+  if (style & WS_BORDER) t.flags.push_back("border");
   std::unique_ptr<dlg::Wnd> wnd;
   if (t.window_class == "Button" || t.window_class == "Static" || t.window_class == "Edit") wnd = dlg::MakeControl(t);
   else wnd = dlg::MakeClassWindow(class_name);

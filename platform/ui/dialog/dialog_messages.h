@@ -107,8 +107,13 @@ inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_MENUSELECT = 0x011F;
 inline constexpr int HTCLIENT = 1;
 
-// Window styles CreateWindow reads.
+// Window styles CreateWindow reads: a control made with ES_MULTILINE is a
+// multi-line edit box; a child (WS_CHILD) is made with its parent anyway;
+// WS_BORDER shows in the window dump.
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
 
 }  // namespace zt::ui
 

@@ -125,6 +125,9 @@ int GetSystemMetrics(int index) {
     case SM_CYHSCROLL:
     case SM_CXHSCROLL:
       return kThickness;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
     default:
       return 0;
   }

@@ -24,6 +24,9 @@ inline constexpr int SB_VERT = 1;
 inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CYHSCROLL = 3;
 inline constexpr int SM_CXHSCROLL = 21;
+// The width and height of a window's thin border: one pixel.
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
 // 0 for a metric not listed.
 int GetSystemMetrics(int index);
 

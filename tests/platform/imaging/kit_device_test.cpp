@@ -2,6 +2,10 @@
 // pixels, device bitmaps, the clipboard, and painting into a window.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "platform/imaging/pixels.h"
 #include "platform/ui/dialog/dialogs.h"
 #include "tests/platform/imaging/kit_pictures.h"
 
@@ -40,6 +44,55 @@ TEST(KitDeviceTest, ALineDrawnOnTheSurfaceLandsInTheBitmapsRows) {
   BITMAPHANDLE deep = BitmapOf({".."}, 8);
   EXPECT_EQ(L_CreateLeadDC(&deep), nullptr) << "surfaces are 1 bit";
   L_FreeBitmap(&deep);
+}
+
+// A bitmap whose rows stand bottom-up gets a surface with the last row in
+// memory at its top.
+TEST(KitDeviceTest, ASurfaceOnABottomUpBitmapHasTheLastRowAtItsTop) {
+  BITMAPHANDLE b = BitmapOf({"..........", "..........", ".........."});
+  b.ViewPerspective = VIEW_BOTTOM_UP;
+  HDC dc = L_CreateLeadDC(&b);
+  ASSERT_NE(dc, nullptr);
+  MoveToEx(dc, 1, 0, nullptr);
+  LineTo(dc, 8, 0);
+  SetPixel(dc, 9, 1, RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 2), RGB(255, 255, 255));
+  DeleteDC(dc);
+  EXPECT_EQ(PictureOf(b), (Picture{"..........", ".........#", ".#######.."}));
+  L_FreeBitmap(&b);
+}
+
+// A picture of colours on the clipboard (a 24-bit DIB) pastes with its
+// colours, for the program to reduce.
+TEST(KitDeviceTest, AColourPictureOnTheClipboardPastesWithItsColours) {
+  constexpr int kWidth = 3, kHeight = 2, kStride = 12;
+  std::vector<unsigned char> dib(sizeof(BITMAPINFOHEADER) + kStride * kHeight);
+  BITMAPINFOHEADER header;
+  header.biWidth = kWidth;
+  header.biHeight = kHeight;
+  header.biBitCount = 24;
+  std::memcpy(dib.data(), &header, sizeof header);
+  // Rows bottom up, blue green red: the top row red, white, black.
+  const unsigned char rows[kHeight][9] = {{255, 0, 0, 0, 255, 0, 255, 255, 255}, {0, 0, 255, 255, 255, 255, 0, 0, 0}};
+  for (int y = 0; y < kHeight; ++y) std::memcpy(dib.data() + sizeof header + y * kStride, rows[y], 9);
+  HGLOBAL memory = GlobalAlloc(GHND, dib.size());
+  std::memcpy(GlobalLock(memory), dib.data(), dib.size());
+  GlobalUnlock(memory);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  ASSERT_EQ(SetClipboardData(CF_DIB, memory), memory);
+  CloseClipboard();
+
+  BITMAPHANDLE pasted;
+  ASSERT_EQ(L_PasteFromClipboard(nullptr, &pasted), SUCCESS);
+  EXPECT_EQ(pasted.BitsPerPixel, 24);
+  const unsigned expected[kHeight][kWidth] = {{0xFF0000, 0xFFFFFF, 0x000000}, {0x0000FF, 0x00FF00, 0xFFFFFF}};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) EXPECT_EQ(kit::Get(pasted, x, y), expected[y][x]) << x << " " << y;
+  ASSERT_EQ(L_ReduceBitmap(&pasted, 1), SUCCESS);
+  EXPECT_EQ(PictureOf(pasted), (Picture{"#.#", "#.."}));
+  L_FreeBitmap(&pasted);
 }
 
 TEST(KitDeviceTest, ADeviceBitmapAndTheClipboardGiveThePictureBack) {

@@ -203,11 +203,23 @@ void SetSystemClipboardText(const std::string& text) {
   ProcessPendingMessages();
 }
 
+namespace {
+QRgb ColourOfChar(char c) {
+  switch (c) {
+    case '1': return qRgb(255, 255, 255);
+    case 'r': return qRgb(255, 0, 0);
+    case 'g': return qRgb(0, 255, 0);
+    case 'b': return qRgb(0, 0, 255);
+    default: return qRgb(0, 0, 0);
+  }
+}
+}  // namespace
+
 void SetSystemClipboardImage(const std::vector<std::string>& rows) {
   QImage image(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      image.setPixel(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '1' ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+      image.setPixel(x, y, ColourOfChar(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
   QApplication::clipboard()->setImage(image);
   ProcessPendingMessages();
 }

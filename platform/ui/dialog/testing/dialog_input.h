@@ -54,7 +54,8 @@ bool WaitUntilDialogEnded(HWND dialog, int timeout_ms);
 // image as rows of 0 (black) and 1 (white) characters; empty when none.
 std::string SystemClipboardText();
 std::vector<std::string> SystemClipboardImage();
-// Another program puts a text or an image (rows as above) there.
+// Another program puts a text or an image (rows as above, or with r, g and
+// b for red, green and blue pixels: a colour picture) there.
 void SetSystemClipboardText(const std::string& text);
 void SetSystemClipboardImage(const std::vector<std::string>& rows);
 

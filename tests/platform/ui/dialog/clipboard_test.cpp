@@ -125,6 +125,29 @@ TEST_F(ClipboardTest, WhatAnotherProgramPutsThereIsReadInEveryForm) {
   CloseClipboard();
 }
 
+// A picture of colours from another program comes as a DIB of 24 bits a
+// pixel, its colours kept; its bitmap form is 1 bit as ever.
+TEST_F(ClipboardTest, AColourPictureFromAnotherProgramKeepsItsColoursInTheDib) {
+  testing::SetSystemClipboardImage({"r1b", "0g1"});
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  auto* dib = static_cast<HGLOBAL>(GetClipboardData(CF_DIB));
+  ASSERT_NE(dib, nullptr);
+  const auto* bytes = static_cast<const unsigned char*>(GlobalLock(dib));
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, bytes, sizeof header);
+  EXPECT_EQ(header.biBitCount, 24);
+  EXPECT_EQ(header.biWidth, 3);
+  EXPECT_EQ(header.biHeight, 2);
+  // Rows bottom up, 12 bytes each, blue green red.
+  const unsigned char* top = bytes + sizeof header + 12;
+  EXPECT_EQ(std::vector<int>(top, top + 9), (std::vector<int>{0, 0, 255, 255, 255, 255, 255, 0, 0}));
+  const unsigned char* bottom = bytes + sizeof header;
+  EXPECT_EQ(std::vector<int>(bottom, bottom + 9), (std::vector<int>{0, 0, 0, 0, 255, 0, 255, 255, 255}));
+  GlobalUnlock(dib);
+  EXPECT_EQ(RowsOf(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))).size(), 2u);
+  CloseClipboard();
+}
+
 TEST_F(ClipboardTest, AMetafilePictureIsListedButNeverMadeAndEmptyingClearsAll) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();

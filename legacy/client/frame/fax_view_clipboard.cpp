@@ -1,0 +1,136 @@
+// The fax view's clipboard commands: copy, cut, delete and paste of the
+// selected region, or of the open text box's text.
+#include <cstdlib>
+
+#include "legacy/client/frame/fax_documents.h"
+#include "legacy/client/frame/fax_view_busy.h"
+#include "legacy/client/frame/page_surface.h"
+#include "legacy/client/shared/page_bitmap.h"
+#include "legacy/rpcclasses/ttrace.h"
+#include "platform/imaging/imaging.h"
+
+namespace zt::client {
+
+namespace {
+
+// The colour-reduction value the view gives a picture it reduces.
+constexpr int kReducedToOneBit = 3;
+
+}  // namespace
+
+void CFaxView::RegisterClipboardCommands() {
+  OnCommandId(ID_EDIT_UNDO, [this] { OnUndo(); }, 0);
+  OnCommandId(ID_EDIT_COPY, [this] { OnClipboardCopy(); }, 0);
+  OnCommandId(ID_EDIT_CUT, [this] { OnClipboardCut(); }, 0);
+  OnCommandId(ID_EDIT_PASTE, [this] { OnClipboardPaste(); }, 0);
+  OnCommandId(ID_EDIT_CLEAR, [this] { OnClear(); }, 0);
+}
+
+void CFaxView::CopySelectionToClipboard(BOOL cut) {
+  ZT_TRACE_METHOD("CFaxView::CopySelectionToClipboard");
+  CFaxDoc* doc = GetDocument();
+  if (!g_pTool || !doc || !doc->pBitmap) return;
+  const int left = g_pTool->xAnchor, top = g_pTool->yAnchor;
+  const int width = std::abs(g_pTool->xRight - g_pTool->xAnchor);
+  const int height = std::abs(g_pTool->yBottom - g_pTool->yAnchor);
+  auto* region = new BITMAPHANDLE{};
+  CreateEmptyBitmap(region, width, height);
+  const HDC page = OpenPageSurface(doc->pBitmap);
+  if (const HDC piece = L_CreateLeadDC(region)) {
+    if (!BitBlt(piece, 0, 0, width, height, page, left, top, SRCCOPY)) AfxMessageBox(kMsgWindowsProblem, MB_OK);
+    DeleteDC(piece);
+  }
+  if (L_CopyToClipboard(m_hWnd, region) != zt::imaging::SUCCESS)
+    TTrace.tracePrintf(__FILE__, __LINE__, "CFaxView::CopySelectionToClipboard", T_TRACE::kWarning,
+                       "Error L_CopyToClipboard");
+  if (cut && !BitBlt(page, left, top, width, height, nullptr, 0, 0, kPaperRop))
+    AfxMessageBox(kMsgWindowsProblem, MB_OK);
+  if (page) DeleteDC(page);
+  FreeBitmapRecord(region);
+}
+
+void CFaxView::OnClipboardCopy() {
+  ZT_TRACE_METHOD("CFaxView::OnClipboardCopy");
+  if (m_pTextEdit) {
+    m_pTextEdit->SendMessage(WM_COPY);
+    return;
+  }
+  const ViewWait wait(this);
+  if (m_bSelectionShown && !m_bPastePending && g_pTool) {
+    CopySelectionToClipboard(FALSE);
+    m_bSelectionShown = 0;
+    m_bButtonDown = 0;
+    g_pTool->Invalidate(m_hWnd);
+  }
+}
+
+void CFaxView::OnClipboardCut() {
+  ZT_TRACE_METHOD("CFaxView::OnClipboardCut");
+  if (m_pTextEdit) {
+    m_pTextEdit->SendMessage(WM_CUT);
+    return;
+  }
+  const ViewWait wait(this);
+  if (m_bSelectionShown && !m_bPastePending && g_pTool) {
+    SaveLastVersion();
+    CopySelectionToClipboard(TRUE);
+    m_bSelectionShown = 0;
+    m_bButtonDown = 0;
+    m_bPageChanged = 1;
+    m_bDocChanged = 1;
+    FreeBitmapCache();
+    g_pTool->Invalidate(m_hWnd);
+  }
+}
+
+void CFaxView::OnClear() {
+  ZT_TRACE_METHOD("CFaxView::OnClear");
+  const ViewWait wait(this);
+  CFaxDoc* doc = GetDocument();
+  if (m_bSelectionShown && !m_bPastePending && g_pTool && doc && doc->pBitmap) {
+    SaveLastVersion();
+    const HDC page = OpenPageSurface(doc->pBitmap);
+    if (!BitBlt(page, g_pTool->xAnchor, g_pTool->yAnchor, std::abs(g_pTool->xRight - g_pTool->xAnchor),
+                std::abs(g_pTool->yBottom - g_pTool->yAnchor), nullptr, 0, 0, kPaperRop))
+      AfxMessageBox(kMsgWindowsProblem, MB_OK);
+    if (page) DeleteDC(page);
+    m_bPageChanged = 1;
+    m_bDocChanged = 1;
+    m_bSelectionShown = 0;
+    m_bButtonDown = 0;
+    FreeBitmapCache();
+    g_pTool->Invalidate(m_hWnd);
+  }
+}
+
+void CFaxView::OnClipboardPaste() {
+  ZT_TRACE_METHOD("CFaxView::OnClipboardPaste");
+  if (m_pTextEdit) {
+    m_pTextEdit->SendMessage(WM_PASTE);
+    return;
+  }
+  const ViewWait wait(this);
+  // Read into a record of its own: a clipboard that cannot be read leaves a
+  // floating paste as it was.
+  BITMAPHANDLE pasted{};
+  if (L_PasteFromClipboard(m_hWnd, &pasted) != zt::imaging::SUCCESS) {
+    AfxMessageBox(kMsgClipboardFormat, MB_OK);
+    return;
+  }
+  if (pasted.BitsPerPixel > 1) {
+    L_AccessBitmap(&pasted);
+    pasted.ColorRes = kReducedToOneBit;
+    if (L_ReduceBitmap(&pasted, 1) != zt::imaging::SUCCESS)
+      TTrace.tracePrintf(__FILE__, __LINE__, "CFaxView::OnClipboardPaste", T_TRACE::kWarning, "ERROR L_ColorResolution");
+    L_ReleaseBitmap(&pasted);
+  }
+  if (!m_pPasteBitmap)
+    m_pPasteBitmap = new BITMAPHANDLE{};
+  else
+    FreeBitmap(m_pPasteBitmap);
+  *m_pPasteBitmap = pasted;
+  L_InvertBitmap(m_pPasteBitmap);
+  DoPaste(NOTSRCCOPY);
+}
+
+}  // namespace zt::client
