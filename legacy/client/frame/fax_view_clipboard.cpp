@@ -16,6 +16,28 @@ namespace {
 // The colour-reduction value the view gives a picture it reduces.
 constexpr int kReducedToOneBit = 3;
 
+// An open text box takes the clipboard commands as their messages.
+bool SentToTextBox(CFaxView& view, UINT msg) {
+  if (!view.m_pTextEdit) return false;
+  view.m_pTextEdit->SendMessage(msg);
+  return true;
+}
+
+// A region to edit: a selection shown and no paste floating.
+bool SelectionToEdit(const CFaxView& view) { return view.m_bSelectionShown && !view.m_bPastePending && g_pTool; }
+
+// The selection ends; a changed page is marked and repainted there.
+void EndSelection(CFaxView& view, bool changed) {
+  view.m_bSelectionShown = 0;
+  view.m_bButtonDown = 0;
+  if (changed) {
+    view.m_bPageChanged = 1;
+    view.m_bDocChanged = 1;
+    view.FreeBitmapCache();
+  }
+  g_pTool->Invalidate(view.m_hWnd);
+}
+
 }  // namespace
 
 void CFaxView::RegisterClipboardCommands() {
@@ -51,64 +73,40 @@ void CFaxView::CopySelectionToClipboard(BOOL cut) {
 
 void CFaxView::OnClipboardCopy() {
   ZT_TRACE_METHOD("CFaxView::OnClipboardCopy");
-  if (m_pTextEdit) {
-    m_pTextEdit->SendMessage(WM_COPY);
-    return;
-  }
+  if (SentToTextBox(*this, WM_COPY)) return;
   const ViewWait wait(this);
-  if (m_bSelectionShown && !m_bPastePending && g_pTool) {
-    CopySelectionToClipboard(FALSE);
-    m_bSelectionShown = 0;
-    m_bButtonDown = 0;
-    g_pTool->Invalidate(m_hWnd);
-  }
+  if (!SelectionToEdit(*this)) return;
+  CopySelectionToClipboard(FALSE);
+  EndSelection(*this, false);
 }
 
 void CFaxView::OnClipboardCut() {
   ZT_TRACE_METHOD("CFaxView::OnClipboardCut");
-  if (m_pTextEdit) {
-    m_pTextEdit->SendMessage(WM_CUT);
-    return;
-  }
+  if (SentToTextBox(*this, WM_CUT)) return;
   const ViewWait wait(this);
-  if (m_bSelectionShown && !m_bPastePending && g_pTool) {
-    SaveLastVersion();
-    CopySelectionToClipboard(TRUE);
-    m_bSelectionShown = 0;
-    m_bButtonDown = 0;
-    m_bPageChanged = 1;
-    m_bDocChanged = 1;
-    FreeBitmapCache();
-    g_pTool->Invalidate(m_hWnd);
-  }
+  if (!SelectionToEdit(*this)) return;
+  SaveLastVersion();
+  CopySelectionToClipboard(TRUE);
+  EndSelection(*this, true);
 }
 
 void CFaxView::OnClear() {
   ZT_TRACE_METHOD("CFaxView::OnClear");
   const ViewWait wait(this);
   CFaxDoc* doc = GetDocument();
-  if (m_bSelectionShown && !m_bPastePending && g_pTool && doc && doc->pBitmap) {
-    SaveLastVersion();
-    const HDC page = OpenPageSurface(doc->pBitmap);
-    if (!BitBlt(page, g_pTool->xAnchor, g_pTool->yAnchor, std::abs(g_pTool->xRight - g_pTool->xAnchor),
-                std::abs(g_pTool->yBottom - g_pTool->yAnchor), nullptr, 0, 0, kPaperRop))
-      AfxMessageBox(kMsgWindowsProblem, MB_OK);
-    if (page) DeleteDC(page);
-    m_bPageChanged = 1;
-    m_bDocChanged = 1;
-    m_bSelectionShown = 0;
-    m_bButtonDown = 0;
-    FreeBitmapCache();
-    g_pTool->Invalidate(m_hWnd);
-  }
+  if (!SelectionToEdit(*this) || !doc || !doc->pBitmap) return;
+  SaveLastVersion();
+  const HDC page = OpenPageSurface(doc->pBitmap);
+  if (!BitBlt(page, g_pTool->xAnchor, g_pTool->yAnchor, std::abs(g_pTool->xRight - g_pTool->xAnchor),
+              std::abs(g_pTool->yBottom - g_pTool->yAnchor), nullptr, 0, 0, kPaperRop))
+    AfxMessageBox(kMsgWindowsProblem, MB_OK);
+  if (page) DeleteDC(page);
+  EndSelection(*this, true);
 }
 
 void CFaxView::OnClipboardPaste() {
   ZT_TRACE_METHOD("CFaxView::OnClipboardPaste");
-  if (m_pTextEdit) {
-    m_pTextEdit->SendMessage(WM_PASTE);
-    return;
-  }
+  if (SentToTextBox(*this, WM_PASTE)) return;
   const ViewWait wait(this);
   // Read into a record of its own: a clipboard that cannot be read leaves a
   // floating paste as it was.
