@@ -404,6 +404,9 @@ class CFaxView : public CView {
   bool CommitPending();
   // The clipboard commands' registration, by the constructor.
   void RegisterClipboardCommands();
+  // The floating paste shown at the window's top-left corner through the
+  // raster operation, in the selection's size on the screen.
+  void ShowPaste(DWORD rop);
   // Send and forward after their checks: the save question with Cancel for
   // a changed desk document, then the dialog that hands the document on.
   void HandOn();

@@ -6,7 +6,6 @@
 namespace zt::client {
 
 void CFaxView::Rotate(int, BOOL) {}
-BOOL CFaxView::DoPaste(DWORD) { return TRUE; }
 void CFaxView::ResetDraw() {}
 void CFaxView::RecalcSelectRect(int) {}
 

@@ -43,7 +43,7 @@ TEST_F(FaxViewClipboardTest, CopyAndCutPutTheSelectionOnTheClipboard) {
     std::vector<std::string> after = before;
     if (c.cut)
       for (int y = 20; y < 70; ++y) after[static_cast<size_t>(y)].replace(10, 100, std::string(100, '1'));
-    EXPECT_EQ(WholePage(), after);
+    EXPECT_EQ(DifferenceFrom(after), "");
     EXPECT_EQ(View().m_nUndoCount, c.cut ? 1 : 0);
     EXPECT_EQ(View().m_bPageChanged, c.cut ? 1 : 0);
   }
@@ -57,16 +57,16 @@ TEST_F(FaxViewClipboardTest, DeleteBlanksTheSelectionOnly) {
   const std::vector<std::string> before = WholePage();
   ASSERT_TRUE(Command(kClear));
   ASSERT_TRUE(Command(kCut));
-  EXPECT_EQ(WholePage(), before) << "no selection";
+  EXPECT_EQ(DifferenceFrom(before), "") << "no selection";
   Select(30, 40, 60, 45);
   View().m_bPastePending = 1;
   Key({VK_DELETE, 0});
-  EXPECT_EQ(WholePage(), before) << "a paste floats";
+  EXPECT_EQ(DifferenceFrom(before), "") << "a paste floats";
   View().m_bPastePending = 0;
   Key({VK_DELETE, 0});
   std::vector<std::string> after = before;
   for (int y = 40; y < 45; ++y) after[static_cast<size_t>(y)].replace(30, 30, std::string(30, '1'));
-  EXPECT_EQ(WholePage(), after);
+  EXPECT_EQ(DifferenceFrom(after), "");
   EXPECT_EQ(SystemClipboardText(), "bleibt");
   EXPECT_EQ(View().m_bSelectionShown, 0);
   EXPECT_EQ(View().m_bDocChanged, 1);

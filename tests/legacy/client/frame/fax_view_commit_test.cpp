@@ -76,7 +76,7 @@ TEST_F(FaxViewCommitTest, AnEmptyBoxChangesNothing) {
   OpenBox(RECT{10, 10, 100, 60}, 80, 40, "");
   EXPECT_TRUE(View().CommitEdit());
   EXPECT_EQ(View().m_pTextEdit, nullptr);
-  EXPECT_EQ(WholePage(), before);
+  EXPECT_EQ(DifferenceFrom(before), "");
   EXPECT_EQ(View().m_nUndoCount, 0);
   EXPECT_EQ(View().m_bDocChanged, 0);
 }
@@ -109,13 +109,13 @@ TEST_F(FaxViewCommitTest, ARefusedCommitKeepsTheBoxAndItsText) {
     EXPECT_EQ(View().m_pTextEdit, box);
     EXPECT_TRUE(IsWindow(box->m_hWnd));
     EXPECT_EQ(box->GetWindowText(), "Gruss");
-    EXPECT_EQ(WholePage(), before);
+    EXPECT_EQ(DifferenceFrom(before), "");
     EXPECT_EQ(View().m_nUndoCount, 0);
     int code = 0;
     EXPECT_FALSE(QuitPending(&code)) << "the program runs on";
   }
   EXPECT_TRUE(View().CommitEdit());
-  EXPECT_NE(WholePage(), before);
+  EXPECT_NE(DifferenceFrom(before), "");
 }
 
 }  // namespace

@@ -80,6 +80,17 @@ class FaxViewEditTest : public FaxViewTest {
   }
   // The ink pixels of the page, row by row.
   std::vector<std::string> WholePage() { return PageRows(0, 0, Shown().Width, Shown().Height); }
+  // Where the page differs from the rows expected ("x y: now, expected"),
+  // the first place in reading order; empty when it does not.
+  std::string DifferenceFrom(const std::vector<std::string>& expected) {
+    const std::vector<std::string> now = WholePage();
+    if (now.size() != expected.size()) return "another height";
+    for (size_t y = 0; y < now.size(); ++y)
+      for (size_t x = 0; x < now[y].size() && x < expected[y].size(); ++x)
+        if (now[y][x] != expected[y][x])
+          return std::to_string(x) + " " + std::to_string(y) + ": " + now[y][x] + ", " + expected[y][x];
+    return {};
+  }
   // The bounding box of the pixels that differ from the page as it was;
   // empty when none does.
   RECT ChangedBox(const std::vector<std::string>& before) {

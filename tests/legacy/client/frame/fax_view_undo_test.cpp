@@ -21,7 +21,7 @@ TEST_F(FaxViewUndoTest, ThreeUndosBringBackTheLastThreeVersionsAndAFourthDoesNot
     versions.push_back(WholePage());
     Select(10 * i, 5 * i, 10 * i + 30, 5 * i + 20);
     Key({VK_DELETE, 0});
-    ASSERT_NE(WholePage(), versions.back()) << "deletion " << i << " changed the page";
+    ASSERT_NE(DifferenceFrom(versions.back()), "") << "deletion " << i << " changed the page";
   }
   EXPECT_EQ(View().m_nUndoCount, 3);
   std::set<const void*> held = {Shown().Data, Shown().hPalette};
@@ -32,11 +32,11 @@ TEST_F(FaxViewUndoTest, ThreeUndosBringBackTheLastThreeVersionsAndAFourthDoesNot
   }
   for (int undo = 0; undo < 3; ++undo) {
     Key({'Z', 2});
-    EXPECT_EQ(WholePage(), versions[static_cast<size_t>(3 - undo)]) << "undo " << undo + 1;
+    EXPECT_EQ(DifferenceFrom(versions[static_cast<size_t>(3 - undo)]), "") << "undo " << undo + 1;
   }
   EXPECT_EQ(View().m_nUndoCount, 0);
   ASSERT_TRUE(Command(kUndo));
-  EXPECT_EQ(WholePage(), versions[1]) << "a fourth undo does nothing";
+  EXPECT_EQ(DifferenceFrom(versions[1]), "") << "a fourth undo does nothing";
   EXPECT_EQ(View().m_bDocChanged, 1) << "the change flags stay";
   Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, IDNO);
   EXPECT_EQ(CloseNormally(), 0);
