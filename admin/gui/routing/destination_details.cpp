@@ -64,7 +64,7 @@ frmDestination::frmDestination() : LcrDetailsForm("frmDestination", kDestination
 
 void frmDestination::Design() {
   Caption("Destination Details");
-  Move(0, 0, 5040, 2790);
+  Move(0, 0, 5040, 2550);
   BorderStyle(vbFixedDialog);
   StartUpPosition(vbStartUpOwner);
   laDest = Add<zt::ui::Label>("laDest", {180, 240, 1680, 285});

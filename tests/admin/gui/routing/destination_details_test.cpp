@@ -22,7 +22,6 @@ using zt::ui::testing::PressKey;
 using zt::ui::testing::Type;
 
 constexpr const char* kCaption = "Destination Details";
-constexpr const char* kPutFailure = "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
 
 // Zone 1's destinations as seeded, each "type:A|N prefix|name"; zone 2 has
 // one more. The SMS type is stored as "PAGER".
@@ -62,11 +61,6 @@ class DestinationDetailsTest : public LcrFormTest {
   }
   void ExpectSaveQuestion(int answer) {
     Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, kCaption);
-  }
-  // The master's put failed once, and the error box answered.
-  void FailNextPut(int answer) {
-    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-    Boxes().ExpectBox(kPutFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
   }
   // The fields of a new destination filled as a person does.
   static void Fill(frmDestination& f, const std::string& name, const std::string& prefix, const std::string& type) {

@@ -98,6 +98,14 @@ class LcrFormTest : public DetailsFormTest {
     return n;
   }
 
+  // The master's next configuration put fails on the wire, which breaks
+  // the connection: the root reads its table afresh at its next use. The
+  // error box is answered.
+  void FailNextPut(int answer) {
+    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
+    Boxes().ExpectBox(kPutConfigFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
+  }
+
   // A combo's entry chosen from its list.
   static void Choose(zt::ui::ComboBox& combo, const std::string& entry) {
     for (int i = 0; i < combo.ListCount(); ++i)

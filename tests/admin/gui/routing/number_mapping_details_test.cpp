@@ -19,7 +19,6 @@ using zt::ui::testing::PressKey;
 using zt::ui::testing::Type;
 
 constexpr const char* kCaption = "Number Mapping Details";
-constexpr const char* kPutFailure = "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
 
 class NumberMappingDetailsTest : public DetailsFormTest {
  protected:
@@ -41,7 +40,7 @@ class NumberMappingDetailsTest : public DetailsFormTest {
   }
   void ExpectMessage(const std::string& text) { Boxes().ExpectBox(text, zt::ui::vbExclamation, zt::ui::vbOK, {}, kCaption); }
   void ExpectPutFailure(int answer) {
-    Boxes().ExpectBox(kPutFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
+    Boxes().ExpectBox(kPutConfigFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
   }
 
   frmNumberMappingsDetails form_;

@@ -17,6 +17,9 @@ namespace zt::admin::gui::testing {
 // The master's configuration procedures (the rules are its "SPECDIAL"
 // values).
 inline constexpr std::uint32_t kPutConfig = 48;
+// The box of a configuration put that fails on the wire.
+inline constexpr const char* kPutConfigFailure =
+    "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
 // The master's procedure that stores a printer.
 inline constexpr std::uint32_t kPutPrinter = 15;
 

@@ -33,7 +33,7 @@ DetailsPatternRow NumberMappingRow() {
   row.remove = [](const std::string& key) { RoutingSeeds::RemoveRule(key); };
   row.write_program = "vovor";
   row.write_procedure = kPutConfig;
-  row.write_failure_text = "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
+  row.write_failure_text = kPutConfigFailure;
   row.write_failure_source = "utils";
   return row;
 }

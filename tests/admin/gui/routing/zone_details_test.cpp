@@ -22,7 +22,6 @@ using zt::ui::testing::Click;
 using zt::ui::testing::Type;
 
 constexpr const char* kCaption = "Zone Details";
-constexpr const char* kPutFailure = "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
 const std::string kBranchEntry = ServerDisplayText("Branch", kBranch);
 const std::string kOfficeEntry = ServerDisplayText("Office", kOffice);
 
@@ -42,9 +41,6 @@ class ZoneDetailsTest : public LcrFormTest {
   void ExpectSaveQuestion(int answer) {
     Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, kCaption);
   }
-  void ExpectPutFailure(int answer) {
-    Boxes().ExpectBox(kPutFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
-  }
   // The user selection answered with a user of the branch, or its none row.
   void ChooseDaemon(frmZoneDetails& f, const std::string& user) {
     Boxes().ExpectModal("frmUserSelection", [&](zt::ui::Form& form) {
@@ -62,8 +58,7 @@ class ZoneDetailsTest : public LcrFormTest {
   void GiveUpSave(frmZoneDetails& f) {
     Retype(*f.edtZoneName, "Renamed");
     ChooseDaemon(f, "pager");
-    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-    ExpectPutFailure(zt::ui::vbCancel);
+    FailNextPut(zt::ui::vbCancel);
     Click(*f.cmdOK);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(f.mEditState, EditStateModified);
@@ -76,8 +71,7 @@ class ZoneDetailsTest : public LcrFormTest {
   void GiveUpNewZoneSave(frmZoneDetails& f) {
     Type(*f.edtZoneName, "Overseas");
     Choose(*f.cboPrimHost, kBranchEntry);
-    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-    ExpectPutFailure(zt::ui::vbCancel);
+    FailNextPut(zt::ui::vbCancel);
     Click(*f.cmdOK);
     EXPECT_EQ(f.mEditState, EditStateNew);
   }
@@ -372,8 +366,7 @@ TEST_F(ZoneDetailsTest, ASaveRetriedOrTriedAgainWritesTheZoneWhole) {
                    [&](frmZoneDetails& f) {
                      Retype(*f.edtZoneName, "Renamed");
                      ChooseDaemon(f, "pager");
-                     server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-                     ExpectPutFailure(answer);
+                     FailNextPut(answer);
                      Click(*f.cmdOK);
                      if (f.Loaded()) Click(*f.cmdOK);
                      EXPECT_FALSE(f.Loaded());
