@@ -146,11 +146,6 @@ void PutText(IDevice* device, HRESULT (IDevice::*put)(BSTR), const std::string& 
   CheckHresult((device->*put)(value.b));
 }
 
-std::string TrimRight(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 std::string DeviceTypeText(IDeviceType* type) {
   if (!type) return {};
   return Trim(Trim(TextProperty(type, &IDeviceType::get_Comment)) + " (" +
@@ -897,7 +892,7 @@ bool frmDeviceDetails::DataWrite() {
       Step([&] { CheckHresult((device->*option.put)(option.box->Enabled() ? option.box->Value() : 0)); });
     if (chkEnableFax->Enabled()) {
       Step([&] { PutText(device, &IDevice::put_TSI, Trim(edtTSI->Text())); });
-      Step([&] { PutText(device, &IDevice::put_Headline, TrimRight(edtHeadline->Text())); });
+      Step([&] { PutText(device, &IDevice::put_Headline, RTrim(edtHeadline->Text())); });
     }
     if (mGetLineTypeChosen) {
       const std::pair<OptionButton*, short> get_line[] = {
