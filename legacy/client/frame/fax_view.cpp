@@ -139,6 +139,7 @@ LRESULT CFaxView::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       break;
   }
   LRESULT result = 0;
+  if (OnMouseMessage(msg, wparam, lparam)) return 0;
   if (OnDisplayMessage(msg, wparam, lparam, &result)) return result;
   return CView::WindowProc(msg, wparam, lparam);
 }

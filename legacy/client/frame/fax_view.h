@@ -256,8 +256,6 @@ class CFaxView : public CView {
   // Steps of the editing commands still to come; each finds nothing to do
   // until they land.
   void Rotate(int hundredths, BOOL keep_centre);
-  void ResetDraw();
-  void RecalcSelectRect(int step);
 
   // Undo, clipboard, floating paste and text commit.
   // A copy of the page onto the undo stack (three levels, the oldest
@@ -288,6 +286,26 @@ class CFaxView : public CView {
   // without a box). 0 when the text cannot be had or no surface opens on
   // the page: the message shows and the box stays with its text.
   BOOL CommitEdit();
+
+  // Mouse editing (fax_view_mouse.cpp): the left button and the moves
+  // per palette tool, the frames, the drag and the text box.
+  void OnLButtonDown(UINT flags, POINT point);
+  void OnMouseMove(UINT flags, POINT point);
+  void OnLButtonUp(UINT flags, POINT point);
+  // The three drawing flags back to idle; the screen stays as it is.
+  void ResetDraw();
+  // The current tool's scale for the zoom step, before the page is rescaled.
+  void RecalcSelectRect(int step);
+  // Whether the window point lies in the current tool's rectangle (edges in).
+  BOOL ClickInSelectRect(POINT point) const;
+  // The window context set up for an inverting frame: the selection's (one
+  // pixel) or a shape's (its width zoomed, in the pen colour); the previous
+  // objects and operation kept in m_SavedDCState until RestoreDrawDC.
+  void PrepareSelectDC(HDC dc);
+  void PrepareDrawDC(HDC dc, int width);
+  void RestoreDrawDC(HDC dc);
+  // Pen colour index 0 to 4: black, white, red, green, blue; -1 else.
+  static COLORREF ColorIndexToRGB(int index);
 
   // Document commands.
   void OnNew();
@@ -386,8 +404,32 @@ class CFaxView : public CView {
   // window-position messages stop here, so no WM_SIZE follows.
   void OnWindowPosChanging(WINDOWPOS* pos) override;
   void OnWindowPosChanged(WINDOWPOS* pos) override;
+  // The text box (control 100) on white.
+  HBRUSH OnCtlColor(HWND control, UINT message) override;
 
  private:
+  // The mouse messages: TRUE when taken.
+  BOOL OnMouseMessage(UINT msg, WPARAM wparam, LPARAM lparam);
+  // The user's own desk page, which the tools may change.
+  bool PageEditable() const;
+  int ZoomStep() const;
+  // A page is loaded and has rows.
+  bool PageHeld() const;
+  // Steps of the mouse handlers.
+  void PaintStrokeSegment();
+  void StartDrag(POINT point);
+  void MovePreview(POINT point);
+  void EndDrag();
+  // The release of a tool; false when the press has ended already.
+  bool ReleaseTool();
+  bool EndPress();
+  void PaintShape();
+  void ClipSelection();
+  void CreateTextEdit();
+  // The width of the current shape tool from m_ToolSizes.
+  int ShapeWidth() const;
+  // The rubber band of the press being tracked is on the window.
+  bool m_bBandDrawn = false;
   // The display half's messages (scroll bars, window position, palettes):
   // TRUE with the result when it took the message.
   BOOL OnDisplayMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);

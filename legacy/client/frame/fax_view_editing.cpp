@@ -6,7 +6,5 @@
 namespace zt::client {
 
 void CFaxView::Rotate(int, BOOL) {}
-void CFaxView::ResetDraw() {}
-void CFaxView::RecalcSelectRect(int) {}
 
 }  // namespace zt::client

@@ -862,6 +862,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x,
     if (style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) SetScrollRange(hwnd, bar, 0, 100, FALSE);
   SendMessage(hwnd, WM_CREATE, 0, 0);
   if (IsWindow(hwnd) && !parent && (style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOW);
+  if (IsWindow(hwnd) && parent) dlg::ApplyControlColour(parent, hwnd);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
 

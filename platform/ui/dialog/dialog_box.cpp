@@ -129,23 +129,31 @@ bool BrushColour(HBRUSH brush, QColor& out) {
   return true;
 }
 
+// The control's colours as its parent answers the control's colour message.
+void AskColours(HWND parent, Wnd& w, UINT msg) {
+  HDC__ dc;
+  const LentDc lent(&dc);
+  const LRESULT answer = SendMessage(parent, msg, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(w.hwnd()));
+  QColor background;
+  const bool brush = BrushColour(reinterpret_cast<HBRUSH>(answer), background);
+  if (!IsWindow(w.hwnd()) || !w.Widget()) return;
+  if (brush || dc.text_set) Paint(w, brush ? &background : nullptr, dc);
+}
+
 void ApplyControlColours(HWND dialog) {
   Wnd* box = WndOf(dialog);
   if (!box || !box->Widget()) return;
-  const auto ask = [dialog](Wnd& w, UINT msg) {
-    HDC__ dc;
-    const LentDc lent(&dc);
-    const LRESULT answer = SendMessage(dialog, msg, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(w.hwnd()));
-    QColor background;
-    const bool brush = BrushColour(reinterpret_cast<HBRUSH>(answer), background);
-    if (!IsWindow(w.hwnd()) || !w.Widget()) return;
-    if (brush || dc.text_set) Paint(w, brush ? &background : nullptr, dc);
-  };
-  ask(*box, WM_CTLCOLORDLG);
+  AskColours(dialog, *box, WM_CTLCOLORDLG);
   const std::vector<HWND> children = box->Children();
   for (HWND child : children)
     if (Wnd* c = WndOf(child); c && IsWindow(dialog))
-      if (const UINT msg = ColourMessageOf(*c)) ask(*c, msg);
+      if (const UINT msg = ColourMessageOf(*c)) AskColours(dialog, *c, msg);
+}
+
+void ApplyControlColour(HWND parent, HWND control) {
+  Wnd* c = WndOf(control);
+  if (!c || !c->Widget() || !IsWindow(parent)) return;
+  if (const UINT msg = ColourMessageOf(*c)) AskColours(parent, *c, msg);
 }
 
 void DialogBox::Shown() {

@@ -162,6 +162,8 @@ bool BrushColour(HBRUSH brush, QColor& out);
 // Asks the dialog for the colours of itself and each control
 // (WM_CTLCOLOR...) and paints them so.
 void ApplyControlColours(HWND dialog);
+// One control made in a window asks that window its colours.
+void ApplyControlColour(HWND parent, HWND control);
 
 // The pictures of icon and bitmap handles; null for a stale or null one.
 QPixmap PixmapOfIcon(HICON icon);

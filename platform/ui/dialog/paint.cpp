@@ -20,6 +20,8 @@ constexpr QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::User + 
 
 Surface::Surface(QWidget* parent, HBRUSH background) : QWidget(parent), background_(background) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A window hears the pointer's moves over it without a button, too.
+  setMouseTracking(true);
   // A class without a brush shows the toolkit's window colour until it paints.
   pixels_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   pixels_.fill(palette().color(QPalette::Window));

@@ -83,7 +83,8 @@ void Wnd::Detach() {
     // Nothing of this window may hear from its widget any more.
     for (QObject* part : widget_->findChildren<QObject*>()) QObject::disconnect(part, nullptr, nullptr, nullptr);
     QObject::disconnect(widget_, nullptr, nullptr, nullptr);
-    if (top_level_) widget_->hide();
+    // A destroyed control leaves its parent's face and takes no more input.
+    widget_->hide();
   }
   auto& tops = TopLevelWindows();
   tops.erase(std::remove(tops.begin(), tops.end(), hwnd_), tops.end());
@@ -101,7 +102,7 @@ void Bury(std::unique_ptr<Wnd> wnd) {
   // destroyed its own window returns into a live object.
   auto shared = std::shared_ptr<Wnd>(std::move(wnd));
   WhenIdle([shared] {
-    if (shared->TopLevel() && shared->Widget()) shared->Widget()->deleteLater();
+    if (shared->Widget()) shared->Widget()->deleteLater();
   });
 }
 

@@ -95,6 +95,15 @@ void ClickWindowAt(HWND hwnd, int x, int y) {
   ProcessPendingMessages();
 }
 
+void MoveMouseTo(HWND hwnd, int x, int y) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) return;
+  const QPointF at(x, y);
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  ProcessPendingMessages();
+}
+
 void PostClick(HWND hwnd) {
   QWidget* widget = WidgetOf(hwnd);
   if (!widget) return;

@@ -21,6 +21,8 @@ void PressKeyIn(HWND hwnd, int vk, int shift = 0);
 // from its top left corner).
 void ClickWindow(HWND hwnd);
 void ClickWindowAt(HWND hwnd, int x, int y);
+// The pointer moved to a point of the window with no button held.
+void MoveMouseTo(HWND hwnd, int x, int y);
 // The same click while the program is busy: it waits in the queue until
 // the program next handles its waiting messages.
 void PostClick(HWND hwnd);

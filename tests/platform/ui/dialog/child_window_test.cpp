@@ -5,7 +5,11 @@
 
 #include <vector>
 
+#include "platform/ui/dialog/dialog_messages.h"
+#include "platform/ui/dialog/dialogs.h"
 #include "platform/ui/dialog/framework.h"
+#include "platform/ui/dialog/gdi.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "platform/ui/timers.h"
 
@@ -85,6 +89,36 @@ TEST_F(ChildWindowTest, ARefusedCreationOrAStaleParentMakesNoWindow) {
   CCountingChild orphan;
   EXPECT_FALSE(orphan.Create(nullptr, "", 0, rect, parent_, 1));
   EXPECT_EQ(orphan.creates, 0);
+}
+
+// The parent whose controls are white, as a view colours its text box.
+class CWhiteParent : public CWnd {
+ protected:
+  HBRUSH OnCtlColor(HWND, UINT message) override {
+    ++asked;
+    return message == WM_CTLCOLOREDIT ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) : nullptr;
+  }
+
+ public:
+  int asked = 0;
+};
+
+// An edit box made in a window asks it its colours once; once destroyed it
+// is gone from the window's face and its clicks reach the window.
+TEST_F(ChildWindowTest, AnEditBoxMadeInAWindowTakesItsColoursAndLeavesWithItsDestruction) {
+  CWhiteParent window;
+  HWND hwnd = CreateWindow("ChildWindowTestParent", "window", WS_VISIBLE, 0, 0, 200, 100, nullptr, 0);
+  ASSERT_TRUE(window.SubclassWindow(hwnd));
+  CWnd box;
+  ASSERT_TRUE(box.Create("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{10, 10, 110, 60}, &window, 100));
+  EXPECT_EQ(window.asked, 1);
+  EXPECT_NE(DumpDialog(hwnd).find("Edit 100 \"\" multiline border background=#ffffff"), std::string::npos)
+      << DumpDialog(hwnd);
+  box.DestroyWindow();
+  ProcessPendingMessages();
+  EXPECT_EQ(DumpDialog(hwnd).find("Edit"), std::string::npos);
+  EXPECT_NE(testing::ColourInWindow(hwnd, 50, 30), "#ffffff") << "the box no longer shows";
+  zt::ui::DestroyWindow(hwnd);
 }
 
 }  // namespace
