@@ -18,7 +18,8 @@
 // fax_view_details.cpp (comment, log, common flag, send and forward),
 // fax_view_undo.cpp (the undo stack), fax_view_clipboard.cpp (the clipboard
 // commands), fax_view_paste.cpp (the floating paste), fax_view_commit.cpp
-// (the text box's commit), fax_view_editing.cpp (the steps of the editing
+// (the text box's commit), fax_view_mouse.cpp (the mouse editing with the
+// tools of drawing_tools.h), fax_view_editing.cpp (the steps of the editing
 // commands still to come).
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/legacy/client/faxview/standard_page_view.h"
 #include "bench/paired_runs.h"
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_reduce.h"
@@ -26,44 +27,15 @@ using namespace zt::client;
 
 constexpr int kRounds = 9;
 
-// The standard page with text-like ink: short strokes on every fourth row.
-Bitmap* StandardPage() {
-  Bitmap* page = bm_CreateBitmap(1728, 2287);
-  const int64_t row = BitmapRowBytes(page->width);
-  for (int y = 100; y < 2200; y += 4)
-    for (int x = 100; x < 1600; ++x)
-      if ((x / 7 + y / 4) % 3 != 0) page->bits[y * row + x / 8] |= static_cast<unsigned char>(1 << (x % 8));
-  return page;
-}
-
 double Median(std::vector<double> v) { return zt::bench::SpreadOf(std::move(v)).median; }
 
 }  // namespace
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  CWinApp app("Zentra");
-  CMDIFrameWnd frame;
-  app.m_pMainWnd = &frame;
-  if (!frame.LoadFrame(IDR_FAXVIEW, "Zentra")) {
-    std::fprintf(stderr, "no frame\n");
-    return 2;
-  }
-  frame.ShowWindow(SW_SHOW);
-  frame.MoveWindow(0, 0, 1024, 768);
-  CMultiDocTemplate views{IDR_FAXVIEW, [] { return std::make_unique<CFaxDoc>(); },
-                          [] { return std::make_unique<CMDIChildWnd>(); }, [] { return std::make_unique<CFaxView>(); }};
-  if (!views.OpenDocumentFile(nullptr)) return 2;
-  auto* view = dynamic_cast<CFaxView*>(frame.MDIGetActive()->GetActiveView());
-  if (!view) return 2;
-  ProcessPendingMessages();
-
-  Bitmap* page = StandardPage();
-  CompBitmap* stored = bm_CreateCompBitmapFromBitmap(page);
-  page_dat data{static_cast<u_int>(stored->length), reinterpret_cast<char*>(stored->data)};
-  view->m_pPageData = &data;
-  if (!view->LoadPage(TRUE)) return 2;
-  ProcessPendingMessages();
+  zt::bench::StandardPageView shown;
+  if (!shown.Open()) return 2;
+  CFaxView* view = shown.view;
 
   const auto repaint = [&] {
     view->Invalidate(FALSE);
@@ -76,7 +48,7 @@ int main() {
     later.push_back(zt::bench::Seconds(repaint));
     view->Scale_Image(-3);
     copy25.push_back(zt::bench::Seconds(repaint));
-    reduce4.push_back(zt::bench::Seconds([&] { bm_FreeBitmap(bm_Reduce4(page)); }));
+    reduce4.push_back(zt::bench::Seconds([&] { bm_FreeBitmap(bm_Reduce4(shown.page)); }));
     view->Scale_Image(0);
     view->OnVScroll(SB_TOP, 0, nullptr);
     repaint();
@@ -91,9 +63,5 @@ int main() {
               d * 1e3, c / d);
   std::printf("scroll step at 100%%     %9.3f ms   full repaint  %9.3f ms   ratio %.3f (at most 0.333)\n", e * 1e3,
               f * 1e3, e / f);
-  view->m_pPageData = nullptr;
-  bm_FreeCompBitmap(stored);
-  bm_FreeBitmap(page);
-  frame.DestroyWindow();
   return b <= a / 10 && c <= d * 3 && e <= f / 3 ? 0 : 1;
 }

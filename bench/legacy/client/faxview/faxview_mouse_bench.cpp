@@ -8,16 +8,12 @@
 // every bound held.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "bench/legacy/client/faxview/standard_page_view.h"
 #include "bench/paired_runs.h"
-#include "common/bitmap/bitmap.h"
-#include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
 #include "platform/imaging/imaging.h"
-#include "platform/ui/dialog/application.h"
-#include "platform/ui/dialog/documents.h"
 #include "platform/ui/program.h"
 
 namespace {
@@ -28,15 +24,6 @@ using namespace zt::client;
 constexpr int kRounds = 41;
 constexpr double kBound = 0.2;
 
-// The standard page with text-like ink: short strokes on every fourth row.
-Bitmap* StandardPage() {
-  Bitmap* page = bm_CreateBitmap(1728, 2287);
-  const int64_t row = BitmapRowBytes(page->width);
-  for (int y = 100; y < 2200; y += 4)
-    for (int x = 100; x < 1600; ++x)
-      if ((x / 7 + y / 4) % 3 != 0) page->bits[y * row + x / 8] |= static_cast<unsigned char>(1 << (x % 8));
-  return page;
-}
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -65,30 +52,11 @@ struct Figure {
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  CWinApp app("Zentra");
-  CMDIFrameWnd frame;
-  app.m_pMainWnd = &frame;
-  if (!frame.LoadFrame(IDR_FAXVIEW, "Zentra")) {
-    std::fprintf(stderr, "no frame\n");
-    return 2;
-  }
-  frame.ShowWindow(SW_SHOW);
-  frame.MoveWindow(0, 0, 1024, 768);
-  CMultiDocTemplate views{IDR_FAXVIEW, [] { return std::make_unique<CFaxDoc>(); },
-                          [] { return std::make_unique<CMDIChildWnd>(); }, [] { return std::make_unique<CFaxView>(); }};
-  if (!views.OpenDocumentFile(nullptr)) return 2;
-  auto* view = dynamic_cast<CFaxView*>(frame.MDIGetActive()->GetActiveView());
-  if (!view) return 2;
-  // The page's window fills the frame.
-  frame.MDIGetActive()->MoveWindow(0, 0, 1000, 700);
-  ProcessPendingMessages();
-
-  Bitmap* page = StandardPage();
-  CompBitmap* stored = bm_CreateCompBitmapFromBitmap(page);
-  page_dat data{static_cast<u_int>(stored->length), reinterpret_cast<char*>(stored->data)};
-  view->m_pPageData = &data;
-  if (!view->LoadPage(TRUE)) return 2;
-  // The user's own desk page: editable.
+  zt::bench::StandardPageView shown;
+  if (!shown.Open()) return 2;
+  CFaxView* view = shown.view;
+  // The page's window fills the frame; the page is the user's own desk page.
+  shown.frame.MDIGetActive()->MoveWindow(0, 0, 1000, 700);
   view->m_Pot = topf_desk;
   view->m_bForeignOwner = 0;
   ProcessPendingMessages();
@@ -153,9 +121,5 @@ int main() {
   // The edits are not to be saved.
   view->m_bPageChanged = 0;
   view->m_bDocChanged = 0;
-  view->m_pPageData = nullptr;
-  bm_FreeCompBitmap(stored);
-  bm_FreeBitmap(page);
-  frame.DestroyWindow();
   return held ? 0 : 1;
 }
