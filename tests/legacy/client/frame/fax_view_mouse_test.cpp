@@ -416,5 +416,27 @@ TEST_F(FaxViewMouseTest, TheTextToolOpensABorderedWhiteBoxOverTheDraggedRectangl
   }
 }
 
+// What a person types into the box enters the page at the next click
+// outside it, inside the dragged rectangle.
+TEST_F(FaxViewMouseTest, TextTypedIntoTheBoxEntersThePageAtTheNextClickOutside) {
+  OpenPage(0);
+  ChooseTool(ID_TEXT_TOOL);
+  Drag({{40, 40}, {240, 100}});
+  ASSERT_NE(View().m_pTextEdit, nullptr);
+  zt::ui::testing::TypeInto(View().m_pTextEdit->m_hWnd, "Hallo");
+  const auto inked = [&](int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += Ink(x, y) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(inked(0, 0, kPageWidth, kPageHeight), 0) << "nothing before the commit";
+  Click(400, 300);
+  EXPECT_EQ(View().m_pTextEdit, nullptr);
+  EXPECT_GT(inked(40, 40, 240, 100), 20) << "the text's ink";
+  EXPECT_EQ(inked(0, 0, kPageWidth, kPageHeight), inked(40, 40, 240, 100)) << "all of it in the rectangle";
+  EXPECT_TRUE(View().m_bPageChanged);
+}
+
 }  // namespace
 }  // namespace ztclienttest
