@@ -348,9 +348,9 @@ picture route-saved
 
 # The least-cost routing: "LCR" (below the routes) opened, its fourth zone,
 # "Neighbours", opened and its rates selected; a double click on the first
-# row opens the rate. A letter typed into the start time is refused, the up button
-# steps the hours the caret is in, Enter (no default button here) leaves
-# the form open, and Alt+O saves it: the form closes.
+# row opens the rate. A letter typed into the start time is refused, the up
+# button steps the hours the caret is in, Enter (no default button here)
+# leaves the form open, and Alt+O saves it: the form closes.
 xdotool key Down Right Down Down Down Down Right Down
 sleep 0.3
 alive "selecting the zone's rates"
