@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "admin/gui/listview/list_rows.h"
 #include "admin/gui/listview/rate_texts.h"
 #include "admin/gui/routing/rate_details_times.h"
 #include "admin/gui/shell/errors.h"
@@ -44,13 +45,12 @@ std::string TwoDigits(int value) {
   return text;
 }
 
-ComPtr<ILCR> Lcr() { return Object<ILCR>(&Root(), &IAdministrator::get_LCR); }
-
-ComPtr<IZones> Zones(ILCR* lcr) { return Object<IZones>(lcr, &ILCR::get_Zones); }
-
-ComPtr<IZone> ZoneAt(IZones* zones, SHORT index) {
+// The zone of the root's table on the slot; a table that is not there
+// fails as a missing zone does.
+ComPtr<IZone> ZoneAt(SHORT index) {
+  ComPtr<IZones> zones = LcrZones();
   ComPtr<IZone> zone;
-  CheckHresult(zones->get_Item(index, zone.Put()));
+  CheckHresult(zones ? zones->get_Item(index, zone.Put()) : E_POINTER);
   return zone;
 }
 
@@ -71,7 +71,7 @@ constexpr DayMembers kDays[] = {{&IRate::get_Mon, &IRate::put_Mon}, {&IRate::get
 
 }  // namespace
 
-frmRateDetails::frmRateDetails() : DetailsProtocolForm("frmRateDetails", kRateKeys) {}
+frmRateDetails::frmRateDetails() : LcrDetailsForm("frmRateDetails", kRateKeys) {}
 
 MaskEdBox* frmRateDetails::AddTimeField(const char* label, const char* field, const char* arrows, int top,
                                         zt::ui::Label*& caption, UpDown*& updown) {
@@ -123,15 +123,7 @@ void frmRateDetails::Design() {
     left += 540;
   }
 
-  // The rate's key is its index: kept out of sight so that the shared life
-  // cycle reopens the rate by it after a save. The fields are never
-  // disabled, so the hidden frame stands in for their container.
-  fraRateKey = Add<Frame>("fraRateKey", {0, 0, 0, 0});
-  fraRateKey->Visible(false);
-  auto* key_label = Add<zt::ui::Label>("laRateIndex", {0, 0, 0, 0}, fraRateKey);
-  edtRateIndex = AddKeyField("edtRateIndex", {0, 0, 0, 0}, *key_label, fraRateKey);
-  SetFieldContainer(*fraRateKey);
-
+  AddIndexKey();
   AddFormButtons({120, 2160, 4020, 495});
   cmdOK->Default(false);
   timStartUp->Tick = [this] { StartUpRate(); };
@@ -142,7 +134,7 @@ std::array<CheckBox*, 7> frmRateDetails::DayBoxes() const {
 }
 
 void frmRateDetails::Form_Load() {
-  DetailsProtocolForm::Form_Load();
+  LcrDetailsForm::Form_Load();
   const ParameterPair* object = RequestPair(0);
   mShownZoneIndex = static_cast<SHORT>(object ? IndexFrom(object->Value, SHRT_MIN, SHRT_MAX) : kNoIndex);
 }
@@ -157,7 +149,7 @@ void frmRateDetails::StartUpRate() {
   mShownZone.Reset();
   bool zone_gone = false;
   ResumeNext({[&] { mShownZoneIndex = static_cast<SHORT>(IndexFrom(object->Value, SHRT_MIN, SHRT_MAX)); },
-              [&] { mShownZone = ZoneAt(Zones(Lcr().Get()).Get(), mShownZoneIndex); },
+              [&] { mShownZone = ZoneAt(mShownZoneIndex); },
               [&] { zone_gone = mShownZone && Value<LONG>(mShownZone.Get(), &IZone::get_IsNew) != 0; }});
   Err().Clear();
   if (!mShownZone) return;
@@ -166,24 +158,15 @@ void frmRateDetails::StartUpRate() {
     Unload();
     return;
   }
-  if (object->Key == "RateModify") {
-    ResumeNext({[&] {
-                  const ParameterPair* index = RequestPair(2);
-                  Filling filling(*this);
-                  edtRateIndex->Text(index ? index->Value : "");
-                },
-                [&] { ConfirmKey(); }});
-  } else if (object->Key == "New") {
-    ResumeNext({[&] { NewObject(); }});
-  }
-  Err().Clear();
+  OpenRequested(2);
 }
 
-bool frmRateDetails::NewRateObject() {
+bool frmRateDetails::NewLcrObject() {
   bool made = false;
   RunTrapped([&] {
     Step([&] {
-      ComPtr<IZone> zone = ZoneAt(Zones(Lcr().Get()).Get(), mShownZoneIndex);
+      TakeTable();
+      ComPtr<IZone> zone = ZoneAt(mShownZoneIndex);
       mShownRate = RateAt(Object<IRates>(zone.Get(), &IZone::get_Rates).Get(), -1);
     });
     made = static_cast<bool>(mShownRate);
@@ -191,16 +174,8 @@ bool frmRateDetails::NewRateObject() {
   return made;
 }
 
-// A fresh rate stands behind the empty form as behind a new one; a new rate
-// is edited at once, without a key to confirm.
-void frmRateDetails::ArrangeState(EditState state) {
-  cmdOK->Enabled(true);
-  cmdCancel->Cancel(false);
-  if (state == EditStateEmpty)
-    NewRateObject();
-  else if (state == EditStateNewKey && NewRateObject())
-    SetEditState(EditStateNew);
-}
+// A fresh rate stands behind the empty form as behind a new one.
+void frmRateDetails::ArrangeEmpty() { NewLcrObject(); }
 
 bool frmRateDetails::ClearFields() {
   medtStartTime->Text(RateTimeText(0, 0, false));
@@ -246,14 +221,10 @@ bool frmRateDetails::ValidateFields() {
   return true;
 }
 
-// A save given up after a broken connection leaves the root with a fresh
-// table, which refuses a copy of the old one: a stored rate is copied
-// afresh from the table this save writes, and DataWrite fills in all of it.
-bool frmRateDetails::BeforeWrite(int mode) {
-  if (mode == kSaveNew) return true;
-  ComPtr<IZone> zone = ZoneAt(Zones(Lcr().Get()).Get(), mShownZoneIndex);
-  mShownRate = RateAt(Object<IRates>(zone.Get(), &IZone::get_Rates).Get(), mShownRateIndex);
-  return true;
+// The fresh table refuses a copy of the old one's entry; DataWrite fills in
+// all of the new copy.
+bool frmRateDetails::TakeFreshObject() {
+  return ObjectIsNew() ? NewLcrObject() : FetchObject(std::to_string(mShownRateIndex));
 }
 
 // The rate is the form's own copy: nothing reaches the table before the
@@ -282,7 +253,8 @@ bool frmRateDetails::DataWrite() {
 
 bool frmRateDetails::FetchObject(const std::string& key) {
   mShownRateIndex = IndexFrom(key, 0, INT_MAX);
-  mShownZone = ZoneAt(Zones(Lcr().Get()).Get(), mShownZoneIndex);
+  TakeTable();
+  mShownZone = ZoneAt(mShownZoneIndex);
   if (!mShownZone) return false;
   // A refused index leaves the rate shown as it was.
   ComPtr<IRate> rate = RateAt(Object<IRates>(mShownZone.Get(), &IZone::get_Rates).Get(), mShownRateIndex);
@@ -302,46 +274,31 @@ void frmRateDetails::AddObject() {
   CheckHresult(Object<IRates>(mShownZone.Get(), &IZone::get_Rates)->Add(mShownRate.Get()));
 }
 
-// Add copies the rate into the table and Save writes the whole table; Retry
-// of a failed Save saves the table that holds the change (a broken
-// connection makes the root read a fresh one), giving up takes the change
-// out again so that no later save of any least-cost-routing form writes it.
+// Add copies the rate into the table and marks the zone in use; a save
+// given up takes the rate out again.
 bool frmRateDetails::StoreObject() {
-  ComPtr<ILCR> lcr;
   ComPtr<IZones> zones;
   ComPtr<IRates> rates;
   ComPtr<IRate> before;
   bool added = false;
-  bool stored = false;
-  RunTrapped([&] {
-    Step([&] {
-      lcr = Lcr();
-      zones = Zones(lcr.Get());
-      mShownZone = ZoneAt(zones.Get(), mShownZoneIndex);
-    });
-    if (!mShownZone) return;
-    Step([&] {
-      rates = Object<IRates>(mShownZone.Get(), &IZone::get_Rates);
-      if (!ObjectIsNew()) before = RateAt(rates.Get(), Value<INT>(mShownRate.Get(), &IRate::get_Index));
-    });
-    Step([&] {
-      CheckHresult(rates->Add(mShownRate.Get()));
-      added = true;
-    });
-    Step([&] { CheckHresult(zones->Add(mShownZone.Get())); });
-    Step([&] { CheckHresult(lcr->Save()); });
-    stored = true;
-  });
-  if (!stored) {
-    if (added) PutBack(rates.Get(), before.Get());
-    return false;
-  }
+  const bool stored = StoreInTable(
+      {[&] {
+         zones = LcrZones();
+         mShownZone = ZoneAt(mShownZoneIndex);
+         rates = Object<IRates>(mShownZone.Get(), &IZone::get_Rates);
+         if (!ObjectIsNew()) before = RateAt(rates.Get(), Value<INT>(mShownRate.Get(), &IRate::get_Index));
+       },
+       [&] {
+         CheckHresult(rates->Add(mShownRate.Get()));
+         added = true;
+       },
+       [&] { CheckHresult(zones->Add(mShownZone.Get())); }},
+      [&] {
+        if (added) PutBack(rates.Get(), before.Get());
+      });
+  if (!stored) return false;
   mShownRateIndex = Value<INT>(mShownRate.Get(), &IRate::get_Index);
-  {
-    Filling filling(*this);
-    edtRateIndex->Text(std::to_string(mShownRateIndex));
-  }
-  mRefresh = true;
+  ShowIndexKey(std::to_string(mShownRateIndex));
   return true;
 }
 

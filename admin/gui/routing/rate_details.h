@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "admin/gui/shell/details_protocol.h"
+#include "admin/gui/routing/lcr_details.h"
 #include "admin/model/interfaces/lcr_interfaces.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/forms/controls.h"
@@ -18,7 +18,7 @@
 
 namespace zt::admin::gui {
 
-class frmRateDetails : public DetailsProtocolForm {
+class frmRateDetails : public LcrDetailsForm {
  public:
   frmRateDetails();
 
@@ -64,7 +64,6 @@ class frmRateDetails : public DetailsProtocolForm {
   bool DataRead() override;
   bool DataWrite() override;
   bool ValidateFields() override;
-  bool BeforeWrite(int mode) override;
   void CTRLSetFocus() override;
   void ApplyCapabilities() override;
   bool FetchObject(const std::string& key) override;
@@ -72,22 +71,18 @@ class frmRateDetails : public DetailsProtocolForm {
   void ReleaseObject() override;
   void AddObject() override;
   bool StoreObject() override;
-  void ArrangeState(EditState state) override;
+  void ArrangeEmpty() override;
+  bool NewLcrObject() override;
+  bool TakeFreshObject() override;
 
  private:
   void StartUpRate();
-  bool NewRateObject();
   zt::ui::MaskEdBox* AddTimeField(const char* label, const char* field, const char* arrows, int top,
                                   zt::ui::Label*& caption, zt::ui::UpDown*& updown);
   void FilterTimeKey(zt::ui::MaskEdBox& field, int& key_ascii);
   // Takes the table's entry back as it was before a save that did not get
   // through: a new rate out again, a changed one as it stood.
   void PutBack(IRates* rates, IRate* before);
-
-  // The key field and field container the shared life cycle expects; the
-  // key is the rate's index, hidden.
-  zt::ui::Frame* fraRateKey = nullptr;
-  zt::ui::TextBox* edtRateIndex = nullptr;
 };
 
 }  // namespace zt::admin::gui
