@@ -25,7 +25,6 @@ using zt::ui::testing::PressKey;
 using zt::ui::testing::Type;
 
 constexpr const char* kCaption = "Rate Details";
-constexpr const char* kPutFailure = "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
 // Zone 1's rates: weekdays 08:05 to 18:30, the weekend all day.
 constexpr const char* kWeekdays = "12345,0805-1830";
 constexpr const char* kWeekend = "67,0000-2400";
@@ -62,9 +61,6 @@ class RateDetailsTest : public LcrFormTest {
   void ExpectMessage(const char* key) { Boxes().ExpectBox(Label(key), zt::ui::vbExclamation, zt::ui::vbOK, {}, kCaption); }
   void ExpectSaveQuestion(int answer) {
     Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, kCaption);
-  }
-  void ExpectPutFailure(int answer) {
-    Boxes().ExpectBox(kPutFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
   }
   static std::vector<int> Days(const frmRateDetails& f) {
     std::vector<int> days;
@@ -349,8 +345,7 @@ TEST_F(RateDetailsTest, ASaveGivenUpLeavesTheTableAsItWas) {
     const auto give_up = [&](frmRateDetails& f) {
       if (c.fresh) Click(*f.chkMonday);
       Retype(*f.medtStopTime, "24:00");
-      server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-      ExpectPutFailure(zt::ui::vbCancel);
+      FailNextPut(zt::ui::vbCancel);
       Click(*f.cmdOK);
       EXPECT_TRUE(f.Loaded());
       EXPECT_EQ(f.mEditState, c.fresh ? EditStateNew : EditStateModified);
@@ -386,8 +381,7 @@ TEST_F(RateDetailsTest, OkAfterASaveGivenUpWritesTheRate) {
     const auto again = [&](frmRateDetails& f) {
       if (fresh) Click(*f.chkMonday);
       Retype(*f.medtStopTime, "24:00");
-      server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-      ExpectPutFailure(zt::ui::vbCancel);
+      FailNextPut(zt::ui::vbCancel);
       Click(*f.cmdOK);
       EXPECT_TRUE(f.Loaded());
       Click(*f.cmdOK);
@@ -407,8 +401,7 @@ TEST_F(RateDetailsTest, ASaveRetriedWritesTheRate) {
     const auto retry = [&](frmRateDetails& f) {
       if (fresh) Click(*f.chkMonday);
       Retype(*f.medtStartTime, "12:00");
-      server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-      ExpectPutFailure(zt::ui::vbRetry);
+      FailNextPut(zt::ui::vbRetry);
       Click(*f.cmdOK);
       EXPECT_FALSE(f.Loaded());
     };
