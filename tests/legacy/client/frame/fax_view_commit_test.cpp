@@ -12,24 +12,7 @@
 namespace ztclienttest {
 namespace {
 
-using zt::ui::testing::TypeInto;
-
-class FaxViewCommitTest : public FaxViewEditTest {
- protected:
-  // The text tool's box over the page rectangle, of the window size given,
-  // with the text typed into it.
-  CWnd* OpenBox(const RECT& page, int width, int height, const std::string& text) {
-    ToolOver(page.left, page.top, page.right, page.bottom);
-    View().m_nToolId = 127;
-    auto* box = new CWnd;
-    const RECT at{0, 0, width, height};
-    EXPECT_TRUE(box->Create("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, at, &View(), 100));
-    View().m_pTextEdit = box;
-    if (!text.empty()) TypeInto(box->m_hWnd, text);
-    ProcessPendingMessages();
-    return box;
-  }
-};
+using FaxViewCommitTest = FaxViewEditTest;
 
 // With "0" (and without the key) the page text breaks where the box wrapped;
 // with "1" it is wrapped again to the rectangle, here one line.

@@ -62,6 +62,19 @@ class FaxViewEditTest : public FaxViewTest {
     View().m_nToolId = ID_SELECT_TOOL;
     View().m_bSelectionShown = 1;
   }
+  // The text tool's box over the page rectangle, of the window size given,
+  // with the text typed into it.
+  CWnd* OpenBox(const RECT& page, int width, int height, const std::string& text) {
+    ToolOver(page.left, page.top, page.right, page.bottom);
+    View().m_nToolId = ID_TEXT_TOOL;
+    auto* box = new CWnd;
+    EXPECT_TRUE(box->Create("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{0, 0, width, height},
+                            &View(), 100));
+    View().m_pTextEdit = box;
+    if (!text.empty()) zt::ui::testing::TypeInto(box->m_hWnd, text);
+    ProcessPendingMessages();
+    return box;
+  }
   void Key(const Keys& keys) {
     ActivateFaxWindow();
     zt::ui::testing::PressKeyIn(View().m_hWnd, keys.vk, keys.shift);

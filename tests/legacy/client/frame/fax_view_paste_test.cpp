@@ -15,7 +15,6 @@ namespace {
 using zt::ui::testing::SetSystemClipboardImage;
 using zt::ui::testing::SetSystemClipboardText;
 using zt::ui::testing::SystemClipboardText;
-using zt::ui::testing::TypeInto;
 
 // Red, blue and black are ink once reduced; green and white are paper.
 const std::vector<std::string> kColour = {"rr1gg0b1", "1r1g0bb1", "00011111"};
@@ -111,11 +110,7 @@ TEST_F(FaxViewPasteTest, OnlyTheLastPasteMergesAndTheTransparentMergeIsOnce) {
 TEST_F(FaxViewPasteTest, WithATextBoxOpenTheCommandsAreTheBoxsAndAPasteDropsIt) {
   OpenDeskPage();
   const std::vector<std::string> before = WholePage();
-  ToolOver(10, 10, 100, 60);
-  auto* box = new CWnd;
-  ASSERT_TRUE(box->Create("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{0, 0, 90, 50}, &View(), 100));
-  View().m_pTextEdit = box;
-  TypeInto(box->m_hWnd, "Gruss");
+  CWnd* box = OpenBox(RECT{10, 10, 100, 60}, 90, 50, "Gruss");
   zt::ui::testing::PressKeyIn(box->m_hWnd, VK_HOME, 1);
   ASSERT_TRUE(Command(kCopy));
   EXPECT_EQ(SystemClipboardText(), "Gruss");
