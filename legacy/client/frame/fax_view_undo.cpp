@@ -53,7 +53,8 @@ BOOL CFaxView::SaveLastVersion() {
 BOOL CFaxView::Undo() {
   ZT_TRACE_METHOD("CFaxView::Undo");
   CFaxDoc* doc = GetDocument();
-  if (m_nUndoCount == 0 || !doc) return FALSE;
+  // A pen or eraser stroke draws on the page's rows until its release.
+  if (m_nUndoCount == 0 || !doc || m_hBitmapDC) return FALSE;
   FreeBitmapRecord(doc->pBitmap);
   doc->pBitmap = m_Undo[0];
   std::rotate(std::begin(m_Undo), std::begin(m_Undo) + 1, std::end(m_Undo));

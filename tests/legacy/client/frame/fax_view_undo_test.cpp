@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy/client/frame/page_surface.h"
 #include "tests/legacy/client/frame/fax_view_edit_fixture.h"
 
 namespace ztclienttest {
@@ -59,6 +60,23 @@ TEST_F(FaxViewUndoTest, OnlyTheUsersOwnDeskPageKeepsAVersion) {
     EXPECT_TRUE(View().SaveLastVersion());
     EXPECT_EQ(View().m_nUndoCount, c.kept);
   }
+}
+
+// Undo waits while a stroke still draws on the page (its surface open from
+// press to release), so the stroke's rows are never freed under it.
+TEST_F(FaxViewUndoTest, UndoWaitsForAStrokeInProgress) {
+  OpenDeskPage();
+  ASSERT_TRUE(View().SaveLastVersion());
+  View().m_hBitmapDC = OpenPageSurface(Doc().pBitmap);
+  ASSERT_NE(View().m_hBitmapDC, nullptr);
+  const unsigned char* rows = Shown().Data;
+  Key({'Z', 2});
+  EXPECT_EQ(View().m_nUndoCount, 1);
+  EXPECT_EQ(Shown().Data, rows);
+  DeleteDC(View().m_hBitmapDC);
+  View().m_hBitmapDC = nullptr;
+  Key({'Z', 2});
+  EXPECT_EQ(View().m_nUndoCount, 0);
 }
 
 // Another page shown empties the stack.
