@@ -66,6 +66,10 @@ CFaxView::CFaxView() {
   RegisterDisplayCommands();
   RegisterDocumentCommands();
   RegisterClipboardCommands();
+  RegisterEditCommands();
+  RegisterToolChoiceCommands();
+  // After every handler: the commands still without one beep.
+  RegisterCommandStates();
   ResetPage();
   ClearDocumentInfo();
   InitEmptyCBM();
@@ -135,6 +139,11 @@ LRESULT CFaxView::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_NCDESTROY:
       OnNcDestroy();
       return 0;
+    case WM_MENUSELECT:
+      OnMenuSelect(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HMENU>(lparam));
+      return 0;
+    case WM_COMMANDHELP:
+      return OnCommandHelp(wparam, lparam);
     default:
       break;
   }

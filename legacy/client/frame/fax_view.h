@@ -31,10 +31,12 @@
 #include "common/xdr/document_records.h"
 #include "legacy/client/frame/drawing_tools.h"
 #include "legacy/rpcclasses/journal.h"
+#include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
 #include "platform/ui/dialog/documents.h"
 #include "platform/ui/dialog/fonts.h"
 #include "platform/ui/dialog/gdi.h"
+#include "platform/ui/dialog/menus.h"
 #include "platform/ui/dialog/palettes.h"
 
 namespace zt::imaging {
@@ -99,6 +101,8 @@ inline constexpr UINT kMsgReallyDelete = 488;       // "Wirklich löschen?\nRüc
 inline constexpr UINT kMsgJobRunning = 502;         // "Laufender Auftrag kann nicht\nunterbrochen werden!"
 inline constexpr UINT kMsgLogExportTitle = 518;     // "Logbuch exportieren"
 inline constexpr UINT kMsgFileOpen = 1216;          // "Fehler Datei öffnen"
+inline constexpr UINT kMsgWindowsProblem = 1200;    // "Fehler!\nProblem mit Windows"
+inline constexpr UINT kMsgInsertFailed = 1232;      // the common failure text
 inline constexpr UINT kMsgCancelFailed = 1220;      // the common failure text
 inline constexpr UINT kMsgDeleteFailed = 1225;      // the common failure text
 inline constexpr UINT kMsgMakeFailed = 1235;        // the common failure text
@@ -143,6 +147,16 @@ extern int g_bMoveStart;
 
 // Frees a kit bitmap and its record; the pointer becomes null.
 void FreeBitmapRecord(BITMAPHANDLE*& bitmap);
+
+// A picture file (a kit format, an X bitmap or a stored page, told apart by
+// content) as a 1-bit page in the record, brought to the fax page's
+// 1728 x 2287 when told to and not that wide: 1, or 0 after its message.
+int GetBitmapFromFile(BITMAPHANDLE* bitmap, const char* path, int fax_width);
+// The import dialog's file type, the export dialog's filter and the export's
+// last file name (without folder), kept for the process.
+extern DWORD g_nImportFilter;
+extern DWORD g_nExportFilter;
+extern char g_szExportFile[260];
 
 // Horizontal and vertical values of the view's layout.
 struct ScrollValues {
@@ -256,7 +270,6 @@ class CFaxView : public CView {
 
   // Steps of the editing commands still to come; each finds nothing to do
   // until they land.
-  void Rotate(int hundredths, BOOL keep_centre);
 
   // Undo, clipboard, floating paste and text commit.
   // A copy of the page onto the undo stack (three levels, the oldest
@@ -307,6 +320,65 @@ class CFaxView : public CView {
   void RestoreDrawDC(HDC dc);
   // Pen colour index 0 to 4: black, white, red, green, blue; -1 else.
   static COLORREF ColorIndexToRGB(int index);
+
+  // Transforms, import and export, tool choice and command states.
+  // The page turned clockwise by the hundredths of a degree (a multiple of
+  // 9000), enlarged to hold it; the page point at the window's centre
+  // stays there when told to.
+  void Rotate(int hundredths, BOOL keep_centre);
+  void OnRotate180();
+  void OnRotate90();
+  void OnRotate270();
+  void OnFlipVertical();
+  void OnFlipHorizontal();
+  void OnInvert();
+  // The open-file dialog of the imports into m_OpenFileName; 1.
+  BOOL InitFileRead();
+  void OnPageImport();
+  void OnRegionImport();
+  void OnRegionExport();
+  void OnBitmapExport();
+  // The selected region as a new page of its size in the caller's record;
+  // nothing without one.
+  void CopySelectionToBitmap(BITMAPHANDLE* bitmap);
+  // The bitmap (as the view keeps pages) saved to a file the user chooses:
+  // TRUE when saved or cancelled, FALSE after the message of a failed save.
+  BOOL SaveBitmapToFile(BITMAPHANDLE* bitmap);
+  BOOL CanCut() const;
+  BOOL CanCopy() const;
+  BOOL CanClear() const;
+  BOOL CanPaste() const;
+  void OnUpdateRegionExport(CCmdUI& ui);
+  void OnUpdateNeedPages(CCmdUI& ui);
+  void OnUpdateNeedDocument(CCmdUI& ui);
+  void OnUpdateZoom(CCmdUI& ui);
+  void OnUpdateInsertMark(CCmdUI& ui);
+  void OnUpdateTransform(CCmdUI& ui);
+  void OnUpdateSend(CCmdUI& ui);
+  // The palette's tool (118 to 127, passed on by the frame) made current:
+  // an open text box committed, a floating paste merged and the frame taken
+  // off first; the same id again does nothing.
+  void OnChangePalette(UINT id);
+  // The selection, rectangle and pen ids set without a tool.
+  void OnSelectRegion();
+  void OnRectangle();
+  void OnPoint();
+  // The drawing settings dialog over the four widths; the current tool then
+  // has its kind's width.
+  void OnPaintSetup();
+  // The application's font dialog, then the text box's font at the size
+  // the page will give it.
+  void OnFontSetup();
+  // The menu-select message: the view takes no action on it.
+  void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+  // The context-help request: help context 9600; handled.
+  LRESULT OnCommandHelp(WPARAM wparam, LPARAM lparam);
+  OPENFILENAME m_OpenFileName{};
+  // A document is open; it has pages; and its page is editable here: a
+  // desk document of the user's own with pages.
+  bool DocumentOpen() const;
+  bool HasPages() const;
+  bool EditablePage() const;
 
   // Document commands.
   void OnNew();
@@ -439,6 +511,25 @@ class CFaxView : public CView {
   // The document commands and their states, and the page and details
   // commands, registered by the constructor.
   void RegisterDocumentCommands();
+  // The transforms, imports and exports, and the tool choice's commands,
+  // registered by the constructor.
+  void RegisterEditCommands();
+  void RegisterToolChoiceCommands();
+  // The states of the view's commands, registered by the constructor after
+  // every handler: a command of the table without a handler yet beeps.
+  void RegisterCommandStates();
+  // A shown selection without a floating paste: the transforms take it.
+  bool SelectionTakesTransform() const;
+  // Copies the selection onto a scratch upright picture, lets the kit
+  // change it and copies it back; the selection frame is gone after it.
+  void TransformSelection(int (*change)(BITMAPHANDLE* scratch, int hundredths), int hundredths);
+  void RotateCommand(int hundredths);
+  // Flip, mirror and invert: marked changed first, then by branch.
+  void EditCommand(int (*selection_change)(BITMAPHANDLE*, int), void (CFaxView::*page_change)());
+  void FlipPage();
+  void MirrorPage();
+  void InvertPage();
+
   // The common store of OnSave (temporary false) and OnSaveTempDoc: the
   // page into the working copy; false when it could not be stored.
   bool StoreCurrentPage(bool temporary);

@@ -121,9 +121,15 @@ void CMainFrame::RegisterCommands() {
 }
 
 // The drawing tools, the styles and the options: the frame records the
-// choice and check-marks it; the tools need a fax window.
+// choice and check-marks it; a tool is the fax view's to make.
 void CMainFrame::RegisterToolCommands() {
-  OnCommandRange(ID_FIRST_TOOL, ID_LAST_TOOL, [this](UINT id) { m_nCurrentTool = id; }, 0);
+  OnCommandRange(
+      ID_FIRST_TOOL, ID_LAST_TOOL,
+      [this](UINT id) {
+        m_nCurrentTool = id;
+        if (CFaxApp* app = FaxApp(); app && app->m_pFaxView) app->m_pFaxView->OnChangePalette(id);
+      },
+      0);
   OnCommandRange(128, 131, [this](UINT id) { m_nStyle = id; }, 0);
   OnCommandRange(100, 103, [this](UINT id) { m_nOption = id; }, 0);
   for (UINT id = ID_FIRST_TOOL; id <= ID_LAST_TOOL; ++id)

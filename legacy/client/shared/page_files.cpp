@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/compress/lzw_format.h"
 #include "legacy/client/shared/page_files.h"
 #include "legacy/client/shared/page_rows.h"
 #include "legacy/rpcclasses/ttrace.h"
@@ -37,6 +38,12 @@ std::optional<std::string> ReadWhole(const char* path, long long limit) {
 class XbmText {
  public:
   explicit XbmText(std::string_view text) : text_(text) {}
+
+  // Whether the text's first word, after blanks and comments, is a define.
+  bool OpensWithDefine() {
+    Skip();
+    return Take("#define");
+  }
 
   // "#define NAME VALUE" lines up to the array; false on anything else.
   bool Defines(long long* width, long long* height) {
@@ -174,4 +181,15 @@ int ReadCBM(zt::ui::HDC dc, const char* path, BITMAPHANDLE* bitmap) {
   const std::optional<std::string> data = ReadWhole(path, kBitmapMaxBlockBytes);
   if (!data || data->empty()) return 0;
   return ConvertCompressedFaxToLead(dc, data->data(), static_cast<long>(data->size()), bitmap);
+}
+
+PageFileForm PageFileFormOf(const char* path) {
+  FILE* file = path ? std::fopen(path, "rb") : nullptr;
+  if (!file) return PageFileForm::kNone;
+  char head[4096];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  if (got >= 2 && static_cast<unsigned char>(head[0]) == lzw::kMagic1 && static_cast<unsigned char>(head[1]) == lzw::kMagic2)
+    return PageFileForm::kStoredPage;
+  return XbmText(std::string_view(head, got)).OpensWithDefine() ? PageFileForm::kXbm : PageFileForm::kNone;
 }

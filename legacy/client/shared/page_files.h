@@ -12,4 +12,10 @@ int ReadXBM(const char* path, BITMAPHANDLE* bitmap);
 // A file holding one stored page as a new page; 0 on failure.
 int ReadCBM(zt::ui::HDC dc, const char* path, BITMAPHANDLE* bitmap);
 
+// What a file's first bytes say it holds: an X bitmap (C text opening with
+// a define, after blanks and comments), a stored page (the page codec's
+// stream mark) or neither (also for a file that cannot be read).
+enum class PageFileForm { kNone, kXbm, kStoredPage };
+PageFileForm PageFileFormOf(const char* path);
+
 #endif

@@ -9,5 +9,8 @@ inline constexpr UINT kNotificationCaption = 525;
 
 // 1.
 int ShowStringMessage(zt::ui::CWnd* owner, UINT string_id);
+// The string of the id with its one %s filled in, in the framework's box
+// (OK); the box's result.
+int AfxMessageBoxWith(UINT string_id, const char* text);
 
 #endif

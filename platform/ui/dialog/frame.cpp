@@ -297,7 +297,8 @@ void CFrameWnd::SetMenuResource(UINT id) {
         const QVariant command = action->property(kCommandProperty);
         if (!command.isValid()) continue;
         const CCmdUI state = CommandState(command.toUInt());
-        action->setEnabled(state.enabled);
+        // An update handler that sets no state leaves the item as it is.
+        if (state.enable_set) action->setEnabled(state.enabled);
         if (state.check_set) action->setChecked(state.checked);
         if (state.text_set) action->setText(Q(state.text));
       }
@@ -421,7 +422,7 @@ CCmdUI CFrameWnd::CommandState(UINT id) {
   bool handled = false;
   for (CCmdTarget* target : route)
     if (target && target->HasCommandHandler(id)) handled = true;
-  state.enabled = handled;
+  state.Enable(handled ? TRUE : FALSE);
   return state;
 }
 

@@ -69,8 +69,9 @@ class CFrameWnd : public CWnd {
 
   // The command to its first handler on the route; FALSE when none has one.
   BOOL RouteCommand(UINT id);
-  // The command's state: the first update handler on the route decides,
-  // else it is enabled when a handler exists.
+  // The command's state: the first update handler on the route decides
+  // (one that enables nothing leaves a menu item as it was), else it is
+  // enabled when a handler exists.
   CCmdUI CommandState(UINT id);
   // The menu's popups and items with their states, as opening each popup
   // shows them (update handlers run): "&Datei: &Öffnen...\tStrg+O [disabled]".

@@ -1,50 +1,16 @@
-// The kit's writers against the Debian peers that read them: ImageMagick
-// names each file's format, size and depth, tiffinfo its compression, and
-// a peer's conversion to netpbm gives back the page pixel for pixel (the
-// EPS rendered by Ghostscript at the page's 200 pixels an inch, its grey
-// thresholded at half). The kit reads its own files back as well.
+// The kit's writers against the Debian peers that read them (the cases and
+// peers of kit_export_cases.h; the EPS grey thresholded at half). The kit
+// reads its own files back as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/platform/imaging/kit_files_fixture.h"
+#include "tests/platform/imaging/kit_export_cases.h"
 
 namespace zt::imaging::testing {
 namespace {
-
-struct ExportCase {
-  const char* label;
-  int format;
-  int bits_per_pixel;
-  const char* file;
-  const char* identified;  // ImageMagick's format name and depth; empty: not asked
-  std::vector<std::string> decode;  // to netpbm on standard output; "{in}" the file
-  const char* compression = "";     // what tiffinfo says of a TIFF
-};
-
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.label; }
-
-const std::vector<std::string> kTiffToPnm = {"tifftopnm", "{in}"};
-
-const ExportCase kExports[] = {
-    {"bmp_windows", FILE_BMP, 1, "a.bmp", "BMP3 1", {"bmptopnm", "{in}"}},
-    {"bmp_os2", FILE_OS2, 1, "a.bmp", "BMP2 1", {"bmptopnm", "{in}"}},
-    {"cals", FILE_CALS, 1, "a.cal", "CALS 1", {"convert", "CALS:{in}", "pbm:-"}},
-    {"eps", FILE_EPS, 8, "a.eps", "",
-     {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r200", "-sDEVICE=pgmraw", "-sOutputFile=-", "{in}"}},
-    // ImageMagick gives every picture a depth of 8; Debian ships no picttoppm.
-    {"pict", FILE_PICT, 1, "a.pct", "PICT 8", {"convert", "PICT:{in}", "pbm:-"}},
-    {"pcx", FILE_PCX, 1, "a.pcx", "PCX 1", {"pcxtoppm", "{in}"}},
-    {"sun", FILE_SUN_RAS, 1, "a.ras", "SUN 1", {"rasttopnm", "{in}"}},
-    {"targa", FILE_TGA, 8, "a.tga", "TGA 8", {"tgatoppm", "{in}"}},
-    {"tiff_uncompressed", FILE_TIF, 1, "a.tif", "TIFF 1", kTiffToPnm, "None"},
-    {"tiff_modified_huffman", FILE_TIF_CCITT, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT RLE"},
-    {"tiff_group3_1d", FILE_TIF_CCITT_G3_1D, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT Group 3"},
-    {"tiff_group3_2d", FILE_TIF_CCITT_G3_2D, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT Group 3"},
-    {"tiff_group4", FILE_TIF_CCITT_G4, 1, "a.tif", "TIFF 1", kTiffToPnm, "CCITT Group 4"},
-};
 
 class Export : public ::testing::TestWithParam<ExportCase> {
  protected:
@@ -53,13 +19,6 @@ class Export : public ::testing::TestWithParam<ExportCase> {
     const std::string path = folder_.PathOf(c.file);
     EXPECT_EQ(L_SaveBitmap(path.c_str(), &b, c.format, c.bits_per_pixel, 0), SUCCESS);
     return path;
-  }
-
-  // What the peer decodes, black and white.
-  Grid Decoded(const std::string& path) {
-    const std::string decoded = folder_.PathOf("decoded.pnm");
-    RunPeer(GetParam().decode, path, decoded);
-    return GridOfNetpbm(ReadFileBytes(decoded)).Reduced();
   }
 
   ScratchDir folder_{"zt_kit_export"};
@@ -79,16 +38,7 @@ TEST_P(Export, APeerReadsThePageAsItShows) {
     EXPECT_NE(info.find(std::string("Compression Scheme: ") + c.compression + "\n"), std::string::npos) << info;
     EXPECT_EQ(info.find("Group 3 Options: 2-d encoding") != std::string::npos, c.format == FILE_TIF_CCITT_G3_2D) << info;
   }
-  Grid decoded = Decoded(path);
-  if (c.format == FILE_EPS) {
-    // The box is whole points: the rendering may be a pixel or two larger.
-    EXPECT_GE(decoded.width, page.width);
-    EXPECT_LE(decoded.width, page.width + 3);
-    EXPECT_GE(decoded.height, page.height);
-    EXPECT_LE(decoded.height, page.height + 3);
-    if (decoded.width >= page.width && decoded.height >= page.height) decoded = Cropped(decoded, page.width, page.height);
-  }
-  EXPECT_EQ(Differences(decoded, page), 0);
+  EXPECT_EQ(Differences(DecodedByPeer(c, path, folder_.PathOf("decoded.pnm"), page), page), 0);
   L_FreeBitmap(&b);
 }
 

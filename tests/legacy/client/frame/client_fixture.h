@@ -166,6 +166,17 @@ class ClientTest : public zt::ui::testing::DialogsTest {
     ASSERT_TRUE(g_bLoggedIn);
   }
   CMainFrame& Frame() { return *app_->m_pMainFrame; }
+  // The fax view as if the user's own desk page were shown at full size, so
+  // that the rules of the drawing tools enable them all; ClearDocumentInfo
+  // ends it.
+  void ShowEditablePage() {
+    CFaxView& view = *app_->m_pFaxView;
+    view.m_pDocInfo = &view.m_DocInfo;
+    view.m_DocInfo.pages = 1;
+    view.m_FaxId = 1;
+    view.m_Pot = topf_desk;
+    view.GetDocument()->m_nZoom = 0;
+  }
   // The fax window becomes the active child: its menu is the frame's.
   void ActivateFaxWindow() {
     for (CMDIChildWnd* child : Frame().Children())

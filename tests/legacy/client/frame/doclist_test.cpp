@@ -228,6 +228,7 @@ TEST_F(DoclistTest, WhileTheListIsActiveTheDrawingToolsAreDisabled) {
       shown += ATC_IsButtonEnabled(Frame().m_hToolSystem, tool) ? '1' : '0';
     return shown;
   };
+  ShowEditablePage();
   Activate(app_->m_pFaxView);
   EXPECT_EQ(tools_enabled(), "1111111111 111111111");
   Activate(app_->m_pViewDoclist);

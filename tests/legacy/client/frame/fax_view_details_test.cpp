@@ -164,8 +164,11 @@ TEST_F(FaxViewDetailsTest, TheCommonFlagTogglesForTheUsersOwnDeskDocument) {
 
   OpenFromWatchList(1, received, "Eingang");
   const size_t mark = CallMark();
+  // The item is disabled there; the command, as its keys would send it,
+  // refuses.
+  EXPECT_FALSE(Command(kCommon));
   Boxes().ExpectBox(kDeskOnly, MB_OK, IDOK);
-  ASSERT_TRUE(Command(kCommon));
+  View().SendMessage(WM_COMMAND, ID_COMMON_DOCUMENT, 0);
   EXPECT_EQ(Boxes().Pending(), 0u);
   EXPECT_TRUE(CallsSince(mark, {kPutPublic}).empty());
   EXPECT_EQ(bRPCSemaphore, 0);
@@ -194,7 +197,14 @@ TEST_F(FaxViewDetailsTest, SendAndForwardCheckTheDocumentFirst) {
     c.open();
     TakeMessageBeeps();
     if (c.box) Boxes().ExpectBox(c.box, MB_OK, IDOK);
-    ASSERT_TRUE(Command(*c.menu));
+    // Where the check refuses, the item is disabled: the command is sent as
+    // its keys would send it.
+    if (c.box) {
+      EXPECT_FALSE(Command(*c.menu));
+      View().SendMessage(WM_COMMAND, c.menu == &kSend ? ID_DOC_SEND : ID_DOC_FORWARD, 0);
+    } else {
+      ASSERT_TRUE(Command(*c.menu));
+    }
     EXPECT_EQ(Boxes().Pending(), 0u);
     EXPECT_EQ(TakeMessageBeeps().size(), c.box ? 0u : 1u);
     EXPECT_EQ(bRPCSemaphore, 0);

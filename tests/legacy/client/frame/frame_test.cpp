@@ -213,20 +213,18 @@ TEST_F(FrameTest, EachAcceleratorSendsItsCommand) {
       {VK_ADD, 0, 133},       {VK_SUBTRACT, 0, 134},  {VK_DELETE, 1, 57635},
       {VK_INSERT, 2, 57634},  {VK_INSERT, 1, 57637},  {VK_F6, 0, 57680},      {VK_F6, 1, 57681},
   };
-  // The view's own handlers of some of them (the zoom steps) give way to the
-  // test's; a changed desk document is open, so the document commands are
-  // available.
+  // The view's own handlers and states of them give way to the test's: each
+  // is enabled, so its key sends it.
   CFaxView& view = *app_->m_pFaxView;
-  view.m_FaxId = 1;
-  view.m_Pot = topf_desk;
-  view.m_bDocChanged = 1;
-  for (const Case& c : cases) app_->m_pFaxView->OnCommandId(c.command, [&got, id = c.command] { got.push_back(id); }, 0);
+  for (const Case& c : cases) {
+    view.OnCommandId(c.command, [&got, id = c.command] { got.push_back(id); }, 0);
+    view.OnUpdateCommand(c.command, [](CCmdUI& ui) { ui.Enable(TRUE); });
+  }
   for (const Case& c : cases) {
     got.clear();
     PressKeyIn(FrameWindow(), c.vk, c.shift);
     EXPECT_EQ(got, std::vector<UINT>{c.command}) << "key " << c.vk << " shift " << c.shift;
   }
-  view.ClearDocumentInfo();
 }
 
 TEST_F(FrameTest, TheAcceleratorsWithoutAHandlerDoNothing) {

@@ -97,6 +97,7 @@ TEST_F(ToolbarsTest, ButtonTextsComeFromTheLanguageLibraryWithTheNoFunctionFallb
 
 TEST_F(ToolbarsTest, TheDrawingToolsAreDisabledWithoutAFaxWindow) {
   LoggedIn();
+  ShowEditablePage();
   ActivateFaxWindow();  // the watch list, active after the login, disables them too
   const std::string with_view = Shown(Frame().m_leftDock);
   EXPECT_EQ(with_view.find("126 [disabled]"), std::string::npos) << with_view;
@@ -112,6 +113,7 @@ TEST_F(ToolbarsTest, TheDrawingToolsAreDisabledWithoutAFaxWindow) {
 
 TEST_F(ToolbarsTest, TheChosenToolIsCheckedAndEnableToolButtonsSetsTheTen) {
   LoggedIn();
+  ShowEditablePage();
   ActivateFaxWindow();
   ASSERT_TRUE(Choose({"&Palette", "&Stift"}));
   EXPECT_NE(Frame().DumpMenu().find("&Stift [checked]"), std::string::npos);

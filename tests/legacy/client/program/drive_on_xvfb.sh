@@ -238,6 +238,25 @@ xdotool key Prior
 sleep 0.5
 alive "paging back"
 picture second-page
+# The second page turned right by "D&rehen 90° rechts" of "&Bearbeiten",
+# then back by "Dre&hen 90° links": a turn alone is no change to save.
+open_menu alt+b r
+sleep 2
+alive "the turn right"
+picture turned-right
+open_menu alt+b h
+sleep 2
+alive "the turn left"
+picture turned-back
+# The drawing settings ("&Zeichnen Einstellungen" of "&Palette"): the four
+# widths shown, left with Escape.
+open_menu alt+p z
+paint=$(window '^Zeichnen Einstellungen$')
+focus "$paint"
+picture paint-settings
+xdotool key Escape
+gone "$paint" "the drawing settings"
+alive "the drawing settings"
 xdotool key ctrl+n
 sleep 0.5
 alive "a new document"
