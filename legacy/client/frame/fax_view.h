@@ -114,7 +114,6 @@ inline constexpr UINT kMsgNoDocument = 1266;        // "Kein Dokument ausgewähl
 inline constexpr UINT kMsgDeskOnly = 1272;          // "Nur für Schreibtischdokument erlaubt"
 inline constexpr UINT kMsgSaveDocument = 1304;      // "Dokument speichern?"
 inline constexpr UINT kMsgNoLogEntry = 1310;        // "Kein Eintrag vorhanden!"
-inline constexpr UINT kMsgWindowsProblem = 1200;    // "Fehler!\nProblem mit Windows"
 inline constexpr UINT kMsgClipboardFormat = 1252;   // "Kann Clipboard-Format nicht lesen!"
 inline constexpr UINT kMsgCreateLeadDc = 1253;      // "Error L_CreateLeadDC()"
 inline constexpr UINT kMsgStretchBlt = 1286;        // "Error StretchBlt()"

@@ -55,8 +55,12 @@ TEST_F(FaxViewClipboardTest, DeleteBlanksTheSelectionOnly) {
   OpenDeskPage();
   SetSystemClipboardText("bleibt");
   const std::vector<std::string> before = WholePage();
-  ASSERT_TRUE(Command(kClear));
-  ASSERT_TRUE(Command(kCut));
+  // Disabled without a selection; the commands as their keys would send
+  // them change nothing either.
+  EXPECT_FALSE(Command(kClear));
+  EXPECT_FALSE(Command(kCut));
+  View().SendMessage(WM_COMMAND, 57632, 0);
+  View().SendMessage(WM_COMMAND, 57635, 0);
   EXPECT_EQ(DifferenceFrom(before), "") << "no selection";
   Select(30, 40, 60, 45);
   View().m_bPastePending = 1;

@@ -86,7 +86,9 @@ TEST_F(FaxViewPasteTest, OnlyTheLastPasteMergesAndTheTransparentMergeIsOnce) {
   ASSERT_TRUE(Command(kPaste));
   SetSystemClipboardText("kein Bild");
   Boxes().ExpectBox("Kann Clipboard-Format nicht lesen!", MB_OK, IDOK);
-  ASSERT_TRUE(Command(kPaste));
+  // Disabled without a picture on the clipboard; sent as its keys would.
+  EXPECT_FALSE(Command(kPaste));
+  View().SendMessage(WM_COMMAND, 57637, 0);
   EXPECT_EQ(Boxes().Pending(), 0u);
   ASSERT_EQ(View().m_bPastePending, 1) << "the paste still floats";
   View().m_bPasteTransparent = 1;

@@ -36,7 +36,9 @@ TEST_F(FaxViewUndoTest, ThreeUndosBringBackTheLastThreeVersionsAndAFourthDoesNot
     EXPECT_EQ(DifferenceFrom(versions[static_cast<size_t>(3 - undo)]), "") << "undo " << undo + 1;
   }
   EXPECT_EQ(View().m_nUndoCount, 0);
-  ASSERT_TRUE(Command(kUndo));
+  // Disabled with nothing to undo; the command sent anyway does nothing.
+  EXPECT_FALSE(Command(kUndo));
+  View().SendMessage(WM_COMMAND, 31023, 0);
   EXPECT_EQ(DifferenceFrom(versions[1]), "") << "a fourth undo does nothing";
   EXPECT_EQ(View().m_bDocChanged, 1) << "the change flags stay";
   Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, IDNO);
