@@ -19,8 +19,10 @@
 // fax_view_undo.cpp (the undo stack), fax_view_clipboard.cpp (the clipboard
 // commands), fax_view_paste.cpp (the floating paste), fax_view_commit.cpp
 // (the text box's commit), fax_view_mouse.cpp (the mouse editing with the
-// tools of drawing_tools.h), fax_view_editing.cpp (the steps of the editing
-// commands still to come).
+// tools of drawing_tools.h), fax_view_transform.cpp (turns, flips, mirror,
+// inversion), fax_view_import.cpp and fax_view_export.cpp (pictures in and
+// out), fax_view_tool_choice.cpp (the palette's tools and their settings),
+// fax_view_states.cpp (the commands' states).
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 
