@@ -15,6 +15,7 @@
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/login_dialog.h"
 #include "legacy/client/shared/setup_dialog.h"
+#include "legacy/client/shared/tbook_select_dialog.h"
 #include "legacy/client/shared/tgroup_select_dialog.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "legacy/rpcclasses/zentra.h"
@@ -30,7 +31,7 @@ int g_bLoggedIn = 0;
 namespace {
 
 // Commands of "&Stammdaten" whose dialogs come with later windows.
-constexpr UINT kMasterDataToCome[] = {32004, 32005, 32007};
+constexpr UINT kMasterDataToCome[] = {32004, 32005};
 // The document list commands of "&Dokument": each needs a fax window first.
 struct DocumentCommand {
   UINT id;
@@ -53,6 +54,7 @@ struct MasterDataDialog {
 };
 constexpr MasterDataDialog kMasterDataDialogs[] = {{32003, &RunModal<CDialogAliasSelect>},
                                                    {32006, &RunModal<CDialogPrio>},
+                                                   {32007, &RunModal<CDialogTbookSelect>},
                                                    {32009, &RunModal<CDialogActions>},
                                                    {32008, &RunModal<CDialogTelGroupSelect>},
                                                    {32010, &RunModal<CDialogPassword>}};

@@ -12,6 +12,7 @@
 #include "legacy/client/frame/alias_select_dialog.h"
 #include "legacy/client/frame/password_dialog.h"
 #include "legacy/client/frame/prio_dialog.h"
+#include "legacy/client/shared/tbook_select_dialog.h"
 #include "platform/ui/dialog/cursors.h"
 #include "tests/legacy/client/frame/client_fixture.h"
 
@@ -32,6 +33,7 @@ const std::vector<std::string> kSubstitute = {"&Stammdaten", "&Vertreter..."};
 const std::vector<std::string> kPriority = {"&Stammdaten", "&Priorität..."};
 const std::vector<std::string> kActions = {"&Stammdaten", "&Aktionen..."};
 const std::vector<std::string> kPassword_ = {"&Stammdaten", "Paß&wort ..."};
+const std::vector<std::string> kTelebooks = {"&Stammdaten", "&Telefonbuch", "Intern..."};
 constexpr const char* kFailed = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
 constexpr const char* kInvalid = "Ungültige Eingabe";
 
@@ -64,7 +66,8 @@ TEST_F(MasterDataTest, EachDialogHoldsTheBusyFlagAndNoneOpensWhileItIsSet) {
   } cases[] = {{kSubstitute, IDD_ALIAS_SELECT, IDC_ALIAS_CANCEL},
                {kPriority, IDD_PRIO, IDC_PRIO_CANCEL},
                {kActions, IDD_ACTIONS, IDC_ACTIONS_CANCEL},
-               {kPassword_, IDD_PASSWORD, IDC_PASSWORD_CANCEL}};
+               {kPassword_, IDD_PASSWORD, IDC_PASSWORD_CANCEL},
+               {kTelebooks, IDD_TBOOK_SELECT, IDC_TBOOKSEL_CLOSE}};
   for (const Case& c : cases) {
     bRPCSemaphore = 1;
     ASSERT_TRUE(Choose(c.item)) << c.item.back();  // no dialog may open
