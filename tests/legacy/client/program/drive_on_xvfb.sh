@@ -190,6 +190,16 @@ focus "$etbook"
 xdotool key Escape
 gone "$etbook" "the external telebook"
 alive "the external telebook"
+# The telebooks: the list of the demo's telebooks, closed with Escape.
+master_data_item t
+in_submenu Return
+tbooks=$(window '^Telefonbuch auswählen$')
+focus "$tbooks"
+sleep 0.3
+picture telebook-list
+xdotool key Escape
+gone "$tbooks" "the telebook list"
+alive "the telebook list"
 # The red board, the menu's last item: the demo board is empty, so a box
 # says so and no dialog stays.
 before=$(shown_windows)
