@@ -74,6 +74,14 @@ void CSubclassedSftTree::UseListFont() {
   Send(SFTTREE_SETFONT, reinterpret_cast<WPARAM>(*g_phListFont), 1);
 }
 
+void CSubclassedSftTree::SetUpList(CWnd* dialog, int id, const char* prefix, const std::vector<UINT>& titles) {
+  CWnd* control = dialog->GetDlgItem(id);
+  if (!control || !SubclassWindow(control->m_hWnd)) return;
+  m_strKeyPrefix = prefix;
+  UseListFont();
+  SetUpColumns(titles, prefix);
+}
+
 void CSubclassedSftTree::SetUpColumns(const std::vector<UINT>& titles, const char* width_prefix) {
   if (!m_hWnd || titles.empty()) return;
   RECT client{};

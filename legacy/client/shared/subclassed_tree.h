@@ -35,6 +35,10 @@ class CSubclassedSftTree : public zt::ui::CWnd {
   // Columns of equal shares of the client width, each with the title of its
   // string id; with a prefix the stored widths replace the shares.
   void SetUpColumns(const std::vector<UINT>& titles, const char* width_prefix);
+  // The dialog's list control subclassed and set up as one of the client's
+  // lists: the list font, a column per title, the widths kept under the
+  // prefix.
+  void SetUpList(zt::ui::CWnd* dialog, int id, const char* prefix, const std::vector<UINT>& titles);
   int RowCount() const;
   int CurrentRow() const;
   // A cell's text; empty for a row or column that is not there.

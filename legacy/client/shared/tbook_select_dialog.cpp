@@ -42,10 +42,7 @@ CDialogTbookSelect::CDialogTbookSelect(CWnd* parent) : CClientDialog(IDD_TBOOK_S
 BOOL CDialogTbookSelect::OnInitDialog() {
   ZT_TRACE_METHOD("CDialogTbookSelect::OnInitDialog");
   CClientDialog::OnInitDialog();
-  m_List.SubclassWindow(GetDlgItem(IDC_TBOOKSEL_LIST)->m_hWnd);
-  m_List.m_strKeyPrefix = kTbookSelKey;
-  m_List.UseListFont();
-  m_List.SetUpColumns(kTitles, kTbookSelKey);
+  m_List.SetUpList(this, IDC_TBOOKSEL_LIST, kTbookSelKey, kTitles);
   InitTbooks();
   m_List.SetFocus();
   return FALSE;

@@ -41,10 +41,7 @@ CDialogTelGroupSelect::CDialogTelGroupSelect(CWnd* parent) : CClientDialog(IDD_T
 BOOL CDialogTelGroupSelect::OnInitDialog() {
   ZT_TRACE_METHOD("CDialogTelGroupSelect::OnInitDialog");
   CClientDialog::OnInitDialog();
-  m_List.SubclassWindow(GetDlgItem(IDC_TGROUPSEL_LIST)->m_hWnd);
-  m_List.m_strKeyPrefix = kTgroupSelKey;
-  m_List.UseListFont();
-  m_List.SetUpColumns(kTitles, kTgroupSelKey);
+  m_List.SetUpList(this, IDC_TGROUPSEL_LIST, kTgroupSelKey, kTitles);
   InitTgroups();
   if (m_List.RowCount() > 0) m_List.Send(SFTTREE_SETCURRENT, 0);
   m_List.SetFocus();
