@@ -190,16 +190,42 @@ focus "$etbook"
 xdotool key Escape
 gone "$etbook" "the external telebook"
 alive "the external telebook"
-# The telebooks: the list of the demo's telebooks, closed with Escape.
+# The telebooks: the list of the demo's telebooks; "common" opened from it
+# in the entries window, whose "&Neu" opens the entry dialog (a name typed,
+# then cancelled) and whose "&Rechte" the rights sheet; each closed with
+# Escape.
 master_data_item t
 in_submenu Return
 tbooks=$(window '^Telefonbuch auswählen$')
 focus "$tbooks"
 sleep 0.3
 picture telebook-list
+xdotool key Return
+entries=$(window '^Telefonbuch$')
+focus "$entries"
+sleep 0.3
+picture telebook-entries
+xdotool key alt+n
+entry=$(window '^Telefonbucheintrag$')
+focus "$entry"
+type_text neu
+picture telebook-entry
+xdotool key Escape
+gone "$entry" "the entry dialog"
+focus "$entries"
+xdotool key alt+r
+rights=$(window '^Telefonbuch Rechte$')
+focus "$rights"
+picture telebook-rights
+xdotool key Escape
+gone "$rights" "the telebook's rights sheet"
+focus "$entries"
+xdotool key Escape
+gone "$entries" "the entries window"
+focus "$tbooks"
 xdotool key Escape
 gone "$tbooks" "the telebook list"
-alive "the telebook list"
+alive "the telebooks"
 # The red board, the menu's last item: the demo board is empty, so a box
 # says so and no dialog stays.
 before=$(shown_windows)
