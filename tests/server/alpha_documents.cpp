@@ -652,14 +652,18 @@ void ChangeJobRecordNew(CallContext& c, ts_a_cha_s_rec_new_i& in, ts_short_value
   FindJob(c, change.change.user, change.change.faxid)->job.value3 = change.value;
 }
 
-// A scan order leaves a desk document with the order's comment.
+// A scan order on a free scanner leaves a new desk document with the
+// order's comment and the seeded page; a busy scanner refuses it.
 void PutScan(CallContext& c, ts_a_put_scan_i& in, ts_bool_value& out) {
   const std::string user = Text(in.user);
   if (c.Refusing() || c.host.users.count(user) == 0) return;
   UserProgramStore& s = Store(c);
+  if (s.busy_scanners.count(Text(in.scanner)) != 0) return;
   s.Owner(user).scans.push_back(in);
   StoredDocument& d = *s.Find(user, s.AddDocument(user, kPotDesk));
   std::memcpy(d.desk.comment, in.comment, sizeof in.comment);
+  if (!s.scanned_page.empty()) d.pages[{1, 0}] = s.scanned_page;
+  d.read_flag = true;
   out.value = TRUE;
 }
 

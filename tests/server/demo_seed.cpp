@@ -325,6 +325,8 @@ void SeedRecipientGroups(HostState& h) {
     for (const char* member : g.members) group.members.insert({"common", member});
   }
   for (const char* name : {"sales", "support"}) SetText(h.store.groups[name].name, name);
+  // The printers the user program offers its clients to print on.
+  for (const char* name : {"lp-office", "lp-fax"}) SetText(h.store.printers[name].name, name);
 }
 
 // A black rule of the page, thickness pixels high.

@@ -130,6 +130,8 @@ struct UserProgramStore {
   std::map<std::string, ts_o_group> groups;      // by name
   std::vector<ts_o_groupl> group_members;
   std::set<std::string> busy_scanners;  // devices a user holds at the moment
+  // The page a scan leaves in its new desk document (none when empty).
+  Bytes scanned_page;
 
   // Records of the procedures no client calls, kept so they round-trip.
   std::map<std::string, ts_a_proc29_o> proc29;  // by identifier

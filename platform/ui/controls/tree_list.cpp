@@ -23,9 +23,27 @@ std::set<void*>& RegisteredInstances() {
   return *instances;
 }
 
+// The toolkit's view makes its first row current when it gets the focus
+// without a current one; the control keeps having none until the user or
+// the program makes one current.
+class TreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    if (currentIndex().isValid()) {
+      QTreeWidget::focusInEvent(event);
+      return;
+    }
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+  }
+};
+
 class TreeList : public ControlWindow {
  public:
-  explicit TreeList(QWidget* parent) : tree_(new QTreeWidget(parent)) {
+  explicit TreeList(QWidget* parent) : tree_(new TreeWidget(parent)) {
     tree_->setRootIsDecorated(false);
     tree_->setUniformRowHeights(true);
     tree_->setAllColumnsShowFocus(true);

@@ -257,6 +257,20 @@ TEST_F(TreeListTest, ADoubleClickNotifiesAndKeysMoveTheCurrentRow) {
   EXPECT_EQ(Send(tree, SFTTREE_GETTOP), 0);
 }
 
+TEST_F(TreeListTest, AListWithoutACurrentRowKeepsNoneWhenItGetsTheFocus) {
+  Open(120);
+  Fill(5);
+  Send(tree, SFTTREE_SETCURRENT, static_cast<WPARAM>(-1));
+  Notifications().clear();
+  SetFocus(tree);
+  ProcessPendingMessages();
+  EXPECT_EQ(GetFocus(), tree);
+  EXPECT_EQ(Send(tree, SFTTREE_GETCURRENT), -1);
+  EXPECT_TRUE(Notifications().empty());
+  testing::PressKeyIn(tree, VK_DOWN);
+  EXPECT_GE(Send(tree, SFTTREE_GETCURRENT), 0) << "the user's key makes a row current";
+}
+
 TEST_F(TreeListTest, ATitleDraggedWiderReadsBackThroughTheRecords) {
   Open(120);
   Fill(2);
