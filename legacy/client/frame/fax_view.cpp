@@ -68,6 +68,7 @@ CFaxView::CFaxView() {
   RegisterClipboardCommands();
   RegisterEditCommands();
   RegisterToolChoiceCommands();
+  RegisterPrintCommands();
   // After every handler: the commands still without one beep.
   RegisterCommandStates();
   ResetPage();

@@ -32,6 +32,7 @@
 
 #include "common/xdr/document_records.h"
 #include "legacy/client/frame/drawing_tools.h"
+#include "legacy/client/shared/print_select_dialog.h"
 #include "legacy/rpcclasses/journal.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
@@ -85,6 +86,9 @@ inline constexpr UINT ID_EDIT_COPY = 57634;
 inline constexpr UINT ID_EDIT_CUT = 57635;
 inline constexpr UINT ID_EDIT_PASTE = 57637;
 inline constexpr UINT ID_EDIT_CLEAR = 57632;
+inline constexpr UINT ID_PRINT_FAX = 30009;
+inline constexpr UINT ID_SCAN = 30017;
+inline constexpr UINT ID_TEXT_EXPORT = 31021;
 
 // Messages of the view (string ids).
 inline constexpr UINT kMsgReady = 485;              // "Fertig"
@@ -173,7 +177,7 @@ struct SavedDCState {
   int savedRop = 0;
 };
 
-class CFaxView : public CView {
+class CFaxView : public CView, public CPrintCallbacks {
  public:
   CFaxView();
   ~CFaxView() override;
@@ -411,6 +415,21 @@ class CFaxView : public CView {
   // open text box, a floating paste or a half turn.
   bool DocumentChangesPending() const;
 
+  // Printing, scanning and text export.
+  // The open document on a server or a local printer through the printer
+  // choice, after the save question of a changed desk document.
+  void OnPrintFax();
+  // Pages first to last (first -1: every page of the document information)
+  // on the local printer's job, copies as whole runs of them; 1.
+  using CPrintCallbacks::PrintFax;
+  int PrintFax(CDC* dc, short copies, short first, short last) override;
+  // A scan on a free server scanner into the user's desk.
+  void OnScan();
+  // The document's text pages into a text file.
+  void OnTextExport();
+  // The page count of the document being printed (not of its working copy).
+  long m_lPrintPages = 0;
+
   // Framework links and services.
   JOURNAL* m_pJournal = nullptr;
   LOGFONT m_LogFont{};
@@ -531,6 +550,12 @@ class CFaxView : public CView {
   void MirrorPage();
   void InvertPage();
 
+  // The printing, scanning and text export commands.
+  void RegisterPrintCommands();
+  // The save question of a changed desk document (busy flag held): Yes
+  // commits and saves; the answer (IDNO when nothing was asked, IDCANCEL
+  // also when Yes found a text box that cannot be committed).
+  int AskToSaveChanges();
   // The common store of OnSave (temporary false) and OnSaveTempDoc: the
   // page into the working copy; false when it could not be stored.
   bool StoreCurrentPage(bool temporary);

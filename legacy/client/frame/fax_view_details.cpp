@@ -9,6 +9,7 @@
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/fax_view_busy.h"
 #include "legacy/client/frame/logfile_dialog.h"
+#include "legacy/client/frame/text_file_dialog.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/modules.h"
@@ -18,10 +19,7 @@ namespace zt::client {
 
 namespace {
 
-constexpr const char kLogFilter[] = "Text Files (*.txt)\0*.txt\0";
 constexpr const char* kLogFileName = "Protocol.txt";
-// The file and title buffers of the export's dialog.
-constexpr DWORD kLogPathSize = 259;
 
 // The send and forward dialogs come with the sending; until then the
 // commands end after their checks with the warning sound.
@@ -48,30 +46,13 @@ void CFaxView::OnLogExport() {
   ZT_TRACE_METHOD("CFaxView::OnLogExport");
   if (bRPCSemaphore) return;
   bRPCSemaphore = 1;
-  // One dialog record for the process, as its filter index stays.
-  static OPENFILENAME ofn;
-  static char file[kLogPathSize + 1];
-  static char title[kLogPathSize + 1];
-  static std::string caption;
-  caption = LoadResourceString(kMsgLogExportTitle);
-  std::snprintf(file, sizeof file, "%s", kLogFileName);
-  title[0] = '\0';
-  ofn.hwndOwner = m_hWnd;
-  ofn.lpstrFilter = kLogFilter;
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = kLogPathSize;
-  ofn.lpstrFileTitle = title;
-  ofn.nMaxFileTitle = kLogPathSize;
-  ofn.lpstrInitialDir = ".";
-  ofn.lpstrTitle = caption.c_str();
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  if (GetSaveFileName(&ofn)) {
+  static TextFileRecord record;
+  if (AskTextFile(m_hWnd, record, kMsgLogExportTitle, kLogFileName)) {
     std::int32_t length = 0;
     const char* log = m_pJournal ? m_pJournal->getLog(m_Pot, m_FaxId, 0, &length) : nullptr;
     if (!log) {
       AfxMessageBox(kMsgNoLogEntry, MB_OK);
-    } else if (std::FILE* out = std::fopen(file, "w"); !out) {
+    } else if (std::FILE* out = std::fopen(record.file, "w"); !out) {
       AfxMessageBox(kMsgFileOpen, MB_OK);
     } else {
       std::fwrite(log, 1, static_cast<size_t>(length > 0 ? length : 0), out);
@@ -99,21 +80,23 @@ void CFaxView::OnCommonDocument() {
 void CFaxView::HandOn() {
   if (bRPCSemaphore) return;
   bRPCSemaphore = 1;
+  if (AskToSaveChanges() != IDCANCEL) HandOnNotYetThere();
+  bRPCSemaphore = 0;
+}
+
+int CFaxView::AskToSaveChanges() {
   const int answer = DocumentChangesPending() ? AfxMessageBox(kMsgSaveDocument, MB_YESNOCANCEL) : IDNO;
   if (answer == IDYES) {
-    // A text box that cannot be committed hands nothing on.
-    if (!CommitPending()) {
-      bRPCSemaphore = 0;
-      return;
-    }
+    // A text box that cannot be committed is the same as a cancel: nothing
+    // is handed on or printed.
+    if (!CommitPending()) return IDCANCEL;
     // The save must run inside the command that holds the flag, or Yes
-    // would hand on the stored version after all.
+    // would go on with the stored version after all.
     bRPCSemaphore = 0;
     OnSave();
     bRPCSemaphore = 1;
   }
-  if (answer != IDCANCEL) HandOnNotYetThere();
-  bRPCSemaphore = 0;
+  return answer;
 }
 
 void CFaxView::OnDocSend() {

@@ -14,6 +14,8 @@
 #include "legacy/client/shared/client_context.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/login_dialog.h"
+#include "legacy/client/shared/print_select_dialog.h"
+#include "legacy/client/shared/scan_select_dialog.h"
 #include "legacy/client/shared/setup_dialog.h"
 #include "legacy/client/shared/tbook_select_dialog.h"
 #include "legacy/client/shared/tgroup_select_dialog.h"
@@ -21,7 +23,6 @@
 #include "legacy/rpcclasses/zentra.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/modules.h"
-#include "platform/ui/dialog/sounds.h"
 #include "platform/ui/toolbars/toolbars.h"
 
 namespace zt::client {
@@ -30,8 +31,6 @@ int g_bLoggedIn = 0;
 
 namespace {
 
-// Commands of "&Stammdaten" whose dialogs come with later windows.
-constexpr UINT kMasterDataToCome[] = {32004, 32005};
 // The document list commands of "&Dokument": each needs a fax window first.
 struct DocumentCommand {
   UINT id;
@@ -48,6 +47,17 @@ void RunModal(CWnd* parent) {
   Dialog dialog(parent);
   dialog.DoModal();
 }
+// The printer choice without a document: the server's printers, nothing
+// to print.
+void RunPrinterChoice(CWnd* parent) {
+  CDialogPrintSelect dialog(parent, kPrintDocument, 0, 0, nullptr, topf_desk, -1, -1);
+  dialog.DoModal();
+}
+// The user's default scanner and scan mode.
+void RunScannerChoice(CWnd* parent) {
+  CDialogScanSelect dialog(parent, kScanChooseDefault, nullptr);
+  dialog.DoModal();
+}
 struct MasterDataDialog {
   UINT id;
   void (*run)(CWnd* parent);
@@ -57,7 +67,9 @@ constexpr MasterDataDialog kMasterDataDialogs[] = {{32003, &RunModal<CDialogAlia
                                                    {32007, &RunModal<CDialogTbookSelect>},
                                                    {32009, &RunModal<CDialogActions>},
                                                    {32008, &RunModal<CDialogTelGroupSelect>},
-                                                   {32010, &RunModal<CDialogPassword>}};
+                                                   {32010, &RunModal<CDialogPassword>},
+                                                   {32004, &RunPrinterChoice},
+                                                   {32005, &RunScannerChoice}};
 
 // The icon for the flags, the first that is set winning.
 struct IconicIcon {
@@ -112,7 +124,6 @@ void CMainFrame::RegisterCommands() {
       dialog.DoModal();
     });
   });
-  for (UINT id : kMasterDataToCome) OnCommandId(id, [this] { RunMasterData([this] { NotYetThere(); }); });
   for (const MasterDataDialog& dialog : kMasterDataDialogs)
     OnCommandId(dialog.id, [this, run = dialog.run] { RunMasterData([this, run] { run(this); }); });
   OnCommandId(ID_SETUP, [this] { OnSetup(); });
@@ -201,8 +212,6 @@ bool CMainFrame::EnsureFaxWindow() {
 void CMainFrame::OnFaxNew() {
   if (EnsureFaxWindow()) FaxApp()->m_pFaxView->OnNew();
 }
-
-void CMainFrame::NotYetThere() { MessageBeep(MB_OK); }
 
 void CMainFrame::RunMasterData(const std::function<void()>& dialog) {
   if (bRPCSemaphore) return;

@@ -121,8 +121,6 @@ class CMainFrame : public CMDIFrameWnd {
   void ShowBoard(long force);
   // A fax window, opened when none is; false when none could be.
   bool EnsureFaxWindow();
-  // A command whose window or dialog is not part of the program yet.
-  void NotYetThere();
   void RegisterCommands();
   void RegisterToolCommands();
   void RegisterPollCommands();

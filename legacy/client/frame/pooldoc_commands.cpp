@@ -6,6 +6,8 @@
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/logfile_dialog.h"
 #include "legacy/client/frame/pooldoc_select_dialog.h"
+#include "legacy/client/shared/print_fax_page.h"
+#include "legacy/client/shared/print_progress_dialog.h"
 #include "legacy/client/shared/wait_dialog.h"
 #include "legacy/rpcclasses/session.h"
 #include "legacy/rpcclasses/ttrace.h"
@@ -25,7 +27,6 @@ constexpr UINT kTooManyPages = 1275;
 constexpr UINT kCombineFailed = 1222;
 constexpr UINT kCombined = 1307;
 constexpr UINT kNoPages = 521;          // "Dokument enthält keine Seiten!"
-constexpr UINT kPrintRefused = 1237;
 constexpr long kCombinedPageLimit = 99;
 
 CViewDoclist* WatchList() {
@@ -158,36 +159,60 @@ void CDialogPooldocSelect::OnPrint() {
     return;
   }
   // One document gives its page range to choose from; several print whole.
-  if (m_FaxIds.size() == 2 && m_PageCounts[0] == 0) {
+  const bool one = m_FaxIds.size() == 2;
+  if (one && m_PageCounts[0] == 0) {
     AfxMessageBox(kNoPages, MB_OK);
     FreeSelectedItem();
     return;
   }
-  NotYetThere();
+  CDialogPrintSelect dialog(this, kPrintDeskDocuments, 0, 0, m_pJournal, topf_desk, one ? m_FaxIds[0] : -1,
+                            one ? m_PageCounts[0] : -1);
+  dialog.DoModal();
   EnableWindow(TRUE);
   FreeSelectedItem();
   SetFocus();
 }
 
-void CDialogPooldocSelect::OnJournal() { NotYetThere(); }
-
 int CDialogPooldocSelect::PrintFax(const char* printer, short copies, short first, short last) {
   ZT_TRACE_METHOD("CDialogPooldocSelect::PrintFax");
   EnableWindow(FALSE);
-  // The progress dialog comes with the printing.
-  TTrace.tracePrintf(__FILE__, __LINE__, "CDialogPooldocSelect::PrintFax", T_TRACE::kWarning,
-                     "Cannot create PrintDialog");
+  CDialogPrint progress(this);
+  progress.Begin(nullptr);
   for (std::size_t i = 0; i + 1 < m_FaxIds.size() && m_pJournal; ++i) {
     ProcessPendingMessages();
-    if (QuitPending() || !IsWindow(m_hWnd)) break;
+    if (QuitPending() || !IsWindow(m_hWnd) || progress.m_bCancelled) break;
     if (m_PageCounts[i] == 0) continue;
     if (m_pJournal->printDoc(topf_desk, m_FaxIds[i], first, last, printer, copies) != ztlegacy::kOk) {
       EnableWindow(TRUE);
-      AfxMessageBox(kPrintRefused, MB_OK);
+      progress.DestroyWindow();
+      AfxMessageBox(kMsgServerPrintRefused, MB_OK);
       return 0;
     }
   }
   EnableWindow(TRUE);
+  return 1;
+}
+
+}  // namespace zt::client
+
+namespace zt::client {
+
+int CDialogPooldocSelect::PrintFax(CDC* dc, short copies, short first, short last) {
+  ZT_TRACE_METHOD("CDialogPooldocSelect::PrintFax");
+  EnableWindow(FALSE);
+  CDialogPrint progress(this);
+  progress.Begin(dc);
+  const std::size_t documents = m_FaxIds.empty() ? 0 : m_FaxIds.size() - 1;
+  // Several documents print whole; copies come out as whole sets.
+  if (documents > 1) first = kEveryPage;
+  bool go_on = true;
+  for (short copy = 1; copy <= copies && go_on; ++copy)
+    for (std::size_t i = 0; i < documents && go_on; ++i) {
+      if (m_PageCounts[i] == 0) continue;
+      go_on = PrintFaxPages(dc, progress, topf_desk, m_FaxIds[i], first == kEveryPage ? 1 : first,
+                            first == kEveryPage ? static_cast<short>(m_PageCounts[i]) : last);
+    }
+  if (IsWindow(m_hWnd)) EnableWindow(TRUE);
   return 1;
 }
 

@@ -243,7 +243,7 @@ TEST_F(FrameTest, TheAcceleratorsWithoutAHandlerDoNothing) {
 TEST_F(FrameTest, ACommandWhoseDialogIsStillToComeBeeps) {
   LoggedIn();
   for (const std::vector<std::string>& item : std::vector<std::vector<std::string>>{
-           {"&Stammdaten", "&Scanner..."}, {"&Stammdaten", "&Drucker..."}}) {
+           {"&Stammdaten", "&Telefonbuch", "Intern..."}}) {
     ASSERT_TRUE(Choose(item)) << item.back();
     EXPECT_EQ(TakeMessageBeeps(), std::vector<UINT>{MB_OK}) << item.back();
   }

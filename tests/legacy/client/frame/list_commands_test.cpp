@@ -205,15 +205,18 @@ TEST_F(ListCommandsTest, TheServerPrintSkipsADocumentWithoutPagesAndOneAloneIsRe
     ClickRow(d, 1);
     Boxes().ExpectBox("Dokument enthält keine Seiten!", MB_OK, IDOK);
     Click(d, IDC_LIST_PRINT);
-    EXPECT_TRUE(TakeMessageBeeps().empty()) << "no printer choice after the refusal";
-    ClickRow(d, 0);
-    Click(d, IDC_LIST_PRINT);
-    EXPECT_EQ(TakeMessageBeeps().size(), 1u) << "the printer choice comes with the printing";
+    EXPECT_TRUE(Boxes().Pending() == 0) << "no printer choice after the refusal";
     SelectRows(d, {0, 1});
-    auto& list = dynamic_cast<CDialogPooldocSelect&>(ListOf(d));
-    ASSERT_TRUE(list.GetSelectedItems());
-    // As the printer choice calls back for several documents.
-    EXPECT_EQ(list.PrintFax("lp1", 2, 1, 9999), 1);
+    Boxes().ExpectDialog(IDD_PRINT_SELECT, [](HWND choice) {
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(choice, IDC_PRINTSEL_FIRST))) << "several documents print whole";
+      const HWND copies = GetDlgItem(choice, IDC_PRINTSEL_COPIES);
+      zt::ui::testing::ClickWindow(copies);
+      zt::ui::testing::PressKeyIn(copies, VK_BACK);
+      zt::ui::testing::TypeInto(copies, "2");
+      zt::ui::testing::ClickWindow(GetDlgItem(choice, IDC_PRINTSEL_OK));
+    });
+    Click(d, IDC_LIST_PRINT);
+    EXPECT_TRUE(IsWindowEnabled(d)) << "the list is enabled again";
     Click(d, IDC_LIST_CANCEL);
   });
   const auto prints = server().ReadHost<std::vector<std::string>>(zttest::kHost, [](HostState& h) {

@@ -120,6 +120,10 @@ look_at_master_data() {
 look_at_master_data v '^Vertreter$' substitute
 look_at_master_data p '^Default-Priorit' priority
 look_at_master_data a '^Aktionen des Servers$' actions
+# The printer choice without a document lists the server's printers; the
+# scanner choice offers the no-scanner row above the server's scanners.
+look_at_master_data d '^Dokument$' printer-choice
+look_at_master_data s '^Scanner-ID$' scanner-choice
 
 # The recipient groups: the list of the demo's groups, the editor for a new
 # one (cancelled before any creation), the first group in the editor with
@@ -293,6 +297,16 @@ picture paint-settings
 xdotool key Escape
 gone "$paint" "the drawing settings"
 alive "the drawing settings"
+# "D&rucken..." (Ctrl+P) offers the draft's three pages on the server's
+# printers; Escape leaves the choice.
+xdotool key ctrl+p
+choice=$(window '^Dokument$')
+focus "$choice"
+sleep 0.3
+picture print-draft
+xdotool key Escape
+gone "$choice" "the printer choice"
+alive "the printer choice"
 xdotool key ctrl+n
 sleep 0.5
 alive "a new document"
