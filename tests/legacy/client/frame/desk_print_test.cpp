@@ -1,7 +1,8 @@
-// The desk list's "&Journaldruck" as a person gives it: the journal of the
-// whole desk on a server printer (fax pages composed in the client, stored
-// in a print document, printed once and deleted) and on a local printer as
-// a PDF file, with its page layout.
+// The desk list's printing as a person gives it: "&Journaldruck", the
+// journal of the whole desk on a server printer (fax pages composed in the
+// client, stored in a print document, printed once and deleted) and on a
+// local printer as a PDF file, with its page layout; and "D&rucken" of
+// several documents on a local printer.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -77,7 +78,7 @@ DrawnPage Draw(const std::vector<std::pair<POINT, std::string>>& texts) {
   return drawn;
 }
 
-class JournalPrintTest : public DocListTest {
+class DeskPrintTest : public DocListTest {
  protected:
   void SetUp() override {
     DocListTest::SetUp();
@@ -148,7 +149,7 @@ class JournalPrintTest : public DocListTest {
   ScratchDir scratch_{"zt_journal"};
 };
 
-TEST_F(JournalPrintTest, TheServerJournalHoldsLMinusSevenDocumentsAPage) {
+TEST_F(DeskPrintTest, TheServerJournalHoldsLMinusSevenDocumentsAPage) {
   const int lines = kPageHeight / ServerCell().cy;
   struct Case {
     int documents;
@@ -178,7 +179,7 @@ TEST_F(JournalPrintTest, TheServerJournalHoldsLMinusSevenDocumentsAPage) {
   }
 }
 
-TEST_F(JournalPrintTest, TheHeaderAndADocumentLineStandAtTheirCells) {
+TEST_F(DeskPrintTest, TheHeaderAndADocumentLineStandAtTheirCells) {
   Seed(zttest::kPotDesk, 1);
   LoggedIn();
   OnServer();
@@ -222,7 +223,7 @@ TEST_F(JournalPrintTest, TheHeaderAndADocumentLineStandAtTheirCells) {
   EXPECT_EQ(below, 0);
 }
 
-TEST_F(JournalPrintTest, APrintDocumentTheServerDidNotMakeEndsTheJournalAtOnce) {
+TEST_F(DeskPrintTest, APrintDocumentTheServerDidNotMakeEndsTheJournalAtOnce) {
   Seed(zttest::kPotDesk, 2);
   LoggedIn();
   server().SetFault("alpha", kMakeDocument, zttest::Fault::Refuse(0).Times(1));
@@ -280,7 +281,7 @@ int InkedLines(const Raster& raster, const LocalPage& page, int column, int from
   return inked;
 }
 
-TEST_F(JournalPrintTest, TheLocalJournalHasTheSameLinesAPage) {
+TEST_F(DeskPrintTest, TheLocalJournalHasTheSameLinesAPage) {
   const LocalPage page = MeasureLocally(Boxes(), scratch_.PathOf("mass.pdf"));
   ASSERT_GT(page.lines, 10);
   const int documents = page.lines - 7 + 2;
@@ -311,7 +312,7 @@ LRESULT CALLBACK_Watcher(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
-TEST_F(JournalPrintTest, ACancelStopsTheLocalJournalAndTheListIsEnabledAgain) {
+TEST_F(DeskPrintTest, ACancelStopsTheLocalJournalAndTheListIsEnabledAgain) {
   const LocalPage page = MeasureLocally(Boxes(), scratch_.PathOf("mass.pdf"));
   std::filesystem::remove(scratch_.PathOf("mass.pdf"));
   Seed(zttest::kPotDesk, page.lines);
@@ -325,6 +326,54 @@ TEST_F(JournalPrintTest, ACancelStopsTheLocalJournalAndTheListIsEnabledAgain) {
   EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));
   EXPECT_EQ(FindWindow(nullptr, "Zentra Druck"), nullptr);
   DestroyWindow(watcher);
+}
+
+// The desk list's local print of several documents: whole documents, one
+// without pages left out, every copy a whole set in the list's order.
+TEST_F(DeskPrintTest, SeveralDeskDocumentsPrintLocallyWholeAsSetsOfCopies) {
+  using zt::client::testing::Compressed;
+  using zt::client::testing::StoredForm;
+  // A small page whose ink box is the page (a frame) and whose inside is
+  // the document's and page's own.
+  auto ink = [](int seed, int x, int y) { return x == 0 || y == 0 || x == 31 || y == 15 || (x + y * seed) % 5 == 0; };
+  Seed(zttest::kPotDesk, 3, [&](StoredDocument& d) {
+    const int pages = d.desk.faxid == 1 ? 2 : d.desk.faxid == 2 ? 0 : 1;
+    for (short page = 1; page <= pages; ++page) {
+      const int seed = d.desk.faxid * 2 + page;
+      d.pages[{page, 0}] = Compressed(StoredForm(32, 16, [&](int x, int y) { return ink(seed, x, y); }));
+    }
+    d.desk.short1 = static_cast<short>(pages);
+  });
+  LoggedIn();
+  const std::string pdf = scratch_.PathOf("stapel.pdf");
+  Run(kDeskAll, [&, this](HWND d) {
+    ClickRow(d, 0);
+    ClickRow(d, 2, 1);  // with Shift
+    ASSERT_EQ(Selected(d).size(), 3u);
+    Boxes().ExpectDialog(IDD_PRINT_SELECT, [&, this](HWND choice) {
+      Boxes().ExpectPrintDialog(pdf, 0, 0, 2);
+      zt::ui::testing::ClickWindow(GetDlgItem(choice, IDC_PRINTSEL_LOCAL));
+    });
+    Click(d, IDC_LIST_PRINT);
+    EXPECT_FALSE(Boxes().PrintDialogsShown().at(0).page_range) << "several documents print whole";
+    Click(d, IDC_LIST_CANCEL);
+  });
+  ASSERT_EQ(ReadPdfInfo(pdf).pages, 6);
+  const int seeds[] = {3, 4, 7, 3, 4, 7};  // 1/1, 1/2, 3/1, twice
+  for (int page = 1; page <= 6; ++page) {
+    SCOPED_TRACE(page);
+    const Raster raster = RenderPdfPage(pdf, page, 100);
+    const InkBox box = InkBoxOf(raster);
+    ASSERT_GT(box.width, 0);
+    long best = -1, best_seed = 0;
+    for (int seed : {3, 4, 7}) {
+      const Reduced r = ReduceAndCompare(raster, box.left, box.top, box.width, box.height, 32, 16,
+                                         [&](int x, int y) { return ink(seed, x, y); });
+      if (best < 0 || r.mismatched < best) best = r.mismatched, best_seed = seed;
+    }
+    EXPECT_EQ(best_seed, seeds[page - 1]);
+    EXPECT_LE(best, 32 * 16 / 100);
+  }
 }
 
 }  // namespace
