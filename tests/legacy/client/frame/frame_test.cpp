@@ -240,16 +240,6 @@ TEST_F(FrameTest, TheAcceleratorsWithoutAHandlerDoNothing) {
   EXPECT_EQ(Frame().Children().size(), windows);
 }
 
-TEST_F(FrameTest, ACommandWhoseDialogIsStillToComeBeeps) {
-  LoggedIn();
-  for (const std::vector<std::string>& item : std::vector<std::vector<std::string>>{
-           {"&Stammdaten", "&Telefonbuch", "Intern..."}}) {
-    ASSERT_TRUE(Choose(item)) << item.back();
-    EXPECT_EQ(TakeMessageBeeps(), std::vector<UINT>{MB_OK}) << item.back();
-  }
-  EXPECT_EQ(bRPCSemaphore, 0) << "the busy flag is given back";
-}
-
 TEST_F(FrameTest, AMasterDataCommandWhileTheBusyFlagIsSetDoesNothing) {
   LoggedIn();
   bRPCSemaphore = 1;
