@@ -30,6 +30,7 @@ constexpr UINT kConnectionRefused = 503;
 constexpr UINT kNetworkFailed = 505;
 constexpr UINT kInsertPageFailed = 1232;
 constexpr UINT kCopyPageFailed = 1224;
+constexpr UINT kTooManyPages = 1275;
 constexpr DWORD kHelpContext = 1001;
 constexpr int kInitialWidth = 100;
 constexpr std::size_t kRowLine = 512;  // the search's line, terminator included
@@ -464,6 +465,10 @@ void CDocListDialog::InsertPages() {
   const INT_PTR chosen = merge.DoModal();
   EndWaitCursor();
   if (chosen != IDC_MERGE_OK) return;
+  if (last - first + 1 > m_lPageRoom) {
+    AfxMessageBox(kTooManyPages, MB_OK);
+    return;
+  }
   BeginWaitCursor();
   short target = static_cast<short>(m_nInsertAfter + 1);
   for (short page = first; page <= last && m_pJournal; ++page, ++target) {

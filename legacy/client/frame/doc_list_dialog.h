@@ -108,6 +108,9 @@ class CDocListDialog : public CDialog {
   BOOL m_bBusy = FALSE;
   long m_lLoadedRows = 0;
   long m_lLastFound = -1;
+  // In page-pick mode, the pages the working copy may still take: a
+  // longer range is refused with message 1275 and nothing is inserted.
+  long m_lPageRoom = 32767;
 
  protected:
   BOOL OnInitDialog() override;

@@ -69,6 +69,7 @@ CFaxView::CFaxView() {
   RegisterEditCommands();
   RegisterToolChoiceCommands();
   RegisterPrintCommands();
+  RegisterPageCommands();
   // After every handler: the commands still without one beep.
   RegisterCommandStates();
   ResetPage();

@@ -22,7 +22,9 @@
 // tools of drawing_tools.h), fax_view_transform.cpp (turns, flips, mirror,
 // inversion), fax_view_import.cpp and fax_view_export.cpp (pictures in and
 // out), fax_view_tool_choice.cpp (the palette's tools and their settings),
-// fax_view_states.cpp (the commands' states).
+// fax_view_states.cpp (the commands' states), fax_view_insert.cpp (empty
+// pages and pages of other documents), fax_view_delete_page.cpp (page
+// deletion), fax_view_signature.cpp (the user's signature).
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 
@@ -41,6 +43,8 @@
 #include "platform/ui/dialog/gdi.h"
 #include "platform/ui/dialog/menus.h"
 #include "platform/ui/dialog/palettes.h"
+
+class ZENTRA;
 
 namespace zt::imaging {
 struct BITMAPHANDLE;
@@ -124,11 +128,17 @@ inline constexpr UINT kMsgClipboardFormat = 1252;   // "Kann Clipboard-Format ni
 inline constexpr UINT kMsgCreateLeadDc = 1253;      // "Error L_CreateLeadDC()"
 inline constexpr UINT kMsgStretchBlt = 1286;        // "Error StretchBlt()"
 inline constexpr UINT kMsgNoMemory = 1462;          // "Kein Speicher!"
+inline constexpr UINT kMsgNoSignature = 1205;       // "Keine Unterschrift hinterlegt!"
+inline constexpr UINT kMsgSignatureFailed = 1206;   // the common failure text
+inline constexpr UINT kMsgCompressRegion = 1211;    // "Error ConvertLeadToCompressedFax()"
+inline constexpr UINT kMsgPageDeleteFailed = 1226;  // the common failure text
 
 // The user's working copy of a desk document, desk document 0.
 inline constexpr long kWorkingCopy = 0;
 // A page turned upside down, in the hundredths of a degree of m_nRotation.
 inline constexpr int kHalfTurn = 18000;
+// The pages a document gets at most through the view's page insertions.
+inline constexpr int kMaxDocumentPages = 99;
 
 // The empty page's file beside the program.
 inline constexpr const char* kEmptyPageFile = "LEER.CBM";
@@ -398,6 +408,27 @@ class CFaxView : public CView, public CPrintCallbacks {
   void OnCancelSendJob();
   void OnRestartSendJob();
 
+  // Page insertion and deletion and the signature. The insertions put the
+  // new pages behind the current one and show the first of them.
+  void OnPageinsertEmpty();
+  // Pages of a document of another list, chosen in its page-pick mode.
+  void OnPageinsertFromEntry();
+  void OnPageinsertFromExit();
+  void OnPageinsertFromDesktopAll();
+  void OnPageinsertFromDesktopCommon();
+  // The current page out of the working copy after question 488.
+  void OnPageDelete();
+  // The user's stored signature floats over the page; its first merge
+  // keeps the page's ink under the signature's paper.
+  void OnSignaturePaste();
+  // The selected region stored as the user's signature.
+  void OnSignatureCut();
+  // The page stored into page n of the working copy, which was just
+  // inserted: TRUE. Refused, page n is taken out again and message 1239
+  // shows; when the removal is refused too, the document's information is
+  // read again, so the view counts the pages the server holds. FALSE then.
+  BOOL StoreNewWorkingPage(short n, page_dat* page);
+
   // Page and document details commands.
   void OnPageBack();
   void OnPageForward();
@@ -538,6 +569,15 @@ class CFaxView : public CView, public CPrintCallbacks {
   // The states of the view's commands, registered by the constructor after
   // every handler: a command of the table without a handler yet beeps.
   void RegisterCommandStates();
+  // Page insertion, deletion and the signature's commands, registered by
+  // the constructor.
+  void RegisterPageCommands();
+  // The own desk document open with room for another page.
+  bool PageInsertable() const;
+  // A page-pick insertion from the pot's list in the selection.
+  void InsertFromList(topftype pot, selectiontype selection);
+  // The main frame's session of the logged-on user; null without one.
+  ZENTRA* FrameSession() const;
   // A shown selection without a floating paste: the transforms take it.
   bool SelectionTakesTransform() const;
   // Copies the selection onto a scratch upright picture, lets the kit

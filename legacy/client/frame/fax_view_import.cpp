@@ -162,20 +162,8 @@ void CFaxView::OnPageImport() {
     AfxMessageBox(kMsgInsertFailed, MB_OK);
     return;
   }
-  if (m_pJournal->putDocPage(kWorkingCopy, n, 0, &m_EmptyPage) != 0) {
+  if (!StoreNewWorkingPage(n, &m_EmptyPage)) {
     FreeBitmapRecord(record);
-    // The empty page would be saved into the document with the next save.
-    const bool removed = m_pJournal->delPoolPage(kWorkingCopy, n) == 0;
-    AfxMessageBox(kMsgStoreFailed, MB_OK);
-    if (!removed) {
-      TTrace.tracePrintf(__FILE__, __LINE__, "CFaxView::OnPageImport", T_TRACE::kWarning,
-                         "empty page %d of the working copy not removed", n);
-      if (a_get_inf_o* info = m_pJournal->getDocInf(topf_desk, kWorkingCopy, 1)) {
-        m_pDocInfo = info;
-        CopyDocInfo(*info);
-        SetTitle();
-      }
-    }
     return;
   }
   a_get_inf_o* info = m_pJournal->getDocInf(topf_desk, kWorkingCopy, 1);

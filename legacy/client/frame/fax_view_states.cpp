@@ -18,7 +18,6 @@ namespace zt::client {
 namespace {
 
 constexpr long kNoDocument = -1;
-constexpr int kMaxPages = 99;
 constexpr DWORD kHelpContext = 9600;
 // The page information bit of a printed text page (the telex bit is 0x40).
 constexpr std::int32_t kAsciiPage = 0x10;
@@ -48,7 +47,7 @@ bool CanClearRule(const CFaxView& v) { return v.CanClear(); }
 bool CanPasteRule(const CFaxView& v) { return v.CanPaste(); }
 bool SignatureCut(const CFaxView& v) { return NoTextBox(v) && v.CanCopy(); }
 bool CoverPage(const CFaxView& v) { return OwnDesk(v); }
-bool Insertable(const CFaxView& v) { return OwnDesk(v) && v.m_DocInfo.pages < kMaxPages; }
+bool Insertable(const CFaxView& v) { return OwnDesk(v) && v.m_DocInfo.pages < kMaxDocumentPages; }
 bool Undoable(const CFaxView& v) {
   return v.m_nUndoCount > 0 && !v.m_bPastePending && NoTextBox(v) && !v.m_bSelectionShown && Desk(v);
 }
@@ -92,7 +91,7 @@ const NamedState kNamedStates[] = {
     {&CFaxView::OnUpdateSend, {30011}},
 };
 // Of those, the commands whose handlers are still to come.
-constexpr UINT kNamedToCome[] = {30009, 140, 104};
+constexpr UINT kNamedToCome[] = {30009, 104};
 
 constexpr UINT kTextExport = 31021;
 
