@@ -228,7 +228,7 @@ TEST_F(FaxViewStatesTest, TheTextExportAsksTheServerForTextOnPageOne) {
 TEST_F(FaxViewStatesTest, ACommandStillToComeBeepsAndHelpAsksForTheViewsTopic) {
   OpenDesk({Page(3)});
   TakeMessageBeeps();
-  ASSERT_TRUE(Command({"&Einfügen", "&Unterschrift\tStrg+U"}));
+  ASSERT_TRUE(Command({"&Einfügen", "&Barcode\tStrg+B"}));
   EXPECT_EQ(TakeMessageBeeps().size(), 1u);
   TakeHelpRequests();
   EXPECT_EQ(View().SendMessage(WM_COMMANDHELP, 0, 0), TRUE);
