@@ -48,6 +48,22 @@ inline zttest::Bytes FormOf(const PageInk& ink) {
   return StoredForm(ink.width, ink.height, [&ink](int x, int y) { return ink.At(x, y); });
 }
 
+// The server's refusals while a page goes in behind page 1 of two: a
+// refused insert stores nothing; a store refused after the insert takes
+// the inserted page out again; when that fails too the view counts the
+// server's pages anew.
+struct InsertRefusal {
+  const char* what;
+  std::vector<uint32_t> refused;
+  int pages;  // of the working copy afterwards, and as the view counts them
+  std::vector<uint32_t> calls;
+};
+inline const std::vector<InsertRefusal> kInsertRefusals = {
+    {"insert refused", {kInsertPage}, 2, {kInsertPage}},
+    {"store refused", {kPutPageBlock}, 2, {kInsertPage, kPutPageBlock, kDeletePage}},
+    {"store and removal refused", {kPutPageBlock, kDeletePage}, 3, {kInsertPage, kPutPageBlock, kDeletePage, kInformation}},
+};
+
 class FaxEditTest : public FaxViewTest {
  protected:
   // A desk document of these pages opened, as a person opens it.

@@ -39,6 +39,9 @@ inline constexpr uint32_t kCheckLogin = 55;
 inline constexpr uint32_t kPageBlock = 59;
 inline constexpr uint32_t kReceivedBlock = 85;
 inline constexpr uint32_t kDeskBlock = 86;
+inline constexpr uint32_t kDeletePage = 15;
+inline constexpr uint32_t kInsertPage = 38;
+inline constexpr uint32_t kPutPageBlock = 60;
 
 // The ink of a small page by its seed: no two pages alike.
 inline bool InkOf(int seed, int x, int y) { return (x + y * seed) % 7 == 0 || x == seed; }

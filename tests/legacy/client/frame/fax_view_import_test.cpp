@@ -17,9 +17,6 @@ namespace {
 namespace kit = zt::imaging::testing;
 using namespace zt::imaging;
 
-constexpr uint32_t kDeletePage = 15;
-constexpr uint32_t kInsertPage = 38;
-constexpr uint32_t kPutPageBlock = 60;
 const std::string kImportTitle = "Grafik importieren";
 const std::string kPageImport = "&Seite importieren...";
 const std::string kRegionImport = "&Bereich importieren...";
@@ -164,17 +161,7 @@ TEST_F(FaxViewImportTest, TheTitleFollowsAPageImport) {
 // server's pages anew.
 TEST_F(FaxViewImportTest, AStoreRefusedAfterTheInsertLeavesThePageCountAsItWas) {
   const std::string bitmap = Saved("seite.bmp", InkOfSeed(6), FILE_BMP);
-  const struct {
-    const char* what;
-    std::vector<uint32_t> refused;
-    int pages;  // of the working copy afterwards, and as the view counts them
-    std::vector<uint32_t> calls;
-  } cases[] = {
-      {"insert refused", {kInsertPage}, 2, {kInsertPage}},
-      {"store refused", {kPutPageBlock}, 2, {kInsertPage, kPutPageBlock, kDeletePage}},
-      {"store and removal refused", {kPutPageBlock, kDeletePage}, 3, {kInsertPage, kPutPageBlock, kDeletePage, kInformation}},
-  };
-  for (const auto& c : cases) {
+  for (const InsertRefusal& c : kInsertRefusals) {
     SCOPED_TRACE(c.what);
     OpenDesk({Page(3), Page(4)});
     for (uint32_t procedure : c.refused) server().SetFault("alpha", procedure, Fault::Refuse(0).Times(1));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy/client/frame/doc_list_dialog.h"
 #include "legacy/client/frame/merge_dialog.h"
 #include "legacy/client/shared/empty_page.h"
 #include "platform/ui/dialog/cursors.h"
@@ -14,10 +15,7 @@
 namespace ztclienttest {
 namespace {
 
-constexpr uint32_t kDeletePage = 15;
 constexpr uint32_t kCopyPage = 16;
-constexpr uint32_t kInsertPage = 38;
-constexpr uint32_t kPutPageBlock = 60;
 constexpr const char* kReallyDelete = "Wirklich löschen?\nRückgängig nicht möglich!";
 constexpr const char* kTooManyPages = "Es sind nur Dokumente bis zu 99 Seiten erlaubt!";
 
@@ -27,6 +25,9 @@ const std::vector<std::string> kFromDeskAll = {kInsertMenu, "&Seite", "aus &Schr
 const std::vector<std::string> kFromDeskCommon = {kInsertMenu, "&Seite", "aus &Schreibtisch", "A&llgemeine"};
 const std::vector<std::string> kFromExit = {kInsertMenu, "&Seite", "aus &Ausgang"};
 const std::vector<std::string> kDeletePageItem = {kEditMenu, "Seite l&öschen"};
+const UINT kInsertIds[] = {31013, 31014, 31015, 31016, 31017};
+// The first block a list asks when it starts at its beginning.
+constexpr int32_t kFromTheNewest = 2147483646;
 
 class FaxViewPagesTest : public FaxEditTest {
  protected:
@@ -55,7 +56,7 @@ class FaxViewPagesTest : public FaxEditTest {
   // The document's list in the page-pick mode: the first row whose id is
   // the document's chosen, the range typed into the insert page dialog.
   void PickPages(const std::vector<std::string>& command, int32_t id, const char* first, const char* last) {
-    Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [id, first, last](HWND list) {
+    Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [this, id, first, last](HWND list) {
       ProcessPendingMessages();
       const HWND tree = GetDlgItem(list, IDC_LIST_TREE);
       const int rows = static_cast<int>(SftTree_WndProc(tree, SFTTREE_GETCOUNT, 0, 0));
@@ -81,6 +82,17 @@ class FaxViewPagesTest : public FaxEditTest {
     EXPECT_EQ(bRPCSemaphore, 0);
     EXPECT_TRUE(View().IsWindowEnabled());
     EXPECT_EQ(GetCursor(), cursor);
+  }
+  // A document of these pages in the pot, counted in its records as the
+  // lists show it; common to all users when told to.
+  int32_t Source(short pot, const std::vector<zttest::Bytes>& pages, bool common = false) {
+    const int32_t id = Document(pot, pages, "Quelle");
+    With([&](HostState& h) {
+      StoredDocument& d = *h.store.Find(kUser, id);
+      d.received.pages = d.job.job.pages = d.desk.short1 = static_cast<short>(pages.size());
+      d.is_public = common;
+    });
+    return id;
   }
   std::vector<zttest::Bytes> Pages(int n) {
     std::vector<zttest::Bytes> pages;
@@ -125,17 +137,7 @@ TEST_F(FaxViewPagesTest, AnEmptyPageGoesBehindTheCurrentOneWhiteAndCurrent) {
 // The page shown stays, and the busy flag, the window and the cursor are
 // given back.
 TEST_F(FaxViewPagesTest, ARefusedInsertOrStoreLeavesTheWorkingCopysPagesAsTheyWere) {
-  const struct {
-    const char* what;
-    std::vector<uint32_t> refused;
-    int pages;  // of the working copy afterwards, and as the view counts them
-    std::vector<uint32_t> calls;
-  } cases[] = {
-      {"insert refused", {kInsertPage}, 2, {kInsertPage}},
-      {"store refused", {kPutPageBlock}, 2, {kInsertPage, kPutPageBlock, kDeletePage}},
-      {"store and removal refused", {kPutPageBlock, kDeletePage}, 3, {kInsertPage, kPutPageBlock, kDeletePage, kInformation}},
-  };
-  for (const auto& c : cases) {
+  for (const InsertRefusal& c : kInsertRefusals) {
     SCOPED_TRACE(c.what);
     OpenDesk({Page(3), Page(4)});
     for (uint32_t procedure : c.refused) server().SetFault("alpha", procedure, Fault::Refuse(0).Times(1));
@@ -158,11 +160,11 @@ TEST_F(FaxViewPagesTest, ARefusedInsertOrStoreLeavesTheWorkingCopysPagesAsTheyWe
 // nothing); deleting a page enables them again. A range that would go
 // beyond 99 pages is refused whole.
 TEST_F(FaxViewPagesTest, WithNinetyNinePagesTheInsertsAreDisabledAndDeletingOneEnablesThem) {
-  const int32_t source = Document(zttest::kPotReceived, {Page(5), Page(6), Page(7)}, "Eingang");
+  const int32_t source = Source(zttest::kPotReceived, {Page(5), Page(6), Page(7)});
   OpenDesk(Pages(99));
   const size_t mark = CallMark();
-  for (const auto* command : {&kEmptyPage, &kFromEntry, &kFromDeskAll, &kFromDeskCommon, &kFromExit})
-    EXPECT_FALSE(Command(*command)) << command->back();
+  ActivateFaxWindow();
+  for (UINT id : kInsertIds) EXPECT_FALSE(Frame().CommandState(id).enabled) << id;
   Key('L', 2);
   EXPECT_EQ(CallsSince(mark, {kInsertPage}), std::vector<uint32_t>{});
   EXPECT_EQ(ServerPages(0), 99);
@@ -170,11 +172,13 @@ TEST_F(FaxViewPagesTest, WithNinetyNinePagesTheInsertsAreDisabledAndDeletingOneE
   Boxes().ExpectBox(kReallyDelete, MB_YESNO, IDYES);
   ASSERT_TRUE(Command(kDeletePageItem));
   EXPECT_EQ(ServerPages(0), 98);
-  Boxes().ExpectBox(kTooManyPages, MB_OK, IDOK);
-  Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [](HWND list) {
+  ActivateFaxWindow();
+  for (UINT id : kInsertIds) EXPECT_TRUE(Frame().CommandState(id).enabled) << id;
+  Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [this](HWND list) {
     ProcessPendingMessages();
     zt::ui::testing::ClickListRow(GetDlgItem(list, IDC_LIST_TREE), 0);
     Boxes().ExpectDialog(IDD_MERGE, [](HWND merge) { zt::ui::testing::ClickWindow(GetDlgItem(merge, IDC_MERGE_OK)); });
+    Boxes().ExpectBox(kTooManyPages, MB_OK, IDOK);
     zt::ui::testing::ClickWindow(GetDlgItem(list, IDC_LIST_OK));
     zt::ui::testing::ClickWindow(GetDlgItem(list, IDC_LIST_CANCEL));
   });
@@ -182,7 +186,8 @@ TEST_F(FaxViewPagesTest, WithNinetyNinePagesTheInsertsAreDisabledAndDeletingOneE
   EXPECT_EQ(ServerPages(0), 98) << "three pages would make 101";
   PickPages(kFromEntry, source, "2", "2");
   EXPECT_EQ(ServerPages(0), 99);
-  EXPECT_FALSE(Command(kEmptyPage));
+  ActivateFaxWindow();
+  for (UINT id : kInsertIds) EXPECT_FALSE(Frame().CommandState(id).enabled) << id;
 }
 
 // The question's No deletes nothing; Yes deletes the current page and shows
@@ -230,8 +235,9 @@ TEST_F(FaxViewPagesTest, DeletingShowsThePageBehindTheOneBeforeOrNone) {
   }
 }
 
-// Each of the four sources opens its list at its beginning, whatever the
-// list commands remembered; cancelled, nothing changes.
+// Each of the four sources opens its list at its beginning (the newest
+// document), whatever the list commands remembered; cancelled, nothing
+// changes.
 TEST_F(FaxViewPagesTest, CancellingAnySourceListChangesNothing) {
   const struct {
     const std::vector<std::string>* command;
@@ -256,7 +262,7 @@ TEST_F(FaxViewPagesTest, CancellingAnySourceListChangesNothing) {
     ASSERT_FALSE(blocks.empty());
     EXPECT_EQ(blocks[0].pot, c.pot);
     EXPECT_EQ(blocks[0].selection, c.selection);
-    EXPECT_EQ(blocks[0].start, 0);
+    EXPECT_EQ(blocks[0].start, kFromTheNewest);
     EXPECT_EQ(CallsSince(mark, {kInsertPage, kCopyPage, kDeletePage, kInformation}), std::vector<uint32_t>{});
     EXPECT_EQ(ServerPageList(0), (std::vector<zttest::Bytes>{Page(3), Page(4)}));
     EXPECT_EQ(View().m_nCurPage, 1);
@@ -266,22 +272,34 @@ TEST_F(FaxViewPagesTest, CancellingAnySourceListChangesNothing) {
   }
 }
 
-// Pages 2 to 4 of a received document picked behind page 1 become pages 2
-// to 4; the first of them is shown, the document's title stays.
-TEST_F(FaxViewPagesTest, PagesTwoToFourOfAReceivedDocumentPickedBehindPageOneBecomePagesTwoToFour) {
-  const int32_t source = Document(zttest::kPotReceived, {Page(5), Page(6), Page(7), Page(8)}, "Eingang");
-  OpenDesk({Page(3), Page(4)}, "Ziel");
-  const HCURSOR cursor = GetCursor();
-  PickPages(kFromEntry, source, "2", "4");
-  EXPECT_EQ(Boxes().Pending(), 0u);
-  EXPECT_EQ(ServerPageList(0), (std::vector<zttest::Bytes>{Page(3), Page(6), Page(7), Page(8), Page(4)}));
-  EXPECT_EQ(View().m_nCurPage, 2);
-  EXPECT_EQ(View().m_DocInfo.pages, 5);
-  EXPECT_TRUE(ShowsPage(Page(6)));
-  EXPECT_NE(Title().find("[2/5] 100% Ziel"), std::string::npos) << Title();
-  EXPECT_TRUE(View().m_bDocChanged);
-  EXPECT_TRUE(View().m_bPageChanged);
-  ExpectGivenBack(cursor);
+// Pages 2 to 4 of a document of each source picked behind page 1 become
+// pages 2 to 4; the first of them is shown, the document's comment stays.
+TEST_F(FaxViewPagesTest, PagesTwoToFourOfADocumentPickedBehindPageOneBecomePagesTwoToFour) {
+  const struct {
+    const std::vector<std::string>* command;
+    short pot;
+    bool common;
+  } cases[] = {{&kFromEntry, zttest::kPotReceived, false},
+               {&kFromExit, zttest::kPotSent, false},
+               {&kFromDeskAll, zttest::kPotDesk, false},
+               {&kFromDeskCommon, zttest::kPotDesk, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command->back());
+    const int32_t source = Source(c.pot, {Page(5), Page(6), Page(7), Page(8)}, c.common);
+    OpenDesk({Page(3), Page(4)}, "Ziel");
+    const HCURSOR cursor = GetCursor();
+    PickPages(*c.command, source, "2", "4");
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    EXPECT_EQ(ServerPageList(0), (std::vector<zttest::Bytes>{Page(3), Page(6), Page(7), Page(8), Page(4)}));
+    EXPECT_EQ(View().m_nCurPage, 2);
+    EXPECT_EQ(View().m_DocInfo.pages, 5);
+    EXPECT_TRUE(ShowsPage(Page(6)));
+    EXPECT_NE(Title().find("[2/5]"), std::string::npos) << Title();
+    EXPECT_EQ(Title().substr(Title().size() - 5), " Ziel") << "the document's comment stays";
+    EXPECT_TRUE(View().m_bDocChanged);
+    EXPECT_TRUE(View().m_bPageChanged);
+    ExpectGivenBack(cursor);
+  }
 }
 
 // A command sent while another holds the busy flag does nothing; on a
