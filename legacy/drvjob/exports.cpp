@@ -6,6 +6,8 @@
 #include "legacy/drvjob/driver_app.h"
 #include "legacy/drvjob/driver_exports.h"
 #include "legacy/drvjob/job_state.h"
+#include "legacy/drvjob/page_store.h"
+#include "legacy/drvjob/send_road.h"
 #include "legacy/rpcclasses/journal.h"
 #include "platform/base/dynamic_library.h"
 #include "platform/export.h"
@@ -48,28 +50,19 @@ long DeleteFaxDoc() {
   return kOk;
 }
 
-// Storing pages and sending come with the page store and the send road;
-// until then a job cannot be sent and a page is refused.
-long StoreFaxPage(const void*, long size, short index, short paper_source) {
+long StoreFaxPage(const void* bitmap, long size, short index, short paper_source) {
   DriverScope scope;
-  DebugMessage(kDebugError, "StoreFaxPage(%ld, %d, %d) - pages cannot be stored yet", size, index, paper_source);
-  return kFailed;
+  return StorePage(bitmap, size, index, paper_source);
 }
 
 long SendFaxDoc() {
   DriverScope scope;
-  if (pzentra == nullptr) {
-    DebugMessage(kDebugInfo, "SendFaxDoc - no job");
-    return kOk;
-  }
-  DebugMessage(kDebugError, "SendFaxDoc - the job cannot be sent yet");
-  return kFailed;
+  return SendJob();
 }
 
-long SendTelex(const char*, long size) {
+long SendTelex(const char* text, long size) {
   DriverScope scope;
-  DebugMessage(kDebugError, "SendTelex(%ld) - %s", size, pzentra == nullptr ? "no job" : "the telex cannot be sent yet");
-  return kFailed;
+  return SendTelexJob(text, size);
 }
 
 #if defined(ZT_DRIVER_OLDER_BUILD)

@@ -137,6 +137,7 @@ void ResetJob() {
   job.completed_log = true;
   job.pages = 0;
   job.faxid = kNoDocument;
+  job.background.clear();
 }
 
 }  // namespace ztdrv

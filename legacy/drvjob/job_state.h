@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class JOURNAL;
 class TELEBOOK;
@@ -27,6 +28,9 @@ struct JobState {
   bool send_active = false;
   bool completed_log = true;
   long receiver_capacity = 0;  // entries the list's array holds
+  // The background page fetched last, as stored (empty: none); paper
+  // source -1 lays it under a page again.
+  std::vector<char> background;
 };
 JobState& Job();
 
@@ -48,7 +52,7 @@ void ReleaseReceivers();
 
 // The end of every job: the receiver list freed, the logout and the end of
 // the connection, the session objects gone, the user choice and flags
-// cleared, no document and no page. The paper source stays.
+// cleared, no document, no page and no background. The paper source stays.
 void ResetJob();
 
 }  // namespace ztdrv

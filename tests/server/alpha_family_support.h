@@ -51,11 +51,14 @@ inline std::string LoginUser(const HostState& h, int32_t login) {
 inline UserProgramStore& Store(CallContext& c) { return c.host.store; }
 
 // Whether the host refuses the request for want of a logon of the user it
-// names (a host that requires one, HostState::logon_required).
+// names (a host that requires one, HostState::logon_required). The print
+// documents' pseudo-owner ".winpr" never logs on: a request under it needs
+// some logon of the host.
 template <std::size_t N>
 bool WithoutLogon(const CallContext& c, const char (&user)[N]) {
   if (!c.host.logon_required) return false;
   const std::string name(user, strnlen(user, N));
+  if (name == ".winpr") return c.host.logins.empty();
   for (const auto& [login, logged_on] : c.host.logins)
     if (logged_on == name) return false;
   return true;

@@ -3,7 +3,8 @@
 # printer: the stand-in driver loads it on an X server with a window
 # manager, against zt-testserver's demo installation; the library shows its
 # box about the missing language library and its login dialog, and the
-# person types the password. A picture of the screen after each step.
+# person types the password; the stand-in prints a page and sends it to
+# the merge receiver. A picture of the screen after each step.
 #
 #   drive_on_xvfb.sh STAND_IN LIBRARY TEST_SERVER PICTURES_DIR
 #
@@ -32,7 +33,7 @@ start_x_session 1024x768
 
 start_demo_server "$test_server"
 
-ZENTRARPCOFFSET=$offset "$stand_in" "$library" "#PHONE 0301234##PRIORITY 50#" </dev/null \
+ZENTRARPCOFFSET=$offset "$stand_in" "$library" "#PHONE 0301234##PRIORITY 50#" send </dev/null \
   >"$work/$program_name.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
@@ -60,5 +61,6 @@ picture password-typed
 xdotool key Return
 ended_with 0 "the login"
 grep -q "SetFaxMergeData: 0" "$work/$program_name.log" || fail "the merge items were not taken"
-grep -q "DeleteFaxDoc: 0" "$work/$program_name.log" || fail "the job was not discarded"
+grep -q "StoreFaxPage: 0" "$work/$program_name.log" || fail "the page was not stored"
+grep -q "SendFaxDoc: 0" "$work/$program_name.log" || fail "the job was not sent"
 echo "PASS: $program_name"

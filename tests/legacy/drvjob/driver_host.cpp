@@ -81,6 +81,14 @@ long DriverHost::DeleteFaxDoc() {
   return reinterpret_cast<NoArgumentFn>(Export("DeleteFaxDoc", "_DeleteFaxDoc@0"))();
 }
 
+long DriverHost::StoreFaxPage(const std::vector<unsigned char>& page, long size, short paper, short index) {
+  return reinterpret_cast<StoreFaxPageFn>(Export("StoreFaxPage", "_StoreFaxPage@16"))(page.data(), size, index, paper);
+}
+
+long DriverHost::SendTelex(const char* text, long size) {
+  return reinterpret_cast<SendTelexFn>(Export("SendTelex", "_SendTelex@8"))(text, size);
+}
+
 long DriverHost::SendFaxDoc() { return reinterpret_cast<NoArgumentFn>(Export("SendFaxDoc", "_SendFaxDoc@0"))(); }
 
 void DriverHost::ExpectLogin(const std::string& password, std::function<void(HWND)> during) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/debug_output.h"
 #include "platform/base/dynamic_library.h"
@@ -84,6 +85,12 @@ class DriverHost : public zt::ui::testing::DialogsTest, public ::testing::WithPa
   long SetFaxMergeData(const std::string& data);
   long DeleteFaxDoc();
   long SendFaxDoc();
+  long StoreFaxPage(const std::vector<unsigned char>& page, long size, short paper = 0, short index = 1);
+  // The whole page with the paper source.
+  long StorePage(const std::vector<unsigned char>& page, short paper = 0) {
+    return StoreFaxPage(page, static_cast<long>(page.size()), paper);
+  }
+  long SendTelex(const char* text, long size);
 
   // The login dialog answered with the password and "&Login"; during runs
   // while it is open, before the click.
@@ -94,6 +101,15 @@ class DriverHost : public zt::ui::testing::DialogsTest, public ::testing::WithPa
   void Setting(const char* key, const std::string& value, const char* section = "Zentra",
                const char* file = "zentra.ini");
   std::string& Debug() { return debug_ += DebugOutputTakeCaptured(); }
+  // The older build writes its lines through the class library's trace,
+  // which reads its settings with its first line: before the load.
+  void TraceToFile() {
+    Setting("Trace", "1");
+    Setting("Tracefile", windir_.File("trace.log"));
+  }
+  // The library's diagnostic lines so far, of either build (the older one's
+  // after TraceToFile).
+  std::string Lines() { return build().decorated ? windir_.Read("trace.log") : Debug(); }
 
   static zttest::TestServer& server() { return *server_; }
   void With(const std::function<void(zttest::HostState&)>& f) { server_->WithHost(zttest::kHost, f); }

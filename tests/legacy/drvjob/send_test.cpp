@@ -1,0 +1,261 @@
+// Ending a job by sending it, without the send dialog: the merge receivers
+// from the last to the first, the job document handed to the own or
+// another user's desk (as the dialog's create button leaves the choice in
+// the exported user id), and telexes through the telex printer with their
+// control records.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/legacy/drvjob/driver_host.h"
+#include "tests/legacy/drvjob/driver_pages.h"
+#include "tests/server/printouts.h"
+
+namespace ztdrvtest {
+namespace {
+
+using zt::client::testing::Pattern;
+using zttest::Fault;
+using zttest::HostState;
+
+constexpr uint32_t kLoginProcedure = 11;
+constexpr uint32_t kForward = 52;
+constexpr uint32_t kSend = 25;
+constexpr const char* kOther = "huber";
+constexpr const char* kTelexPrinter = ".zentrapr";
+constexpr const char* kPrintOwner = ".winpr";
+
+class SendTest : public DriverHost {
+ protected:
+  void SetUp() override {
+    DriverHost::SetUp();
+    TraceToFile();
+    With([](HostState& h) {
+      h.AddUser(kOther, "anders");
+      // Print documents belong to the server's pseudo-user.
+      h.AddUser(kPrintOwner, "");
+      h.store.printers[kTelexPrinter] = {};
+    });
+    Load(GetParam());
+  }
+
+  // A fax job of one page with the merge data.
+  int32_t FaxJob(const std::string& merge) {
+    OpenJob();
+    if (!merge.empty()) {
+      EXPECT_EQ(SetFaxMergeData(merge), 0);
+    }
+    EXPECT_EQ(StorePage(DriverForm(64, 96, Pattern)), 0);
+    return Field<int32_t>(0);
+  }
+  void Choose(const std::string& user) {
+    char* chosen = Data<char>("userid");
+    std::memset(chosen, 0, 11);
+    std::memcpy(chosen, user.data(), std::min<std::size_t>(user.size(), 10));
+  }
+
+  std::vector<std::string> SentNumbers() {
+    return server().ReadHost<std::vector<std::string>>(zttest::kHost, [](HostState& h) {
+      std::vector<std::string> numbers;
+      for (const zttest::SendOrder& order : h.store.send_orders) numbers.emplace_back(order.job.job.number);
+      return numbers;
+    });
+  }
+  // The documents of a user on the desk (a send job's desk copy counts).
+  std::vector<int32_t> Desk(const std::string& user) {
+    return server().ReadHost<std::vector<int32_t>>(zttest::kHost, [&](HostState& h) {
+      std::vector<int32_t> ids;
+      for (const auto& [faxid, d] : h.store.Owner(user).documents)
+        if (d.In(zttest::kPotDesk)) ids.push_back(faxid);
+      return ids;
+    });
+  }
+  zttest::StoredDocument Document(const std::string& user, int32_t faxid) {
+    return server().ReadHost<zttest::StoredDocument>(zttest::kHost, [&](HostState& h) {
+      const auto* d = h.store.Find(user, faxid);
+      return d ? *d : zttest::StoredDocument{};
+    });
+  }
+  static std::vector<std::string> Events(const std::vector<std::string>& log) {
+    std::vector<std::string> events;
+    for (const std::string& line : log) events.push_back(line.substr(24));
+    return events;
+  }
+  std::vector<zttest::Printout> Printed() {
+    return server().ReadHost<std::vector<zttest::Printout>>(zttest::kHost, [](HostState& h) { return zttest::Printouts(h); });
+  }
+  int PrintDocuments() {
+    return server().ReadHost<int>(zttest::kHost, [](HostState& h) {
+      return static_cast<int>(h.store.Owner(kPrintOwner).documents.size());
+    });
+  }
+};
+
+TEST_P(SendTest, MergeReceiversAreSentWithoutADialogFromTheLastToTheFirst) {
+  const int32_t faxid = FaxJob("#PHONE 1##PHONE 2#");
+  ASSERT_EQ(SendFaxDoc(), 0);
+  EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"2", "1"}));
+  EXPECT_TRUE(Desk(kUser).empty()) << "the job document is deleted from the desk";
+  const std::string sid = std::to_string(faxid);
+  EXPECT_EQ(Events(Document(kUser, faxid).log),
+            (std::vector<std::string>{"  $ps.document_created: $f:=" + sid + " $u:=bauer $a:=" + zttest::kHost,
+                                      "  $ps.page_no_completed: $p:=1", "  $ps.document_completed:",
+                                      "  $ps.document_deleted: $f:=" + sid + " $u:=bauer"}));
+  EXPECT_EQ(Session(), nullptr) << "the job is reset";
+  EXPECT_NE(Lines().find("SendFaxDoc - Number of receivers: 2"), std::string::npos);
+}
+
+TEST_P(SendTest, AFailedSendKeepsTheJobDocumentOnTheDesk) {
+  const int32_t faxid = FaxJob("#PHONE 1#");
+  server().SetFault("alpha", kSend, Fault::ProcUnavailable());
+  EXPECT_EQ(SendFaxDoc(), 8);
+  EXPECT_EQ(Desk(kUser), (std::vector<int32_t>{faxid}));
+  EXPECT_EQ(Session(), nullptr);
+}
+
+TEST_P(SendTest, WithoutAPageNothingIsSent) {
+  OpenJob();
+  ASSERT_EQ(SetFaxMergeData("#PHONE 1#"), 0);
+  EXPECT_EQ(SendFaxDoc(), 0);
+  EXPECT_TRUE(SentNumbers().empty());
+  EXPECT_EQ(Session(), nullptr);
+}
+
+TEST_P(SendTest, TheOwnUserKeepsTheDocumentOnTheDeskMarkedNew) {
+  const int32_t faxid = FaxJob("#PHONE 1#");
+  Choose(kUser);
+  ASSERT_EQ(SendFaxDoc(), 0);
+  EXPECT_TRUE(SentNumbers().empty());
+  EXPECT_EQ(Desk(kUser), (std::vector<int32_t>{faxid}));
+  const zttest::StoredDocument kept = Document(kUser, faxid);
+  EXPECT_TRUE(kept.read_flag) << "marked new";
+  EXPECT_EQ(Events(kept.log).back(), "  $ps.document_completed:");
+  EXPECT_EQ(std::string(Data<char>("userid")), "");
+}
+
+// The library acts as the logged-on user only: the server's forward puts
+// the document on the other user's desk, and the hand-over's lines travel
+// with it.
+TEST_P(SendTest, AnotherUserGetsTheDocumentThroughTheForwardUnderTheLoggedOnUser) {
+  const int32_t faxid = FaxJob("#PHONE 1#");
+  const auto pages = Document(kUser, faxid).pages;
+  Choose(kOther);
+  ASSERT_EQ(SendFaxDoc(), 0);
+  EXPECT_TRUE(SentNumbers().empty());
+  EXPECT_TRUE(Desk(kUser).empty()) << "the job document leaves the own desk";
+  const std::vector<int32_t> theirs = Desk(kOther);
+  ASSERT_EQ(theirs.size(), 1u);
+  const zttest::StoredDocument delivered = Document(kOther, theirs[0]);
+  EXPECT_TRUE(delivered.pages == pages);
+  EXPECT_TRUE(delivered.read_flag) << "marked new";
+  const std::string sid = std::to_string(faxid);
+  const std::vector<std::string> events = Events(delivered.log);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
+            (std::vector<std::string>{"  $ps.document_completed:",
+                                      "  $ps.document_created: $f:=" + sid + " $u:=huber $a:=" + zttest::kHost,
+                                      "  $ps.document_deleted: $f:=" + sid + " $u:=bauer"}));
+  EXPECT_EQ(Calls(kLoginProcedure), 1) << "no login as another user";
+  EXPECT_EQ(Lines().find("FAXADM"), std::string::npos);
+
+  // The next job acts as the own user again.
+  FaxJob("#PHONE 3#");
+  ASSERT_EQ(SendFaxDoc(), 0);
+  EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"3"}));
+}
+
+TEST_P(SendTest, ARefusedForwardGivesEightAndKeepsTheJobDocument) {
+  const int32_t faxid = FaxJob("#PHONE 1#");
+  Choose(kOther);
+  server().SetFault("alpha", kForward, Fault::Refuse(0));
+  EXPECT_EQ(SendFaxDoc(), 8);
+  EXPECT_EQ(Desk(kUser), (std::vector<int32_t>{faxid}));
+  EXPECT_TRUE(Desk(kOther).empty());
+  EXPECT_EQ(std::string(Data<char>("userid")), "");
+}
+
+// The control record of each receiver, then the text, printed once per
+// receiver from the same print document, which goes afterwards.
+TEST_P(SendTest, ATelexToTwoReceiversPrintsTwoControlRecordsFromOnePrintDocument) {
+  OpenJob(0);
+  ASSERT_EQ(SetFaxMergeData("#PHONE 111##PHONE 222##RETRIES 3#"), 0);
+  const std::string text = "Sehr geehrte Damen und Herren";
+  ASSERT_EQ(SendTelex(text.data(), static_cast<long>(text.size())), 0) << Lines();
+  const std::vector<zttest::Printout> printed = Printed();
+  ASSERT_EQ(printed.size(), 2u);
+  const char* phones[] = {"111", "222"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(printed[i].owner, kPrintOwner);
+    EXPECT_EQ(std::string(printed[i].request.printer), kTelexPrinter);
+    EXPECT_EQ(printed[i].request.faxid, printed[0].request.faxid) << "one print document";
+    ASSERT_EQ(printed[i].pages.count({1, 6}), 1u);
+    const auto& page = printed[i].pages.at({1, 6});
+    EXPECT_EQ(std::string(page.begin(), page.end()),
+              std::string("#TELEX##USER bauer##ALPHAHOST ") + zttest::kHost + "##TITLE Brief##PHONE " + phones[i] +
+                  "##SENDTIME  0##RETRIES 3#\n" + text);
+  }
+  EXPECT_EQ(PrintDocuments(), 0) << "the print document is deleted";
+  EXPECT_EQ(Session(), nullptr);
+}
+
+// Values that would end an item of the control record or the line: the
+// title loses them, any other value refuses the telex before anything is
+// printed.
+TEST_P(SendTest, ControlRecordValuesCannotAddItemsOfTheirOwn) {
+  struct Case {
+    const char* name;
+    const char* title;
+    const char* merge;
+    const char* user;  // chosen, or ""
+    long result;
+    const char* record_title;
+  };
+  const Case cases[] = {
+      {"a_title_with_a_hash", "Angebot #2", "#PHONE 111#", "", 0, "Angebot  2"},
+      {"a_title_with_a_line_break", "Zeile\r\nzwei", "#PHONE 111#", "", 0, "Zeile  zwei"},
+      {"a_phone_with_a_line_break", "Brief", "#PHONE 111\n#", "", 8, nullptr},
+      {"a_phone_with_a_return", "Brief", "#PHONE 1\r2#", "", 8, nullptr},
+      {"a_chosen_user_with_a_hash", "Brief", "#PHONE 111#", "a#b", 8, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Printed().size();
+    ExpectLogin();
+    ASSERT_EQ(TransmissionDlg(c.title, 0), 0);
+    ASSERT_EQ(SetFaxMergeData(c.merge), 0);
+    if (*c.user) Choose(c.user);
+    EXPECT_EQ(SendTelex("Text", 4), c.result);
+    const std::vector<zttest::Printout> printed = Printed();
+    if (c.result != 0) {
+      EXPECT_EQ(printed.size(), before);
+      ASSERT_EQ(DeleteFaxDoc(), 0);
+      continue;
+    }
+    ASSERT_EQ(printed.size(), before + 1);
+    const auto& page = printed.back().pages.at({1, 6});
+    const std::string record(page.begin(), page.end());
+    EXPECT_NE(record.find(std::string("##TITLE ") + c.record_title + "##PHONE 111##"), std::string::npos) << record;
+  }
+}
+
+TEST_P(SendTest, TheTelexTextIsSizeBytesAndTheSizeIsChecked) {
+  OpenJob(0);
+  ASSERT_EQ(SetFaxMergeData("#PHONE 111#"), 0);
+  for (long size : {-1L, LONG_MAX, LONG_MAX - 200, 1L << 40}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(SendTelex("Text", size), 8);
+  }
+  EXPECT_TRUE(Printed().empty());
+  // Bytes without an end: the line shows the size's bytes and no more.
+  const std::string unended = "ABCDEFGHXYZ";
+  ASSERT_EQ(SendTelex(unended.data(), 8), 0);
+  EXPECT_NE(Lines().find("SendTelex - Telex text (size: 8): ABCDEFGH\n"), std::string::npos) << Lines();
+  EXPECT_EQ(Lines().find("ABCDEFGHX"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, SendTest, ::testing::Values(kZntdrv32, kZtdrvw32),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ztdrvtest
