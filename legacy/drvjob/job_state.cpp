@@ -82,6 +82,17 @@ long OpenSession() {
   return kFailed;
 }
 
+bool TakeJobDocument(long faxid, const char* step) {
+  if (faxid <= 0) {
+    DebugMessage(kDebugError, "%s - Problems with RPC connection", step);
+    return false;
+  }
+  Job().faxid = faxid;
+  pa_s_rec->faxid = static_cast<int32_t>(faxid);
+  DebugMessage(kDebugInfo, "%s - Faxid of created document: %ld", step, faxid);
+  return true;
+}
+
 bool AppendReceiver(std::string_view receiver) {
   JobState& job = Job();
   HGLOBAL list = ListBlock();

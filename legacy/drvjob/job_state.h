@@ -44,6 +44,11 @@ TELEBOOK& MergeTelebook();
 // 8 the dialog could not run or the login failed; the objects stay.
 long OpenSession();
 
+// A document the server made for the job becomes the job document and the
+// send record's faxid ("<step> - Faxid of created document: %ld"); an id
+// that is none gives false after "<step> - Problems with RPC connection".
+bool TakeJobDocument(long faxid, const char* step);
+
 // Appends one receiver to the list (made with room for 1000, grown by 1000
 // when full), in a block of its own; false when memory runs out.
 bool AppendReceiver(std::string_view receiver);

@@ -165,14 +165,8 @@ long StorePage(const void* bitmap, long size, short index, short paper) {
     return kFailed;
   }
   if (job.faxid == kNoDocument) {
-    const long faxid = job.journal->makeDoc();
-    if (faxid <= 0) {
-      DebugMessage(kDebugError, "StoreFaxPage - Problems with RPC connection");
-      return kFailed;
-    }
-    job.faxid = faxid;
-    pa_s_rec->faxid = static_cast<int32_t>(faxid);
-    DebugMessage(kDebugInfo, "StoreFaxPage - Faxid of created document: %ld", faxid);
+    if (!TakeJobDocument(job.journal->makeDoc(), "StoreFaxPage")) return kFailed;
+    const long faxid = job.faxid;
     if (job.journal->putComment2Doc(topf_desk, faxid, pa_s_rec->comment) != 0)
       DebugMessage(kDebugError, "StoreFaxPage - Problems with setting comment");
     PutLogLine(*job.journal, faxid, "StoreFaxPage", time, "document_created: $f:=%ld $u:=%s $a:=%s", faxid,

@@ -272,16 +272,7 @@ long SendTelexJob(const char* text, long size) {
     return kFailed;
   }
 
-  if (job.faxid == kNoDocument) {
-    const long faxid = job.journal->makePrintDoc();
-    if (faxid <= 0) {
-      DebugMessage(kDebugError, "SendTelex - Problems with RPC connection");
-      return kFailed;
-    }
-    job.faxid = faxid;
-    pa_s_rec->faxid = static_cast<int32_t>(faxid);
-    DebugMessage(kDebugInfo, "SendTelex - Faxid of created document: %ld", faxid);
-  }
+  if (job.faxid == kNoDocument && !TakeJobDocument(job.journal->makePrintDoc(), "SendTelex")) return kFailed;
   std::vector<char> block(static_cast<std::size_t>(size + kControlRecordRoom), '\0');
   std::string date_text, time_text = "0";
   if (pa_s_rec->send_time != 0) {

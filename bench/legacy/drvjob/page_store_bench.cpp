@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/paired_runs.h"
+#include "bench/paired_counters.h"
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_fonts.h"
 #include "common/compress/lib_comp.h"
@@ -32,7 +32,9 @@ Bytes DriverForm(const Bitmap* page, bool landscape) {
   Bytes form(8 + out_row * static_cast<std::size_t>(h), 0xFF);
   const uint32_t header[2] = {htonl(static_cast<uint32_t>(w)), htonl(static_cast<uint32_t>(h))};
   std::memcpy(form.data(), header, 8);
-  const auto ink = [&](int x, int y) { return (page->bits[static_cast<std::size_t>(y) * in_row + x / 8] >> (x % 8)) & 1; };
+  const auto ink = [&](int x, int y) {
+    return (page->bits[static_cast<std::size_t>(y) * in_row + x / 8] >> (x % 8)) & 1;
+  };
   for (int y = 0; y < h; ++y) {
     unsigned char* row = form.data() + 8 + static_cast<std::size_t>(h - 1 - y) * out_row;
     if (!landscape) {
@@ -88,26 +90,22 @@ void Compress(const Bytes& form) {
   std::free(block);
 }
 
-void Report(benchmark::State& state, const zt::bench::Pairs& pairs, double target) {
-  state.counters["ratio"] = pairs.ratio.median;
-  state.counters["ratio_low"] = pairs.ratio.low;
-  state.counters["ratio_high"] = pairs.ratio.high;
-  state.counters["target"] = target;
-  state.counters["step_us"] = pairs.a.median * 1e6;
-  state.counters["base_us"] = pairs.b.median * 1e6;
-}
 
 void BM_PortraitPageBesideCompress(benchmark::State& state) {
   const DriverPages& pages = Pages();
-  for (auto _ : state)
-    Report(state, zt::bench::TimePairs(41, [&] { Convert(pages.portrait); }, [&] { Compress(pages.stored[0]); }), 1.5);
+  for (auto _ : state) {
+    const auto pairs = zt::bench::TimePairs(41, [&] { Convert(pages.portrait); }, [&] { Compress(pages.stored[0]); });
+    zt::bench::ReportPairs(state, pairs, 1.5);
+  }
 }
 BENCHMARK(BM_PortraitPageBesideCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LandscapePageBesideCompress(benchmark::State& state) {
   const DriverPages& pages = Pages();
-  for (auto _ : state)
-    Report(state, zt::bench::TimePairs(41, [&] { Convert(pages.landscape); }, [&] { Compress(pages.stored[1]); }), 4.0);
+  for (auto _ : state) {
+    const auto pairs = zt::bench::TimePairs(41, [&] { Convert(pages.landscape); }, [&] { Compress(pages.stored[1]); });
+    zt::bench::ReportPairs(state, pairs, 4.0);
+  }
 }
 BENCHMARK(BM_LandscapePageBesideCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/paired_runs.h"
+#include "bench/paired_counters.h"
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_fonts.h"
 #include "common/compress/lib_comp.h"
@@ -97,25 +97,16 @@ void Copy(BITMAPHANDLE& kit) {
   L_FreeBitmap(&copy);
 }
 
-// The step's time over its base's: ratio (median of the pairs, with its
-// spread) and both medians in microseconds.
-void Report(benchmark::State& state, const zt::bench::Pairs& pairs, double target) {
-  state.counters["ratio"] = pairs.ratio.median;
-  state.counters["ratio_low"] = pairs.ratio.low;
-  state.counters["ratio_high"] = pairs.ratio.high;
-  state.counters["target"] = target;
-  state.counters["step_us"] = pairs.a.median * 1e6;
-  state.counters["base_us"] = pairs.b.median * 1e6;
-}
 
 void BM_StoredToKitBesideDecompress(benchmark::State& state) {
-  for (auto _ : state) Report(state, zt::bench::TimePairs(41, StoredToKit, Decompress), 1.5);
+  for (auto _ : state) zt::bench::ReportPairs(state, zt::bench::TimePairs(41, StoredToKit, Decompress), 1.5);
 }
 BENCHMARK(BM_StoredToKitBesideDecompress)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KitToStoredBesideCompress(benchmark::State& state) {
   BITMAPHANDLE kit = KitPage();
-  for (auto _ : state) Report(state, zt::bench::TimePairs(41, [&] { KitToStored(kit); }, Compress), 1.5);
+  for (auto _ : state)
+    zt::bench::ReportPairs(state, zt::bench::TimePairs(41, [&] { KitToStored(kit); }, Compress), 1.5);
   FreeBitmap(&kit);
 }
 BENCHMARK(BM_KitToStoredBesideCompress)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -123,7 +114,8 @@ BENCHMARK(BM_KitToStoredBesideCompress)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_TurnBesideCopy(benchmark::State& state) {
   BITMAPHANDLE kit = KitPage();
   for (auto _ : state)
-    Report(state, zt::bench::TimePairs(101, [&] { L_TurnBitmap(&kit, 90, 1); }, [&] { Copy(kit); }), 8.0);
+    zt::bench::ReportPairs(state, zt::bench::TimePairs(101, [&] { L_TurnBitmap(&kit, 90, 1); }, [&] { Copy(kit); }),
+                           8.0);
   FreeBitmap(&kit);
 }
 BENCHMARK(BM_TurnBesideCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
