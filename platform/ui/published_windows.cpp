@@ -130,6 +130,10 @@ HWND FindPublishedWindow(const char* class_name) {
   if (!class_name || !*class_name) return nullptr;
   std::unique_ptr<zt_kernel::Folder> folder = zt_kernel::FolderOpen(zt_kernel::Namespace::kSession);
   if (!folder) return nullptr;
+  // A server binds its entry and listens under this lock: without it an
+  // entry could be found, and a message to it refused, in between.
+  zt_kernel::FolderLock lock(*folder);
+  if (!lock.held()) return nullptr;
   const int listing = dup(folder->fd());
   DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
   if (!dir) {
