@@ -178,14 +178,16 @@ class TestMailer {
         PrinterMailerRequest request{};
         DWORD read = 0;
         if (!ReadFile(pipe_, &request, sizeof request, &read, nullptr) || read != sizeof request) return;
-        PrinterMailerReply reply{};
-        if (request.code == MAILER_GET_TEMP_DIR) MailerFieldCopy(reply.path, folder_ + "/");
-        DWORD written = 0;
-        WriteFile(pipe_, &reply, sizeof reply, &written, nullptr);
+        // Recorded before the reply: the job may end, and the test look,
+        // as soon as the reply is read.
         {
           std::lock_guard<std::mutex> guard(lock_);
           requests_.push_back(request);
         }
+        PrinterMailerReply reply{};
+        if (request.code == MAILER_GET_TEMP_DIR) MailerFieldCopy(reply.path, folder_ + "/");
+        DWORD written = 0;
+        WriteFile(pipe_, &reply, sizeof reply, &written, nullptr);
         DisconnectNamedPipe(pipe_);
       }
     });
