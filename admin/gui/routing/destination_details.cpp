@@ -1,7 +1,7 @@
 #include "admin/gui/routing/destination_details.h"
 
 #include <array>
-#include <cstdlib>
+#include <climits>
 #include <string>
 
 #include "admin/gui/listview/list_rows.h"
@@ -25,14 +25,6 @@ constexpr DetailsKeys kDestinationKeys{"DestinationModify", "DestinationNotExist
 
 // The address types as the list offers them; they are not localized.
 constexpr std::array<const char*, 4> kTypes{"FAX", "TELEX", "VOICE", "SMS"};
-
-// The zone on the slot, null when the table gives none.
-ComPtr<IZone> ZoneAt(SHORT index) {
-  ComPtr<IZones> zones = LcrZones();
-  ComPtr<IZone> zone;
-  if (zones) CheckHresult(zones->get_Item(index, zone.Put()));
-  return zone;
-}
 
 ComPtr<IDestinations> DestinationsOf(IZone* zone) {
   if (!zone) RaiseError(91);
@@ -101,25 +93,7 @@ void frmDestination::InitFieldLimits() {
   edtPrefix->MaxLength(kDestinationTextChars);
 }
 
-// The zone's index is element 0's value, the destination's element 2's.
-void frmDestination::StartUpDestination() {
-  timStartUp->Interval(0);
-  timStartUp->Enabled(false);
-  const ParameterPair* object = RequestPair(0);
-  if (!object) return;
-  mShownZoneIndex = static_cast<SHORT>(std::atoi(object->Value.c_str()));
-  bool gone = false;
-  ResumeNext({[&] { mShownZone = ZoneAt(mShownZoneIndex); },
-              [&] { gone = mShownZone && Value<LONG>(mShownZone.Get(), &IZone::get_IsNew) != 0; }});
-  Err().Clear();
-  if (!mShownZone) return;
-  if (gone) {
-    MsgBox(Label("ZoneNotExist"), vbExclamation, Caption());
-    Unload();
-    return;
-  }
-  OpenRequested(2);
-}
+void frmDestination::StartUpDestination() { StartUpInZone(mShownZoneIndex, mShownZone); }
 
 bool frmDestination::NewDestinationObject() {
   mShownDest.Reset();
@@ -199,7 +173,7 @@ bool frmDestination::ValidateFields() {
 void frmDestination::CTRLSetFocus() { SetFocusAndSelect(*edtDestComment); }
 
 bool frmDestination::FetchObject(const std::string& key) {
-  mShownDestIndex = static_cast<SHORT>(std::atoi(key.c_str()));
+  mShownDestIndex = static_cast<SHORT>(IndexFrom(key, 0, SHRT_MAX));
   mShownDest.Reset();
   mAsRead.Reset();
   TakeTable();

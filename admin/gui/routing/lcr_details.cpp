@@ -1,16 +1,38 @@
 #include "admin/gui/routing/lcr_details.h"
 
+#include <charconv>
+#include <climits>
 #include <utility>
 
+#include "admin/gui/listview/list_rows.h"
 #include "admin/gui/shell/errors.h"
 #include "admin/gui/shell/globals.h"
+#include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
 #include "platform/ui/forms/err.h"
+#include "platform/ui/forms/runtime.h"
+#include "platform/ui/responder.h"
 
 namespace zt::admin::gui {
 
 using namespace zt::ui;
 using zt::com::ComPtr;
+
+int IndexFrom(const std::string& text, int low, int high) {
+  const std::string digits = Trim(text);
+  int value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || error != std::errc() || stop != end || value < low || value > high) return kNoIndex;
+  return value;
+}
+
+ComPtr<IZone> ZoneAt(SHORT index) {
+  ComPtr<IZones> zones = LcrZones();
+  ComPtr<IZone> zone;
+  CheckHresult(zones ? zones->get_Item(index, zone.Put()) : E_POINTER);
+  return zone;
+}
 
 LcrDetailsForm::LcrDetailsForm(std::string name, DetailsKeys keys)
     : DetailsProtocolForm(std::move(name), keys), key_name_(keys.key_name) {}
@@ -41,6 +63,25 @@ void LcrDetailsForm::OpenRequested(size_t index_at) {
     ResumeNext({[&] { NewObject(); }});
   }
   Err().Clear();
+}
+
+void LcrDetailsForm::StartUpInZone(SHORT& zone_index, ComPtr<IZone>& zone) {
+  timStartUp->Interval(0);
+  timStartUp->Enabled(false);
+  const ParameterPair* object = RequestPair(0);
+  if (!object) return;
+  bool gone = false;
+  ResumeNext({[&] { zone_index = static_cast<SHORT>(IndexFrom(object->Value, SHRT_MIN, SHRT_MAX)); },
+              [&] { zone = ZoneAt(zone_index); },
+              [&] { gone = zone && Value<LONG>(zone.Get(), &IZone::get_IsNew) != 0; }});
+  Err().Clear();
+  if (!zone) return;
+  if (gone) {
+    MsgBox(Label("ZoneNotExist"), vbExclamation, Caption());
+    Unload();
+    return;
+  }
+  OpenRequested(2);
 }
 
 void LcrDetailsForm::ArrangeState(EditState state) {

@@ -15,6 +15,17 @@
 
 namespace zt::admin::gui {
 
+// An index no zone, rate or destination has: their collections refuse it.
+inline constexpr int kNoIndex = -2;
+
+// A decimal index from a request or a key, kNoIndex for anything else (a
+// number beyond the range would otherwise name some other object).
+int IndexFrom(const std::string& text, int low, int high);
+
+// The zone of the root's table on the slot; a table that is not there
+// fails as a missing zone does.
+zt::com::ComPtr<IZone> ZoneAt(SHORT index);
+
 class LcrDetailsForm : public DetailsProtocolForm {
  protected:
   LcrDetailsForm(std::string name, DetailsKeys keys);
@@ -28,6 +39,11 @@ class LcrDetailsForm : public DetailsProtocolForm {
   // The start-up's last step: element 0 with the form's key opens the
   // object whose index the element at index_at holds, "New" a new object.
   void OpenRequested(size_t index_at);
+  // The start-up of a form for one zone's objects (rates, destinations):
+  // the zone element 0 names, told and the form unloaded when its slot is
+  // not in use, else the object of element 2 opened. zone keeps what it
+  // held when the zone cannot be read.
+  void StartUpInZone(SHORT& zone_index, zt::com::ComPtr<IZone>& zone);
 
   // In every state OK stays usable and Cancel is not the cancel button; a
   // new object is edited at once, without a key to confirm (state 3 turns

@@ -1,6 +1,5 @@
 #include "admin/gui/routing/rate_details.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdio>
 
@@ -23,35 +22,13 @@ using zt::com::ComPtr;
 
 constexpr DetailsKeys kRateKeys{"RateModify", "ZoneNotExist", "ZoneNotExist", kFilterDigits};
 
-// An index no zone or rate has: the collections refuse it.
-constexpr int kNoIndex = -2;
 // Where the minutes begin in "hh:mm".
 constexpr int kMinutesAt = 3;
-
-// A decimal index from the request, kNoIndex for anything else (a number
-// beyond the 16 bits would otherwise name some other zone).
-int IndexFrom(const std::string& text, int low, int high) {
-  const std::string digits = Trim(text);
-  int value = 0;
-  const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || error != std::errc() || stop != end || value < low || value > high) return kNoIndex;
-  return value;
-}
 
 std::string TwoDigits(int value) {
   char text[4];
   std::snprintf(text, sizeof text, "%02d", value);
   return text;
-}
-
-// The zone of the root's table on the slot; a table that is not there
-// fails as a missing zone does.
-ComPtr<IZone> ZoneAt(SHORT index) {
-  ComPtr<IZones> zones = LcrZones();
-  ComPtr<IZone> zone;
-  CheckHresult(zones ? zones->get_Item(index, zone.Put()) : E_POINTER);
-  return zone;
 }
 
 ComPtr<IRate> RateAt(IRates* rates, INT index) {
@@ -141,25 +118,7 @@ void frmRateDetails::Form_Load() {
 
 void frmRateDetails::InitFieldLimits() { mFilling = false; }
 
-void frmRateDetails::StartUpRate() {
-  timStartUp->Interval(0);
-  timStartUp->Enabled(false);
-  const ParameterPair* object = RequestPair(0);
-  if (!object) return;
-  mShownZone.Reset();
-  bool zone_gone = false;
-  ResumeNext({[&] { mShownZoneIndex = static_cast<SHORT>(IndexFrom(object->Value, SHRT_MIN, SHRT_MAX)); },
-              [&] { mShownZone = ZoneAt(mShownZoneIndex); },
-              [&] { zone_gone = mShownZone && Value<LONG>(mShownZone.Get(), &IZone::get_IsNew) != 0; }});
-  Err().Clear();
-  if (!mShownZone) return;
-  if (zone_gone) {
-    MsgBox(Label("ZoneNotExist"), vbExclamation, Caption());
-    Unload();
-    return;
-  }
-  OpenRequested(2);
-}
+void frmRateDetails::StartUpRate() { StartUpInZone(mShownZoneIndex, mShownZone); }
 
 bool frmRateDetails::NewLcrObject() {
   bool made = false;

@@ -1,6 +1,6 @@
 #include "admin/gui/routing/zone_details.h"
 
-#include <cstdlib>
+#include <climits>
 
 #include "admin/gui/listview/list_rows.h"
 #include "admin/gui/shell/display_texts.h"
@@ -309,7 +309,7 @@ void frmZoneDetails::PutBack() {
 void frmZoneDetails::CTRLSetFocus() { SetFocusAndSelect(*edtZoneName); }
 
 bool frmZoneDetails::FetchObject(const std::string& key) {
-  mShownZoneIndex = static_cast<SHORT>(std::atoi(key.c_str()));
+  mShownZoneIndex = static_cast<SHORT>(IndexFrom(key, 0, SHRT_MAX));
   TakeTable();
   mZones = LcrZones();
   mShownZone.Reset();

@@ -59,9 +59,6 @@ class DestinationDetailsTest : public LcrFormTest {
     return OpenForm(form_, {{"New", z}, {"ZoneIndex", z}, {}},
                     [&](DetailsForm& f) { script(dynamic_cast<frmDestination&>(f)); });
   }
-  void ExpectSaveQuestion(int answer) {
-    Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, kCaption);
-  }
   // The fields of a new destination filled as a person does.
   static void Fill(frmDestination& f, const std::string& name, const std::string& prefix, const std::string& type) {
     Type(*f.edtDestComment, name);
@@ -164,7 +161,7 @@ TEST_F(DestinationDetailsTest, ANewDestinationIsRefusedOnlyForTheTypeAndPrefixOf
                         EXPECT_EQ(f.edtPrefix->SelStart(), 0);
                         EXPECT_EQ(f.edtPrefix->SelLength(), static_cast<int>(c.prefix.size()));
                         EXPECT_EQ(f.mEditState, EditStateNew);
-                        ExpectSaveQuestion(zt::ui::vbNo);
+                        ExpectSaveQuestion(zt::ui::vbNo, kCaption);
                         Click(*f.cmdCancel);
                       }),
               refused ? " 0" : "-1");
@@ -255,17 +252,24 @@ TEST_F(DestinationDetailsTest, AZoneOrADestinationThatIsNotThereIsReported) {
   EXPECT_EQ(Open(kSeededZones + 5, 0, [](frmDestination&) { ADD_FAILURE() << "the form stays open"; },
                  [&] { Boxes().ExpectBox(Label("ZoneNotExist"), zt::ui::vbExclamation, zt::ui::vbOK, {}, kCaption); }),
             " 0");
-  EXPECT_EQ(Open(1, 9,
-                 [](frmDestination& f) {
-                   EXPECT_EQ(f.mEditState, EditStateEmpty);
-                   Click(*f.cmdOK);
-                   EXPECT_FALSE(f.Loaded());
-                 },
-                 [&] {
-                   Boxes().ExpectBox("Automation error (80070057).", zt::ui::vbCritical, zt::ui::vbOK, {},
-                                     "MORVELIN Administrator");
-                 }),
-            " 0");
+  // An index beyond 16 bits names no other zone or destination.
+  struct Missing {
+    int zone, dest;
+  };
+  for (const Missing m : {Missing{1, 9}, Missing{1, 65536 + 1}, Missing{65536 + 1, 0}}) {
+    SCOPED_TRACE(std::to_string(m.zone) + "/" + std::to_string(m.dest));
+    EXPECT_EQ(Open(m.zone, m.dest,
+                   [](frmDestination& f) {
+                     EXPECT_EQ(f.mEditState, EditStateEmpty);
+                     Click(*f.cmdOK);
+                     EXPECT_FALSE(f.Loaded());
+                   },
+                   [&] {
+                     Boxes().ExpectBox("Automation error (80070057).", zt::ui::vbCritical, zt::ui::vbOK, {},
+                                       "MORVELIN Administrator");
+                   }),
+              " 0");
+  }
   EXPECT_EQ(TableWrites(), 0);
 }
 
@@ -284,7 +288,7 @@ TEST_F(DestinationDetailsTest, ASaveGivenUpIsNotWrittenByTheNextSave) {
            FailNextPut(zt::ui::vbCancel);
            Click(*f.cmdOK);
            EXPECT_EQ(f.mEditState, EditStateNew);
-           ExpectSaveQuestion(zt::ui::vbNo);
+           ExpectSaveQuestion(zt::ui::vbNo, kCaption);
            Click(*f.cmdCancel);
          });
        }},
@@ -295,7 +299,7 @@ TEST_F(DestinationDetailsTest, ASaveGivenUpIsNotWrittenByTheNextSave) {
            FailNextPut(zt::ui::vbCancel);
            Click(*f.cmdOK);
            EXPECT_EQ(f.mEditState, EditStateModified);
-           ExpectSaveQuestion(zt::ui::vbNo);
+           ExpectSaveQuestion(zt::ui::vbNo, kCaption);
            Click(*f.cmdCancel);
          });
        }},

@@ -38,9 +38,6 @@ class ZoneDetailsTest : public LcrFormTest {
   void ExpectMessage(const char* key, int flags = zt::ui::vbExclamation) {
     Boxes().ExpectBox(Label(key), flags, zt::ui::vbOK, {}, kCaption);
   }
-  void ExpectSaveQuestion(int answer) {
-    Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, kCaption);
-  }
   // The user selection answered with a user of the branch, or its none row.
   void ChooseDaemon(frmZoneDetails& f, const std::string& user) {
     Boxes().ExpectModal("frmUserSelection", [&](zt::ui::Form& form) {
@@ -62,7 +59,7 @@ class ZoneDetailsTest : public LcrFormTest {
     Click(*f.cmdOK);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(f.mEditState, EditStateModified);
-    ExpectSaveQuestion(zt::ui::vbNo);
+    ExpectSaveQuestion(zt::ui::vbNo, kCaption);
     Click(*f.cmdCancel);
   }
 
@@ -231,7 +228,7 @@ TEST_F(ZoneDetailsTest, TheBoxesExcludeEachOther) {
       EXPECT_EQ(f.cboSecondHost->Enabled(), c.lists);
       EXPECT_EQ(f.edtDaemon->Enabled(), c.daemon_field);
       EXPECT_EQ(f.mEditState, EditStateModified);
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, kCaption);
       Click(*f.cmdCancel);
     });
   }
@@ -259,7 +256,7 @@ TEST_F(ZoneDetailsTest, ADaemonZoneWithoutItsDaemonIsNotStored) {
       Click(*f.cmdOK);
       EXPECT_TRUE(f.Loaded());
       EXPECT_EQ(f.mEditState, EditStateModified);
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, kCaption);
       Click(*f.cmdCancel);
     });
     EXPECT_EQ(Log(), log) << "nothing written";
@@ -296,6 +293,20 @@ TEST_F(ZoneDetailsTest, WithEverySlotInUseNewReportsTheErrorAndOkOnlyCloses) {
   EXPECT_EQ(Log(), log);
 }
 
+// An index beyond 16 bits names no other zone: zone 65537 is not zone 1.
+TEST_F(ZoneDetailsTest, AnIndexBeyondSixteenBitsOpensNoZone) {
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(OpenForm(form_, {{"ZoneModify", "Zone 1"}, {"ZoneIndex", std::to_string(65536 + 1)}},
+                     [&](DetailsForm& f) {
+                       EXPECT_EQ(f.mEditState, EditStateEmpty);
+                       Click(*f.cmdOK);
+                       EXPECT_FALSE(f.Loaded());
+                     },
+                     [&] { Boxes().ExpectBox("Automation error (80070057).", zt::ui::vbCritical, zt::ui::vbOK, {}, "MORVELIN Administrator"); }),
+            " 0");
+  EXPECT_EQ(Log(), log);
+}
+
 // The form's choices and writes act on the one table that every
 // least-cost-routing form saves: a form left without a successful save must
 // not leave them for the next save to write.
@@ -309,7 +320,7 @@ TEST_F(ZoneDetailsTest, AZoneLeftWithoutASuccessfulSaveIsNotWrittenByTheNextSave
       {"a daemon chosen and the form cancelled",
        [this](frmZoneDetails& f) {
          ChooseDaemon(f, "pager");
-         ExpectSaveQuestion(zt::ui::vbNo);
+         ExpectSaveQuestion(zt::ui::vbNo, kCaption);
          Click(*f.cmdCancel);
        }},
       {"a daemon the zone refuses after a new name",
@@ -320,7 +331,7 @@ TEST_F(ZoneDetailsTest, AZoneLeftWithoutASuccessfulSaveIsNotWrittenByTheNextSave
                              zt::ui::vbOK, {}, "Zone");
          Click(*f.cmdOK);
          EXPECT_TRUE(f.Loaded());
-         ExpectSaveQuestion(zt::ui::vbNo);
+         ExpectSaveQuestion(zt::ui::vbNo, kCaption);
          Click(*f.cmdCancel);
        }},
       {"a failed table save given up", [this](frmZoneDetails& f) { GiveUpSave(f); }},
@@ -344,7 +355,7 @@ TEST_F(ZoneDetailsTest, AZoneLeftWithoutASuccessfulSaveIsNotWrittenByTheNextSave
 TEST_F(ZoneDetailsTest, ANewZoneGivenUpIsNotWrittenByTheNextSave) {
   OpenNew([&](frmZoneDetails& f) {
     GiveUpNewZoneSave(f);
-    ExpectSaveQuestion(zt::ui::vbNo);
+    ExpectSaveQuestion(zt::ui::vbNo, kCaption);
     Click(*f.cmdCancel);
   });
   EXPECT_EQ(Open(1,
