@@ -5,12 +5,15 @@
 #ifndef ZT_TESTS_ADMIN_GUI_DETAILS_FORM_FIXTURE_H
 #define ZT_TESTS_ADMIN_GUI_DETAILS_FORM_FIXTURE_H
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "admin/gui/shell/details_form.h"
 #include "admin/gui/shell/globals.h"
+#include "admin/gui/shell/labels.h"
 #include "platform/ui/timers.h"
 #include "tests/admin/gui/new_user_fixture.h"
 
@@ -45,6 +48,21 @@ class DetailsFormTest : public NewUserTest {
         gParameters.size() == 1 && gParameters[0].Key == "Refresh" ? gParameters[0].Value : "<none>";
     gParameters.clear();
     return reply;
+  }
+
+  // A combo's entry chosen from its list.
+  static void Choose(zt::ui::ComboBox& combo, const std::string& entry) {
+    for (int i = 0; i < combo.ListCount(); ++i)
+      if (combo.List(i) == entry) {
+        combo.SetFocus();
+        combo.ListIndex(i);
+        return;
+      }
+    ADD_FAILURE() << "no entry " << entry;
+  }
+  // The question whether to save the form's changes, answered.
+  void ExpectSaveQuestion(int answer, const std::string& caption) {
+    Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, caption);
   }
 };
 

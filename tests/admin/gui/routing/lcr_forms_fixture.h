@@ -106,16 +106,6 @@ class LcrFormTest : public DetailsFormTest {
     Boxes().ExpectBox(kPutConfigFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
   }
 
-  // A combo's entry chosen from its list.
-  static void Choose(zt::ui::ComboBox& combo, const std::string& entry) {
-    for (int i = 0; i < combo.ListCount(); ++i)
-      if (combo.List(i) == entry) {
-        combo.SetFocus();
-        combo.ListIndex(i);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << entry;
-  }
   static std::vector<std::string> Entries(const zt::ui::ComboBox& combo) {
     std::vector<std::string> entries;
     for (int i = 0; i < combo.ListCount(); ++i) entries.push_back(combo.List(i));

@@ -59,9 +59,6 @@ class RateDetailsTest : public LcrFormTest {
                     [&](DetailsForm& f) { script(dynamic_cast<frmRateDetails&>(f)); }, expect_start_up);
   }
   void ExpectMessage(const char* key) { Boxes().ExpectBox(Label(key), zt::ui::vbExclamation, zt::ui::vbOK, {}, kCaption); }
-  void ExpectSaveQuestion(int answer) {
-    Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, kCaption);
-  }
   static std::vector<int> Days(const frmRateDetails& f) {
     std::vector<int> days;
     for (zt::ui::CheckBox* box : f.DayBoxes()) days.push_back(box->Value());
@@ -174,7 +171,7 @@ TEST_F(RateDetailsTest, TheTimesAreStoredOrRefused) {
       EXPECT_TRUE(std::string(c.message) == "InvalidStartTime" ? f.medtStartTime->HasFocus()
                                                                 : f.medtStopTime->HasFocus());
       EXPECT_TRUE(f.Loaded());
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, kCaption);
       Click(*f.cmdCancel);
     });
     EXPECT_EQ(reply, c.message ? " 0" : "-1");
@@ -238,7 +235,7 @@ TEST_F(RateDetailsTest, TheButtonsStepTheHoursOrTheMinutesByTheCaret) {
       EXPECT_EQ(field.SelStart(), c.caret_after);
       EXPECT_EQ(zt::ui::TakeBeeps(), c.beeps);
       EXPECT_EQ(f.mEditState, EditStateModified);
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, kCaption);
       Click(*f.cmdCancel);
     });
   }
@@ -295,7 +292,7 @@ TEST_F(RateDetailsTest, TheTimeFieldsTakeOnlyTheKeysOfATime) {
         Type(field, std::string(1, static_cast<char>(c.key)));
       EXPECT_EQ(field.Text(), c.after);
       EXPECT_EQ(zt::ui::TakeBeeps(), 0) << "refused without a beep";
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, kCaption);
       Click(*f.cmdCancel);
     });
   }
@@ -356,7 +353,7 @@ TEST_F(RateDetailsTest, ASaveGivenUpLeavesTheTableAsItWas) {
       ASSERT_EQ(rates->get_Item(0, first.Put()), S_OK);
       EXPECT_EQ(Value<SHORT>(first.Get(), &IRate::get_StopHour), 18);
       EXPECT_EQ(Value<SHORT>(first.Get(), &IRate::get_StopMinute), 30);
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, kCaption);
       Click(*f.cmdCancel);
     };
     EXPECT_EQ(c.fresh ? OpenNew(1, give_up) : Open(1, 0, give_up), " 0");

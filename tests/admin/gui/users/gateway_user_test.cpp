@@ -36,9 +36,6 @@ class GatewayUserTest : public DetailsFormTest {
   std::string Open(const std::vector<ParameterPair>& request, const std::function<void(frmGatewayUser&)>& script) {
     return OpenForm(*form_, request, [&](DetailsForm& f) { script(dynamic_cast<frmGatewayUser&>(f)); });
   }
-  void ExpectSaveQuestion(int answer) {
-    Boxes().ExpectBox(Label("SaveChanges"), zt::ui::vbYesNoCancel + zt::ui::vbQuestion, answer, {}, "Gateway User");
-  }
 
   std::unique_ptr<frmGatewayUser> form_ = std::make_unique<frmGatewayUser>();
 };
@@ -55,7 +52,7 @@ TEST_F(GatewayUserTest, TheExtensionTakesTenCharactersBeforeVersionSevenAndTwent
       Type(*f.edtExtension, "8");
       EXPECT_EQ(zt::ui::TakeBeeps(), 1);
       EXPECT_EQ(f.edtExtension->Text(), std::string(chars, '7'));
-      ExpectSaveQuestion(zt::ui::vbNo);
+      ExpectSaveQuestion(zt::ui::vbNo, "Gateway User");
       Click(*f.cmdCancel);
     });
   }
@@ -72,7 +69,7 @@ TEST_F(GatewayUserTest, TheMailAddressRefusesRoundBracketsAndTheExtensionTakesAn
     Type(*f.edtExtension, "(1)*#");
     EXPECT_EQ(f.edtExtension->Text(), "(1)*#");
     EXPECT_EQ(zt::ui::TakeBeeps(), 0);
-    ExpectSaveQuestion(zt::ui::vbNo);
+    ExpectSaveQuestion(zt::ui::vbNo, "Gateway User");
     Click(*f.cmdCancel);
   });
 }

@@ -152,16 +152,6 @@ class UserDetailsTest : public DetailsFormTest {
   }
   // The tab clicked as a person clicks it (0-based).
   static void ShowTab(frmUserDetails& f, int tab) { zt::ui::testing::ClickTab(*f.tabDetails, tab + 1); }
-  // A combo's entry chosen from its list.
-  static void Choose(zt::ui::ComboBox& combo, const std::string& entry) {
-    for (int i = 0; i < combo.ListCount(); ++i)
-      if (combo.List(i) == entry) {
-        combo.SetFocus();
-        combo.ListIndex(i);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << entry;
-  }
 
   std::unique_ptr<frmUserDetails> form_ = std::make_unique<frmUserDetails>();
 };
