@@ -113,11 +113,7 @@ void frmPrinterDetails::InitFieldLimits() {
   edtComment->MaxLength(kPrinterCommentChars);
   edtSplitPage->MaxLength(kSplitPageChars);
   edtFilterCommand->MaxLength(kFilterCommandChars);
-  updSplitPage->BuddyControl = edtSplitPage;
-  updSplitPage->SyncBuddy = true;
-  updSplitPage->Increment = 1;
-  updSplitPage->Min(kSplitPageLow);
-  updSplitPage->Max(kSplitPageHigh);
+  BindUpDown(*updSplitPage, *edtSplitPage, kSplitPageLow, kSplitPageHigh);
 }
 
 void frmPrinterDetails::PRINTERTYPEComboFill() {

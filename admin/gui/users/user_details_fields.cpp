@@ -2,6 +2,7 @@
 // controls and the user object.
 #include "admin/gui/shell/display_texts.h"
 #include "admin/gui/shell/errors.h"
+#include "admin/gui/shell/input_routines.h"
 #include "admin/gui/shell/labels.h"
 #include "admin/gui/shell/text_helpers.h"
 #include "admin/gui/users/frm_user_details.h"
@@ -71,18 +72,8 @@ void frmUserDetails::InitFieldLimits() {
   for (TextBox* paper : edtPaper.Elements()) paper->MaxLength(10);
   edtName->MaxLength(ConfigNameShort ? kShortConfigNameChars : kLongConfigNameChars);
   // The arrows step the priorities within the range their checks allow.
-  struct Arrows {
-    UpDown* arrows;
-    TextBox* buddy;
-    int low, high;
-  };
-  for (const Arrows& a : {Arrows{updAdminPriority, edtAdminPriority, 1, 32000}, Arrows{updPriority, edtPriority, 1, 100}}) {
-    a.arrows->BuddyControl = a.buddy;
-    a.arrows->SyncBuddy = true;
-    a.arrows->Increment = 1;
-    a.arrows->Min(a.low);
-    a.arrows->Max(a.high);
-  }
+  BindUpDown(*updAdminPriority, *edtAdminPriority, 1, 32000);
+  BindUpDown(*updPriority, *edtPriority, 1, 100);
 }
 
 bool frmUserDetails::ClearFields() {
