@@ -51,6 +51,22 @@ other_window_than() {
     sleep 0.1
   done
 }
+# The details of the list's first row, opened by a double click on its
+# first column (a row is hit only there): the window titled $1 shown in
+# picture $2, then Alt+C cancels the unchanged form.
+first_row_details() {
+  local details
+  xdotool mousemove --window "$main" 200 86 click --repeat 2 --delay 80 1
+  details=$(window "$1")
+  alive "opening the $2"
+  focus "$details"
+  sleep 1
+  picture "$2"
+  xdotool key alt+c
+  gone "$details" "the $2"
+  alive "cancelling the $2"
+}
+
 # First start: the logon dialog, centred on the screen.
 start
 login=$(window '^Login$')
@@ -378,6 +394,38 @@ picture rate-saved
 focus "$main"
 xdotool key shift+Tab
 
+# The zone's destinations, below its rates: a double click on the first row
+# opens the destination; Alt+C cancels the unchanged form. Back in the tree,
+# File > Properties on the zone opens its details, cancelled the same way.
+xdotool key Down
+sleep 0.3
+alive "selecting the zone's destinations"
+picture destinations
+first_row_details '^Destination Details$' destination-details
+focus "$main"
+xdotool key shift+Tab Up Up
+sleep 0.3
+open_menu alt+f p
+zone=$(window '^Zone Details$')
+alive "the zone's properties"
+focus "$zone"
+sleep 1
+picture zone-details
+xdotool key alt+c
+gone "$zone" "the zone details"
+alive "cancelling the zone"
+
+# The number mappings, the node after the least-cost routing (closed
+# first): a double click on the first row opens the mapping; Alt+C cancels.
+focus "$main"
+xdotool key Home Down Down Down Left Down
+sleep 0.3
+alive "selecting the number mappings"
+picture number-mappings
+first_row_details '^Number Mapping Details$' number-mapping
+focus "$main"
+xdotool key shift+Tab
+
 # The server's devices: the server opened before is the last in the tree,
 # so End selects its last part, its events, and two up its devices; a
 # double click
@@ -429,6 +477,29 @@ gone "$device" "the device details"
 alive "saving the device"
 sleep 0.3
 picture device-saved
+
+# The server's printers, above its devices: a double click on the first row
+# opens the printer; Alt+C cancels. Its processes, between its devices and
+# its events: File > Properties shows the process viewer, filled by its
+# first reload; Alt+F4 closes it.
+focus "$main"
+xdotool key shift+Tab End Up Up Up
+sleep 0.3
+alive "selecting the printers"
+picture printers
+first_row_details '^Printer Details$' printer-details
+focus "$main"
+xdotool key shift+Tab End Up
+sleep 0.3
+open_menu alt+f p
+processes=$(window '^Processes$')
+sleep 0.5
+alive "the process viewer"
+picture process-viewer
+focus "$processes"
+xdotool key alt+F4
+gone "$processes" "the process viewer"
+alive "closing the process viewer"
 
 # View > Options, then Cancel.
 open_menu alt+v
