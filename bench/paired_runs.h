@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -19,6 +21,13 @@ inline Spread SpreadOf(std::vector<double> values) {
   if (values.empty()) return {};
   std::sort(values.begin(), values.end());
   return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, for the report:
+// on a shared machine the ratios mean more beside them.
+inline void PrintLoad() {
+  double load[3] = {};
+  if (getloadavg(load, 3) == 3) std::printf("machine load %.1f %.1f %.1f\n", load[0], load[1], load[2]);
 }
 
 struct Pairs {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "common/bitmap/bitmap_record.h"
 
@@ -11,7 +10,6 @@ namespace lzw {
 namespace {
 
 constexpr size_t kGrowUnit = 1024;
-constexpr size_t kMaxBlockLength = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 
 int32_t ReadBigEndian32(const unsigned char* p) {
   return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |

@@ -13,6 +13,8 @@ namespace lzw {
 // Room kept after the used part of a block so short strings can be copied
 // with fixed-size moves.
 constexpr size_t kBlockSlack = 32;
+// The longest block a run hands out (its length is an int32_t).
+constexpr size_t kMaxBlockLength = 0x7FFFFFFF;
 
 // Pulls the run's input: a memory source in one chunk, a stream through the
 // given buffer.

@@ -31,7 +31,8 @@ class BlockStore {
   }
 
   bool Known(uint32_t code) {
-    return CopyFrom(t_.offset[code], t_.length[code], false);
+    const BlockString string = t_.string[code];
+    return CopyFrom(string.offset, string.length, false);
   }
 
   // The code being defined: the previous string plus its own first byte.
@@ -39,10 +40,7 @@ class BlockStore {
 
   // Entry = previous string + first byte of the current one, which follows
   // it in the block.
-  void Add(uint32_t entry) {
-    t_.offset[entry] = prevOffset_;
-    t_.length[entry] = prevLength_ + 1;
-  }
+  void Add(uint32_t entry) { t_.string[entry] = {prevOffset_, prevLength_ + 1}; }
 
   void Advance() {
     prevOffset_ = curOffset_;
@@ -80,10 +78,15 @@ class BlockStore {
       }
       return true;
     }
+    if (run_.blockLength + n <= roomEnd_) return true;
     if (!ReserveBlock(run_, n)) {
       failed_ = true;
       return false;
     }
+    // Until this end the block needs no growing (the bitmap sink's block
+    // is replaced once sized, and then bounded above).
+    roomEnd_ = run_.blockCapacity - kBlockSlack;
+    if (roomEnd_ > kMaxBlockLength) roomEnd_ = kMaxBlockLength;
     return true;
   }
 
@@ -149,6 +152,7 @@ class BlockStore {
   BlockDecoderTables& t_;
   uint32_t prevOffset_ = 0, prevLength_ = 0;
   uint32_t curOffset_ = 0, curLength_ = 0;
+  size_t roomEnd_ = 0;
   bool full_ = false;
   bool failed_ = false;
 };
@@ -176,12 +180,14 @@ class StreamStore {
 
   bool Known(uint32_t code) {
     cur_ = code;
-    const uint32_t length = t_.length[code];
-    if (!Room(length)) return false;
-    const uint64_t start = t_.start[code];
-    if (start < base_) return Spell(code, t_.stack + sizeof t_.stack);
-    Copy(window_ + (start - base_), length);
-    return Wrote(length);
+    const ChainString string = t_.string[code];
+    if (!Room(string.length)) return false;
+    // How far back from the window's end the string starts: exact, as no
+    // entry that is not spell-only is 4 GiB old (see Sweep).
+    const uint32_t back = static_cast<uint32_t>(base_ + used_) - string.start;
+    if (string.start == kSpellOnly || back > used_) return Spell(code, t_.stack + sizeof t_.stack);
+    Copy(window_ + (used_ - back), string.length);
+    return Wrote(string.length);
   }
 
   // The code being defined: the previous string plus its own first byte.
@@ -202,10 +208,10 @@ class StreamStore {
   // Entry = previous string + first byte of the current string, which
   // follows it in the stream.
   void Add(uint32_t entry) {
-    t_.prefix[entry] = static_cast<uint16_t>(prev_);
+    t_.string[entry] = {static_cast<uint32_t>(prevStart_), static_cast<uint16_t>(prevLength_ + 1),
+                        static_cast<uint16_t>(prev_)};
     t_.suffix[entry] = finChar_;
-    t_.start[entry] = prevStart_;
-    t_.length[entry] = prevLength_ + 1;
+    entries_ = entry + 1;
   }
 
   void Advance() {
@@ -224,6 +230,8 @@ class StreamStore {
   static constexpr size_t kCopySlack = 16;
   static constexpr size_t kMaxWindow = size_t{1} << 20;
   static constexpr size_t kWriteStep = 64 * 1024;
+  // Output between sweeps; any gap well below 4 GiB keeps starts exact.
+  static constexpr uint64_t kSweepGap = uint64_t{1} << 22;
 
   void Copy(const unsigned char* src, uint32_t length) {
     unsigned char* dst = window_ + used_;
@@ -253,7 +261,7 @@ class StreamStore {
       // the bound keeps a corrupt one from running away.
       if (sp == t_.stack) return Corrupt();
       *--sp = t_.suffix[code];
-      code = t_.prefix[code];
+      code = t_.string[code].prefix;
     }
     if (sp == t_.stack) return Corrupt();
     *--sp = static_cast<unsigned char>(code);
@@ -265,7 +273,12 @@ class StreamStore {
   // Room for n more bytes at the window's end: the window grows, or writes
   // out what it holds and keeps its later half.
   bool Room(size_t n) {
-    if (used_ + n <= capacity_) return true;
+    if (used_ + n <= capacity_) [[likely]]
+      return true;
+    return MakeRoom(n);
+  }
+
+  [[gnu::noinline]] bool MakeRoom(size_t n) {
     if (!WriteOut()) return false;
     size_t wanted = capacity_ * 2;
     while (wanted < used_ + n) wanted *= 2;
@@ -283,7 +296,21 @@ class StreamStore {
     memmove(window_, window_ + used_ - keep, keep);
     base_ += used_ - keep;
     used_ = written_ = keep;
+    if (base_ >= nextSweep_) Sweep();
     return true;
+  }
+
+  // Marks the entries whose strings have left the window spell-only, so
+  // that every other entry's start stays within 32 bits of the window's end
+  // however long the stream runs. Entries past the last one made are not
+  // read before they are made again.
+  void Sweep() {
+    const uint32_t end = static_cast<uint32_t>(base_ + used_);
+    for (uint32_t e = 256; e < entries_; ++e) {
+      ChainString& string = t_.string[e];
+      if (string.start != kSpellOnly && end - string.start > used_) string.start = kSpellOnly;
+    }
+    nextSweep_ = base_ + kSweepGap;
   }
 
   bool WriteOut() {
@@ -309,6 +336,8 @@ class StreamStore {
   size_t capacity_;
   unsigned char* const fixed_;  // the run's own buffer, used until the window grows
   uint64_t base_ = 0;           // stream position of window_[0]
+  uint64_t nextSweep_ = kSweepGap;
+  uint32_t entries_ = 256;  // one past the last entry made
   size_t used_ = 0;
   size_t written_ = 0;  // of used_, the bytes already written out
   unsigned char finChar_ = 0;

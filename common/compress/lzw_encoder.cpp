@@ -189,20 +189,29 @@ int Encoder::Run() {
   ClearTable(hashMask_ + 1);
 
   InputChunks input(run_, t_.input, sizeof t_.input);
-  const unsigned char* p = nullptr;
+  const unsigned char* chunk = nullptr;
   size_t n = 0;
   bool started = false;
   uint32_t ent = 0;
   uint32_t entRun = 0;  // length of the prefix when it is all zero bytes, else 0
   t_.zeroRun[1] = 0;
   memset(t_.lastChild, 0, 256 * sizeof t_.lastChild[0]);
-  while (input.Next(&p, &n)) {
-    const unsigned char* end = p + n;
+  // The loop keeps what it uses in locals: the tables' byte stores could
+  // otherwise alias the members and force them to be read again.
+  EncoderTables& t = t_;
+  const size_t hashMask = hashMask_;
+  const int hashShift = hashShift_;
+  while (input.Next(&chunk, &n)) {
+    const unsigned char* p = chunk;  // its address is not taken: kept in a register
+    const unsigned char* const end = p + n;
     if (!started) {
       ent = *p++;
       entRun = ent == 0 ? 1 : 0;
       started = true;
     }
+    // Input counted so far is inCount_ at `from` plus what p has passed.
+    const unsigned char* const from = p;
+    const int64_t countAtFrom = inCount_;
     while (p < end) {
       uint32_t c = *p;
       if (c == 0 && entRun > 0) {
@@ -212,51 +221,55 @@ int Encoder::Run() {
         size_t zeros = CountZeros(p, stop);
         size_t step = zeros < room ? zeros : room;
         uint32_t to = entRun + static_cast<uint32_t>(step);
-        ent = t_.zeroRun[to];
+        ent = t.zeroRun[to];
         entRun = to;
-        inCount_ += static_cast<int64_t>(step);
         p += step;
         if (step == zeros) continue;  // the run ends inside the dictionary
         // Otherwise the next zero byte is not in the dictionary after it.
       }
       ++p;
-      ++inCount_;
       // Most strings go on the way they went last time.
-      uint32_t cached = t_.lastChild[ent];
+      const uint32_t cached = t.lastChild[ent];
       if ((cached & 0xFF) == c && cached >= 256) {
         ent = cached >> 8;
         entRun = 0;
         continue;
       }
-      uint32_t key = (c << 16) | ent;
-      size_t h = (key * 0x9E3779B1u) >> hashShift_;
+      const uint32_t key = (c << 16) | ent;
+      size_t h = (key * 0x9E3779B1u) >> hashShift;
       for (;;) {
-        uint64_t slot = t_.slots[h];
-        if ((slot >> 16) == key) {
-          uint32_t child = static_cast<uint32_t>(slot & 0xFFFF);
-          t_.lastChild[ent] = (child << 8) | c;
+        const uint32_t slot = t.slots[h];
+        if (slot == kHashEmpty) break;
+        // No entry has prefix 0xFFFF (it would need a code past the last),
+        // so only a real slot passes this test.
+        if ((slot & 0xFFFF) == ent && t.slotByte[h] == c) {
+          const uint32_t child = slot >> 16;
+          t.lastChild[ent] = (child << 8) | c;
           ent = child;
           entRun = 0;
           goto next;
         }
-        if (slot == kHashEmpty) break;
-        h = (h + 1) & hashMask_;
+        h = (h + 1) & hashMask;
       }
       if (!Output(ent)) return 1;
       if (freeEnt_ < kMaxMaxCode) {
-        t_.slots[h] = (uint64_t{key} << 16) | freeEnt_;
-        t_.lastChild[ent] = (freeEnt_ << 8) | c;
-        t_.lastChild[freeEnt_] = 0;
-        if (c == 0 && entRun > 0) t_.zeroRun[++longestZeroRun_] = static_cast<uint16_t>(freeEnt_);
-        ++freeEnt_;
-        if (freeEnt_ == kMaxMaxCode && run_.dictionaryFullAt < 0) run_.dictionaryFullAt = StreamLength();
-      } else if (inCount_ >= checkpoint_) {
-        if (!RatioTest()) return 1;
+        const uint32_t made = freeEnt_;
+        t.slots[h] = (made << 16) | ent;
+        t.slotByte[h] = static_cast<unsigned char>(c);
+        t.lastChild[ent] = (made << 8) | c;
+        t.lastChild[made] = 0;
+        if (c == 0 && entRun > 0) t.zeroRun[++longestZeroRun_] = static_cast<uint16_t>(made);
+        freeEnt_ = made + 1;
+        if (made + 1 == kMaxMaxCode && run_.dictionaryFullAt < 0) run_.dictionaryFullAt = StreamLength();
+      } else {
+        inCount_ = countAtFrom + (p - from);
+        if (inCount_ >= checkpoint_ && !RatioTest()) return 1;
       }
       ent = c;
       entRun = c == 0 ? 1 : 0;
     next:;
     }
+    inCount_ = countAtFrom + (end - from);
   }
   if (input.Failed()) return 1;
   if (started && !Output(ent)) return 1;

@@ -1,7 +1,9 @@
 // Our compressor against the compress program as whole processes on the same
 // files: each side started with its input and output redirected to files,
 // in interleaved pairs, the order swapped every round; the median ratio of each pair's times is
-// printed with its spread, in wall time and in processor time. Ours is the
+// printed with its spread, in wall time, in processor time, and in user time
+// alone (the kernel's part, writing the output file, is the same work on
+// both sides and bounds the whole-process ratio). Ours is the
 // program bench_lzw_stream, as small as the compress program. The files are
 // the fax pages, a few pages a file, and a mixed corpus of 32 MiB taken from
 // the machine's headers and libraries. Checks the streams while at it.
@@ -48,7 +50,7 @@ Bytes Read(const fs::path& path) {
 }
 
 struct Timing {
-  double wall = 0, cpu = 0;
+  double wall = 0, cpu = 0, user = 0;
   int status = -1;
 };
 
@@ -72,7 +74,8 @@ Timing Run(const std::vector<std::string>& args, const fs::path& in, const fs::p
   if (wait4(pid, &status, 0, &usage) != pid) return t;
   t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
-  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  t.user = seconds(usage.ru_utime);
+  t.cpu = t.user + seconds(usage.ru_stime);
   t.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return t;
 }
@@ -118,7 +121,7 @@ struct FileSet {
 
 // One direction on one corpus: pairs over its files, both orders in turn.
 void Compare(const std::string& ours, const FileSet& corpus, bool decompress, const fs::path& dir, int* failures) {
-  std::vector<double> wall, cpu, oursWall, toolWall;
+  std::vector<double> wall, cpu, user, oursWall, toolWall;
   for (int round = 0; round < kRounds; ++round) {
     for (const fs::path& file : corpus.files) {
       const fs::path in = decompress ? fs::path(file.string() + ".Z") : file;
@@ -139,17 +142,19 @@ void Compare(const std::string& ours, const FileSet& corpus, bool decompress, co
       if (round == 0 && decompress && Read(dir / "ours.out") != Read(file)) ++*failures;
       wall.push_back(b.wall / a.wall);
       cpu.push_back(b.cpu / std::max(a.cpu, 1e-4));
+      user.push_back(b.user / std::max(a.user, 1e-4));
       oursWall.push_back(a.wall);
       toolWall.push_back(b.wall);
     }
   }
   if (wall.empty()) return;
   using zt::bench::SpreadOf;
-  const zt::bench::Spread w = SpreadOf(wall), c = SpreadOf(cpu), o = SpreadOf(oursWall), t = SpreadOf(toolWall);
+  const zt::bench::Spread w = SpreadOf(wall), c = SpreadOf(cpu), u = SpreadOf(user), o = SpreadOf(oursWall),
+                          t = SpreadOf(toolWall);
   const double perFile = corpus.bytes / static_cast<double>(corpus.files.size());
-  std::printf("%-10s %-10s %9.1f %9.1f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f\n", decompress ? "decompress" : "compress",
-              corpus.name.c_str(), perFile / o.median / 1e6, perFile / t.median / 1e6, w.median, w.low, w.high,
-              c.median, c.low, c.high);
+  std::printf("%-10s %-10s %9.1f %9.1f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f\n",
+              decompress ? "decompress" : "compress", corpus.name.c_str(), perFile / o.median / 1e6,
+              perFile / t.median / 1e6, w.median, w.low, w.high, c.median, c.low, c.high, u.median, u.low, u.high);
 }
 
 }  // namespace
@@ -212,11 +217,13 @@ int RunVersusCompress(const char* ours) {
   std::printf("whole processes, output to files; %d rounds, pairs interleaved; %zu fax files of %d pages (%.1f MB),\n"
               "a mixed corpus of %.1f MB; ratio = compress's time / ours (above 1: ours is faster)\n\n",
               kRounds, fax.files.size(), kPagesPerFile, fax.bytes / 1e6, mixed.bytes / 1e6);
-  std::printf("%-10s %-10s %9s %9s %9s %13s %9s %13s\n", "direction", "corpus", "ours MB/s", "tool MB/s", "wall",
-              "wall spread", "cpu", "cpu spread");
+  zt::bench::PrintLoad();
+  std::printf("%-10s %-10s %9s %9s %9s %13s %9s %13s %9s %13s\n", "direction", "corpus", "ours MB/s", "tool MB/s",
+              "wall", "wall spread", "cpu", "cpu spread", "user", "user spread");
   for (bool decompress : {false, true})
     for (const FileSet* corpus : {&fax, &mixed}) Compare(ours, *corpus, decompress, dir, &failures);
   fs::remove_all(dir);
+  zt::bench::PrintLoad();
 
   std::printf("\nstreams identical to compress -c: %d of %zu pages (compared up to where the dictionary first\n"
               "fills, after which the two test the ratio at slightly different moments)\n",
