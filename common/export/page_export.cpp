@@ -29,9 +29,13 @@ struct TiffOptions {
   const char* imageDescription;
   int32_t fillOrder;
   int32_t splitHeight;
+  TiffDocument* document;  // null: each page opens and closes the file
 };
 
 int WriteTiffKind(Bitmap* bitmap, const char* path, int flags, const TiffOptions& o) {
+  if (o.document != nullptr)
+    return o.document->WritePage(bitmap, path, flags, o.counter, o.total, o.documentName, o.artist, o.hostComputer,
+                                 o.imageDescription, o.fillOrder, o.splitHeight);
   return WriteTiff(bitmap, path, flags, o.counter, o.total, o.documentName, o.artist,
                    o.hostComputer, o.imageDescription, o.fillOrder, o.splitHeight);
 }
@@ -218,7 +222,7 @@ int32_t ExportBlockLength() {
 int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* path, int32_t kind,
                    int32_t* counter, int32_t total, const char* documentName, const char* artist,
                    const char* hostComputer, const char* imageDescription, int32_t fillOrder,
-                   int32_t splitHeight) {
+                   int32_t splitHeight, TiffDocument* document) {
   if (page == nullptr || path == nullptr) return kExportFetchFailed;
   unsigned char* data = nullptr;
   int32_t size = 0;
@@ -247,7 +251,7 @@ int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* pat
     return kExportNoPage;
   }
   const TiffOptions options{counter, total, documentName, artist, hostComputer, imageDescription,
-                            fillOrder, splitHeight};
+                            fillOrder, splitHeight, document};
   if (kind == kExportPdf) {
     result = ExportPdf(bitmap, path, page->page, options);
   } else {

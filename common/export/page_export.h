@@ -9,6 +9,8 @@
 #include "common/rpc/rpc_client.h"
 #include "common/xdr/document_records.h"
 
+class TiffDocument;
+
 // Export kinds; 9 and any value not listed write XBM.
 enum ExportKind : int32_t {
   kExportTiffNone = 1,
@@ -39,11 +41,13 @@ inline constexpr int32_t kExportDefaultBlock = 2048;
 // and length are ignored) to path. counter, total, the four strings,
 // fillOrder and splitHeight serve the TIFF and PDF kinds as WriteTiff takes
 // them; a PDF is made from the file path + ".tmp" once the page number
-// equals total (at once for a single page, counter below 1).
+// equals total (at once for a single page, counter below 1). With a
+// document, TIFF kinds write through it (the file stays open from one page
+// of a document to the next; the same bytes).
 int32_t ExportPage(const a_get_pageb_i* page, RpcClient* client, const char* path, int32_t kind,
                    int32_t* counter, int32_t total, const char* documentName, const char* artist,
                    const char* hostComputer, const char* imageDescription, int32_t fillOrder,
-                   int32_t splitHeight);
+                   int32_t splitHeight, TiffDocument* document = nullptr);
 
 // ExportPage as a single page: counter -1, total 0, empty strings, fill
 // order 0, no split.

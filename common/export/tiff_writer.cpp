@@ -149,31 +149,39 @@ bool WriteRows(TIFF* tif, const Bitmap* bitmap, int32_t first, uint32_t rows, ui
   return true;
 }
 
-}  // namespace
-
-int WriteTiffFile(Bitmap* bitmap, const char* path, int flags, int32_t* counter, int32_t total,
-                  const char* documentName, const char* artist, const char* hostComputer,
-                  const char* imageDescription, int fillOrder, int32_t splitHeight,
-                  TiffCreate create) {
+bool Writable(const Bitmap* bitmap, const char* path) {
   bm_errno = 0;
   if (bitmap == nullptr || path == nullptr || bitmap->width < 1 || bitmap->height < 1) {
     bm_errno = EINVAL;
-    return -1;
+    return false;
   }
+  return true;
+}
+
+// Opens the file for page *counter: a new file for a single page or page 1,
+// else the existing file to append to. Null with bm_errno set (and a message).
+TIFF* OpenForPage(const char* path, const int32_t* counter, TiffCreate create) {
+  const bool multiPage = counter != nullptr && *counter >= 1;
+  TIFF* tif = OpenTiff(path, multiPage && *counter >= 2 ? "a" : "w", create);
+  if (tif == nullptr) {
+    if (errno == 0) errno = EIO;
+    bm_errno = errno;
+    ExportPrintError("TIFFOpen ");
+  }
+  return tif;
+}
+
+// Writes bitmap's page (or pages, when split) as directories of tif; -1
+// with bm_errno set when libtiff refuses one.
+int WritePages(TIFF* tif, Bitmap* bitmap, int flags, int32_t* counter, int32_t total, const char* documentName,
+               const char* artist, const char* hostComputer, const char* imageDescription, int fillOrder,
+               int32_t splitHeight) {
   const bool multiPage = counter != nullptr && *counter >= 1;
   int32_t page = multiPage ? *counter : 0;
   unsigned char* buffer = static_cast<unsigned char*>(std::malloc(RowBytesOf(bitmap)));
   if (buffer == nullptr) {
     ExportPrintError("malloc ");
     bm_errno = ENOMEM;
-    return -1;
-  }
-  TIFF* tif = OpenTiff(path, multiPage && page >= 2 ? "a" : "w", create);
-  if (tif == nullptr) {
-    if (errno == 0) errno = EIO;
-    bm_errno = errno;
-    ExportPrintError("TIFFOpen ");
-    std::free(buffer);
     return -1;
   }
 
@@ -204,9 +212,54 @@ int WriteTiffFile(Bitmap* bitmap, const char* path, int flags, int32_t* counter,
     ++page;
   }
   if (multiPage) *counter = page;
-  TIFFClose(tif);
   std::free(buffer);
   return bm_errno != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int WriteTiffFile(Bitmap* bitmap, const char* path, int flags, int32_t* counter, int32_t total,
+                  const char* documentName, const char* artist, const char* hostComputer,
+                  const char* imageDescription, int fillOrder, int32_t splitHeight,
+                  TiffCreate create) {
+  if (!Writable(bitmap, path)) return -1;
+  TIFF* tif = OpenForPage(path, counter, create);
+  if (tif == nullptr) return -1;
+  const int result = WritePages(tif, bitmap, flags, counter, total, documentName, artist, hostComputer,
+                                imageDescription, fillOrder, splitHeight);
+  TIFFClose(tif);
+  return result;
+}
+
+TiffDocument::~TiffDocument() { Close(); }
+
+void TiffDocument::Close() {
+  if (tif_ != nullptr) TIFFClose(tif_);
+  tif_ = nullptr;
+  path_.clear();
+  nextPage_ = 0;
+}
+
+int TiffDocument::WritePage(Bitmap* bitmap, const char* path, int flags, int32_t* counter, int32_t total,
+                            const char* documentName, const char* artist, const char* hostComputer,
+                            const char* imageDescription, int fillOrder, int32_t splitHeight, TiffCreate create) {
+  if (!Writable(bitmap, path)) return -1;
+  const bool multiPage = counter != nullptr && *counter >= 1;
+  // Only the page that follows the last one written goes on in the open file.
+  if (tif_ != nullptr && !(multiPage && *counter >= 2 && *counter == nextPage_ && path_ == path)) Close();
+  if (tif_ == nullptr) {
+    tif_ = OpenForPage(path, counter, create);
+    if (tif_ == nullptr) return -1;
+    path_ = path;
+  }
+  const int result = WritePages(tif_, bitmap, flags, counter, total, documentName, artist, hostComputer,
+                                imageDescription, fillOrder, splitHeight);
+  if (result != 0 || !multiPage) {
+    Close();
+    return result;
+  }
+  nextPage_ = *counter + 1;
+  return 0;
 }
 
 int WriteTiff(Bitmap* bitmap, const char* path, int flags, int32_t* counter, int32_t total,

@@ -4,6 +4,7 @@
 #define ZT_COMMON_EXPORT_TIFF_WRITER_H
 
 #include <cstdint>
+#include <string>
 
 #include "common/bitmap/bitmap.h"
 
@@ -41,5 +42,29 @@ int WriteTiffFile(Bitmap* bitmap, const char* path, int flags, int32_t* counter,
                   const char* documentName, const char* artist, const char* hostComputer,
                   const char* imageDescription, int fillOrder, int32_t splitHeight,
                   TiffCreate create);
+
+// A multi-page file kept open while a document's pages are written, so a
+// page costs the same however many came before it. WritePage takes what
+// WriteTiffFile takes and leaves the same bytes on disk after each call;
+// the page after the last one written, to the same path, goes on in the open
+// file, anything else closes it first. A single page or a failure closes it.
+class TiffDocument {
+ public:
+  TiffDocument() = default;
+  ~TiffDocument();
+  TiffDocument(const TiffDocument&) = delete;
+  TiffDocument& operator=(const TiffDocument&) = delete;
+
+  int WritePage(Bitmap* bitmap, const char* path, int flags, int32_t* counter, int32_t total,
+                const char* documentName, const char* artist, const char* hostComputer,
+                const char* imageDescription, int fillOrder, int32_t splitHeight,
+                TiffCreate create = TiffCreate::kTruncate);
+  void Close();
+
+ private:
+  struct tiff* tif_ = nullptr;
+  std::string path_;
+  int32_t nextPage_ = 0;
+};
 
 #endif

@@ -9,6 +9,7 @@
 #include "common/bitmap/tiff_lock.h"
 #include "common/bitmap/tiff_reader.h"
 #include "common/export/page_export.h"
+#include "common/export/tiff_writer.h"
 #include "common/trace/trace.h"
 #include "mapi/providers/document_converters.h"
 #include "mapi/providers/page_blocks.h"
@@ -20,9 +21,10 @@ namespace {
 constexpr ULONG kFaxBits = PageBit(kPageFax) | PageBit(kPageFaxSecond);
 
 // Exports page index k (a fax page) with the TIFF page number *counter and
-// total; E_OUTOFMEMORY when the export failed.
+// total, through document when there is one; E_OUTOFMEMORY when the export
+// failed.
 HRESULT ExportFaxPage(LONG lFaxId, short sTopf, short k, ULONG flags, CSession* pSession, const char* szPath,
-                      int32_t* counter, int32_t total) {
+                      int32_t* counter, int32_t total, TiffDocument* document = nullptr) {
   a_get_pageb_i page{};
   std::strncpy(page.user, pSession->m_szUser, sizeof page.user - 1);
   page.pot = sTopf;
@@ -32,7 +34,8 @@ HRESULT ExportFaxPage(LONG lFaxId, short sTopf, short k, ULONG flags, CSession* 
   int32_t result;
   {
     std::lock_guard<std::recursive_mutex> hold(TiffLock());
-    result = ExportPage(&page, pSession->m_pClient, szPath, kExportTiffG4, counter, total, "", "", "", "", 0, 0);
+    result =
+        ExportPage(&page, pSession->m_pClient, szPath, kExportTiffG4, counter, total, "", "", "", "", 0, 0, document);
   }
   if (result == kExportWritten) return S_OK;
   TracePrintf(__FILE__, __LINE__, 0, "export failed!\n");
@@ -48,6 +51,8 @@ HRESULT Doc2TiffM(LONG lFaxId, short sTopf, short sFirst, short sCount, const UL
   if (pulPageFlags == nullptr || pSession == nullptr || szPath == nullptr) return hr = E_INVALIDARG;
   int32_t counter = sFirst;
   int32_t count = sCount;
+  // The file stays open from page to page; closed under the lock.
+  TiffDocument document;
   for (int32_t k = sFirst; k < count && k >= 0 && static_cast<ULONG>(k) < cPageFlags; ++k) {
     if (!(pulPageFlags[k] & kFaxBits)) {
       TracePrintf(__FILE__, __LINE__, 1, "page %d has no bitmap!\n", k + 1);
@@ -55,12 +60,16 @@ HRESULT Doc2TiffM(LONG lFaxId, short sTopf, short sFirst, short sCount, const UL
     }
     ++counter;
     if (FAILED(hr = ExportFaxPage(lFaxId, sTopf, static_cast<short>(k), pulPageFlags[k], pSession, szPath, &counter,
-                                  count)))
+                                  count, &document)))
       break;
     if (counter > count) {
       TracePrintf(__FILE__, __LINE__, 1, "pages inc!!!\n");
       count = counter;
     }
+  }
+  {
+    std::lock_guard<std::recursive_mutex> hold(TiffLock());
+    document.Close();
   }
   return hr;
 }

@@ -137,8 +137,8 @@ bool FileOutput::PageEnded(MailBox* box, int32_t page) {
     close(fd);
   }
   int32_t number = page;
-  if (WriteTiff(reinterpret_cast<Bitmap*>(box->payload), scratch_.c_str(), kTiffCompressG4, &number, 0, "", "", "",
-                "", 0, 0) == 0)
+  if (scratch_pages_.WritePage(reinterpret_cast<Bitmap*>(box->payload), scratch_.c_str(), kTiffCompressG4, &number, 0,
+                               "", "", "", "", 0, 0) == 0)
     return true;
   SetLastError(ERROR_WRITE_FAULT);
   return false;
@@ -157,6 +157,7 @@ bool FileOutput::TextEnded(MailBox* box) {
 }
 
 bool FileOutput::CopyScratch() {
+  scratch_pages_.Close();
   const int in = open(scratch_.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     SetLastError(WinErrorFromErrno(errno));
@@ -211,6 +212,7 @@ bool FileOutput::Finish(bool parsed) {
   }
   if (temporary_ && !stem_.empty()) unlinkat(folder_fd_, stem_.c_str(), 0);
   stem_.clear();
+  scratch_pages_.Close();
   if (!scratch_.empty()) unlink(scratch_.c_str());
   scratch_.clear();
   return ok;

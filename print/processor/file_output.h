@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "common/export/tiff_writer.h"
 #include "platform/base/kernel_objects.h"
 #include "print/processor/mailer_client.h"
 #include "print/processor/stream_parser.h"
@@ -62,6 +63,7 @@ class FileOutput : public ParserEvents {
   int fd_ = -1;                 // the temporary file being written
   HANDLE output_file_ = INVALID_HANDLE_VALUE;  // the job's own output file
   std::string scratch_;         // pages as TIFF, before they are copied out
+  TiffDocument scratch_pages_;  // scratch_, open while its pages are written
 };
 
 #endif

@@ -122,6 +122,36 @@ void BM_PlainHexDump(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHexDump)->Unit(benchmark::kMillisecond);
 
+// A document of n small G4 pages (a strip of a fax page, so the file's
+// own cost shows) into one file: each page reopening the file (arg 0) or
+// the file kept open (arg 1). Reopened, a page costs more the more pages
+// the file already holds.
+void BM_TiffDocumentPages(benchmark::State& state) {
+  Fixture& f = Shared();
+  const std::string out = f.folder + "/g4.tif";
+  Bitmap* strip = bm_CreateBitmap(f.page->width, 8);
+  const int32_t pages = static_cast<int32_t>(state.range(0));
+  const bool keptOpen = state.range(1) != 0;
+  for (auto _ : state) {
+    TiffDocument document;
+    for (int32_t page = 1; page <= pages; ++page) {
+      int32_t counter = page;
+      const int result = keptOpen ? document.WritePage(strip, out.c_str(), kTiffCompressG4, &counter, pages, "", "",
+                                                       "", "", 0, 0)
+                                  : WriteTiff(strip, out.c_str(), kTiffCompressG4, &counter, pages, "", "", "", "", 0, 0);
+      if (result != 0) state.SkipWithError("WriteTiff");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * pages);
+  bm_FreeBitmap(strip);
+}
+BENCHMARK(BM_TiffDocumentPages)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 // Collects each benchmark's time per iteration to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -137,6 +167,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (a == times_.end() || b == times_.end() || b->second <= 0) return;
     std::printf("%s / %s = %.2f (target at most 1.50)\n", ours, peer, a->second / b->second);
   }
+  // a's time over b's, b's scaled by bPerA (b doing 1/bPerA of a's work).
+  void PrintPerPage(const char* a, const char* b, double bPerA, const char* what) const {
+    auto x = times_.find(a), y = times_.find(b);
+    if (x == times_.end() || y == times_.end() || y->second <= 0) return;
+    std::printf("%s = %.2f\n", what, x->second / (y->second * bPerA));
+  }
 
  private:
   std::map<std::string, double> times_;
@@ -150,6 +186,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_WriteTiffG4", "BM_TiffcpG4");
   reporter.PrintRatio("BM_WriteEpsHex", "BM_PlainHexDump");
+  reporter.PrintPerPage("BM_TiffDocumentPages/2000/0", "BM_TiffDocumentPages/20/0", 100,
+                        "2000 pages reopened, per page / 20 pages reopened, per page");
+  reporter.PrintPerPage("BM_TiffDocumentPages/2000/1", "BM_TiffDocumentPages/20/1", 100,
+                        "2000 pages kept open, per page / 20 pages kept open, per page (target at most 1.20)");
+  reporter.PrintPerPage("BM_TiffDocumentPages/2000/1", "BM_TiffDocumentPages/2000/0", 1,
+                        "2000 pages kept open / 2000 pages reopened");
   benchmark::Shutdown();
   return 0;
 }

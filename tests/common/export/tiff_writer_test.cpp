@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/common/export/export_fixture.h"
 #include "tests/common/export/tiff_dump.h"
@@ -197,3 +199,75 @@ TEST_F(TiffWriter, ExclusiveCreationLeavesAnExistingFileAlone) {
 }
 
 }  // namespace
+
+// A document's pages written through one open file against the same pages
+// written call by call, each reopening the file: after every call the two
+// files hold the same bytes, and the TIFF tools read them alike.
+struct DocumentStep {
+  int height;
+  int32_t counter;  // before the call
+  int32_t split;
+  int flags;
+};
+
+struct DocumentCase {
+  const char* name;
+  std::vector<DocumentStep> steps;
+};
+
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
+
+class TiffDocumentPages : public ExportTest, public testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(TiffDocumentPages, LeaveTheBytesOfPagesWrittenOneByOne) {
+  const std::string byCall = PathOf("by_call.tif"), kept = PathOf("kept_open.tif");
+  TiffDocument document;
+  for (size_t i = 0; i < GetParam().steps.size(); ++i) {
+    const DocumentStep& step = GetParam().steps[i];
+    BitmapHolder page(MakeTextPage(1728, step.height));
+    int32_t counterByCall = step.counter, counterKept = step.counter;
+    ASSERT_EQ(WriteTiff(page.get(), byCall.c_str(), step.flags, &counterByCall, 9, "Doc", "Me", "", "", 0, step.split),
+              0);
+    ASSERT_EQ(document.WritePage(page.get(), kept.c_str(), step.flags, &counterKept, 9, "Doc", "Me", "", "", 0,
+                                 step.split),
+              0);
+    EXPECT_EQ(counterKept, counterByCall) << "step " << i;
+    ASSERT_EQ(ReadFileBytes(kept), ReadFileBytes(byCall)) << "after step " << i;
+  }
+  EXPECT_EQ(RunTool({"tiffcmp", byCall, kept}).status, 0);
+  ToolResult info = RunTool({"tiffinfo", kept});
+  EXPECT_EQ(info.status, 0) << info.output;
+  document.Close();
+  EXPECT_EQ(ReadFileBytes(kept), ReadFileBytes(byCall));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, TiffDocumentPages,
+    testing::Values(
+        DocumentCase{"FourPages", {{300, 1, 0, kTiffCompressG4}, {200, 2, 0, kTiffCompressG4},
+                                   {250, 3, 0, kTiffCompressG4}, {100, 4, 0, kTiffCompressG4}}},
+        DocumentCase{"OtherCompressions", {{120, 1, 0, kTiffCompressG3}, {90, 2, 0, kTiffCompressPackBits},
+                                           {60, 3, 0, 0}, {80, 4, 0, kTiffCompressLzw}}},
+        // A split page leaves the count at its last part; the next page follows it.
+        DocumentCase{"SplitPagesContinueTheCount", {{2500, 1, 1000, kTiffCompressG4}, {300, 4, 0, kTiffCompressG4}}},
+        // Counts that do not follow on reopen the file as a lone call would.
+        DocumentCase{"ARepeatedPageAppendsAgain", {{200, 1, 0, kTiffCompressG4}, {150, 2, 0, kTiffCompressG4},
+                                                   {150, 2, 0, kTiffCompressG4}}},
+        DocumentCase{"ANewFirstPageStartsANewFile", {{200, 1, 0, kTiffCompressG4}, {150, 2, 0, kTiffCompressG4},
+                                                     {180, 1, 0, kTiffCompressG4}, {90, 2, 0, kTiffCompressG4}}},
+        DocumentCase{"ASinglePageReplacesTheDocument", {{200, 1, 0, kTiffCompressG4}, {150, -1, 0, kTiffCompressG4},
+                                                        {120, 2, 0, kTiffCompressG4}}}),
+    [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TiffWriter, ADocumentGoesOnAfterAPageItRefused) {
+  const std::string path = PathOf("document.tif");
+  TiffDocument document;
+  BitmapHolder page(MakeTextPage(1728, 100));
+  int32_t counter = 1;
+  ASSERT_EQ(document.WritePage(page.get(), path.c_str(), kTiffCompressG4, &counter, 0, "", "", "", "", 0, 0), 0);
+  counter = 2;
+  EXPECT_EQ(document.WritePage(nullptr, path.c_str(), kTiffCompressG4, &counter, 0, "", "", "", "", 0, 0), -1);
+  EXPECT_EQ(bm_errno, EINVAL);
+  ASSERT_EQ(document.WritePage(page.get(), path.c_str(), kTiffCompressG4, &counter, 0, "", "", "", "", 0, 0), 0);
+  EXPECT_EQ(TiffDump(path).size(), 2u);
+}
