@@ -146,6 +146,21 @@ void BlitRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const u
   const int64_t n = (width + 7) / 8;
   const int skip = static_cast<int>(sx0 & 7);
   const int s = static_cast<int>(dx0 & 7);
+  // Whole rows from pixel 0 into rows as long lie end to end on both sides:
+  // one block, when no last byte needs its padding kept out.
+  if (sx0 == 0 && dx0 == 0 && srb == n && drb == n && (replaceAligned || (width & 7) == 0)) {
+    unsigned char* d = dst + dy0 * drb;
+    const unsigned char* from = src + sy0 * srb;
+    const int64_t bytes = n * height;
+    if (replaceAligned) {
+      memcpy(d, from, static_cast<size_t>(bytes));
+    } else if (bytes > static_cast<int64_t>(sizeof(Lanes))) {
+      OrAlignedRows<Lanes>(d, 0, from, 0, 1, bytes, 8);
+    } else {
+      OrBytes(d, from, bytes);
+    }
+    return;
+  }
   if constexpr (std::endian::native == std::endian::little) {
     if (skip == 0 && s != 0 && n >= 16) {
       unsigned char* d = dst + dy0 * drb + (dx0 >> 3);

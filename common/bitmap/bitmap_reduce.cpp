@@ -75,6 +75,21 @@ uint64_t LoadTail(const unsigned char* row, int64_t start, int64_t rowBytes, uns
   return w;
 }
 
+// The row's bytes from start to its end (1 to 8 of them, the last one
+// masked to the width) as a little-endian word, white beyond the row. Read
+// as one word that ends at the row's end when the row is that long.
+uint64_t RowTail(const unsigned char* row, int64_t start, int64_t rowBytes, unsigned char mask) {
+  const int64_t left = rowBytes - start;
+  uint64_t w = 0;
+  if (rowBytes >= 8) {
+    w = Load(row + rowBytes - 8) >> (8 * (8 - left));
+  } else {
+    for (int64_t i = left - 1; i >= 0; --i) w = w << 8 | row[start + i];
+  }
+  const uint64_t keep = ~(static_cast<uint64_t>(static_cast<unsigned char>(~mask)) << (8 * (left - 1)));
+  return w & keep;
+}
+
 constexpr uint64_t kNibbleOnes = 0x1111111111111111ull;
 
 // Vectors go by reference: passing them by value would change the ABI
@@ -327,10 +342,16 @@ Bitmap* bm_Reduce2(const Bitmap* source) {
     unsigned char* row = bm_RowOf(out, r);
     int64_t j = 0;
     if constexpr (std::endian::native == std::endian::little) {
-      ReduceRow2(upper, lower, words, row);
+      if (words > 0) ReduceRow2(upper, lower, words, row);
       j = 4 * words;
+      if (j < rb2) {
+        // The rest of both rows as one word each, through the same lanes.
+        uint64_t f;
+        ReduceLanes2(RowTail(upper, 8 * words, rb, mask), RowTail(lower, 8 * words, rb, mask), f);
+        for (; j < rb2; ++j, f >>= 8) row[j] = static_cast<unsigned char>(f);
+      }
     }
-    // The rest, a pair of bytes at a time through the table.
+    // Elsewhere the rest goes a pair of bytes at a time through the table.
     for (; j < rb2; ++j) {
       unsigned char value = 0;
       for (int half = 0; half < 2; ++half) {
@@ -357,17 +378,16 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
     unsigned char* row = bm_RowOf(out, band);
     const unsigned char* band4[4];
     for (int32_t r = 0; r < 4; ++r) band4[r] = bm_RowOf(source, first + (r < rows ? r : rows - 1));
-    ReduceBand4(band4, rows, words, row);
+    if (words > 0) ReduceBand4(band4, rows, words, row);
     if (8 * words >= rb) continue;
     // The tail: the rest of each row, masked, as a word of its own (white
     // beyond the row), through the same count.
-    const int64_t left = rb - 8 * words;
-    unsigned char tails[4][8] = {};
+    uint64_t tails[4];
     const unsigned char* tail4[4];
     for (int32_t r = 0; r < 4; ++r) {
-      memcpy(tails[r], band4[r] + 8 * words, static_cast<size_t>(left));
-      tails[r][left - 1] = static_cast<unsigned char>(tails[r][left - 1] & mask);
-      tail4[r] = tails[r];
+      tails[r] = RowTail(band4[r], 8 * words, rb, mask);
+      if constexpr (std::endian::native == std::endian::big) tails[r] = __builtin_bswap64(tails[r]);
+      tail4[r] = reinterpret_cast<const unsigned char*>(&tails[r]);
     }
     uint64_t flags;
     CountAndPack4(tail4, rows, 0, flags);
