@@ -138,6 +138,15 @@ template <class V>
   if (s + lastBits > 8) d[n] = static_cast<unsigned char>(d[n] | (v >> 8));
 }
 
+// Rows of at most a word each (glyphs), from a byte boundary of the source:
+// called directly, as vectors would not pay for the dispatch.
+void BlitShortRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const unsigned char* src, int64_t srb,
+                   int64_t sx0, int64_t sy0, int64_t width, int64_t height, bool replaceAligned) {
+  const unsigned char* srow = src + sy0 * srb + (sx0 >> 3);
+  unsigned char* drow = dst + dy0 * drb;
+  for (int64_t r = 0; r < height; ++r, srow += srb, drow += drb) OrRow(drow, dx0, srow, width, replaceAligned);
+}
+
 // The rows of a clipped blit. Built for AVX2 as well as the baseline,
 // chosen when the program starts.
 __attribute__((target_clones("avx2", "default")))
@@ -224,7 +233,11 @@ int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const
   const int64_t width = std::min(int64_t{sw} - sx0, int64_t{dw} - dx0);
   const int64_t height = std::min(int64_t{sh} - sy0, int64_t{dh} - dy0);
   if (width < 1 || height < 1) return 0;
-  BlitRows(dst, BitmapRowBytes(dw), dx0, dy0, src, BitmapRowBytes(sw), sx0, sy0, width, height, replaceAligned);
+  if (width <= 64 && (sx0 & 7) == 0) {
+    BlitShortRows(dst, BitmapRowBytes(dw), dx0, dy0, src, BitmapRowBytes(sw), sx0, sy0, width, height, replaceAligned);
+  } else {
+    BlitRows(dst, BitmapRowBytes(dw), dx0, dy0, src, BitmapRowBytes(sw), sx0, sy0, width, height, replaceAligned);
+  }
   return 0;
 }
 

@@ -161,21 +161,25 @@ int RunWidths() {
   for (const Op& op : ops)
     std::printf("%s: worst median ratio to memcpy %.2fx (at %d pixels)\n", op.name, op.worst, op.worstWidth);
 
-  // A glyph-sized OR onto a page: the fixed cost of a call.
+  // A glyph-sized OR onto a page, and one of a single row of it: what a
+  // call costs beyond its rows.
   Bitmap* target = bm_CreateFaxPage();
-  Bitmap* glyph = bm_CreateBitmap(16, 24);
-  constexpr int kGlyphs = 100000;
-  std::vector<double> perCall;
-  for (int round = 0; round < 9; ++round)
-    perCall.push_back(zt::bench::Seconds([&] {
-                        for (int i = 0; i < kGlyphs; ++i) {
-                          bm_Or(target, 3 + (i & 511), 40, glyph);
-                          benchmark::ClobberMemory();
-                        }
-                      }) /
-                      kGlyphs * 1e9);
-  std::printf("bm_Or of a 16 x 24 glyph at an odd x: %.1f ns a call (median)\n", zt::bench::SpreadOf(perCall).median);
-  bm_FreeBitmap(glyph);
+  for (int32_t rows : {24, 1}) {
+    Bitmap* glyph = bm_CreateBitmap(16, rows);
+    constexpr int kGlyphs = 100000;
+    std::vector<double> perCall;
+    for (int round = 0; round < 9; ++round)
+      perCall.push_back(zt::bench::Seconds([&] {
+                          for (int i = 0; i < kGlyphs; ++i) {
+                            bm_Or(target, 3 + (i & 511), 40, glyph);
+                            benchmark::ClobberMemory();
+                          }
+                        }) /
+                        kGlyphs * 1e9);
+    std::printf("bm_Or of a 16 x %d glyph at an odd x: %.1f ns a call (median)\n", rows,
+                zt::bench::SpreadOf(perCall).median);
+    bm_FreeBitmap(glyph);
+  }
   bm_FreeBitmap(target);
   return 0;
 }
