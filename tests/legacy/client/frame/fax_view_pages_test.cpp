@@ -54,9 +54,11 @@ class FaxViewPagesTest : public FaxEditTest {
     return true;
   }
   // The document's list in the page-pick mode: the first row whose id is
-  // the document's chosen, the range typed into the insert page dialog.
-  void PickPages(const std::vector<std::string>& command, int32_t id, const char* first, const char* last) {
-    Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [this, id, first, last](HWND list) {
+  // the document's chosen, the range typed into the insert page dialog;
+  // the box the list shows then answered.
+  void PickPages(const std::vector<std::string>& command, int32_t id, const char* first, const char* last,
+                 const char* box = nullptr) {
+    Boxes().ExpectDialog(static_cast<int>(g_nDocListTemplate), [this, id, first, last, box](HWND list) {
       ProcessPendingMessages();
       const HWND tree = GetDlgItem(list, IDC_LIST_TREE);
       const int rows = static_cast<int>(SftTree_WndProc(tree, SFTTREE_GETCOUNT, 0, 0));
@@ -73,6 +75,7 @@ class FaxViewPagesTest : public FaxEditTest {
         }
         zt::ui::testing::ClickWindow(GetDlgItem(merge, IDC_MERGE_OK));
       });
+      if (box) Boxes().ExpectBox(box, MB_OK, IDOK);
       zt::ui::testing::ClickWindow(GetDlgItem(list, IDC_LIST_OK));
     });
     ASSERT_TRUE(Command(command));
@@ -300,6 +303,22 @@ TEST_F(FaxViewPagesTest, PagesTwoToFourOfADocumentPickedBehindPageOneBecomePages
     EXPECT_TRUE(View().m_bPageChanged);
     ExpectGivenBack(cursor);
   }
+}
+
+// The list ends with OK also when the server refused the first insert (it
+// showed why): the view keeps its page and counts what the server holds.
+TEST_F(FaxViewPagesTest, APickWhoseFirstInsertIsRefusedKeepsTheCurrentPage) {
+  const int32_t source = Source(zttest::kPotReceived, {Page(5), Page(6)});
+  OpenDesk({Page(3), Page(4)}, "Ziel");
+  server().SetFault("alpha", kInsertPage, Fault::Refuse(0).Times(1));
+  PickPages(kFromEntry, source, "1", "2", kFailure);
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_EQ(ServerPageList(0), (std::vector<zttest::Bytes>{Page(3), Page(4)}));
+  EXPECT_EQ(View().m_nCurPage, 1);
+  EXPECT_EQ(View().m_DocInfo.pages, 2);
+  EXPECT_TRUE(ShowsPage(Page(3)));
+  EXPECT_NE(Title().find("[1/2]"), std::string::npos) << Title();
+  EXPECT_FALSE(View().m_bDocChanged);
 }
 
 // A command sent while another holds the busy flag does nothing; on a
