@@ -32,9 +32,20 @@ class CodeReader {
 
   // The next code, given the decoder's next free code (which decides width
   // growth), or -1 at the end of the stream.
-  [[gnu::always_inline]] int32_t Next(uint32_t freeEnt) {
-    if (clearFlag_ || bitPos_ >= bitLimit_ || freeEnt > maxCode_) [[unlikely]] {
-      if (!NextGroup(freeEnt)) return -1;
+  int32_t Next(uint32_t freeEnt) {
+    if (clearFlag_ || bitPos_ >= bitLimit_ || freeEnt > maxCode_) {
+      if (freeEnt > maxCode_) {
+        if (nBits_ < maxBits_) ++nBits_;
+        maxCode_ = nBits_ >= maxBits_ ? maxMaxCode_ : MaxCode(nBits_);
+      }
+      if (clearFlag_) {
+        nBits_ = kInitBits;
+        maxCode_ = MaxCode(kInitBits);
+        clearFlag_ = false;
+      }
+      do {
+        if (!LoadGroup()) return -1;
+      } while (bitLimit_ == 0);
     }
     const unsigned char* q = group_ + (bitPos_ >> 3);
     uint32_t window = uint32_t{q[0]} | (uint32_t{q[1]} << 8) | (uint32_t{q[2]} << 16);
@@ -49,23 +60,6 @@ class CodeReader {
   bool Failed() const { return input_.Failed(); }
 
  private:
-  // Once per group: the width the group is read at, then its bytes.
-  [[gnu::noinline]] bool NextGroup(uint32_t freeEnt) {
-    if (freeEnt > maxCode_) {
-      if (nBits_ < maxBits_) ++nBits_;
-      maxCode_ = nBits_ >= maxBits_ ? maxMaxCode_ : MaxCode(nBits_);
-    }
-    if (clearFlag_) {
-      nBits_ = kInitBits;
-      maxCode_ = MaxCode(kInitBits);
-      clearFlag_ = false;
-    }
-    do {
-      if (!LoadGroup()) return false;
-    } while (bitLimit_ == 0);
-    return true;
-  }
-
   bool Refill() {
     size_t n = 0;
     if (!input_.Next(&p_, &n)) return false;
