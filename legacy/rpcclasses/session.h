@@ -27,6 +27,10 @@ struct Session {
   char language = 'G';
   long journal_block = 0;  // 0: not read yet
   long telebook_block = 0;
+  a_str81 cover{};  // empty: not read yet
+  // Counts the connections made, so what is asked once per session can
+  // tell a new one.
+  long connection = 0;
 };
 Session& TheSession();
 

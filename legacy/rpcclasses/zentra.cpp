@@ -72,6 +72,17 @@ long BlockSize(const char* name, long* cache) {
   return size;
 }
 
+// The value COVER names the user's desk document holding the cover page.
+constexpr char kCoverValue[] = "COVER";
+
+// What is read once per connection is read again on the next one.
+void ForgetSessionValues(Session& session) {
+  session.journal_block = 0;
+  session.telebook_block = 0;
+  session.cover[0] = '\0';
+  ++session.connection;
+}
+
 }  // namespace
 
 ZENTRA::ZENTRA() = default;
@@ -103,8 +114,7 @@ CLIENT* ZENTRA::GetClientAddr(const char* server) {
   Session& session = TheSession();
   if (session.client != nullptr) clnt_destroy(session.client);
   session.client = client;
-  session.journal_block = 0;
-  session.telebook_block = 0;
+  ForgetSessionValues(session);
   return client;
 }
 
@@ -115,8 +125,7 @@ void ZENTRA::CleanupHostConnection() {
   if (session.client != nullptr) clnt_destroy(session.client);
   session.client = nullptr;
   session.login = 0;
-  session.journal_block = 0;
-  session.telebook_block = 0;
+  ForgetSessionValues(session);
 }
 
 CLIENT* ZENTRA::clsGetClient() { return TheSession().client; }
@@ -145,6 +154,24 @@ zentra_language ZENTRA::clsGetLanguageId() {
 
 long ZENTRA::clsGetJournalBlockSize() { return BlockSize("JOURNALBLK", &TheSession().journal_block); }
 long ZENTRA::clsGetTelebookBlockSize() { return BlockSize("PHONEBOOKB", &TheSession().telebook_block); }
+
+const char* ZENTRA::clsGetCoverName() {
+  Session& session = TheSession();
+  if (session.cover[0] != '\0') return session.cover;
+  if (session.client != nullptr) {
+    a_get_config_i request{};
+    SetFieldText(request.name, kCoverValue);
+    if (a_str81* value = zt1996::a_get_config_1(&request, session.client)) {
+      // An unset value keeps the default; a failed call asks again next time.
+      const std::string name = FieldText(*value);
+      SetFieldText(session.cover, name.empty() ? std::string(kCoverValue) : name);
+      return session.cover;
+    }
+  }
+  return kCoverValue;
+}
+
+long ZENTRA::clsGetConnection() { return TheSession().connection; }
 
 long ZENTRA::login(const char* user, const char* password, const char* server) {
   ZT_TRACE_METHOD("ZENTRA::login");

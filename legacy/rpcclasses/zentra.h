@@ -58,6 +58,11 @@ class ZENTRA {
   // at most 200; read once per connection.
   static long clsGetJournalBlockSize();
   static long clsGetTelebookBlockSize();
+  // The server's COVER: the comment of the user's desk document that holds
+  // the cover page; "COVER" when unset; read once per connection.
+  static const char* clsGetCoverName();
+  // A number that changes with every connection made or ended.
+  static long clsGetConnection();
 
   a_user_rec* getAUserRecord();
   o_user_rec* getOUserRecord();

@@ -8,6 +8,7 @@
 
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_fonts.h"
+#include "tests/server/cover_seed.h"
 #include "tests/server/program_table.h"
 
 namespace zttest {
@@ -329,13 +330,6 @@ void SeedRecipientGroups(HostState& h) {
   for (const char* name : {"lp-office", "lp-fax"}) SetText(h.store.printers[name].name, name);
 }
 
-// A black rule of the page, thickness pixels high.
-void Rule(Bitmap* page, int32_t x, int32_t y, int32_t width, int32_t thickness) {
-  for (int32_t row = y; row < y + thickness && row < page->height; ++row)
-    for (int32_t col = x; col < x + width && col < page->width; ++col)
-      page->bits[row * BitmapRowBytes(page->width) + col / 8] |= static_cast<unsigned char>(1 << (col % 8));
-}
-
 // A letter as a fax page: a letterhead under a rule, a subject in bold, the
 // body's lines and the page's number, in the stored form.
 Bytes LetterPage(const std::string& sender, const std::string& subject, const std::vector<std::string>& body,
@@ -343,14 +337,14 @@ Bytes LetterPage(const std::string& sender, const std::string& subject, const st
   Bitmap* page = bm_CreateFaxPage();
   if (page == nullptr) return {};
   bm_DrawText(page, 160, 140, 0, 1, 0, sender.c_str());
-  Rule(page, 160, 190, 1408, 4);
+  DrawRule(page, 160, 190, 1408, 4);
   bm_DrawText(page, 160, 300, 1, 1, 0, subject.c_str());
   int32_t y = 400;
   for (const std::string& line : body) {
     bm_DrawText(page, 160, y, 2, 0, 0, line.c_str());
     y += 40;
   }
-  Rule(page, 160, 2000, 600, 2);
+  DrawRule(page, 160, 2000, 600, 2);
   const std::string footer = "Seite " + std::to_string(number) + " von " + std::to_string(pages);
   bm_DrawText(page, 160, 2030, 3, 0, 1, footer.c_str());
   CompBitmap* stored = bm_CreateCompBitmapFromBitmap(page);
@@ -411,6 +405,9 @@ void SeedUserValues(HostState& h) {
   const char* anna = kUsers[0].name;
   h.user_config[anna] = {{"TSI", "+49 30 1234567"}, {"HEADLINE", "Head office, sales"}, {"CPI", "301"},
                          {"MAPICOVER", "sales"}, {"PINCODE", "2468"}};
+  // Her cover page, and her barcode for answers as the master keeps it ("ANNA").
+  SeedCoverPage(h, anna, DemoCoverForm());
+  SetText(h.users.find(anna)->second.master.Barcode, "33464633");
   ts_a_user_rec& record = h.users.find(anna)->second.record;
   record.Priority = 50;
   zttest::SetText(record.MailAddress, "anna.berg@example.org");

@@ -70,6 +70,7 @@ CFaxView::CFaxView() {
   RegisterToolChoiceCommands();
   RegisterPrintCommands();
   RegisterPageCommands();
+  RegisterCoverCommands();
   // After every handler: the commands still without one beep.
   RegisterCommandStates();
   ResetPage();

@@ -24,17 +24,20 @@
 // out), fax_view_tool_choice.cpp (the palette's tools and their settings),
 // fax_view_states.cpp (the commands' states), fax_view_insert.cpp (empty
 // pages and pages of other documents), fax_view_delete_page.cpp (page
-// deletion), fax_view_signature.cpp (the user's signature).
+// deletion), fax_view_signature.cpp (the user's signature), fax_view_cover.cpp
+// (the cover page and the barcode).
 #ifndef ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 #define ZT_LEGACY_CLIENT_FRAME_FAX_VIEW_H
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/xdr/document_records.h"
 #include "legacy/client/frame/drawing_tools.h"
 #include "legacy/client/shared/print_select_dialog.h"
+#include "legacy/client/shared/wait_dialog.h"
 #include "legacy/rpcclasses/journal.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/cursors.h"
@@ -426,8 +429,16 @@ class CFaxView : public CView, public CPrintCallbacks {
   // The page stored into page n of the working copy, which was just
   // inserted: TRUE. Refused, page n is taken out again and message 1239
   // shows; when the removal is refused too, the document's information is
-  // read again, so the view counts the pages the server holds. FALSE then.
+  // read again, so the view counts the pages the server holds (the shown
+  // page's number moving on by one when n was before it). FALSE then.
   BOOL StoreNewWorkingPage(short n, page_dat* page);
+  // The cover page (40038): the user's cover page for this document as the
+  // new current page 1 of the working copy, under the wait dialog with the
+  // main frame disabled.
+  void OnCover();
+  // The barcode paste (104): the user's barcode with the user id and the
+  // caption floats over the page as a paste.
+  void OnBarcodePaste();
 
   // Page and document details commands.
   void OnPageBack();
@@ -517,6 +528,8 @@ class CFaxView : public CView, public CPrintCallbacks {
   ScrollValues m_ScrollMax;
   ScrollValues m_ScrollLine;
   int m_nScaleZoom = -1;
+  // The wait dialog of the cover command, made on its first use.
+  std::unique_ptr<CDialogWait> m_pWaitDialog;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -566,6 +579,8 @@ class CFaxView : public CView, public CPrintCallbacks {
   // registered by the constructor.
   void RegisterEditCommands();
   void RegisterToolChoiceCommands();
+  // The cover page and barcode commands, registered by the constructor.
+  void RegisterCoverCommands();
   // The states of the view's commands, registered by the constructor after
   // every handler: a command of the table without a handler yet beeps.
   void RegisterCommandStates();

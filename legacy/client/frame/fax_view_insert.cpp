@@ -54,6 +54,7 @@ BOOL CFaxView::StoreNewWorkingPage(short n, page_dat* page) {
     if (a_get_inf_o* info = m_pJournal->getDocInf(topf_desk, kWorkingCopy, 1)) {
       m_pDocInfo = info;
       CopyDocInfo(*info);
+      if (n <= m_nCurPage) ++m_nCurPage;
       SetTitle();
     }
   return FALSE;

@@ -91,7 +91,7 @@ const NamedState kNamedStates[] = {
     {&CFaxView::OnUpdateSend, {30011}},
 };
 // Of those, the commands whose handlers are still to come.
-constexpr UINT kNamedToCome[] = {30009, 104};
+constexpr UINT kNamedToCome[] = {30009};
 
 constexpr UINT kTextExport = 31021;
 

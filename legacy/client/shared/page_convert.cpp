@@ -55,10 +55,8 @@ int ConvertBmToLead(Bitmap* page, BITMAPHANDLE* bitmap, int free_page) {
   return result;
 }
 
-int ConvertCompressedFaxToLead(zt::ui::HDC dc, const char* data, long length, BITMAPHANDLE* bitmap) {
-  (void)dc;
-  ZT_TRACE_METHOD("ConvertCompressedFaxToLead");
-  if (!data || length <= 0 || !bitmap || length > INT32_MAX) return 0;
+Bitmap* ExpandStoredPage(const char* data, long length) {
+  if (!data || length <= 0 || length > INT32_MAX) return nullptr;
   Bitmap* page = nullptr;
   int32_t stored = 0;
   // The base library's reader sizes the block from the header, keeps it in
@@ -66,11 +64,19 @@ int ConvertCompressedFaxToLead(zt::ui::HDC dc, const char* data, long length, BI
   if (lc_DecompressMemToBitmap(data, static_cast<int32_t>(length), &page, &stored) != 0 || !page) {
     TTrace.tracePrintf(__FILE__, __LINE__, "ConvertCompressedFaxToLead", T_TRACE::kWarning, "uncompress error");
     std::free(page);
-    return 0;
+    return nullptr;
   }
   page->width = static_cast<int32_t>(ntohl(static_cast<uint32_t>(page->width)));
   page->height = static_cast<int32_t>(ntohl(static_cast<uint32_t>(page->height)));
-  return ConvertBmToLead(page, bitmap, 1);
+  return page;
+}
+
+int ConvertCompressedFaxToLead(zt::ui::HDC dc, const char* data, long length, BITMAPHANDLE* bitmap) {
+  (void)dc;
+  ZT_TRACE_METHOD("ConvertCompressedFaxToLead");
+  if (!bitmap) return 0;
+  Bitmap* page = ExpandStoredPage(data, length);
+  return page ? ConvertBmToLead(page, bitmap, 1) : 0;
 }
 
 int ConvertLeadToCompressedFax(page_dat* out, BITMAPHANDLE* bitmap, int invert) {

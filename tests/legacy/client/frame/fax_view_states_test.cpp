@@ -1,7 +1,7 @@
 // The states of the fax view's commands as the menu and the buttons show
 // them: one row per rule, read through the frame's command state, the menu
 // dump for the page limit, the text export's server check, the pen dropped
-// below full size, a command still to come beeping, and the view's help.
+// below full size, the last command once still to come, and the view's help.
 #include <functional>
 #include <string>
 #include <utility>
@@ -223,13 +223,15 @@ TEST_F(FaxViewStatesTest, TheTextExportAsksTheServerForTextOnPageOne) {
   EXPECT_NE(Frame().DumpMenu().find(item), std::string::npos);
 }
 
-// A command whose rule enables it and whose handler is still to come rings
-// the bell; the view's help request asks for its topic.
-TEST_F(FaxViewStatesTest, ACommandStillToComeBeepsAndHelpAsksForTheViewsTopic) {
+// The last of the commands once still to come has its handler: it answers
+// instead of ringing the bell; the view's help request asks for its topic.
+TEST_F(FaxViewStatesTest, TheLastCommandToComeAnswersAndHelpAsksForTheViewsTopic) {
   OpenDesk({Page(3)});
   TakeMessageBeeps();
+  Boxes().ExpectBox("Kein Barcode vorhanden!", MB_OK, IDOK);
   ASSERT_TRUE(Command({"&Einfügen", "&Barcode\tStrg+B"}));
-  EXPECT_EQ(TakeMessageBeeps().size(), 1u);
+  EXPECT_EQ(Boxes().Pending(), 0u);
+  EXPECT_TRUE(TakeMessageBeeps().empty());
   TakeHelpRequests();
   EXPECT_EQ(View().SendMessage(WM_COMMANDHELP, 0, 0), TRUE);
   const std::vector<HelpRequest> help = TakeHelpRequests();
