@@ -23,10 +23,11 @@ inline constexpr int kCoverFontSize = 1;  // cells of 20 x 28 pixels
 // the platform clock in the session's language (DATE, TIME) and the target
 // document's page count with the cover page (PAGES).
 enum class CoverField { kReceiver, kComment, kSender, kDate, kTime, kPages };
-inline constexpr struct {
+struct CoverFieldName {
   const char* name;
   CoverField field;
-} kCoverFields[] = {
+};
+inline constexpr CoverFieldName kCoverFields[] = {
     {"RECEIVER", CoverField::kReceiver}, {"COMMENT", CoverField::kComment}, {"SENDER", CoverField::kSender},
     {"DATE", CoverField::kDate},         {"TIME", CoverField::kTime},       {"PAGES", CoverField::kPages},
 };

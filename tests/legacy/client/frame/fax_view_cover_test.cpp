@@ -165,29 +165,37 @@ TEST_F(FaxViewCoverTest, EachFailureLeavesTheWorkingCopyAsTheServerHoldsIt) {
 }
 
 // While the busy flag is set the cover and barcode commands do nothing; on
-// a received document they are not offered.
-TEST_F(FaxViewCoverTest, BusyOrOnAReceivedDocumentNothingChanges) {
-  SeedCover();
-  With([](HostState& h) { zttest::SetText(h.users.find(kUser)->second.master.Barcode, "4711"); });
-  OpenDesk({Page(3)}, "Angebot");
-  bRPCSemaphore = 1;
-  View().OnCover();
-  View().OnBarcodePaste();
-  bRPCSemaphore = 0;
-  EXPECT_EQ(ServerPages(0), 1);
-  EXPECT_EQ(View().m_bPastePending, 0);
-  Unchanged();
-  TearDown();
-  SetUp();
-  LoggedIn();
-  const int32_t id = Document(zttest::kPotReceived, {Page(5)}, "Eingang");
-  OpenFromWatchList(1, id, "Eingang");
-  EXPECT_FALSE(Command(kCover));
-  View().OnCover();
-  View().OnBarcodePaste();
-  EXPECT_EQ(ServerPages(0), 0);
-  EXPECT_EQ(View().m_bPastePending, 0);
-  EXPECT_TRUE(ShowsPage(Page(5)));
+// another user's common document or a received one they change nothing.
+TEST_F(FaxViewCoverTest, BusyOrOnAnotherUsersOrAReceivedDocumentNothingChanges) {
+  struct Case {
+    const char* name;
+    short pot;
+    void (*before)(CFaxView&);
+  } cases[] = {
+      {"busy", zttest::kPotDesk, [](CFaxView&) { bRPCSemaphore = 1; }},
+      {"another user's common document", zttest::kPotDesk, [](CFaxView& v) { v.m_bForeignOwner = 1; }},
+      {"a received document", zttest::kPotReceived, [](CFaxView&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeedCover();
+    With([](HostState& h) { zttest::SetText(h.users.find(kUser)->second.master.Barcode, "4711"); });
+    const int32_t id = Document(c.pot, {Page(5)}, "Brief");
+    LoggedIn();
+    OpenFromWatchList(c.pot, id, "Brief");
+    const int working = ServerPages(0);
+    c.before(View());
+    View().OnCover();
+    View().OnBarcodePaste();
+    bRPCSemaphore = 0;
+    EXPECT_EQ(ServerPages(0), working);
+    EXPECT_EQ(View().m_bPastePending, 0);
+    EXPECT_EQ(View().m_bDocChanged, 0);
+    EXPECT_TRUE(ShowsPage(Page(5)));
+    if (c.pot == zttest::kPotReceived) EXPECT_FALSE(Command(kCover)) << "not offered";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(FaxViewCoverTest, TheBarcodeFloatsLandsBlackAndReadsBackFromTheSavedPage) {
