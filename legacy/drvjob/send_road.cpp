@@ -1,11 +1,15 @@
 #include "legacy/drvjob/send_road.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "legacy/client/shared/cover_page.h"
+#include "legacy/client/shared/page_bitmap.h"
 #include "legacy/drvjob/debug_message.h"
 #include "legacy/drvjob/driver_exports.h"
 #include "legacy/drvjob/job_log.h"
@@ -24,6 +28,16 @@ constexpr char kTelexPrinter[] = ".zentrapr";
 // telex job takes (far above any telex).
 constexpr long kControlRecordRoom = 300;
 constexpr long kMaxTelexBytes = 16L << 20;
+
+// A line of the send road that goes to the class library's trace.
+__attribute__((format(printf, 3, 4))) void Trace(const char* scope, int level, const char* format, ...) {
+  char text[kDebugLineChars];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  TTrace.tracePrintf(__FILE__, __LINE__, scope, level, "%s", text);
+}
 
 // Clears the send-active flag on every way out of SendFaxDoc.
 struct SendActive {
@@ -110,6 +124,74 @@ long DeliverToOtherUser(const std::string& time) {
   return kOk;
 }
 
+// The pass of one receiver with a cover page: the first receiver's pass
+// works on the job document, every other one on a copy of it made here
+// (its id in *made until it is gone). The cover page goes in as page 1;
+// without a chosen user the pass's document is sent and deleted. 0 done,
+// 4 the cover page could not be made (nothing inserted), 8 failure.
+long CoverPass(long i, BITMAPHANDLE* cover, const std::string& time, long* made) {
+  JobState& job = Job();
+  const std::string own = ZENTRA::clsGetUserId();
+  long document = job.faxid;
+  *made = 0;
+  if (i > 0) {
+    document = job.journal->makeDoc();
+    if (document <= 0) {
+      Trace("SendFaxDoc", kDebugError,
+                         "SendFaxDoc(): (makedoc) Problems with RPC connection");
+      return kFailed;
+    }
+    *made = document;
+    if (job.journal->putComment2Doc(topf_desk, document, pa_s_rec->comment) != 0)
+      DebugMessage(kDebugError, "SendFaxDoc - Problems with setting comment");
+    PutLogLine(*job.journal, document, "SendFaxDoc", time, "document_created: $f:=%ld $u:=%s $a:=%s", document,
+               own.c_str(), ZENTRA::clsGetAlphaServer());
+    if (job.journal->copyDoc(topf_desk, job.faxid, document) != 0) {
+      DebugMessage(kDebugError, "SendFaxDoc - (copydoc) Problems with RPC connection");
+      return kFailed;
+    }
+  }
+  if (!InsertCoverPage(pzentra, job.journal, 0, 0, cover, pa_s_rec, document)) return kRefused;
+  DebugMessage(kDebugInfo, "SendFaxDoc - Inserting Cover page successfull");
+  pa_s_rec->faxid = static_cast<int32_t>(document);
+  page_dat page{};
+  if (!ConvertLeadToCompressedFax(&page, cover, 0)) {
+    DebugMessage(kDebugError, "SendFaxDoc - Error ConvertLeadToCompressedFax()");
+    job.journal->delPoolPage(document, 1);
+    return kFailed;
+  }
+  pa_s_rec->pages = static_cast<short>(job.pages + 1);
+  const long stored = job.journal->putDocPage(document, 1, JOURNAL::clssetPCTAsIs, &page);
+  std::free(page.page_dat_val);
+  if (stored != 0) {
+    DebugMessage(kDebugError, "SendFaxDoc - (putDocPage) Problems with RPC connection");
+    job.journal->delPoolPage(document, 1);
+    return kFailed;
+  }
+  if (Chosen()) return kOk;
+  PutLogLine(*job.journal, document, "SendFaxDoc", time, "document_completed:");
+  if (job.journal->sendDoc(document, pa_s_rec) != 0) {
+    DebugMessage(kDebugError, "SendFaxDoc - Problems with sending document");
+    return kFailed;
+  }
+  DebugMessage(kDebugInfo, "SendFaxDoc - Delete temporary fax doc: %ld", document);
+  PutLogLine(*job.journal, document, "SendFaxDoc", time, "document_deleted: $f:=%ld $u:=%s", document, own.c_str());
+  if (job.journal->delDoc(topf_desk, document) != 0) {
+    Trace("SendFaxDoc", kDebugError, "SendFaxDoc(): Problems with deleting document");
+    return kFailed;
+  }
+  *made = 0;
+  return kOk;
+}
+
+// The receivers from the pass's on down that got nothing, for the lines of
+// a send that stopped.
+std::string Unsent(long from) {
+  std::string names;
+  for (long k = from; k >= 0; --k) names += std::string(names.empty() ? "" : ", ") + ppReceiver[k];
+  return names;
+}
+
 // A value of the telex control record that would end its item early or
 // begin another one.
 bool BreaksControlRecord(const std::string& value) { return value.find_first_of("#\r\n") != std::string::npos; }
@@ -164,6 +246,8 @@ long SendJob() {
     }
   }
 
+  // One kit bitmap for every receiver's cover page.
+  BITMAPHANDLE cover{};
   long passes = 0;
   const std::string own = ZENTRA::clsGetUserId();
   if (!Chosen()) {
@@ -177,6 +261,27 @@ long SendJob() {
     if (ppReceiver[i][0] != '\0') {
       SetPhone(ppReceiver[i]);
       DebugMessage(kDebugInfo, "SendFaxDoc - Receiver: %s", ppReceiver[i]);
+    }
+    if (fCoverpage) {
+      long made = 0;
+      const long pass = CoverPass(i, &cover, time, &made);
+      if (pass == kOk) continue;
+      // The copy of a stopped pass goes; the job document stays on the desk
+      // so the user can send it from the client.
+      if (made != 0) {
+        Trace("SendFaxDoc", kDebugInfo, "SendFaxDoc(): Delete temporary fax doc: %ld", made);
+        PutLogLine(*job.journal, made, "SendFaxDoc", time, "document_deleted: $f:=%ld $u:=%s", made, own.c_str());
+        if (job.journal->delDoc(topf_desk, made) != 0)
+          DebugMessage(kDebugError, "SendFaxDoc - Problems with deleting document");
+      }
+      if (pass == kRefused)
+        Trace("SendFaxDoc", kDebugInfo, "SendFaxDoc(): Inserting Cover page failed");
+      const std::string unsent = Unsent(i);
+      DebugMessage(kDebugError, "SendFaxDoc - not sent to: %s", unsent.c_str());
+      Trace("SendFaxDoc", kDebugError, "SendFaxDoc(): not sent to: %s", unsent.c_str());
+      FreeBitmap(&cover);
+      ResetJobKeepingDocument();
+      return kFailed;
     }
     if (Chosen()) continue;
     if (job.completed_log) {
@@ -192,13 +297,21 @@ long SendJob() {
   }
   ReleaseReceivers();
   job.completed_log = true;
-  DebugMessage(kDebugInfo, "SendFaxDoc - Delete temporary fax doc: %ld", job.faxid);
+  if (fCoverpage) {
+    // Without a chosen user the job document went with the first receiver.
+    FreeBitmap(&cover);
+  } else {
+    DebugMessage(kDebugInfo, "SendFaxDoc - Delete temporary fax doc: %ld", job.faxid);
+  }
   if (!Chosen()) {
-    PutLogLine(*job.journal, job.faxid, "SendFaxDoc", time, "document_deleted: $f:=%ld $u:=%s", job.faxid, own.c_str());
-    if (job.journal->delDoc(topf_desk, job.faxid) != 0) {
-      DebugMessage(kDebugError, "SendFaxDoc - Problems with deleting document");
-      ResetJobKeepingDocument();
-      return kFailed;
+    if (!fCoverpage) {
+      PutLogLine(*job.journal, job.faxid, "SendFaxDoc", time, "document_deleted: $f:=%ld $u:=%s", job.faxid,
+                 own.c_str());
+      if (job.journal->delDoc(topf_desk, job.faxid) != 0) {
+        DebugMessage(kDebugError, "SendFaxDoc - Problems with deleting document");
+        ResetJobKeepingDocument();
+        return kFailed;
+      }
     }
   } else if (Text(userid, sizeof userid) == own) {
     if (job.journal->setbif(topf_desk, job.faxid, 1) != 0)
@@ -245,7 +358,7 @@ long SendTelexJob(const char* text, long size) {
     // A chosen user is named in the control record only; the session acts
     // as its own user throughout.
     if (Chosen())
-      TTrace.tracePrintf(__FILE__, __LINE__, "SendTelex", T_TRACE::kInfo,
+      Trace("SendTelex", T_TRACE::kInfo,
                          "SendTelex(): Creation of a new pool document for %s on %s is requested",
                          Text(userid, sizeof userid).c_str(), Text(alphaid, sizeof alphaid).c_str());
   }
@@ -319,7 +432,7 @@ long SendTelexJob(const char* text, long size) {
   }
   ClearChoice();
   ResetJob();
-  TTrace.tracePrintf(__FILE__, __LINE__, "SendTelex", T_TRACE::kExit, "--> SendTelex(): OK");
+  Trace("SendTelex", T_TRACE::kExit, "--> SendTelex(): OK");
   return kOk;
 }
 

@@ -5,10 +5,13 @@
 // control records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <set>
 
 #include "tests/legacy/drvjob/driver_host.h"
 #include "tests/legacy/drvjob/driver_pages.h"
+#include "tests/server/cover_seed.h"
 #include "tests/server/printouts.h"
 
 namespace ztdrvtest {
@@ -21,6 +24,9 @@ using zttest::HostState;
 constexpr uint32_t kLoginProcedure = 11;
 constexpr uint32_t kForward = 52;
 constexpr uint32_t kSend = 25;
+constexpr uint32_t kInsertPage = 38;
+constexpr uint32_t kMakeDocument = 3;
+constexpr const char* kCoverNotInserted = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
 constexpr const char* kOther = "huber";
 constexpr const char* kTelexPrinter = ".zentrapr";
 constexpr const char* kPrintOwner = ".winpr";
@@ -59,6 +65,22 @@ class SendTest : public DriverHost {
       std::vector<std::string> numbers;
       for (const zttest::SendOrder& order : h.store.send_orders) numbers.emplace_back(order.job.job.number);
       return numbers;
+    });
+  }
+  // The user's send jobs in the sent pot.
+  std::vector<zttest::StoredDocument> SentJobs() {
+    return server().ReadHost<std::vector<zttest::StoredDocument>>(zttest::kHost, [](HostState& h) {
+      std::vector<zttest::StoredDocument> jobs;
+      for (const auto& [faxid, d] : h.store.Owner(kUser).documents)
+        if (d.pot == zttest::kPotSent) jobs.push_back(d);
+      return jobs;
+    });
+  }
+  std::vector<short> SentPages() {
+    return server().ReadHost<std::vector<short>>(zttest::kHost, [](HostState& h) {
+      std::vector<short> pages;
+      for (const zttest::SendOrder& order : h.store.send_orders) pages.push_back(order.job.job.pages);
+      return pages;
     });
   }
   // The documents of a user on the desk (a send job's desk copy counts).
@@ -172,6 +194,47 @@ TEST_P(SendTest, ARefusedForwardGivesEightAndKeepsTheJobDocument) {
   EXPECT_EQ(Desk(kUser), (std::vector<int32_t>{faxid}));
   EXPECT_TRUE(Desk(kOther).empty());
   EXPECT_EQ(std::string(Data<char>("userid")), "");
+}
+
+// With a cover page (the send dialog's check box, here set as the dialog
+// leaves it): each receiver's job carries its own cover page as page 1, the
+// first receiver's on the job document, the others' on copies.
+TEST_P(SendTest, WithACoverPageEachReceiversJobCarriesItsOwnCoverPageFirst) {
+  With([](HostState& h) { zttest::SeedCoverPage(h, kUser, zttest::DemoCoverForm()); });
+  const int32_t faxid = FaxJob("#PHONE 1##PHONE 2##PHONE 3#");
+  const Bytes printed = Document(kUser, faxid).pages.at({1, 0});
+  *Data<int>("fCoverpage") = 1;
+  ASSERT_EQ(SendFaxDoc(), 0) << Lines();
+  EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(Calls(kMakeDocument), 3) << "the job document and two copies";
+  const std::vector<zttest::StoredDocument> jobs = SentJobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  std::set<Bytes> covers;
+  for (const zttest::StoredDocument& d : jobs) {
+    ASSERT_EQ(d.pages.size(), 2u);
+    EXPECT_TRUE(d.pages.at({2, 0}) == printed) << "the printed page follows the cover page";
+    covers.insert(d.pages.at({1, 0}));
+  }
+  EXPECT_EQ(covers.size(), 3u) << "each cover page names its own receiver";
+  EXPECT_EQ(SentPages(), (std::vector<short>{2, 2, 2}));
+  EXPECT_EQ(Desk(kUser).size(), 1u) << "only the cover document is left on the desk";
+}
+
+// The cover page cannot be made for the second of three receivers: the
+// send stops with 8, naming the receivers that got nothing; the job
+// document stays on the desk for the client.
+TEST_P(SendTest, ACoverPageFailingForTheSecondReceiverGivesEightAndNamesTheUnsent) {
+  With([](HostState& h) { zttest::SeedCoverPage(h, kUser, zttest::DemoCoverForm()); });
+  const int32_t faxid = FaxJob("#PHONE 1##PHONE 2##PHONE 3#");
+  *Data<int>("fCoverpage") = 1;
+  server().SetFault("alpha", kInsertPage, Fault::Refuse(0).After(1).Times(1));
+  Boxes().ExpectBox(kCoverNotInserted, MB_OK, IDOK);
+  EXPECT_EQ(SendFaxDoc(), 8);
+  EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"3"}));
+  EXPECT_NE(Lines().find("not sent to: 2, 1"), std::string::npos) << Lines();
+  const std::vector<int32_t> desk = Desk(kUser);
+  EXPECT_NE(std::find(desk.begin(), desk.end(), faxid), desk.end()) << "the job document stays";
+  EXPECT_EQ(desk.size(), 2u) << "the job document and the cover document, no copy";
 }
 
 // The control record of each receiver, then the text, printed once per
