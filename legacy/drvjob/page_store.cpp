@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "common/bitmap/bitmap_record.h"
 #include "legacy/client/shared/page_bitmap.h"
@@ -174,7 +175,13 @@ long StorePage(const void* bitmap, long size, short index, short paper) {
   }
   DebugMessage(kDebugInfo, "StoreFaxPage - Width: %ld Height %ld", static_cast<long>(form.width),
                static_cast<long>(form.height));
-  std::vector<unsigned char> copy = WorkingCopy(static_cast<const unsigned char*>(bitmap), form);
+  std::vector<unsigned char> copy;
+  try {
+    copy = WorkingCopy(static_cast<const unsigned char*>(bitmap), form);
+  } catch (const std::bad_alloc&) {
+    DebugMessage(kDebugError, "Storefaxpage - Problems to allocate memory");
+    return kFailed;
+  }
   const long source = job.paper_source > 0 ? job.paper_source : paper;
   page_dat out{};
   switch (MergeBackPaper(copy, source, &out)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -386,7 +387,13 @@ long SendTelexJob(const char* text, long size) {
   }
 
   if (job.faxid == kNoDocument && !TakeJobDocument(job.journal->makePrintDoc(), "SendTelex")) return kFailed;
-  std::vector<char> block(static_cast<std::size_t>(size + kControlRecordRoom), '\0');
+  std::vector<char> block;
+  try {
+    block.assign(static_cast<std::size_t>(size + kControlRecordRoom), '\0');
+  } catch (const std::bad_alloc&) {
+    DebugMessage(kDebugError, "SendTelex - Problems to allocate memory");
+    return kFailed;
+  }
   std::string date_text, time_text = "0";
   if (pa_s_rec->send_time != 0) {
     char* date = nullptr;
