@@ -542,8 +542,8 @@ void Forward(CallContext& c, ts_a_forward_i& in, ts_bool_value& out) {
 
 // ------------------------------------------------------------------- sending
 
-// Makes a desk document (or a job once more) the send job `job`; the desk
-// keeps its copy.
+// Makes a desk document (or a job once more) the send job `job` of
+// a_send_new_1; the desk keeps its copy.
 bool MakeJob(CallContext& c, const std::string& user, int32_t faxid, const ts_a_s_rec_v1& job) {
   StoredDocument* d = Store(c).Find(user, faxid);
   if (d == nullptr || d->pot == kPotReceived) return false;
@@ -558,12 +558,27 @@ bool MakeJob(CallContext& c, const std::string& user, int32_t faxid, const ts_a_
   return true;
 }
 
+// The send job of a_sende_1 is a copy of the document in the sent pot under
+// a fax id of its own; the document stays where it is, so one document goes
+// to several receivers, each a job of its own.
 void Send(CallContext& c, ts_a_sende_i& in, ts_int_value& out) {
   if (c.Refusing() || WithoutLogon(c, in.user)) return;
-  ts_a_s_rec_v1 job{};
-  job.job = in.job;
-  out.value = MakeJob(c, Text(in.user), in.faxid, job) ? 1 : 0;
-  if (out.value) Store(c).send_orders.push_back({Text(in.user), in.faxid, "a_sende_1", job, "", "", "", ""});
+  const std::string user = Text(in.user);
+  UserProgramStore& s = Store(c);
+  const StoredDocument* from = s.Find(user, in.faxid);
+  if (from == nullptr || in.faxid == 0 || from->pot == kPotReceived) return;
+  const StoredDocument copy = *from;
+  const int32_t faxid = s.AddDocument(user, kPotSent);
+  StoredDocument& d = *s.Find(user, faxid);
+  d.pages = copy.pages;
+  d.page_info = copy.page_info;
+  d.log = copy.log;
+  d.job.job = in.job;
+  d.job.job.faxid = faxid;
+  SetText(d.job.job.user, user);
+  d.job.job.pages = static_cast<short>(PageNumbers(d).size());
+  out.value = 1;
+  s.send_orders.push_back({user, in.faxid, "a_sende_1", d.job, "", "", "", ""});
 }
 
 // A send order of a_send_new_1 with its texts.

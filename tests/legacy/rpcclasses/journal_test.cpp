@@ -199,13 +199,16 @@ TEST_F(JournalTest, PrintSendCancelRestartAndScan) {
   ztxdr::SetFieldText(job.number, "0049891234");
   job.net_type = 1;
   EXPECT_EQ(journal_.sendDoc(id, &job), 0);
-  a_s_rec* sent = journal_.getSDoc(id);
+  ASSERT_EQ(journal_.loadDocPtrList(topf_send, sel_all, 0, 10), 0);
+  ASSERT_EQ(journal_.getSDocPtrList()->getSize(), 1);
+  const int32_t jobid = static_cast<a_s_rec*>((*journal_.getSDocPtrList())[0])->faxid;
+  a_s_rec* sent = journal_.getSDoc(jobid);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(FieldText(sent->number), "0049891234");
-  EXPECT_EQ(journal_.cancelJob(id), 0);
-  EXPECT_EQ(journal_.cancelJob(id), 4) << "already cancelled";
-  EXPECT_EQ(journal_.restartSendJob(id), 0);
-  EXPECT_EQ(Document(id).restarts, 1);
+  EXPECT_EQ(journal_.cancelJob(jobid), 0);
+  EXPECT_EQ(journal_.cancelJob(jobid), 4) << "already cancelled";
+  EXPECT_EQ(journal_.restartSendJob(jobid), 0);
+  EXPECT_EQ(Document(jobid).restarts, 1);
   EXPECT_EQ(journal_.sendDoc(4242, &job), 4);
 
   EXPECT_EQ(journal_.scanDoc("scan1", ZENTRA::clssetHWFScan, "scanned today"), 0);
@@ -229,20 +232,33 @@ TEST_F(JournalTest, ForwardHandsADocumentToAnotherUser) {
   EXPECT_EQ(journal_.forwardDoc(topf_received, 4242, "", "carl", "", topf_received), 4);
 }
 
+// Each send of a desk document is a job of its own in the sent pot, with
+// the number it was sent to; the desk document stays until it is deleted.
 TEST_F(JournalTest, SentJobsAndTheirList) {
   int32_t id = AddDocument(2, 1);
   a_s_rec job{};
   ztxdr::SetFieldText(job.comment, "job");
-  ASSERT_EQ(journal_.sendDoc(id, &job), 0);
+  for (const char* number : {"0891", "0892"}) {
+    ztxdr::SetFieldText(job.number, number);
+    ASSERT_EQ(journal_.sendDoc(id, &job), 0);
+  }
   ASSERT_EQ(journal_.loadDocPtrList(topf_send, sel_all, 0, 10), 0);
   PTRLIST* sent = journal_.getSDocPtrList();
-  ASSERT_EQ(sent->getSize(), 1);
-  EXPECT_EQ(static_cast<a_s_rec*>((*sent)[0])->faxid, id);
-  EXPECT_NE(journal_.getPDoc(id), nullptr) << "its desk copy stays for the client to delete";
+  ASSERT_EQ(sent->getSize(), 2);
+  std::vector<std::string> numbers;
+  for (long i = 0; i < sent->getSize(); ++i) {
+    const auto* rec = static_cast<a_s_rec*>((*sent)[i]);
+    EXPECT_NE(rec->faxid, id) << "a job has a fax id of its own";
+    EXPECT_EQ(rec->pages, 1);
+    EXPECT_EQ(FieldText(rec->comment), "job");
+    numbers.push_back(FieldText(rec->number));
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"0891", "0892"}));
+  EXPECT_NE(journal_.getPDoc(id), nullptr) << "the desk document stays";
   EXPECT_EQ(journal_.delDoc(topf_desk, id), 0);
   EXPECT_EQ(journal_.getPDoc(id), nullptr) << "no longer on the desk";
   ASSERT_EQ(journal_.loadDocPtrList(topf_send, sel_all, 0, 10), 0);
-  EXPECT_EQ(journal_.getSDocPtrList()->getSize(), 1) << "the job stays";
+  EXPECT_EQ(journal_.getSDocPtrList()->getSize(), 2) << "the jobs stay";
 }
 
 TEST_F(JournalTest, EveryMethodAnswersTwelveWithoutConnection) {
