@@ -15,16 +15,19 @@ bool IsIdentifier(std::string_view id) {
   return true;
 }
 
+}  // namespace
+
 bool IsDialNumber(std::string_view number) {
+  if (number.size() > kReceiverMost) return false;
   bool digit = false;
-  for (const char c : number) {
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    const char c = number[i];
     if (c >= '0' && c <= '9') digit = true;
-    else if (c == '\0' || std::strchr(" +-()/*,", c) == nullptr) return false;
+    else if (c == '+' && i == 0) continue;
+    else if (c == '\0' || std::strchr(" -/()", c) == nullptr) return false;
   }
   return digit;
 }
-
-}  // namespace
 
 bool IsSendableReceiver(std::string_view receiver) {
   if (receiver.empty() || receiver.size() > kReceiverMost) return false;
