@@ -276,15 +276,7 @@ int CDocListDialog::SelectionCount() const {
   return static_cast<int>(Tree(SFTTREE_GETSELCOUNT));
 }
 
-std::vector<int> CDocListDialog::SelectedRows() const {
-  if (m_tree.IsSingleSel()) {
-    const int current = static_cast<int>(Tree(SFTTREE_GETCURRENT));
-    return current >= 0 ? std::vector<int>{current} : std::vector<int>{};
-  }
-  std::vector<int> rows(static_cast<size_t>(Tree(SFTTREE_GETSELCOUNT)));
-  if (!rows.empty()) Tree(SFTTREE_GETSELECTED, rows.size(), reinterpret_cast<LPARAM>(rows.data()));
-  return rows;
-}
+std::vector<int> CDocListDialog::SelectedRows() const { return m_tree.SelectedRows(); }
 
 void CDocListDialog::DeselectAll() { m_tree.DeselectAll(); }
 

@@ -103,6 +103,16 @@ int CSubclassedSftTree::RowCount() const { return static_cast<int>(Send(SFTTREE_
 
 int CSubclassedSftTree::CurrentRow() const { return static_cast<int>(Send(SFTTREE_GETCURRENT)); }
 
+std::vector<int> CSubclassedSftTree::SelectedRows() const {
+  if (IsSingleSel()) {
+    const int current = CurrentRow();
+    return current >= 0 ? std::vector<int>{current} : std::vector<int>{};
+  }
+  std::vector<int> rows(static_cast<size_t>(Send(SFTTREE_GETSELCOUNT)));
+  if (!rows.empty()) Send(SFTTREE_GETSELECTED, rows.size(), reinterpret_cast<LPARAM>(rows.data()));
+  return rows;
+}
+
 std::string CSubclassedSftTree::CellText(int row, int column) const {
   if (row < 0 || row >= RowCount()) return "";
   Send(SFTTREE_SETCURRENTCOLUMN, static_cast<WPARAM>(column));

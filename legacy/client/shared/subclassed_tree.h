@@ -41,6 +41,9 @@ class CSubclassedSftTree : public zt::ui::CWnd {
   void SetUpList(zt::ui::CWnd* dialog, int id, const char* prefix, const std::vector<UINT>& titles);
   int RowCount() const;
   int CurrentRow() const;
+  // The chosen rows, top to bottom: the current one with single selection,
+  // the selected ones with multiple selection.
+  std::vector<int> SelectedRows() const;
   // A cell's text; empty for a row or column that is not there.
   std::string CellText(int row, int column) const;
   // Every column's text, each followed by one blank.

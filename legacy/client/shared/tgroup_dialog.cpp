@@ -8,8 +8,6 @@
 
 #include "common/xdr/fixed_fields.h"
 #include "legacy/client/shared/identifier_chars.h"
-#include "legacy/client/shared/load_scope.h"
-#include "legacy/client/shared/telebook_rows.h"
 #include "legacy/client/shared/tgroup_properties.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "legacy/rpcclasses/zentra.h"
@@ -58,7 +56,7 @@ std::string Text(UINT id) { return LoadResourceString(id); }
 }  // namespace
 
 CDialogTelGroup::CDialogTelGroup(CWnd* parent, const o_tgroup* group)
-    : CClientDialog(IDD_TGROUP, parent), m_bNew(group ? FALSE : TRUE), m_nBlockSize(ZENTRA::clsGetTelebookBlockSize()) {
+    : CClientDialog(IDD_TGROUP, parent), m_bNew(group ? FALSE : TRUE) {
   if (group) m_Tgroup = *group;
   m_nIDHelp = kHelpTopic;
   OnCommandId(IDC_TGROUP_OK, [this] { OnOk(); });
@@ -80,19 +78,8 @@ BOOL CDialogTelGroup::OnInitDialog() {
   SendDlgItemMessage(IDC_TGROUP_NAME, EM_LIMITTEXT, kNameLimit);
   SendDlgItemMessage(IDC_TGROUP_COMMENT, EM_LIMITTEXT, kCommentLimit);
 
-  if (PTRLIST* books = m_Telebook.getTBooks()) {
-    for (long i = 0; i < books->getSize(); ++i)
-      if (const auto* book = static_cast<const o_tebu*>((*books)[i])) {
-        const std::string id = FieldText(book->tebu);
-        SendDlgItemMessage(IDC_TGROUP_TBOOK, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(id.c_str()));
-      }
-  } else {
-    AfxMessageBox(kTbooksFailed);
-  }
-  SendDlgItemMessage(IDC_TGROUP_TBOOK, CB_SETCURSEL,
-                     static_cast<WPARAM>(SendDlgItemMessage(IDC_TGROUP_TBOOK, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                            reinterpret_cast<LPARAM>("common"))));
-  SetFieldText(m_szTbook, "common");
+  m_Blocks.FillTelebooks(this, IDC_TGROUP_TBOOK, kTbooksFailed);
+  m_Blocks.m_nFailedMessage = kEntriesFailed;
 
   m_Entries.SubclassWindow(GetDlgItem(IDC_TGROUP_ENTRIES)->m_hWnd);
   m_Entries.m_strKeyPrefix = kTgroupTeleKey;
@@ -136,20 +123,7 @@ void CDialogTelGroup::Changed() {
 
 void CDialogTelGroup::InitTele() {
   ZT_TRACE_METHOD("CDialogTelGroup::InitTele");
-  if (m_bLoading || m_bEndOfList) return;
-  const LoadScope scope(m_bLoading);
-  PTRLIST* block = m_Telebook.getTBookEntries(m_szTbook, 0, m_szLastTeleId, m_nBlockSize);
-  if (!block) {
-    m_bEndOfList = TRUE;
-    AfxMessageBox(kEntriesFailed);
-    return;
-  }
-  const std::vector<const o_tebul*> fresh = EntriesAfter(*block, m_szLastTeleId);
-  if (fresh.empty()) {
-    m_bEndOfList = TRUE;
-    return;
-  }
-  for (const o_tebul* entry : fresh) m_Entries.AppendRow(EntryRowTexts(*entry));
+  m_Blocks.LoadNext();
 }
 
 void CDialogTelGroup::InitTgrp() {
@@ -167,30 +141,12 @@ void CDialogTelGroup::InitTgrp() {
 
 void CDialogTelGroup::OnTbookSelChange() {
   ZT_TRACE_METHOD("CDialogTelGroup::OnTbookSelChange");
-  const LRESULT chosen = SendDlgItemMessage(IDC_TGROUP_TBOOK, CB_GETCURSEL);
-  if (chosen < 0) return;
-  char id[64] = {};
-  if (SendDlgItemMessage(IDC_TGROUP_TBOOK, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen)) >= static_cast<LRESULT>(sizeof id))
-    return;
-  SendDlgItemMessage(IDC_TGROUP_TBOOK, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(id));
-  SetFieldText(m_szTbook, id);
-  m_bEndOfList = FALSE;
-  m_szLastTeleId[0] = '\0';
-  m_Entries.Send(SFTTREE_DELETEALL);
-  InitTele();
+  m_Blocks.OnTelebookChoice(this, IDC_TGROUP_TBOOK);
 }
 
-void CDialogTelGroup::OnTeleClick() {
-  const int row = m_Entries.CurrentRow();
-  if (row >= 0 && !m_bEndOfList && m_Entries.CellText(row, 0) == m_szLastTeleId) InitTele();
-}
+void CDialogTelGroup::OnTeleClick() { m_Blocks.OnClick(); }
 
-void CDialogTelGroup::OnScroll() {
-  RECT last{};
-  const int rows = m_Entries.RowCount();
-  if (rows > 0 && m_Entries.Send(SFTTREE_GETROWRECT, static_cast<WPARAM>(rows - 1), reinterpret_cast<LPARAM>(&last)) == 0)
-    InitTele();
-}
+void CDialogTelGroup::OnScroll() { m_Blocks.OnScroll(); }
 
 void CDialogTelGroup::OnOk() {
   ZT_TRACE_METHOD("CDialogTelGroup::OnOk");
@@ -249,12 +205,12 @@ void CDialogTelGroup::OnAdd() {
   if (row < 0) return;
   const std::string entry = m_Entries.CellText(row, 0);
   char wanted[64];
-  std::snprintf(wanted, sizeof wanted, "%s %s ", m_szTbook, entry.c_str());
+  std::snprintf(wanted, sizeof wanted, "%s %s ", m_Blocks.m_szTbook, entry.c_str());
   for (int member = 0; member < m_Members.RowCount(); ++member)
     if (m_Members.RowLine(member) == wanted) return;
   o_tgroupl record{};
   std::memcpy(record.member.group, m_Tgroup.group, sizeof record.member.group);
-  SetFieldText(record.member.tebu, m_szTbook);
+  SetFieldText(record.member.tebu, m_Blocks.m_szTbook);
   SetFieldText(record.member.entry, entry);
   if (m_Telebook.putTGroupEntry(&record) != ztlegacy::kOk) {
     AfxMessageBox(kAddFailed);

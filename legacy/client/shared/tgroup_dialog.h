@@ -10,6 +10,7 @@
 #include "legacy/client/shared/dialog_base.h"
 #include "legacy/client/shared/identifier_filter.h"
 #include "legacy/client/shared/subclassed_tree.h"
+#include "legacy/client/shared/telebook_entry_blocks.h"
 #include "legacy/rpcclasses/telebook.h"
 
 inline constexpr UINT IDD_TGROUP = 2899;
@@ -39,11 +40,6 @@ class CDialogTelGroup : public CClientDialog {
   o_tgroup m_Tgroup{};
   BOOL m_bNew;
   BOOL m_bCreated = FALSE;
-  char m_szTbook[11] = "common";
-  char m_szLastTeleId[11] = "";
-  BOOL m_bEndOfList = FALSE;
-  BOOL m_bLoading = FALSE;
-  long m_nBlockSize;
 
  protected:
   BOOL OnInitDialog() override;
@@ -70,6 +66,7 @@ class CDialogTelGroup : public CClientDialog {
   CSubclassedSftTree m_Entries;
   CSubclassedSftTree m_Members;
   CIdentifierEdit m_NameEdit;
+  CTelebookEntryBlocks m_Blocks{m_Telebook, m_Entries};
   // The name of a creation whose store gave 8: whether that group came to
   // be is unknown. Empty when no such store was made.
   char m_szUncertainGroup[11] = "";
