@@ -6,6 +6,8 @@
 # libraries.
 set_property(GLOBAL PROPERTY ZT_CLIENT_DIALOG_SOURCES
              ${CMAKE_CURRENT_LIST_DIR}/group_search_dialog.cpp ${CMAKE_CURRENT_LIST_DIR}/login_dialog.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/notification_dialog.cpp ${CMAKE_CURRENT_LIST_DIR}/send_select_dialog.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/send_select_sending.cpp
              ${CMAKE_CURRENT_LIST_DIR}/setup_dialog.cpp ${CMAKE_CURRENT_LIST_DIR}/tbook_select_dialog.cpp
              ${CMAKE_CURRENT_LIST_DIR}/telebook_file.cpp
              ${CMAKE_CURRENT_LIST_DIR}/teledialog.cpp ${CMAKE_CURRENT_LIST_DIR}/telefon_select_dialog.cpp

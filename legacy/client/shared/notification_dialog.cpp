@@ -1,0 +1,18 @@
+#include "legacy/client/shared/notification_dialog.h"
+
+#include "legacy/rpcclasses/ttrace.h"
+
+using namespace zt::ui;
+
+CDialogNotification::CDialogNotification(const char* text, CWnd* parent)
+    : CClientDialog(IDD_NOTIFICATION, parent), m_strText(text ? text : "") {
+  OnCommandId(IDC_NOTIFICATION_OK, [this] { OnOK(); });
+}
+
+BOOL CDialogNotification::OnInitDialog() {
+  ZT_TRACE_METHOD("CDialogNotification::OnInitDialog");
+  CClientDialog::OnInitDialog();
+  SetDlgItemText(IDC_NOTIFICATION_TEXT, m_strText);
+  GotoDlgCtrl(GetDlgItem(IDC_NOTIFICATION_OK));
+  return FALSE;
+}
