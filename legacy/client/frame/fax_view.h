@@ -622,9 +622,6 @@ class CFaxView : public CView, public CPrintCallbacks {
   // The floating paste shown at the window's top-left corner through the
   // raster operation, in the selection's size on the screen.
   void ShowPaste(DWORD rop);
-  // Send and forward after their checks: the save question with Cancel for
-  // a changed desk document, then the dialog that hands the document on.
-  void HandOn();
   // The page m_nCurPage of the document loaded for paging, with the title.
   void LoadForPaging();
   // A new desk document of the user; false after message 1235 (also without

@@ -1,7 +1,6 @@
 // The fax view's commands on what belongs to the open document besides its
-// pages: the comment, the server's log (shown and exported to a text file),
-// the common flag of a desk document, and handing the document on by
-// sending or forwarding.
+// pages: the comment, the server's log (shown and exported to a text file)
+// and the common flag of a desk document.
 #include <cstdio>
 #include <cstring>
 
@@ -13,17 +12,12 @@
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/common_dialogs.h"
 #include "platform/ui/dialog/modules.h"
-#include "platform/ui/dialog/sounds.h"
 
 namespace zt::client {
 
 namespace {
 
 constexpr const char* kLogFileName = "Protocol.txt";
-
-// The send and forward dialogs come with the sending; until then the
-// commands end after their checks with the warning sound.
-void HandOnNotYetThere() { MessageBeep(MB_OK); }
 
 }  // namespace
 
@@ -77,13 +71,6 @@ void CFaxView::OnCommonDocument() {
     AfxMessageBox(kMsgPublicFailed, MB_OK);
 }
 
-void CFaxView::HandOn() {
-  if (bRPCSemaphore) return;
-  bRPCSemaphore = 1;
-  if (AskToSaveChanges() != IDCANCEL) HandOnNotYetThere();
-  bRPCSemaphore = 0;
-}
-
 int CFaxView::AskToSaveChanges() {
   const int answer = DocumentChangesPending() ? AfxMessageBox(kMsgSaveDocument, MB_YESNOCANCEL) : IDNO;
   if (answer == IDYES) {
@@ -97,24 +84,6 @@ int CFaxView::AskToSaveChanges() {
     bRPCSemaphore = 1;
   }
   return answer;
-}
-
-void CFaxView::OnDocSend() {
-  ZT_TRACE_METHOD("CFaxView::OnDocSend");
-  if (m_Pot != topf_desk) {
-    AfxMessageBox(kMsgDeskOnly, MB_OK);
-    return;
-  }
-  HandOn();
-}
-
-void CFaxView::OnDocForward() {
-  ZT_TRACE_METHOD("CFaxView::OnDocForward");
-  if (m_FaxId == -1) {
-    AfxMessageBox(kMsgNoDocument, MB_OK);
-    return;
-  }
-  HandOn();
 }
 
 }  // namespace zt::client

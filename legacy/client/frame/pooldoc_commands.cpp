@@ -1,18 +1,21 @@
 // The desk list's commands on its selected rows.
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "legacy/client/frame/doclist_view.h"
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
+#include "legacy/client/frame/forward_dialog.h"
 #include "legacy/client/frame/logfile_dialog.h"
 #include "legacy/client/frame/pooldoc_select_dialog.h"
 #include "legacy/client/shared/print_fax_page.h"
 #include "legacy/client/shared/print_progress_dialog.h"
+#include "legacy/client/shared/send_select_dialog.h"
 #include "legacy/client/shared/wait_dialog.h"
 #include "legacy/rpcclasses/session.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/modules.h"
-#include "platform/ui/dialog/sounds.h"
 #include "platform/ui/program.h"
 
 namespace zt::client {
@@ -35,9 +38,6 @@ CViewDoclist* WatchList() {
 }
 
 DOCLIST_ENTRY DeskEntry(long faxid) { return DOCLIST_ENTRY{topf_desk, static_cast<std::int32_t>(faxid), {}}; }
-
-// The dialogs that send, forward and print come with their own windows.
-void NotYetThere() { MessageBeep(MB_OK); }
 
 }  // namespace
 
@@ -133,16 +133,44 @@ void CDialogPooldocSelect::OnCombine() {
   InitListe(FALSE);
 }
 
-void CDialogPooldocSelect::OnSend() { HandOn(); }
-void CDialogPooldocSelect::OnForward() { HandOn(); }
-
-void CDialogPooldocSelect::HandOn() {
+void CDialogPooldocSelect::OnSend() {
+  ZT_TRACE_METHOD("CDialogPooldocSelect::OnSend");
   if (!GetSelectedItems()) {
     AfxMessageBox(kNothingSelected, MB_OK);
     return;
   }
-  NotYetThere();
+  // The comments as the dialog takes them: 31 characters each.
+  auto comments = std::make_unique<char[][31]>(m_Comments.size());
+  for (std::size_t i = 0; i < m_Comments.size(); ++i) std::memcpy(comments[i], m_Comments[i].data(), 31);
+  CDialogSendSelect dialog(this, m_pJournal, nullptr, m_FaxIds.data(), comments.get());
+  dialog.DoModal();
   FreeSelectedItem();
+}
+
+void CDialogPooldocSelect::OnForward() {
+  ZT_TRACE_METHOD("CDialogPooldocSelect::OnForward");
+  if (!GetSelectedItems()) {
+    AfxMessageBox(kNothingSelected, MB_OK);
+    return;
+  }
+  long moved = 0;
+  CDialogForward dialog(this, m_pJournal, topf_desk, m_FaxIds.data(), &moved);
+  if (dialog.DoModal() == IDC_FORWARD_OK && moved) {
+    // Only the rows of documents that left the desk go: a document whose
+    // forward failed stays, and so does its row. The snapshot's rows are in
+    // ascending order, so each deletion moves the later ones up by one.
+    int deleted = 0;
+    for (std::size_t i = 0; i + 1 < m_FaxIds.size(); ++i) {
+      const std::vector<long>& gone = dialog.Moved();
+      if (std::find(gone.begin(), gone.end(), m_FaxIds[i]) == gone.end()) continue;
+      DeleteRow(static_cast<int>(m_Rows[i]) - deleted);
+      ++deleted;
+      --m_lLoadedRows;
+    }
+  }
+  InitListe(FALSE);
+  FreeSelectedItem();
+  if (IsWindow(m_hWnd) && SelectedRows().empty()) ShowNoSelection();
 }
 
 void CDialogPooldocSelect::OnLogfile() {

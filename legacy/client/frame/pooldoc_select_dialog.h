@@ -54,8 +54,6 @@ class CDialogPooldocSelect : public CDocListDialog, public CPrintCallbacks {
   void OnCombine();
   void OnSend();
   void OnForward();
-  // The selected documents to the send or forward dialog.
-  void HandOn();
   void OnLogfile();
   void OnPrint();
   void OnJournal();

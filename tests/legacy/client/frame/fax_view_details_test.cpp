@@ -1,5 +1,5 @@
 // The fax view's commands on the open document's comment, log and common
-// flag, and the checks of sending and forwarding, as a person gives them
+// flag, and sending and forwarding it, as a person gives them
 // from the menu, over real RPC to the test server.
 #include <QWidget>
 #include <filesystem>
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "legacy/client/frame/comment_dialog.h"
+#include "legacy/client/frame/forward_dialog.h"
 #include "legacy/client/frame/logfile_dialog.h"
+#include "legacy/client/shared/send_select_dialog.h"
 #include "platform/ui/dialog/sounds.h"
 #include "platform/ui/qt_internal.h"
 #include "tests/legacy/client/frame/fax_view_fixture.h"
@@ -174,8 +176,8 @@ TEST_F(FaxViewDetailsTest, TheCommonFlagTogglesForTheUsersOwnDeskDocument) {
   EXPECT_EQ(bRPCSemaphore, 0);
 }
 
-// Send takes desk documents only and forward needs a document; their
-// dialogs come with the sending, so they end with the warning sound.
+// Send takes desk documents only and forward needs a document of any pot;
+// past their checks each opens its dialog.
 TEST_F(FaxViewDetailsTest, SendAndForwardCheckTheDocumentFirst) {
   const int32_t received = Document(zttest::kPotReceived, {Page(4)}, "Eingang");
   const int32_t desk = Document(zttest::kPotDesk, {Page(3)}, "Tisch");
@@ -203,16 +205,22 @@ TEST_F(FaxViewDetailsTest, SendAndForwardCheckTheDocumentFirst) {
       EXPECT_FALSE(Command(*c.menu));
       View().SendMessage(WM_COMMAND, c.menu == &kSend ? ID_DOC_SEND : ID_DOC_FORWARD, 0);
     } else {
+      const bool send = c.menu == &kSend;
+      Boxes().ExpectDialog(send ? IDD_SEND_SELECT : IDD_FORWARD, [send](HWND dialog) {
+        EXPECT_EQ(bRPCSemaphore, 1) << "the dialog runs under the busy flag";
+        zt::ui::testing::ClickWindow(GetDlgItem(dialog, send ? IDC_SEND_CANCEL : IDC_FORWARD_CANCEL));
+      });
       ASSERT_TRUE(Command(*c.menu));
     }
     EXPECT_EQ(Boxes().Pending(), 0u);
-    EXPECT_EQ(TakeMessageBeeps().size(), c.box ? 0u : 1u);
+    EXPECT_TRUE(TakeMessageBeeps().empty());
     EXPECT_EQ(bRPCSemaphore, 0);
   }
 }
 
-// Changes of a desk document are offered for saving before it is handed
-// on: Cancel stops, No hands on the stored version, Yes saves it first.
+// Changes of a desk document are offered for saving before it is sent:
+// Cancel stops, No sends the stored version, Yes saves it first and sends
+// the saved one.
 TEST_F(FaxViewDetailsTest, SendingAnEditedDocumentAsksWhetherToSaveIt) {
   const zttest::Bytes stored = Decompressed(Page(3).data(), Page(3).size());
   const zttest::Bytes edited = EditedForm(3);
@@ -227,11 +235,25 @@ TEST_F(FaxViewDetailsTest, SendingAnEditedDocumentAsksWhetherToSaveIt) {
     LoggedIn();
     OpenFromWatchList(2, desk, "Tisch");
     EditShownPage();
-    TakeMessageBeeps();
+    With([](HostState& h) { h.store.send_orders.clear(); });
     Boxes().ExpectBox("Dokument speichern?", MB_YESNOCANCEL, c.answer);
+    if (c.handed_on)
+      Boxes().ExpectDialog(IDD_SEND_SELECT, [](HWND dialog) {
+        char comment[40] = {};
+        GetWindowText(GetDlgItem(dialog, IDC_SEND_COMMENT), comment, sizeof comment);
+        EXPECT_STREQ(comment, "Tisch") << "the document's comment to start from";
+        zt::ui::testing::TypeInto(GetDlgItem(dialog, IDC_SEND_NUMBER), "0891");
+        zt::ui::testing::ClickWindow(GetDlgItem(dialog, IDC_SEND_ADD));
+        zt::ui::testing::ClickWindow(GetDlgItem(dialog, IDC_SEND_SEND));
+      });
     ASSERT_TRUE(Command(kSend));
     EXPECT_EQ(Boxes().Pending(), 0u);
-    EXPECT_EQ(TakeMessageBeeps().size(), c.handed_on ? 1u : 0u);
+    std::vector<int32_t> jobs;
+    With([&](HostState& h) {
+      for (const zttest::SendOrder& o : h.store.send_orders) jobs.push_back(o.job.job.faxid);
+    });
+    ASSERT_EQ(jobs.size(), c.handed_on ? 1u : 0u);
+    if (c.handed_on) EXPECT_EQ(ServerForm(jobs[0], 1), *c.document) << "the job's page";
     EXPECT_EQ(ServerForm(desk, 1), *c.document);
     EXPECT_EQ(View().m_bDocChanged, c.answer == IDYES ? 0 : 1);
     EXPECT_EQ(bRPCSemaphore, 0);
