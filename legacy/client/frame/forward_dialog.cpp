@@ -107,12 +107,7 @@ void CDialogForward::OnForward() {
   EndWaitCursor();
   EnableWindow(TRUE);
   if (m_pMoved && !m_Moved.empty()) *m_pMoved = 1;
-  if (!failed.empty()) {
-    std::string text = LoadResourceString(kNotForwarded);
-    for (const std::string& line : failed) text += "\r\n" + line;
-    CDialogNotification notice(text.c_str(), this);
-    notice.DoModal();
-  }
+  if (!failed.empty()) ShowNotice(this, kNotForwarded, failed);
   EndWith(IDC_FORWARD_OK);
 }
 

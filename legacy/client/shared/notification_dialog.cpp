@@ -1,6 +1,7 @@
 #include "legacy/client/shared/notification_dialog.h"
 
 #include "legacy/rpcclasses/ttrace.h"
+#include "platform/ui/dialog/modules.h"
 
 using namespace zt::ui;
 
@@ -15,4 +16,12 @@ BOOL CDialogNotification::OnInitDialog() {
   SetDlgItemText(IDC_NOTIFICATION_TEXT, m_strText);
   GotoDlgCtrl(GetDlgItem(IDC_NOTIFICATION_OK));
   return FALSE;
+}
+
+void ShowNotice(CWnd* parent, UINT heading, const std::vector<std::string>& lines) {
+  std::string text = LoadResourceString(heading);
+  // A multi-line field breaks its lines at CR LF.
+  for (const std::string& line : lines) text += "\r\n" + line;
+  CDialogNotification notice(text.c_str(), parent);
+  notice.DoModal();
 }

@@ -4,6 +4,7 @@
 #define ZT_LEGACY_CLIENT_SHARED_NOTIFICATION_DIALOG_H
 
 #include <string>
+#include <vector>
 
 #include "legacy/client/shared/dialog_base.h"
 
@@ -23,5 +24,9 @@ class CDialogNotification : public CClientDialog {
  private:
   std::string m_strText;
 };
+
+// The notice of a heading (string id) and one line each below it, modal
+// over the parent.
+void ShowNotice(zt::ui::CWnd* parent, UINT heading, const std::vector<std::string>& lines);
 
 #endif

@@ -87,12 +87,7 @@ void CDialogSendSelect::Deliver(const std::vector<std::string>& receivers, std::
   }
   EndWaitCursor();
   EnableWindow(TRUE);
-  if (!failed.empty()) {
-    std::string text = LoadResourceString(kNotSent);
-    for (const std::string& line : failed) text += "\r\n" + line;
-    CDialogNotification notice(text.c_str(), this);
-    notice.DoModal();
-  }
+  if (!failed.empty()) ShowNotice(this, kNotSent, failed);
   EndWith(IDC_SEND_SEND);
 }
 
