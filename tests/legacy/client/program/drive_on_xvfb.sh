@@ -288,6 +288,33 @@ open_menu alt+b h
 sleep 2
 alive "the turn left"
 picture turned-back
+# The draft sent ("Sen&den..." of "&Dokument"): the send
+# dialog over the demo's telebook and groups; the first entry and a typed
+# number into the receivers, sent with Return. Then "&Weiterleiten...":
+# the forward dialog with the demo's users and groups, left with Escape.
+open_menu alt+d d
+send=$(window '^Senden$')
+focus "$send"
+sleep 0.3
+xdotool key Down
+xdotool key alt+h
+xdotool key alt+n
+type_text "030 999"
+xdotool key alt+h
+xdotool key alt+g Down
+picture send-dialog
+xdotool key Return
+gone "$send" "the send dialog"
+alive "sending"
+focus "$main"
+open_menu alt+d w
+forward=$(window '^Weiterleiten$')
+focus "$forward"
+sleep 0.3
+picture forward-dialog
+xdotool key Escape
+gone "$forward" "the forward dialog"
+alive "the forward dialog"
 # The drawing settings ("&Zeichnen Einstellungen" of "&Palette"): the four
 # widths shown, left with Escape.
 open_menu alt+p z
@@ -321,34 +348,6 @@ gone "$comment" "the comment dialog"
 alive "the comment dialog"
 sleep 0.3
 picture commented-document
-
-# The commented document sent ("Sen&den..." of "&Dokument"): the send
-# dialog over the demo's telebook and groups; the first entry and a typed
-# number into the receivers, sent with Return. Then "&Weiterleiten...":
-# the forward dialog with the demo's users and groups, left with Escape.
-open_menu alt+d d
-send=$(window '^Senden$')
-focus "$send"
-sleep 0.3
-xdotool key Down
-xdotool key alt+h
-xdotool key alt+n
-type_text "030 999"
-xdotool key alt+h
-xdotool key alt+g Down
-picture send-dialog
-xdotool key Return
-gone "$send" "the send dialog"
-alive "sending"
-focus "$main"
-open_menu alt+d w
-forward=$(window '^Weiterleiten$')
-focus "$forward"
-sleep 0.3
-picture forward-dialog
-xdotool key Escape
-gone "$forward" "the forward dialog"
-alive "the forward dialog"
 
 # The desk documents ("&Dokument", "&Schreibtischdokumente", "&Alle..."):
 # the demo user's desk with its newest document chosen, searched for
