@@ -98,6 +98,15 @@ class SendTest : public DriverHost {
       return d ? *d : zttest::StoredDocument{};
     });
   }
+  // The log of each send job in the user's sent pot.
+  std::vector<std::vector<std::string>> JobLogs(const std::string& user) {
+    return server().ReadHost<std::vector<std::vector<std::string>>>(zttest::kHost, [&](HostState& h) {
+      std::vector<std::vector<std::string>> logs;
+      for (const auto& [id, d] : h.store.Owner(user).documents)
+        if (d.pot == zttest::kPotSent) logs.push_back(d.log);
+      return logs;
+    });
+  }
   static std::vector<std::string> Events(const std::vector<std::string>& log) {
     std::vector<std::string> events;
     for (const std::string& line : log) events.push_back(line.substr(24));
@@ -119,10 +128,13 @@ TEST_P(SendTest, MergeReceiversAreSentWithoutADialogFromTheLastToTheFirst) {
   EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"2", "1"}));
   EXPECT_TRUE(Desk(kUser).empty()) << "the job document is deleted from the desk";
   const std::string sid = std::to_string(faxid);
-  EXPECT_EQ(Events(Document(kUser, faxid).log),
-            (std::vector<std::string>{"  $ps.document_created: $f:=" + sid + " $u:=bauer $a:=" + zttest::kHost,
-                                      "  $ps.page_no_completed: $p:=1", "  $ps.document_completed:",
-                                      "  $ps.document_deleted: $f:=" + sid + " $u:=bauer"}));
+  // Each send job is the server's copy of the job document with its log as
+  // it was sent; the document went afterwards, its deletion logged last.
+  const std::vector<std::string> sent = {"  $ps.document_created: $f:=" + sid + " $u:=bauer $a:=" + zttest::kHost,
+                                         "  $ps.page_no_completed: $p:=1", "  $ps.document_completed:"};
+  const std::vector<std::vector<std::string>> logs = JobLogs(kUser);
+  ASSERT_EQ(logs.size(), 2u);
+  for (const auto& log : logs) EXPECT_EQ(Events(log), sent);
   EXPECT_EQ(Session(), nullptr) << "the job is reset";
   EXPECT_NE(Lines().find("SendFaxDoc - Number of receivers: 2"), std::string::npos);
 }

@@ -253,7 +253,9 @@ TEST_F(FaxViewDetailsTest, SendingAnEditedDocumentAsksWhetherToSaveIt) {
       for (const zttest::SendOrder& o : h.store.send_orders) jobs.push_back(o.job.job.faxid);
     });
     ASSERT_EQ(jobs.size(), c.handed_on ? 1u : 0u);
-    if (c.handed_on) EXPECT_EQ(ServerForm(jobs[0], 1), *c.document) << "the job's page";
+    if (c.handed_on) {
+      EXPECT_EQ(ServerForm(jobs[0], 1), *c.document) << "the job's page";
+    }
     EXPECT_EQ(ServerForm(desk, 1), *c.document);
     EXPECT_EQ(View().m_bDocChanged, c.answer == IDYES ? 0 : 1);
     EXPECT_EQ(bRPCSemaphore, 0);
