@@ -70,7 +70,12 @@ struct SendReceiver {
 
 class CDialogSendSelect : public CClientDialog {
  public:
-#if !defined(ZT_DRIVER_DIALOGS)
+#if defined(ZT_DRIVER_DIALOGS)
+  // The driver's: owned by the window in the variable (none: no owner),
+  // over the job's send record, its receiver list (the caller's entry 0
+  // there, later entries the job's own blocks) and its cover flag.
+  CDialogSendSelect(zt::ui::HWND* owner, a_s_rec* record, char*** receivers, int* cover);
+#else
   // desk_position: accepted and not used; faxids: desk documents, ending
   // with 0; comments: theirs, 31 characters each (null: none).
   CDialogSendSelect(zt::ui::CWnd* parent, JOURNAL* journal, long* desk_position, const long* faxids,
@@ -136,7 +141,16 @@ class CDialogSendSelect : public CClientDialog {
   CTelebookEntryBlocks m_Blocks{m_Telebook, m_Entries};
   PTRLIST* m_pGroups = nullptr;
 
-#if !defined(ZT_DRIVER_DIALOGS)
+#if defined(ZT_DRIVER_DIALOGS)
+  // "&Anlegen": the job handed to a user's desk through the user selection
+  // instead of being sent.
+  void OnCreateDoc();
+  // The options and the cover flag into the job's record and flag.
+  void TakeOptions();
+  a_s_rec* m_pJobRecord;
+  char*** m_pppReceiver;
+  int* m_pCoverFlag;
+#else
   // The send record of one document: the options, the document, its
   // pages and the comment it goes with.
   a_s_rec JobOf(std::size_t document);

@@ -63,4 +63,31 @@ ended_with 0 "the login"
 grep -q "SetFaxMergeData: 0" "$work/$program_name.log" || fail "the merge items were not taken"
 grep -q "StoreFaxPage: 0" "$work/$program_name.log" || fail "the page was not stored"
 grep -q "SendFaxDoc: 0" "$work/$program_name.log" || fail "the job was not sent"
+
+# A job without merge items: the library's send dialog opens; a click on
+# "&Anlegen" (its mnemonic is "&Abbrechen"'s too) opens the user selection,
+# whose "&OK" puts the job on the proposed desk, the person's own.
+ZENTRARPCOFFSET=$offset "$stand_in" "$library" "" send </dev/null >"$work/$program_name-dialog.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+box=$(window '^Zentra$')
+focus "$box"
+xdotool key Return
+gone "$box" "the library box"
+login=$(window '^Zentra Login$')
+focus "$login"
+type_text pw
+xdotool key Return
+send=$(window '^Senden$')
+focus "$send"
+picture send-dialog
+# The button's centre in the dialog's client area, where the template puts
+# it beside "&Senden".
+xdotool mousemove --window "$send" 513 457 click 1
+select=$(window '^Benutzerauswahl$')
+focus "$select"
+picture user-selection
+xdotool key Return
+ended_with 0 "the user selection"
+grep -q "SendFaxDoc: 0" "$work/$program_name-dialog.log" || fail "the job did not go to the desk: $(cat "$work/$program_name-dialog.log")"
 echo "PASS: $program_name"

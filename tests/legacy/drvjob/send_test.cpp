@@ -9,6 +9,7 @@
 #include <climits>
 #include <set>
 
+#include "platform/ui/controls/tree_list.h"
 #include "tests/legacy/drvjob/driver_host.h"
 #include "tests/legacy/drvjob/driver_pages.h"
 #include "tests/server/cover_seed.h"
@@ -18,6 +19,9 @@ namespace ztdrvtest {
 namespace {
 
 using zt::client::testing::Pattern;
+using zt::ui::testing::ClickListRow;
+using zt::ui::testing::ClickWindow;
+using zt::ui::testing::TypeInto;
 using zttest::Fault;
 using zttest::HostState;
 
@@ -26,6 +30,9 @@ constexpr uint32_t kForward = 52;
 constexpr uint32_t kSend = 25;
 constexpr uint32_t kInsertPage = 38;
 constexpr uint32_t kMakeDocument = 3;
+constexpr int kSendDialog = 2300, kSendSend = 2301, kSendCancel = 2302, kSendNumber = 2312, kSendAdd = 2313,
+              kSendCreate = 2321;
+constexpr int kUserSelect = 2450, kUserOk = 2451, kUserCancel = 2452, kUserList = 2453;
 constexpr const char* kCoverNotInserted = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
 constexpr const char* kOther = "huber";
 constexpr const char* kTelexPrinter = ".zentrapr";
@@ -66,6 +73,30 @@ class SendTest : public DriverHost {
       for (const zttest::SendOrder& order : h.store.send_orders) numbers.emplace_back(order.job.job.number);
       return numbers;
     });
+  }
+  std::string Ini(const char* key) {
+    char value[64] = {};
+    GetPrivateProfileString("Zentra", key, "", value, sizeof value, "zentra.ini");
+    return value;
+  }
+  // The user id of a row of the user selection (its first column).
+  static std::string RowText(HWND list, int row) {
+    zt::ui::SendMessage(list, zt::ui::SFTTREE_SETCURRENTCOLUMN, 0, 0);
+    const auto length = zt::ui::SendMessage(list, zt::ui::SFTTREE_GETTEXTLENGTH, static_cast<zt::ui::WPARAM>(row), 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    zt::ui::SendMessage(list, zt::ui::SFTTREE_GETTEXT, static_cast<zt::ui::WPARAM>(row),
+                        reinterpret_cast<zt::ui::LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+  }
+  static std::string CurrentRow(HWND list) {
+    return RowText(list, static_cast<int>(zt::ui::SendMessage(list, zt::ui::SFTTREE_GETCURRENT, 0, 0)));
+  }
+  static int RowOf(HWND list, const std::string& user) {
+    const auto rows = zt::ui::SendMessage(list, zt::ui::SFTTREE_GETCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row)
+      if (RowText(list, row) == user) return row;
+    return -1;
   }
   // The user's send jobs in the sent pot.
   std::vector<zttest::StoredDocument> SentJobs() {
@@ -137,6 +168,7 @@ TEST_P(SendTest, MergeReceiversAreSentWithoutADialogFromTheLastToTheFirst) {
   for (const auto& log : logs) EXPECT_EQ(Events(log), sent);
   EXPECT_EQ(Session(), nullptr) << "the job is reset";
   EXPECT_NE(Lines().find("SendFaxDoc - Number of receivers: 2"), std::string::npos);
+  EXPECT_NE(Lines().find("SendFaxDoc - Delete temporary fax doc: " + std::to_string(faxid)), std::string::npos);
 }
 
 TEST_P(SendTest, AFailedSendKeepsTheJobDocumentOnTheDesk) {
@@ -249,6 +281,78 @@ TEST_P(SendTest, ACoverPageFailingForTheSecondReceiverGivesEightAndNamesTheUnsen
   EXPECT_EQ(desk.size(), 2u) << "the job document and the cover document, no copy";
 }
 
+// A job without merge receivers asks the send dialog; the person types a
+// number, adds it and sends.
+TEST_P(SendTest, TheSendDialogSendsTheJobToTheReceiversChosenThere) {
+  FaxJob("");
+  Boxes().ExpectDialog(kSendDialog, [](HWND send) {
+    for (const char* number : {"0301234", "0405678"}) {
+      TypeInto(zt::ui::GetDlgItem(send, kSendNumber), number);
+      ClickWindow(zt::ui::GetDlgItem(send, kSendAdd));
+    }
+    ClickWindow(zt::ui::GetDlgItem(send, kSendSend));
+  });
+  ASSERT_EQ(SendFaxDoc(), 0) << Lines();
+  EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"0405678", "0301234"}));
+  EXPECT_TRUE(Desk(kUser).empty());
+  EXPECT_NE(Lines().find("CallSendDialog - return value 2301"), std::string::npos);
+}
+
+TEST_P(SendTest, CancellingTheSendDialogGivesFourAndLeavesNoDocument) {
+  FaxJob("");
+  Boxes().ExpectDialog(kSendDialog, [](HWND send) { ClickWindow(zt::ui::GetDlgItem(send, kSendCancel)); });
+  EXPECT_EQ(SendFaxDoc(), 4);
+  EXPECT_TRUE(SentNumbers().empty());
+  EXPECT_TRUE(Desk(kUser).empty());
+  EXPECT_EQ(Session(), nullptr);
+}
+
+// "&Anlegen": the user selection proposes the user and server remembered in
+// zentra.ini; the chosen user gets the job on the desk, and is remembered.
+TEST_P(SendTest, TheCreateButtonHandsTheJobToTheChosenUserWhomTheSelectionRemembers) {
+  Setting("User-Userid", kOther);
+  Setting("User-Alphaid", zttest::kHost);
+  FaxJob("");
+  std::string proposed;
+  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
+    Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
+      proposed = CurrentRow(zt::ui::GetDlgItem(select, kUserList));
+      ClickWindow(zt::ui::GetDlgItem(select, kUserOk));
+    });
+    ClickWindow(zt::ui::GetDlgItem(send, kSendCreate));
+  });
+  ASSERT_EQ(SendFaxDoc(), 0) << Lines();
+  EXPECT_EQ(proposed, kOther);
+  EXPECT_TRUE(SentNumbers().empty());
+  EXPECT_TRUE(Desk(kUser).empty());
+  EXPECT_EQ(Desk(kOther).size(), 1u);
+  EXPECT_EQ(Ini("User-Userid"), kOther);
+  EXPECT_EQ(Ini("User-Alphaid"), zttest::kHost);
+}
+
+// Without a remembered choice the session's own user is proposed; after a
+// cancel the proposal is written back all the same, and the send dialog
+// stays open until it is cancelled too.
+TEST_P(SendTest, TheUserSelectionProposesTheOwnUserAndWritesItBackAfterACancel) {
+  FaxJob("");
+  std::string proposed;
+  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
+    Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
+      const HWND list = zt::ui::GetDlgItem(select, kUserList);
+      proposed = CurrentRow(list);
+      ClickListRow(list, RowOf(list, kOther));
+      ClickWindow(zt::ui::GetDlgItem(select, kUserCancel));
+    });
+    ClickWindow(zt::ui::GetDlgItem(send, kSendCreate));
+    ClickWindow(zt::ui::GetDlgItem(send, kSendCancel));
+  });
+  EXPECT_EQ(SendFaxDoc(), 4);
+  EXPECT_EQ(proposed, kUser);
+  EXPECT_EQ(Ini("User-Userid"), kUser);
+  EXPECT_EQ(Ini("User-Alphaid"), zttest::kHost);
+  EXPECT_TRUE(Desk(kOther).empty());
+}
+
 // The control record of each receiver, then the text, printed once per
 // receiver from the same print document, which goes afterwards.
 TEST_P(SendTest, ATelexToTwoReceiversPrintsTwoControlRecordsFromOnePrintDocument) {
@@ -286,12 +390,29 @@ TEST_P(SendTest, ControlRecordValuesCannotAddItemsOfTheirOwn) {
     long result;
     const char* record_title;
   };
+  // A telebook entry's id may hold "#": a group brings it in as a receiver.
+  With([](HostState& h) {
+    zttest::Telebook& book = h.store.telebooks["FIRMA"];
+    std::strcpy(book.record.tebu, "FIRMA");
+    std::strcpy(book.record.owner_user, kUser);
+    book.record.permissions[0] = 0x03;
+    ts_o_tebul& entry = book.entries["E#1"];
+    std::strcpy(entry.tebu, "FIRMA");
+    std::strcpy(entry.entry, "E#1");
+    std::strcpy(entry.number, "0301234");
+    entry.net_type = 2;
+    zttest::RecipientGroup& group = h.store.tgroups["TEAM"];
+    std::strcpy(group.record.group, "TEAM");
+    std::strcpy(group.record.owner_user, kUser);
+    group.record.permissions[0] = 0x03;
+    group.members.insert({"FIRMA", "E#1"});
+  });
   const Case cases[] = {
       {"a_title_with_a_hash", "Angebot #2", "#PHONE 111#", "", 0, "Angebot  2"},
       {"a_title_with_a_line_break", "Zeile\r\nzwei", "#PHONE 111#", "", 0, "Zeile  zwei"},
-      {"a_phone_with_a_line_break", "Brief", "#PHONE 111\n#", "", 8, nullptr},
-      {"a_phone_with_a_return", "Brief", "#PHONE 1\r2#", "", 8, nullptr},
+      {"a_receiver_with_a_hash", "Brief", "#RECEIVERGROUP TEAM#", "", 8, nullptr},
       {"a_chosen_user_with_a_hash", "Brief", "#PHONE 111#", "a#b", 8, nullptr},
+      {"a_chosen_user_with_a_line_break", "Brief", "#PHONE 111#", "a\nb", 8, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
