@@ -409,6 +409,7 @@ TEST_P(SendTest, ControlRecordValuesCannotAddItemsOfTheirOwn) {
   });
   const Case cases[] = {
       {"a_title_with_a_hash", "Angebot #2", "#PHONE 111#", "", 0, "Angebot  2"},
+      {"a_chosen_user_named_in_the_record", "Brief", "#PHONE 111#", "huber", 0, "Brief"},
       {"a_title_with_a_line_break", "Zeile\r\nzwei", "#PHONE 111#", "", 0, "Zeile  zwei"},
       {"a_receiver_with_a_hash", "Brief", "#RECEIVERGROUP TEAM#", "", 8, nullptr},
       {"a_chosen_user_with_a_hash", "Brief", "#PHONE 111#", "a#b", 8, nullptr},
@@ -431,7 +432,11 @@ TEST_P(SendTest, ControlRecordValuesCannotAddItemsOfTheirOwn) {
     ASSERT_EQ(printed.size(), before + 1);
     const auto& page = printed.back().pages.at({1, 6});
     const std::string record(page.begin(), page.end());
-    EXPECT_NE(record.find(std::string("##TITLE ") + c.record_title + "##PHONE 111##"), std::string::npos) << record;
+    const std::string user = *c.user ? c.user : kUser;
+    EXPECT_EQ(record.rfind("#TELEX##USER " + user + "##ALPHAHOST ", 0), 0u) << record;
+    if (!*c.user) {
+      EXPECT_NE(record.find(std::string("##TITLE ") + c.record_title + "##PHONE 111##"), std::string::npos) << record;
+    }
   }
 }
 
