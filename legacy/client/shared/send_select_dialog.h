@@ -21,6 +21,7 @@
 
 #include "common/xdr/document_records.h"
 #include "legacy/client/shared/dialog_base.h"
+#include "legacy/client/shared/page_bitmap.h"
 #include "legacy/client/shared/subclassed_tree.h"
 #include "legacy/client/shared/telebook_entry_blocks.h"
 #include "legacy/rpcclasses/telebook.h"
@@ -154,6 +155,11 @@ class CDialogSendSelect : public CClientDialog {
   // The send record of one document: the options, the document, its
   // pages and the comment it goes with.
   a_s_rec JobOf(std::size_t document);
+  // The job to its receiver on a desk copy of the document with the
+  // receiver's cover page as page 1; the copy goes again afterwards, so the
+  // user's document stays as it is. FALSE when it was not sent; `covers`
+  // turns false when no cover page could be made (after its message).
+  BOOL SendWithCover(const a_s_rec& job, BITMAPHANDLE& bitmap, bool& covers);
   JOURNAL* m_pJournal;
   std::vector<long> m_FaxIds;
   std::vector<std::string> m_Comments;

@@ -3,10 +3,12 @@
 #if !defined(ZT_DRIVER_DIALOGS)
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/xdr/fixed_fields.h"
+#include "legacy/client/shared/cover_page.h"
 #include "legacy/client/shared/notification_dialog.h"
 #include "legacy/client/shared/send_select_dialog.h"
 #include "legacy/rpcclasses/journal.h"
@@ -66,16 +68,48 @@ a_s_rec CDialogSendSelect::JobOf(std::size_t document) {
   return job;
 }
 
+BOOL CDialogSendSelect::SendWithCover(const a_s_rec& job, BITMAPHANDLE& bitmap, bool& covers) {
+  ZT_TRACE_METHOD("CDialogSendSelect::SendWithCover");
+  const long copy = m_pJournal->makeDoc();
+  if (copy <= 0) return FALSE;
+  BOOL sent = FALSE;
+  if (m_pJournal->copyDoc(topf_desk, job.faxid, copy) == ztlegacy::kOk) {
+    a_s_rec with = job;
+    with.faxid = static_cast<int32_t>(copy);
+    ZENTRA session;
+    if (!InsertCoverPage(&session, m_pJournal, 0, 0, &bitmap, &with, copy)) {
+      covers = false;
+    } else {
+      page_dat page{};
+      if (ConvertLeadToCompressedFax(&page, &bitmap, 0) != 0 &&
+          m_pJournal->putDocPage(copy, 1, 0, &page) == ztlegacy::kOk) {
+        with.pages = static_cast<short>(job.pages + 1);
+        sent = m_pJournal->sendDoc(copy, &with) == ztlegacy::kOk ? TRUE : FALSE;
+      }
+      std::free(page.page_dat_val);
+    }
+  }
+  // The job in the sent pot keeps its own copy.
+  if (m_pJournal->delDoc(topf_desk, copy) != ztlegacy::kOk)
+    TTrace.tracePrintf(__FILE__, __LINE__, "CDialogSendSelect::SendWithCover", T_TRACE::kWarning,
+                       "copy %ld of document %ld stays on the desk", copy, static_cast<long>(job.faxid));
+  return sent;
+}
+
 void CDialogSendSelect::Deliver(const std::vector<std::string>& receivers, std::vector<std::string>& failed) {
   ZT_TRACE_METHOD("CDialogSendSelect::Deliver");
   EnableWindow(FALSE);
   BeginWaitCursor();
+  BITMAPHANDLE cover{};
+  bool covers = true;
   for (std::size_t d = 0; d < m_FaxIds.size() && m_pJournal; ++d) {
     a_s_rec job = JobOf(d);
     for (const std::string& receiver : receivers) {
       SetFieldText(job.number, receiver);
-      // A receiver the server does not take leaves the others to be sent.
-      if (m_pJournal->sendDoc(m_FaxIds[d], &job) == ztlegacy::kOk) continue;
+      // A receiver the server does not take leaves the others to be sent;
+      // without a cover page to make none is tried any more.
+      if (!m_bCoverpage && m_pJournal->sendDoc(m_FaxIds[d], &job) == ztlegacy::kOk) continue;
+      if (m_bCoverpage && covers && SendWithCover(job, cover, covers)) continue;
       if (m_FaxIds.size() == 1) {
         failed.push_back(receiver);
         continue;
@@ -85,6 +119,7 @@ void CDialogSendSelect::Deliver(const std::vector<std::string>& receivers, std::
       failed.push_back(line);
     }
   }
+  FreeBitmap(&cover);
   EndWaitCursor();
   EnableWindow(TRUE);
   if (!failed.empty()) ShowNotice(this, kNotSent, failed);

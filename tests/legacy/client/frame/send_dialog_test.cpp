@@ -231,6 +231,53 @@ TEST_F(SendTest, NewEntriesAndGroupsShowInTheLists) {
   EXPECT_EQ(Boxes().Pending(), 0u);
 }
 
+// With the cover page each receiver's job holds its own cover page as page
+// 1 before the document's pages; no copy is left on the desk. Without a
+// cover page to make, its message shows once and nothing is sent.
+TEST_F(SendTest, EachReceiverGetsItsOwnCoverPage) {
+  With([](HostState& h) {
+    StoredDocument& d = *h.store.Find(kUser, 2);
+    d.pages[{2, 0}] = d.pages[{1, 0}];
+    d.pages[{2, 0}].push_back(0);
+  });
+  LoggedIn();
+  const std::vector<int32_t> desk = Desk();
+  RunSend({2}, [this](HWND d) {
+    for (const char* number : {"0891", "0892"}) ChooseNumber(d, number);
+    Click(d, IDC_SEND_COVER);
+    Boxes().ExpectBox("Kein Deckblatt vorhanden!", MB_OK, IDOK);
+    ExpectNotice("Nicht gesendet an:\r\n0891\r\n0892");
+    Click(d, IDC_SEND_SEND);
+  });
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(Desk(), desk);
+  With([](HostState& h) { zttest::SeedCoverPage(h, kUser, zttest::DemoCoverForm()); });
+  const std::vector<int32_t> covered = Desk();
+  const std::vector<zttest::Bytes> pages = StoredPages(kUser, 2);
+  RunSend({2}, [](HWND d) {
+    for (const char* number : {"0891", "0892"}) ChooseNumber(d, number);
+    Click(d, IDC_SEND_COVER);
+    Click(d, IDC_SEND_SEND);
+  });
+  std::vector<std::string> numbers;
+  for (const SentJob& job : Jobs()) {
+    numbers.push_back(job.number);
+    EXPECT_EQ(job.pages, 3);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"0891", "0892"}));
+  const auto jobs = JobPages();
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const auto& job : jobs) {
+    ASSERT_EQ(job.size(), 3u);
+    EXPECT_NE(job[0], pages[0]) << "a cover page first";
+    EXPECT_EQ(std::vector<zttest::Bytes>(job.begin() + 1, job.end()), pages) << "then the document's pages";
+  }
+  EXPECT_NE(jobs[0][0], jobs[1][0]) << "each with its receiver";
+  EXPECT_EQ(Desk(), covered) << "no copy left on the desk";
+  EXPECT_EQ(StoredPages(kUser, 2), pages);
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
 // The desk list's "Senden" sends each selected document: two documents to
 // one receiver are two jobs, each with its own comment.
 TEST_F(SendTest, TheDeskListSendsEachSelectedDocument) {

@@ -21,6 +21,7 @@
 #include "legacy/client/shared/send_select_dialog.h"
 #include "tests/legacy/client/frame/doc_list_fixture.h"
 #include "tests/legacy/client/frame/tgroup_fixture.h"
+#include "tests/server/cover_seed.h"
 
 namespace ztclienttest {
 
