@@ -46,8 +46,9 @@ TEST_F(FaxViewCommitTest, TheTextEntersThePageWrappedAsTheKeySays) {
     const std::vector<std::string> after = WholePage();
     for (int y = ink.top; y < ink.bottom; ++y)
       for (int x = ink.left; x < ink.right; ++x)
-        if (after[static_cast<size_t>(y)][static_cast<size_t>(x)] != before[static_cast<size_t>(y)][static_cast<size_t>(x)])
+        if (after[static_cast<size_t>(y)][static_cast<size_t>(x)] != before[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
           ASSERT_TRUE(Ink(x, y)) << "the text is ink: " << x << " " << y;
+        }
   }
   EXPECT_GT(box_lines, 2 * one_line) << "three lines against one";
 }

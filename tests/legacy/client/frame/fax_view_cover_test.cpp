@@ -192,7 +192,9 @@ TEST_F(FaxViewCoverTest, BusyOrOnAnotherUsersOrAReceivedDocumentNothingChanges) 
     EXPECT_EQ(View().m_bPastePending, 0);
     EXPECT_EQ(View().m_bDocChanged, 0);
     EXPECT_TRUE(ShowsPage(Page(5)));
-    if (c.pot == zttest::kPotReceived) EXPECT_FALSE(Command(kCover)) << "not offered";
+    if (c.pot == zttest::kPotReceived) {
+      EXPECT_FALSE(Command(kCover)) << "not offered";
+    }
     TearDown();
     SetUp();
   }
