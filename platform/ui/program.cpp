@@ -16,11 +16,18 @@
 namespace zt::ui {
 namespace {
 
+int g_posted_held = 0;
+bool g_wake_held = false;
+
 // Posted window messages reach the loop as one toolkit event per post.
 class PostedDispatcher : public QObject {
  public:
   bool event(QEvent* event) override {
     if (event->type() != QEvent::User) return QObject::event(event);
+    if (g_posted_held > 0) {
+      g_wake_held = true;
+      return true;
+    }
     DispatchScope scope;
     DispatchPostedMessages();
     return true;
@@ -112,6 +119,14 @@ void QuitMessageLoop(int code) {
   // With no loop running there is nothing to end; an exit asked for then
   // would stay pending and end the next modal loop at once.
   if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+}
+
+PostedMessagesHeld::PostedMessagesHeld() { ++g_posted_held; }
+
+PostedMessagesHeld::~PostedMessagesHeld() {
+  if (--g_posted_held > 0 || !g_wake_held) return;
+  g_wake_held = false;
+  WakeForPosted();
 }
 
 bool ProcessPendingMessages() {

@@ -39,6 +39,16 @@ void SetQuitOnLastWindowClosed(bool quit);
 // is pending now, then returns without blocking. True when it did something.
 bool ProcessPendingMessages();
 
+// While one lives, the toolkit's own events may be handled (the display's)
+// but posted window messages wait for the next round of the pump.
+class PostedMessagesHeld {
+ public:
+  PostedMessagesHeld();
+  ~PostedMessagesHeld();
+  PostedMessagesHeld(const PostedMessagesHeld&) = delete;
+  PostedMessagesHeld& operator=(const PostedMessagesHeld&) = delete;
+};
+
 }  // namespace zt::ui
 
 #pragma GCC visibility pop

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QPalette>
+#include <QWindow>
 #include <unordered_set>
 
 #include "platform/ui/dialog/dialogs.h"
@@ -154,6 +155,20 @@ void ApplyControlColour(HWND parent, HWND control) {
   Wnd* c = WndOf(control);
   if (!c || !c->Widget() || !IsWindow(parent)) return;
   if (const UINT msg = ColourMessageOf(*c)) AskColours(parent, *c, msg);
+}
+
+void DialogBox::StandAboveOwner() {
+  if (!widget_ || !TopLevel()) return;
+  // A modal dialog that is up covers every other window and takes their
+  // input: a dialog shown meanwhile (a print's progress) belongs to it.
+  QWidget* above = QApplication::activeModalWidget();
+  if (!above || above == widget_) {
+    Wnd* owner = WndOf(Parent());
+    above = owner && owner->Widget() ? owner->Widget()->window() : nullptr;
+  }
+  if (above == widget_) above = nullptr;
+  widget_->winId();
+  if (QWindow* window = widget_->windowHandle()) window->setTransientParent(above ? above->windowHandle() : nullptr);
 }
 
 void DialogBox::Shown() {

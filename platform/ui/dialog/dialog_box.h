@@ -16,6 +16,8 @@ class DialogBox : public Wnd {
   void SetText(const std::string& text) override;
   std::string DumpState() const override;
 
+  // Before each show: the dialog stands above the window it belongs to.
+  void StandAboveOwner();
   // Shows the dialog the first time: focus as WM_INITDIALOG asked.
   void Shown();
   // Ends a modal loop that runs for it.

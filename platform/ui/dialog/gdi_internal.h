@@ -160,6 +160,9 @@ class Surface : public QWidget {
 
 // The surface of a window; null for a window that has none.
 Surface* SurfaceOf(HWND hwnd);
+// A window without a surface (a dialog, a control) painted with its
+// controls at once, once the display shows it.
+void PaintWithControlsNow(QWidget* widget);
 // The background brush of a registered class; null when it has none.
 HBRUSH ClassBackground(const std::string& class_name);
 

@@ -1,10 +1,14 @@
 // Window surfaces and painting: update regions, WM_PAINT once the queue is
 // idle or at UpdateWindow, BeginPaint's context clipped to what needs it.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/dialog/frame_internal.h"
+#include "platform/ui/program.h"
 #include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/dialog/gdi_internal.h"
 
@@ -15,6 +19,9 @@ namespace {
 // Posted to a surface when its update region stops being empty: the paint
 // comes after what was queued before it, as a paint does.
 constexpr QEvent::Type kPaintRequest = static_cast<QEvent::Type>(QEvent::User + 0x0F);
+// How long a window just shown may take to come on the display before it
+// is painted all the same.
+constexpr int kExposeWaitMs = 2000;
 
 }  // namespace
 
@@ -95,6 +102,26 @@ void Surface::PaintNow() {
   }
 }
 
+void PaintWithControlsNow(QWidget* widget) {
+  QPointer<QWidget> alive(widget);
+  QPointer<QWidget> top(widget->window());
+  if (!widget->isVisible() || !top->windowHandle()) return;
+  if (!top->windowHandle()->isExposed()) {
+    // What is painted before the display shows the window is lost (a
+    // dialog shown just now by a busy program): the display's events are
+    // handled until it does, the person's input left waiting.
+    QDeadlineTimer deadline(kExposeWaitMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kExposeWaitMs);
+    DispatchScope scope;
+    PostedMessagesHeld held;
+    while (alive && top && top->isVisible() && !top->windowHandle()->isExposed() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  }
+  if (alive && alive->isVisible()) alive->repaint();
+}
+
 Surface* SurfaceOf(HWND hwnd) {
   Wnd* w = WndOf(hwnd);
   return w ? dynamic_cast<Surface*>(w->Widget()) : nullptr;
@@ -109,9 +136,11 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-  if (!dlg::WndOf(hwnd)) return FALSE;
+  dlg::Wnd* w = dlg::WndOf(hwnd);
+  if (!w) return FALSE;
   if (dlg::PaintIconicFrame(hwnd)) return TRUE;
   if (dlg::Surface* surface = dlg::SurfaceOf(hwnd)) surface->PaintNow();
+  else if (w->Dialog() && w->Widget()) dlg::PaintWithControlsNow(w->Widget());
   return TRUE;
 }
 

@@ -255,10 +255,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
   } else if (command == SW_RESTORE && w->TopLevel()) {
     w->Widget()->showNormal();
   } else {
+    auto* box = w->TopLevel() ? dynamic_cast<dlg::DialogBox*>(w) : nullptr;
+    if (box && !was_visible) box->StandAboveOwner();
     w->Widget()->show();
-    if (w->TopLevel()) {
-      if (auto* box = dynamic_cast<dlg::DialogBox*>(w)) box->Shown();
-    }
+    if (box) box->Shown();
   }
   // A child tells its window it came or went (a frame lays its bars out
   // anew), once it has.

@@ -2,6 +2,9 @@
 // with its checks, a server printer (the server's print records), a local
 // printer as a PDF file read back with poppler's tools, the progress
 // dialog's Cancel, and the frame's printer choice without a document.
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "legacy/client/shared/print_progress_dialog.h"
 #include "legacy/client/shared/print_select_dialog.h"
 #include "platform/ui/dialog/dialog_messages.h"
+#include "platform/ui/qt_internal.h"
 #include "common/xdr/fixed_fields.h"
 #include "tests/legacy/client/frame/fax_view_fixture.h"
 #include "tests/platform/base/scratch_folder.h"
@@ -177,15 +181,32 @@ TEST_F(PrintTest, ThreePagesInTwoCopiesGiveSixPdfPagesInTheirOrder) {
 // messages be handled. The watcher looks again at every such moment.
 constexpr UINT kWatch = WM_USER + 77;
 std::string g_cancel_at;
+// What the watcher saw of the progress dialog: the active window, standing
+// above this window.
+struct ProgressSeen {
+  bool active = false;
+  std::string above;
+};
+ProgressSeen g_seen;
+ProgressSeen SeenOf(HWND progress) {
+  ProgressSeen seen;
+  QWidget* widget = zt::ui::WidgetOfHandle(progress);
+  if (!widget || !widget->windowHandle()) return seen;
+  seen.active = QApplication::activeWindow() == widget;
+  if (QWindow* below = widget->windowHandle()->transientParent()) seen.above = below->title().toStdString();
+  return seen;
+}
 LRESULT CALLBACK_Watcher(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg != kWatch) return zt::ui::DefWindowProc(hwnd, msg, wparam, lparam);
   const HWND progress = FindWindow(nullptr, "Zentra Druck");
   char line[40] = {};
   if (progress) GetWindowText(GetDlgItem(progress, IDC_PRINT_PAGE), line, sizeof line);
-  if (progress && g_cancel_at == line)
+  if (progress && g_cancel_at == line) {
+    g_seen = SeenOf(progress);
     zt::ui::testing::PostClick(GetDlgItem(progress, IDC_PRINT_CANCEL));
-  else
+  } else {
     PostMessage(hwnd, kWatch, 0, 0);
+  }
   return 0;
 }
 
@@ -203,6 +224,8 @@ TEST_F(PrintTest, ACancelInTheProgressDialogStopsBeforeTheNextPageAndAbortsTheJo
     ClickWindow(GetDlgItem(dialog, IDC_PRINTSEL_LOCAL));
   });
   ASSERT_TRUE(Command(kPrint));
+  EXPECT_TRUE(g_seen.active) << "the progress dialog is the active window";
+  EXPECT_EQ(g_seen.above, "Dokument") << "it stands above the printer choice, which stays up";
   EXPECT_EQ(CallsSince(mark, {kPageBlock}).size(), 2u) << "page 3 was never fetched";
   EXPECT_FALSE(std::filesystem::exists(pdf)) << "the aborted job leaves no output";
   EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));

@@ -2,14 +2,18 @@
 // drives them: typed keys, clicks and the close box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/program.h"
 #include "platform/ui/dialog/dialogs.h"
+#include "platform/ui/dialog/gdi.h"
 #include "platform/ui/controls/list_view_messages.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
@@ -494,6 +498,53 @@ TEST_F(DialogsTest, AModelessDialogEndsThroughItsOwnerAfterItsHandlerReturned) {
   EXPECT_FALSE(IsWindow(owner.hwnd));
   g_owner = nullptr;
   UnregisterClass("ZtOwnerClass");
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
+  }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+QWidget* TopLevelTitled(const char* title) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->windowTitle() == title) return widget;
+  return nullptr;
+}
+
+// A modeless dialog shown while a modal one is up (a print's progress over
+// the printer choice) is painted with its controls once updated, before the
+// program goes back to its messages, stands above the modal dialog as the
+// active window, and takes a person's click.
+TEST_F(DialogsTest, AModelessDialogShownOverAModalOneIsPaintedActiveAndReachable) {
+  RegisterClass(WNDCLASS{"ZtModalOwner", &DefWindowProc});
+  HWND owner = CreateWindow("ZtModalOwner", "Rahmen", WS_VISIBLE, 0, 0, 400, 300, nullptr, 0);
+  RunModal(101, [&](HWND modal) {
+    HWND progress = CreateDialog(nullptr, 100, owner, &CALLBACK_SampleProc);
+    QWidget* widget = TopLevelTitled("Eintrag");
+    ASSERT_NE(widget, nullptr);
+    PaintCount count(widget);
+    UpdateWindow(progress);
+    EXPECT_GT(count.paints, 0) << "the controls are painted at once";
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    EXPECT_EQ(widget->windowHandle()->transientParent(), TopLevelTitled("Zweiter Dialog")->windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), widget);
+    ClickWindow(GetDlgItem(progress, 1011));
+    EXPECT_EQ(Commands().back(), "command 1011 0") << "the modal dialog does not keep the click from it";
+    DestroyWindow(progress);
+    EndDialog(modal, IDCANCEL);
+  }, owner);
+  DestroyWindow(owner);
+  UnregisterClass("ZtModalOwner");
 }
 
 TEST_F(DialogsTest, PlacementTopmostAndForeground) {
