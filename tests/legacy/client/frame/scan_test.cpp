@@ -4,9 +4,13 @@
 // the next poll finds on the desk.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QTreeWidget>
+
 #include "legacy/client/shared/scan_select_dialog.h"
+#include "platform/ui/qt_internal.h"
 #include "platform/ui/timers.h"
 #include "common/xdr/fixed_fields.h"
 #include "tests/legacy/client/frame/fax_view_fixture.h"
@@ -79,6 +83,15 @@ class ScanTest : public FaxViewTest {
     }
     return rows;
   }
+  // The pixels the first column's widest row needs, and the column's width.
+  static std::pair<int, int> FirstColumnNeedsAndHas(HWND dialog) {
+    QWidget* widget = zt::ui::WidgetOfHandle(List(dialog));
+    auto* tree = widget ? (qobject_cast<QTreeWidget*>(widget) ? qobject_cast<QTreeWidget*>(widget)
+                                                               : widget->findChild<QTreeWidget*>())
+                        : nullptr;
+    if (!tree) return {1, 0};
+    return {static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0), tree->columnWidth(0)};
+  }
   static int Current(HWND dialog) { return static_cast<int>(SftTree_WndProc(List(dialog), SFTTREE_GETCURRENT, 0, 0)); }
   static std::string Choice(HWND dialog) {
     char text[64] = {};
@@ -123,6 +136,8 @@ TEST_F(ScanTest, TheDefaultChoiceListsEveryScannerBelowTheNoScannerRow) {
       EXPECT_EQ(Rows(dialog), (std::vector<std::string>{std::string(kNoScanner) + "|", "scan1|Flur", "scan2|Keller",
                                                         "scan3|Büro"}))
           << "busy ones too, not those without normal resolution";
+      const auto [needs, has] = FirstColumnNeedsAndHas(dialog);
+      EXPECT_LE(needs, has) << "the no-scanner row is not cut";
       EXPECT_EQ(Current(dialog), c.current);
       EXPECT_EQ(Choice(dialog), *c.stored_scanner ? c.stored_scanner : kNoScanner);
       EXPECT_EQ(Ticked(dialog), c.ticked);
