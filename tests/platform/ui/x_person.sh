@@ -154,6 +154,21 @@ in_submenu() {
   xdotool key "$@"
 }
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+# Whether window $1 stands above window $2 in the window manager's stacking.
+stands_above() {
+  local stack ids i upper=-1 lower=-1
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*#//; s/,/ /g')
+  read -r -a ids <<<"$stack"
+  for i in "${!ids[@]}"; do
+    ((ids[i] == $1)) && upper=$i
+    ((ids[i] == $2)) && lower=$i
+  done
+  ((upper >= 0 && lower >= 0 && upper > lower))
+}
+# How many colours the window's picture shows now: one for an unpainted one.
+colours_of() {
+  import -window "$1" "$work/colours.png" 2>/dev/null && identify -format %k "$work/colours.png"
+}
 type_text() { xdotool type --delay 15 "$1"; }
 # The program ends by itself with the status.
 ended_with() {

@@ -44,6 +44,19 @@ new_window() {
     sleep 0.1
   done
 }
+# In the system print dialog: its options shown, the copies typed into
+# their field (it has no key of its own: a click at its place), printed.
+copies=8
+print_copies() {
+  xdotool key alt+o
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$system_print")"
+  xdotool mousemove $((X + 319)) $((Y + 203)) click 1
+  xdotool key ctrl+a
+  type_text "$copies"
+  picture system-print-copies
+  xdotool key Return
+}
 # The box that no language library is configured, answered with OK.
 library_box() {
   local box
@@ -334,6 +347,28 @@ picture print-draft
 xdotool key Escape
 gone "$choice" "the printer choice"
 alive "the printer choice"
+# "&Lokaldruck" from the choice: the system print dialog prints the draft
+# into a PDF file in the home folder, in enough copies to watch the
+# progress dialog, which stands painted above the choice until the pages
+# are printed; then the choice ends.
+xdotool key ctrl+p
+choice=$(window '^Dokument$')
+focus "$choice"
+before=$(shown_windows)
+xdotool key alt+l
+system_print=$(new_window "$before")
+focus "$system_print"
+sleep 0.3
+picture system-print-dialog
+print_copies
+progress=$(window '^Zentra Druck$')
+picture printing
+stands_above "$progress" "$choice" || fail "the progress dialog stands beneath the printer choice"
+(($(colours_of "$progress") > 2)) || fail "the progress dialog shows no texts"
+gone "$progress" "the progress dialog"
+gone "$choice" "the printer choice after printing"
+alive "the local print"
+pdfinfo "$work/home/print.pdf" | grep -q "^Pages: *$((3 * copies))\$" || fail "the PDF file has not $((3 * copies)) pages"
 xdotool key ctrl+n
 sleep 0.5
 alive "a new document"
