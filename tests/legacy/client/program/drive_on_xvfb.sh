@@ -46,7 +46,7 @@ new_window() {
 }
 # In the system print dialog: its options shown, the copies typed into
 # their field (it has no key of its own: a click at its place), printed.
-copies=8
+copies=3
 print_copies() {
   xdotool key alt+o
   sleep 0.5
