@@ -90,9 +90,6 @@ const NamedState kNamedStates[] = {
     {&CFaxView::OnUpdateTransform, {135, 136, 137, 522, 523, 524}},
     {&CFaxView::OnUpdateSend, {30011}},
 };
-// Of those, the commands whose handlers are still to come.
-constexpr UINT kNamedToCome[] = {30009};
-
 constexpr UINT kTextExport = 31021;
 
 void Beep() { MessageBeep(MB_OK); }
@@ -143,8 +140,6 @@ void CFaxView::RegisterCommandStates() {
   for (const NamedState& named : kNamedStates)
     for (UINT id : named.ids)
       OnUpdateCommand(id, [this, handler = named.handler](CCmdUI& ui) { (this->*handler)(ui); });
-  for (UINT id : kNamedToCome)
-    if (!HasCommandHandler(id)) OnCommandId(id, &Beep, 0);
   for (const ToolRule& tool : kToolRules)
     OnUpdateCommand(tool.id, [this, tool](CCmdUI& ui) {
       ui.Enable(tool.enabled(*this));

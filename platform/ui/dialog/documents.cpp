@@ -1,7 +1,9 @@
 #include "platform/ui/dialog/documents.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <algorithm>
 
 #include "platform/ui/dialog/application.h"
@@ -47,6 +49,36 @@ QMdiSubWindow* SubOf(const CMDIChildWnd* child) {
   dlg::Wnd* w = child ? dlg::WndOf(child->m_hWnd) : nullptr;
   return w ? qobject_cast<QMdiSubWindow*>(w->Widget()) : nullptr;
 }
+
+// Qt activates no child of a disabled area (a modal dialog over the frame).
+// The child the frame activated meanwhile waits here and is shown active
+// once the area is enabled again.
+class ShownLater : public QObject {
+ public:
+  explicit ShownLater(QMdiArea* area) : QObject(area), area_(area) { area->installEventFilter(this); }
+  static ShownLater* Of(QMdiArea* area) {
+    if (area)
+      for (QObject* child : area->children())
+        if (auto* later = dynamic_cast<ShownLater*>(child)) return later;
+    return nullptr;
+  }
+  void Wait(QMdiSubWindow* sub) { waiting_ = sub; }
+  void Drop(QMdiSubWindow* sub) {
+    if (!sub || waiting_ == sub) waiting_ = nullptr;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == area_ && event->type() == QEvent::EnabledChange && area_->isEnabled() && waiting_) {
+      QMdiSubWindow* sub = waiting_;
+      waiting_ = nullptr;
+      area_->setActiveSubWindow(sub);
+    }
+    return false;
+  }
+
+ private:
+  QMdiArea* area_;
+  QPointer<QMdiSubWindow> waiting_;
+};
 
 CMDIFrameWnd* MainFrame() {
   CWinApp* app = AfxGetApp();
@@ -285,8 +317,10 @@ void CMDIFrameWnd::MakeClient() {
   if (!wnd) return;
   auto* area = new QMdiArea(wnd->Main()->Host());
   wnd->Main()->SetClient(area);
+  auto* later = new ShownLater(area);
   // A person activating a child by clicking it.
-  QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+  QObject::connect(area, &QMdiArea::subWindowActivated, area, [this, area, later](QMdiSubWindow* sub) {
+    if (sub && area->isEnabled()) later->Drop(nullptr);
     for (CMDIChildWnd* child : children_)
       if (SubOf(child) == sub && child != active_) Activated(child);
   });
@@ -301,14 +335,18 @@ void CMDIFrameWnd::Adopt(CMDIChildWnd* child) { children_.push_back(child); }
 
 void CMDIFrameWnd::Forget(CMDIChildWnd* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  if (ShownLater* later = ShownLater::Of(AreaOf(*this))) later->Drop(SubOf(child));
   if (active_ != child) return;
   active_ = nullptr;
   Activated(children_.empty() ? nullptr : children_.back());
 }
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
-  if (QMdiSubWindow* sub = SubOf(child)) {
-    if (QMdiArea* area = AreaOf(*this)) area->setActiveSubWindow(sub);
+  QMdiSubWindow* sub = SubOf(child);
+  QMdiArea* area = AreaOf(*this);
+  if (sub && area) {
+    area->setActiveSubWindow(sub);
+    if (ShownLater* later = ShownLater::Of(area)) later->Wait(area->activeSubWindow() == sub ? nullptr : sub);
   }
   Activated(child);
 }

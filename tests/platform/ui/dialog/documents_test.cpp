@@ -10,6 +10,7 @@
 #include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/documents.h"
+#include "platform/ui/dialog/testing/child_windows.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/platform/ui/dialog/mdi_frame_test.h"
 
@@ -123,6 +124,35 @@ TEST_F(DocumentsTest, NewDocumentsGetTitlesAndTheFramesMenuFollowsTheActiveChild
   EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
   fax_doc->SetTitle("Fax 4711");
   EXPECT_EQ(WindowText(frame.Children().back()->m_hWnd), "Fax 4711");
+}
+
+// A program lays out its children while a modal dialog (its login) keeps
+// the frame disabled: the child activated last is the one shown active and
+// the one whose menu the frame has, then and once the dialog is gone.
+TEST_F(DocumentsTest, AChildActivatedWhileTheFrameIsDisabledIsShownActiveWithItsMenu) {
+  list.OpenDocumentFile(nullptr);
+  fax.OpenDocumentFile(nullptr);
+  CMDIChildWnd* list_child = frame.Children().front();
+  CMDIChildWnd* fax_child = frame.Children().back();
+  ASSERT_TRUE(testing::ShowsActive(fax_child->m_hWnd));
+  frame.EnableWindow(FALSE);
+  fax_child->MDIActivate();
+  list_child->MDIActivate();
+  EXPECT_EQ(frame.MDIGetActive(), list_child);
+  EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
+  // The dialog gone: shown at once, not only once the focus moves.
+  frame.EnableWindow(TRUE);
+  EXPECT_TRUE(testing::ShowsActive(list_child->m_hWnd));
+  EXPECT_FALSE(testing::ShowsActive(fax_child->m_hWnd));
+  ProcessPendingMessages();
+  EXPECT_EQ(frame.MDIGetActive(), list_child);
+  EXPECT_TRUE(testing::ShowsActive(list_child->m_hWnd));
+  EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
+  // A click onto the other child makes it the active one, menu and all.
+  testing::ClickWindow(fax_child->GetActiveView()->m_hWnd);
+  EXPECT_EQ(frame.MDIGetActive(), fax_child);
+  EXPECT_TRUE(testing::ShowsActive(fax_child->m_hWnd));
+  EXPECT_EQ(MenuTitles(), "&Datei &Fenster ");
 }
 
 TEST_F(DocumentsTest, CtrlSGoesToTheViewOrItsDocumentAndTilingPutsChildrenSideBySide) {
