@@ -74,9 +74,13 @@ void CFaxView::ShowPaste(DWORD rop) {
   const HPALETTE palette = CreateBWPalette();
   const HPALETTE before = SelectPalette(window, palette, FALSE);
   RealizePalette(window);
+  // Ink is the piece's set bits (it is shown inverted): reduced, a run of
+  // pixels with any ink in it stays ink, as on the page below it.
+  const int mode = SetStretchBltMode(window, WHITEONBLACK);
   if (piece && !StretchBlt(window, 0, 0, g_pTool->GetWindowWidth(), g_pTool->GetWindowHeight(), piece, 0, 0,
                            m_pPasteBitmap->Width, m_pPasteBitmap->Height, rop))
     AfxMessageBox(kMsgStretchBlt, MB_OK);
+  SetStretchBltMode(window, mode);
   if (piece) DeleteDC(piece);
   SelectPalette(window, before, FALSE);
   DeleteObject(palette);

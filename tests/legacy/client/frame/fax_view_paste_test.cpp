@@ -73,6 +73,24 @@ TEST_F(FaxViewPasteTest, APictureFloatsAtTheTopLeftCornerAndMergesThere) {
   }
 }
 
+// Below full size the floating picture's preview keeps its thin strokes:
+// lines a pixel wide, every second column ink, show as solid ink at 50 %,
+// as the page's own thin strokes do.
+TEST_F(FaxViewPasteTest, AReducedPreviewKeepsThinStrokes) {
+  OpenDeskPage(1200, 1600);
+  ASSERT_TRUE(Command({"&Ansicht", "Zoom o&ut", "1/&2"}));
+  std::vector<std::string> lines(20, std::string(40, '0'));
+  for (std::string& row : lines)
+    for (size_t x = 1; x < row.size(); x += 2) row[x] = '1';
+  SetSystemClipboardImage(lines);
+  Key({'V', 2});
+  ASSERT_EQ(View().m_bPastePending, 1);
+  const std::vector<std::string> shown = zt::ui::testing::WindowPixels(View().m_hWnd);
+  ASSERT_GE(shown.size(), 10u);
+  // Inside the selection frame, which takes the preview's edge.
+  for (size_t y = 2; y < 8; ++y) EXPECT_EQ(shown[y].substr(2, 16), std::string(16, '0')) << "row " << y;
+}
+
 // A second paste while one floats drops the first unmerged; a transparent
 // merge keeps the page's ink under the piece's paper, once; a clipboard
 // without a picture shows its message and leaves the floating paste.
