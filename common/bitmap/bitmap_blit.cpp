@@ -83,22 +83,91 @@ template <class V>
   constexpr int64_t kBytes = sizeof(V);
   const int64_t body = n - 1;
   const unsigned char lastMask = LowBits(lastBits);
-  V to, from;
+  const bool overlaps = body % kBytes != 0;
+  V to, from, under;
   for (int64_t r = 0; r < rows; ++r, d += drb, src += srb) {
-    int64_t k = 0;
-    for (; k + kBytes <= body; k += kBytes) {
+    // The last block is read before the bulk writes under it: reading back
+    // a fresh wide store at another offset stalls.
+    if (overlaps) {
+      memcpy(&under, d + body - kBytes, kBytes);
+      memcpy(&from, src + body - kBytes, kBytes);
+      under |= from;
+    }
+    for (int64_t k = 0; k + kBytes <= body; k += kBytes) {
       memcpy(&to, d + k, kBytes);
       memcpy(&from, src + k, kBytes);
       to |= from;
       memcpy(d + k, &to, kBytes);
     }
-    if (k < body) {
-      memcpy(&to, d + body - kBytes, kBytes);
-      memcpy(&from, src + body - kBytes, kBytes);
-      to |= from;
-      memcpy(d + body - kBytes, &to, kBytes);
-    }
+    if (overlaps) memcpy(d + body - kBytes, &under, kBytes);
     d[body] = static_cast<unsigned char>(d[body] | (src[body] & lastMask));
+  }
+}
+
+// Rows no longer than this go through OrStream when both bitmaps have them.
+constexpr int64_t kMaxStreamRow = 1024;
+
+// The OR of rows that lie end to end with the same length R in source and
+// destination (source from its pixel 0, destination from byte d): the whole
+// block as one stream of L = (rows - 1) * R + n bytes shifted left by s
+// bits, each source row cut to its n visible bytes (the last one to
+// lastBits pixels) by a mask that repeats with the row. Bits a row shifts
+// past its last byte land in the next stream byte, which is still that
+// row's; bits cut away carry nothing into the next row. As in
+// OrShiftedRows: a first word, the bulk, and a last block read first.
+// Needs L >= sizeof(V) + 8 and R <= kMaxStreamRow; little-endian hosts.
+template <class V>
+[[gnu::always_inline]] inline void OrStream(unsigned char* d, const unsigned char* src, int64_t R, int64_t rows,
+                                            int64_t n, int s, int64_t lastBits) {
+  constexpr int64_t kBytes = sizeof(V);
+  // pattern[j] masks a source byte at row offset (j - 8) mod R, so the mask
+  // of the word at stream offset k starts at pattern[8 + k mod R] and that of
+  // the word before it at pattern[k mod R].
+  unsigned char pattern[8 + kMaxStreamRow + kBytes];
+  for (int64_t j = 0, c = (R - 8 % R) % R; j < 8 + R + kBytes; ++j, c = c + 1 == R ? 0 : c + 1)
+    pattern[j] = c < n - 1 ? 0xFF : c == n - 1 ? LowBits(lastBits) : 0;
+  const int64_t L = (rows - 1) * R + n, end = L - kBytes;
+  const int64_t advance = kBytes % R;
+  V under, cur, prev, mask, out;
+  auto masked = [&](V& word, const unsigned char* from, int64_t maskAt) {
+    memcpy(&word, from, kBytes);
+    memcpy(&mask, pattern + maskAt, kBytes);
+    word &= mask;
+  };
+  const int64_t endPhase = end % R;
+  memcpy(&under, d + end, kBytes);
+  masked(cur, src + end, 8 + endPhase);
+  if (s == 0) {
+    under |= cur;
+  } else {
+    masked(prev, src + end - 8, endPhase);
+    under |= (cur << s) | (prev >> (64 - s));
+  }
+  uint64_t first, head, word;
+  memcpy(&first, src, 8);
+  memcpy(&word, pattern + 8, 8);
+  memcpy(&head, d, 8);
+  head |= (first & word) << s;
+  memcpy(d, &head, 8);
+  int64_t phase = 8 % R;
+  for (int64_t k = 8; k < end; k += kBytes) {
+    memcpy(&out, d + k, kBytes);
+    masked(cur, src + k, 8 + phase);
+    if (s == 0) {
+      out |= cur;
+    } else {
+      masked(prev, src + k - 8, phase);
+      out |= (cur << s) | (prev >> (64 - s));
+    }
+    memcpy(d + k, &out, kBytes);
+    phase += advance;
+    if (phase >= R) phase -= R;
+  }
+  memcpy(d + end, &under, kBytes);
+  if (s + lastBits > 8) {
+    memcpy(&first, src + L - 8, 8);
+    memcpy(&word, pattern + 8 + (L - 8) % R, 8);
+    d[L] = static_cast<unsigned char>(d[L] | ((first & word) >> (64 - s)));
   }
 }
 
@@ -171,6 +240,11 @@ void BlitRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const u
     return;
   }
   if constexpr (std::endian::native == std::endian::little) {
+    if (sx0 == 0 && srb == drb && srb <= kMaxStreamRow && !replaceAligned && height > 1 &&
+        (height - 1) * srb + n >= static_cast<int64_t>(sizeof(Lanes)) + 8) {
+      OrStream<Lanes>(dst + dy0 * drb + (dx0 >> 3), src + sy0 * srb, srb, height, n, s, width - 8 * (n - 1));
+      return;
+    }
     if (skip == 0 && s != 0 && n >= 16) {
       unsigned char* d = dst + dy0 * drb + (dx0 >> 3);
       const unsigned char* from = src + sy0 * srb + (sx0 >> 3);
@@ -233,10 +307,13 @@ int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const
   const int64_t width = std::min(int64_t{sw} - sx0, int64_t{dw} - dx0);
   const int64_t height = std::min(int64_t{sh} - sy0, int64_t{dh} - dy0);
   if (width < 1 || height < 1) return 0;
-  if (width <= 64 && (sx0 & 7) == 0) {
-    BlitShortRows(dst, BitmapRowBytes(dw), dx0, dy0, src, BitmapRowBytes(sw), sx0, sy0, width, height, replaceAligned);
+  // Short rows (glyphs) one by one, unless both bitmaps have rows as long
+  // from pixel 0: those go as one block.
+  const int64_t srb = BitmapRowBytes(sw), drb = BitmapRowBytes(dw);
+  if (width <= 64 && (sx0 & 7) == 0 && !(sx0 == 0 && srb == drb && height > 1)) {
+    BlitShortRows(dst, drb, dx0, dy0, src, srb, sx0, sy0, width, height, replaceAligned);
   } else {
-    BlitRows(dst, BitmapRowBytes(dw), dx0, dy0, src, BitmapRowBytes(sw), sx0, sy0, width, height, replaceAligned);
+    BlitRows(dst, drb, dx0, dy0, src, srb, sx0, sy0, width, height, replaceAligned);
   }
   return 0;
 }

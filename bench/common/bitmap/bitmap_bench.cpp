@@ -1,10 +1,10 @@
 // A full fax page through bm_Reduce4 and bm_Or (on a byte boundary and off
 // it) and bm_Overlay, each against a plain memcpy of the page in the same
-// run; the ratio to memcpy is printed at the end (target: within 4x). Then
-// with --widths the reductions at widths from 8 to 4,864 pixels, each page
-// of about a fax page's bytes, against memcpy of the same bytes in
+// run; the ratio to memcpy is printed at the end (goal: within 2x). Then
+// with --widths the reductions and blits at widths from 8 to 4,864 pixels,
+// each page of about a fax page's bytes, against memcpy of the same bytes in
 // interleaved pairs (the worst median ratio over the widths is printed),
-// and the time of a glyph-sized bm_Or.
+// and the fixed cost of a glyph-sized bm_Or.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,32 +123,52 @@ Bitmap* TextPageOfWidth(int32_t width, size_t* bytes) {
   return page;
 }
 
+// Each operation at widths from 8 to 4,864 pixels on a page of about a fax
+// page's bytes, against memcpy of the same bytes: interleaved pairs, timed
+// in the thread's CPU time so that a loaded machine's preemptions stay out.
+// A pair of memcpy against itself shows the spread the machine alone gives.
 int RunWidths() {
-  const int32_t widths[] = {8, 13, 61, 64, 100, 333, 1000, 1727, 1728, 1729, 2000, 2432, 3000, 4095, 4864};
+  const int32_t widths[] = {8,   13,  16,  24,   32,   40,   61,   64,   100,  130,  200,
+                            333, 500, 1000, 1727, 1728, 1729, 2000, 2432, 3000, 4095, 4864};
+  enum Kind { kReduce2, kReduce4, kOrAligned, kOrShifted, kOverlay, kControl };
   struct Op {
     const char* name;
-    Bitmap* (*reduce)(const Bitmap*);
+    Kind kind;
     double worst = 0;
     int32_t worstWidth = 0;
-  } ops[] = {{"bm_Reduce2", bm_Reduce2}, {"bm_Reduce4", bm_Reduce4}};
+  } ops[] = {{"bm_Reduce2", kReduce2},      {"bm_Reduce4", kReduce4}, {"bm_Or x=0", kOrAligned},
+             {"bm_Or x=3", kOrShifted},     {"bm_Overlay", kOverlay}, {"memcpy", kControl}};
+  zt::bench::PrintLoad();
   std::printf("%-11s %6s %9s %9s %8s %13s\n", "operation", "width", "op us", "memcpy us", "ratio", "ratio spread");
   for (int32_t width : widths) {
     size_t bytes = 0;
     Bitmap* page = TextPageOfWidth(width, &bytes);
-    std::vector<unsigned char> copy(bytes);
+    Bitmap* target = bm_CreateBitmap(page->width, page->height);
+    std::vector<unsigned char> copy(bytes), other(bytes);
     for (Op& op : ops) {
-      constexpr int kCalls = 20;
+      constexpr int kCalls = 10;
+      auto run = [&] {
+        for (int i = 0; i < kCalls; ++i) {
+          switch (op.kind) {
+            case kReduce2: bm_FreeBitmap(bm_Reduce2(page)); break;
+            case kReduce4: bm_FreeBitmap(bm_Reduce4(page)); break;
+            case kOrAligned: bm_Or(target, 0, 0, page); break;
+            case kOrShifted: bm_Or(target, 3, 0, page); break;
+            case kOverlay: bm_Overlay(target, 0, 0, page); break;
+            case kControl: memcpy(other.data(), page->bits, bytes); break;
+          }
+          benchmark::ClobberMemory();
+        }
+      };
       const zt::bench::Pairs pairs = zt::bench::TimePairs(
-          15,
-          [&] {
-            for (int i = 0; i < kCalls; ++i) bm_FreeBitmap(op.reduce(page));
-          },
+          21, run,
           [&] {
             for (int i = 0; i < kCalls; ++i) {
               memcpy(copy.data(), page->bits, bytes);
               benchmark::ClobberMemory();
             }
-          });
+          },
+          zt::bench::ThreadClock{});
       std::printf("%-11s %6d %9.1f %9.1f %7.2fx %6.2f-%-6.2f\n", op.name, width, pairs.a.median / kCalls * 1e6,
                   pairs.b.median / kCalls * 1e6, pairs.ratio.median, pairs.ratio.low, pairs.ratio.high);
       if (pairs.ratio.median > op.worst) {
@@ -156,30 +176,36 @@ int RunWidths() {
         op.worstWidth = width;
       }
     }
+    bm_FreeBitmap(target);
     bm_FreeBitmap(page);
   }
   for (const Op& op : ops)
-    std::printf("%s: worst median ratio to memcpy %.2fx (at %d pixels)\n", op.name, op.worst, op.worstWidth);
+    std::printf("%-11s worst median ratio to memcpy %6.2fx (at %d pixels; goal 2x)\n", op.name, op.worst,
+                op.worstWidth);
 
-  // A glyph-sized OR onto a page, and one of a single row of it: what a
-  // call costs beyond its rows.
+  // Glyph-sized ORs onto a page at an odd x, 24 rows and 1 row: the time a
+  // call costs beyond its rows is the one-row call less one row's share.
   Bitmap* target = bm_CreateFaxPage();
-  for (int32_t rows : {24, 1}) {
-    Bitmap* glyph = bm_CreateBitmap(16, rows);
+  double perCall[2] = {};
+  const int32_t glyphRows[2] = {24, 1};
+  for (int k = 0; k < 2; ++k) {
+    Bitmap* glyph = bm_CreateBitmap(16, glyphRows[k]);
     constexpr int kGlyphs = 100000;
-    std::vector<double> perCall;
-    for (int round = 0; round < 9; ++round)
-      perCall.push_back(zt::bench::Seconds([&] {
-                          for (int i = 0; i < kGlyphs; ++i) {
-                            bm_Or(target, 3 + (i & 511), 40, glyph);
-                            benchmark::ClobberMemory();
-                          }
-                        }) /
-                        kGlyphs * 1e9);
-    std::printf("bm_Or of a 16 x %d glyph at an odd x: %.1f ns a call (median)\n", rows,
-                zt::bench::SpreadOf(perCall).median);
+    std::vector<double> times;
+    for (int round = 0; round < 15; ++round)
+      times.push_back(zt::bench::ThreadSeconds([&] {
+                        for (int i = 0; i < kGlyphs; ++i) {
+                          bm_Or(target, 3 + (i & 511), 40, glyph);
+                          benchmark::ClobberMemory();
+                        }
+                      }) /
+                      kGlyphs * 1e9);
+    perCall[k] = zt::bench::SpreadOf(times).median;
+    std::printf("bm_Or of a 16 x %d glyph at an odd x: %.1f ns a call (median)\n", glyphRows[k], perCall[k]);
     bm_FreeBitmap(glyph);
   }
+  const double perRow = (perCall[0] - perCall[1]) / (glyphRows[0] - glyphRows[1]);
+  std::printf("glyph call fixed cost: %.1f ns (goal 20 ns), %.1f ns a row\n", perCall[1] - perRow, perRow);
   bm_FreeBitmap(target);
   return 0;
 }

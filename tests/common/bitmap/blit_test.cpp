@@ -152,6 +152,42 @@ TEST(Blits, MatchTheModelAtEveryOffsetAndRowLength) {
     }
 }
 
+// Bitmaps of the same width lie end to end on both sides, so their rows may
+// go as one block: every width up to 70 pixels and a few long ones (on both
+// sides of the longest row that goes as a block), at even and odd offsets
+// and clipped on every side, with random bits in the padding.
+TEST(Blits, SameWidthBitmapsMatchTheModelAtEveryOffset) {
+  std::vector<int32_t> widths;
+  for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
+  for (int32_t w : {127, 128, 129, 255, 1727, 1728, 1729, 8185, 8192, 8193, 8200}) widths.push_back(w);
+  std::mt19937 rng(7);
+  for (int32_t w : widths)
+    for (int32_t h : {2, 7})
+      for (int32_t x : {-9, -8, -3, 0, 1, 3, 7, 8, 11, 16, 17})
+        for (int32_t y : {-1, 0, 1}) {
+          Bitmap* src = Random(w, h, rng);
+          Bitmap* over = Random(w, h, rng);
+          Bitmap* ored = Random(w, h, rng, false);
+          Bitmap* expectedOver = Copy(over);
+          Bitmap* expectedOr = Copy(ored);
+          ModelOverlay(expectedOver, x, y, src);
+          if ((x & 7) == 0) {
+            ModelReplace(expectedOr, x, y, src);
+          } else {
+            ModelOverlay(expectedOr, x, y, src);
+          }
+          EXPECT_EQ(bm_Overlay(over, x, y, src), 0);
+          EXPECT_EQ(bm_Or(ored, x, y, src), 0);
+          EXPECT_EQ(std::memcmp(over, expectedOver, BlockBytes(over)), 0)
+              << "overlay " << w << "x" << h << " at " << x << "," << y;
+          EXPECT_EQ(std::memcmp(ored, expectedOr, BlockBytes(ored)), 0)
+              << "or " << w << "x" << h << " at " << x << "," << y;
+          for (Bitmap* b : {src, over, ored}) bm_FreeBitmap(b);
+          free(expectedOver);
+          free(expectedOr);
+        }
+}
+
 TEST(Overlay, TenBlackPixelsAtFiveSetFiveToFourteen) {
   Bitmap* src = bm_CreateBitmap(10, 1);
   for (int x = 0; x < 10; ++x) bm_SetPixel(src, x, 0);
