@@ -95,26 +95,21 @@ constexpr uint64_t kNibbleOnes = 0x1111111111111111ull;
 // Vectors go by reference: passing them by value would change the ABI
 // between the versions built for different targets.
 template <class Word>
-[[gnu::always_inline]] inline void AddNibbleCounts(const unsigned char* p, Word& sum) {
-  Word x;
-  memcpy(&x, p, sizeof x);
+[[gnu::always_inline]] inline void AddNibbleCountsOf(Word x, Word& sum) {
   x -= (x >> 1) & kOnes2;
   sum += (x & kOnes4) + ((x >> 2) & kOnes4);
 }
-
-// Sixteen result pixels per source word: each nibble's black count over the
-// band's rows, kept within the nibble, thresholded, and the flags packed so
-// that bytes 0 and 4 of each 64-bit lane hold the pixels in order (the
-// lane's other bytes are left undefined).
 template <class Word>
-[[gnu::always_inline]] inline void CountAndPack4(const unsigned char* const rows[4], int32_t count, int64_t offset,
-                                                 Word& flags) {
-  // Two rows' counts (at most 8 each) still fit a nibble.
-  Word upper = Word{}, lower = Word{};
-  AddNibbleCounts(rows[0] + offset, upper);
-  if (count > 1) AddNibbleCounts(rows[1] + offset, upper);
-  if (count > 2) AddNibbleCounts(rows[2] + offset, lower);
-  if (count > 3) AddNibbleCounts(rows[3] + offset, lower);
+[[gnu::always_inline]] inline void AddNibbleCounts(const unsigned char* p, Word& sum) {
+  Word x;
+  memcpy(&x, p, sizeof x);
+  AddNibbleCountsOf(x, sum);
+}
+
+// The flags of CountAndPack4 from the counts of the band's upper two rows
+// and of its lower two (at most 8 each per nibble).
+template <class Word>
+[[gnu::always_inline]] inline void PackCounts4(const Word& upper, Word lower, Word& flags) {
   // 8 -> 7 keeps the sum below 16 and on the same side of the threshold.
   lower -= (lower >> 3) & kNibbleOnes;
   Word c = upper + lower;
@@ -132,6 +127,22 @@ template <class Word>
     f = reinterpret_cast<Word>(reinterpret_cast<Halves>(f) * static_cast<uint16_t>(0x249)) & 0xF000F000F000F000ull;
     flags = (f >> 12) | (f >> 24);  // other bytes hold copies, never stored
   }
+}
+
+// Sixteen result pixels per source word: each nibble's black count over the
+// band's rows, kept within the nibble, thresholded, and the flags packed so
+// that bytes 0 and 4 of each 64-bit lane hold the pixels in order (the
+// lane's other bytes are left undefined).
+template <class Word>
+[[gnu::always_inline]] inline void CountAndPack4(const unsigned char* const rows[4], int32_t count, int64_t offset,
+                                                 Word& flags) {
+  // Two rows' counts (at most 8 each) still fit a nibble.
+  Word upper = Word{}, lower = Word{};
+  AddNibbleCounts(rows[0] + offset, upper);
+  if (count > 1) AddNibbleCounts(rows[1] + offset, upper);
+  if (count > 2) AddNibbleCounts(rows[2] + offset, lower);
+  if (count > 3) AddNibbleCounts(rows[3] + offset, lower);
+  PackCounts4(upper, lower, flags);
 }
 
 // Four or eight 64-bit lanes; the compiler maps them onto the widest
@@ -311,6 +322,139 @@ void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t 
 #pragma clang diagnostic pop
 #endif
 
+// Narrow rows are reduced as one stream of whole row pairs (bands): each
+// vector of the stream is reduced together with the rows below it, what it
+// gives for row offsets that are no first row of a pair (band) is never
+// used, and each result row is then picked out of what the stream gave. A
+// mask that repeats with the row keeps the padding bits out.
+constexpr int64_t kMaxStreamRow2 = 32, kMaxStreamRow4 = 32;
+constexpr int64_t kStreamVector = 32;  // bytes of the stream a step
+constexpr int64_t kStreamChunk = 4096;  // source bytes at most a chunk
+
+// For stream offsets 0..bytes - 1 (steps of a vector), from the row there
+// and the one R bytes below it: ReduceLanes2's result bytes, 16 to a step,
+// at q + offset / 2. Reads up to a vector past the offsets' rows below.
+template <class Vector>
+[[gnu::always_inline]] inline void ReduceStream2With(const unsigned char* src, int64_t R, int64_t bytes,
+                                                     const unsigned char* pattern, unsigned char* q) {
+  static_assert(sizeof(Vector) == kStreamVector);
+  const int64_t advance = kStreamVector % R;
+  int64_t phase = 0;
+  Vector u, l, m, f;
+  for (int64_t p = 0; p < bytes; p += kStreamVector) {
+    memcpy(&u, src + p, sizeof u);
+    memcpy(&l, src + p + R, sizeof l);
+    memcpy(&m, pattern + phase, sizeof m);
+    u &= m;
+    l &= m;
+    ReduceLanes2(u, l, f);
+    StoreHalves(q + p / 2, f);
+    phase += advance;
+    if (phase >= R) phase -= R;
+  }
+}
+
+// The same for bands of four rows: CountAndPack4's flags, 8 bytes to a
+// step, at flags + offset / 4.
+template <class Vector>
+[[gnu::always_inline]] inline void ReduceStream4With(const unsigned char* src, int64_t R, int64_t bytes,
+                                                     const unsigned char* pattern, unsigned char* flags) {
+  static_assert(sizeof(Vector) == kStreamVector);
+  const int64_t advance = kStreamVector % R;
+  int64_t phase = 0;
+  Vector m, x, upper, lower, f;
+  for (int64_t p = 0; p < bytes; p += kStreamVector) {
+    memcpy(&m, pattern + phase, sizeof m);
+    upper = Vector{};
+    lower = Vector{};
+    memcpy(&x, src + p, sizeof x);
+    AddNibbleCountsOf(x & m, upper);
+    memcpy(&x, src + p + R, sizeof x);
+    AddNibbleCountsOf(x & m, upper);
+    memcpy(&x, src + p + 2 * R, sizeof x);
+    AddNibbleCountsOf(x & m, lower);
+    memcpy(&x, src + p + 3 * R, sizeof x);
+    AddNibbleCountsOf(x & m, lower);
+    PackCounts4(upper, lower, f);
+    StorePacked(flags + p / 4, f);
+    phase += advance;
+    if (phase >= R) phase -= R;
+  }
+}
+
+// (as for ReduceBand4)
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
+__attribute__((target("default")))
+void ReduceStream2(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern, unsigned char* q) {
+  ReduceStream2With<Lanes4>(src, R, bytes, pattern, q);
+}
+__attribute__((target("avx2")))
+void ReduceStream2(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern, unsigned char* q) {
+  ReduceStream2With<Lanes4>(src, R, bytes, pattern, q);
+}
+__attribute__((target("default")))
+void ReduceStream4(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern,
+                   unsigned char* flags) {
+  ReduceStream4With<Lanes4>(src, R, bytes, pattern, flags);
+}
+__attribute__((target("avx2")))
+void ReduceStream4(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern,
+                   unsigned char* flags) {
+  ReduceStream4With<Lanes4>(src, R, bytes, pattern, flags);
+}
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
+// The first `groups` groups of `factor` rows (R bytes each, R at most
+// kMaxStreamRow2/4) of source, reduced as a stream into the rows of out.
+// factor 2: pairs into bm_Reduce2's rows; 4: bands into bm_Reduce4's.
+void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitmap* out) {
+  constexpr int64_t kMaxRow = kMaxStreamRow2 > kMaxStreamRow4 ? kMaxStreamRow2 : kMaxStreamRow4;
+  constexpr int64_t kSlack = 2 * kStreamVector;
+  const int64_t R = BitmapRowBytes(source->width), groupBytes = factor * R;
+  const int64_t outBytes = BitmapRowBytes(out->width);
+  const unsigned char mask = LastByteMask(source->width), outMask = LastByteMask(out->width);
+  // pattern[j] masks the source byte at row offset j mod R.
+  unsigned char pattern[kMaxRow + kStreamVector];
+  for (int64_t j = 0, c = 0; j < R + kStreamVector; ++j, c = c + 1 == R ? 0 : c + 1)
+    pattern[j] = c == R - 1 ? mask : 0xFF;
+  // A chunk whose stream would read past the source's rows is reduced from
+  // a copy with white after it.
+  unsigned char padded[kStreamChunk + 4 * kMaxRow + kSlack];
+  unsigned char reduced[kStreamChunk / 2 + kSlack];  // the stream's result bytes
+  unsigned char rows[kStreamChunk / 2 + kSlack];     // the result rows of a chunk
+  const int64_t perChunk = kStreamChunk / groupBytes > 0 ? kStreamChunk / groupBytes : 1;
+  const int64_t imageBytes = R * source->height;
+  const int shift = factor == 2 ? 1 : 2;  // stream bytes per result byte, as a shift
+  for (int64_t g0 = 0; g0 < groups; g0 += perChunk) {
+    const int64_t count = groups - g0 < perChunk ? groups - g0 : perChunk;
+    const int64_t bytes = count * groupBytes;
+    const unsigned char* from = source->bits + g0 * groupBytes;
+    if (g0 * groupBytes + bytes + kSlack > imageBytes) {
+      memcpy(padded, from, static_cast<size_t>(bytes));
+      memset(padded + bytes, 0, kSlack);
+      from = padded;
+    }
+    // Stream offsets up to the last group's first row.
+    const int64_t used = bytes - (factor - 1) * R;
+    if (factor == 2) {
+      ReduceStream2(from, R, used, pattern, reduced);
+    } else {
+      ReduceStream4(from, R, used, pattern, reduced);
+    }
+    // Result row i starts at the stream offset of its group, i * groupBytes.
+    for (int64_t i = 0; i < count; ++i) {
+      memcpy(rows + i * outBytes, reduced + ((i * groupBytes) >> shift), 16);
+      rows[i * outBytes + outBytes - 1] = static_cast<unsigned char>(rows[i * outBytes + outBytes - 1] & outMask);
+    }
+    memcpy(bm_RowOf(out, static_cast<int32_t>(g0)), rows, static_cast<size_t>(count * outBytes));
+  }
+}
+
 }  // namespace
 
 void bm_InitReduceTables() { Tables(); }
@@ -335,7 +479,14 @@ Bitmap* bm_Reduce2(const Bitmap* source) {
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
   const unsigned char mask = LastByteMask(source->width);
   const int64_t words = FullWords(source);
-  for (int32_t r = 0; r < out->height; ++r) {
+  int32_t r = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (rb > 0 && rb <= kMaxStreamRow2 && source->height >= 2) {
+      ReduceGroupsAsStream(source, 2, source->height / 2, out);
+      r = source->height / 2;
+    }
+  }
+  for (; r < out->height; ++r) {
     if (2 * int64_t{r} + 1 >= source->height) break;  // an odd last source row is not used
     const unsigned char* upper = bm_RowOf(source, 2 * r);
     const unsigned char* lower = bm_RowOf(source, 2 * r + 1);
@@ -372,7 +523,14 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
   const int64_t rb = BitmapRowBytes(source->width);
   const unsigned char mask = LastByteMask(source->width);
   const int64_t words = FullWords(source);
-  for (int32_t band = 0; band < out->height; ++band) {
+  int32_t band = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (rb > 0 && rb <= kMaxStreamRow4 && source->height >= 4) {
+      ReduceGroupsAsStream(source, 4, source->height / 4, out);
+      band = source->height / 4;
+    }
+  }
+  for (; band < out->height; ++band) {
     const int32_t first = 4 * band;
     const int32_t rows = source->height - first < 4 ? source->height - first : 4;
     unsigned char* row = bm_RowOf(out, band);

@@ -121,6 +121,40 @@ INSTANTIATE_TEST_SUITE_P(Widths, Reduce4Widths,
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// Narrow rows are reduced many rows at a time: every width up to 70 pixels
+// and the widths around the longest row that goes so, with short heights,
+// odd ones, and heights of several thousand source bytes (the last rows
+// near the end of the bitmap), at random densities.
+TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
+  std::vector<int32_t> widths;
+  for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
+  for (int32_t w = 249; w <= 264; ++w) widths.push_back(w);
+  std::mt19937 rng(11);
+  for (const Reduction& r : kReductions)
+    for (int32_t w : widths) {
+      const int32_t rowBytes = (w + 7) / 8;
+      for (int32_t h : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 2 * 4096 / rowBytes + 7}) {
+        Bitmap* page = RandomPage(w, h, 15 + static_cast<int>(rng() % 70), rng);
+        Bitmap* small = r.reduce(page);
+        ASSERT_NE(small, nullptr);
+        int wrong = 0;
+        for (int32_t y = 0; y < small->height; ++y)
+          for (int32_t x = 0; x < small->width; ++x)
+            wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
+        EXPECT_EQ(wrong, 0) << r.name << " of " << w << "x" << h;
+        if (small->width & 7) {
+          int padding = 0;
+          for (int32_t y = 0; y < small->height; ++y) padding += bm_RowOf(small, y)[small->width / 8] >> (small->width & 7);
+          EXPECT_EQ(padding, 0) << r.name << " of " << w << "x" << h << ": padding set";
+        }
+        const int64_t bytes = BitmapImageBytes(small->width, small->height);
+        EXPECT_EQ(std::memcmp(small->bits + bytes, "\0\0\0\0", 4), 0) << r.name << " of " << w << "x" << h;
+        bm_FreeBitmap(small);
+        bm_FreeBitmap(page);
+      }
+    }
+}
+
 TEST(Reduce, FaxPageGivesTheStandardReducedSizes) {
   Bitmap* page = bm_CreateFaxPage();
   struct Case {
