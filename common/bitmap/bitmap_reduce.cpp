@@ -430,6 +430,8 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   const int64_t perChunk = kStreamChunk / groupBytes > 0 ? kStreamChunk / groupBytes : 1;
   const int64_t imageBytes = R * source->height;
   const int shift = factor == 2 ? 1 : 2;  // stream bytes per result byte, as a shift
+  Bytes16 keep;  // a result row's bytes: the last one masked to the width
+  for (int64_t i = 0; i < 16; ++i) keep[i] = i == outBytes - 1 ? outMask : 0xFF;
   for (int64_t g0 = 0; g0 < groups; g0 += perChunk) {
     const int64_t count = groups - g0 < perChunk ? groups - g0 : perChunk;
     const int64_t bytes = count * groupBytes;
@@ -446,12 +448,22 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
     } else {
       ReduceStream4(from, R, used, pattern, reduced);
     }
-    // Result row i starts at the stream offset of its group, i * groupBytes.
-    for (int64_t i = 0; i < count; ++i) {
-      memcpy(rows + i * outBytes, reduced + ((i * groupBytes) >> shift), 16);
-      rows[i * outBytes + outBytes - 1] = static_cast<unsigned char>(rows[i * outBytes + outBytes - 1] & outMask);
+    // Result row i starts at the stream offset of its group, i * groupBytes;
+    // with one-byte rows of one-byte pairs or bands the rows lie end to end.
+    unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
+    if (R == 1) {
+      for (int64_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(reduced[i] & outMask);
+      continue;
     }
-    memcpy(bm_RowOf(out, static_cast<int32_t>(g0)), rows, static_cast<size_t>(count * outBytes));
+    // A whole vector a row, masked in the register (a byte written back
+    // into a fresh wide store would stall); the next row overwrites the rest.
+    for (int64_t i = 0; i < count; ++i) {
+      Bytes16 row;
+      memcpy(&row, reduced + ((i * groupBytes) >> shift), sizeof row);
+      row &= keep;
+      memcpy(rows + i * outBytes, &row, sizeof row);
+    }
+    memcpy(to, rows, static_cast<size_t>(count * outBytes));
   }
 }
 
