@@ -166,6 +166,12 @@ typedef unsigned char Bytes8 __attribute__((vector_size(8)));
   memcpy(out, &packed, sizeof packed);
 }
 
+// Words of a row that hold no masked byte; the rest is the tail.
+int64_t FullWords(const Bitmap* b) {
+  int64_t rowBytes = BitmapRowBytes(b->width);
+  return ((b->width & 7) != 0 ? rowBytes - 1 : rowBytes) / 8;
+}
+
 // The full words of one band of bm_Reduce4, a vector of words at a time.
 template <class Vector, int kRows>
 [[gnu::always_inline]] inline void ReduceWords4(const unsigned char* const rows[4], int32_t count, int64_t words,
@@ -192,13 +198,39 @@ template <class Vector, int kRows>
   }
 }
 
+// Bands first..out->height - 1 of bm_Reduce4: the full words of each band
+// through ReduceWords4, then the tail, the rest of each row masked as a
+// word of its own (white beyond the row), through the same count.
 template <class Vector>
-[[gnu::always_inline]] inline void ReduceBand4With(const unsigned char* const rows[4], int32_t count, int64_t words,
-                                                   unsigned char* out) {
-  if (count == 4) {
-    ReduceWords4<Vector, 4>(rows, count, words, out);
-  } else {
-    ReduceWords4<Vector, 0>(rows, count, words, out);
+[[gnu::always_inline]] inline void ReduceBands4With(const Bitmap* source, Bitmap* out, int32_t first) {
+  const int64_t rb = BitmapRowBytes(source->width);
+  const unsigned char mask = LastByteMask(source->width);
+  const int64_t words = FullWords(source);
+  for (int32_t band = first; band < out->height; ++band) {
+    const int32_t top = 4 * band;
+    const int32_t rows = source->height - top < 4 ? source->height - top : 4;
+    unsigned char* row = bm_RowOf(out, band);
+    const unsigned char* band4[4];
+    for (int32_t r = 0; r < 4; ++r) band4[r] = bm_RowOf(source, top + (r < rows ? r : rows - 1));
+    if (words > 0) {
+      if (rows == 4) {
+        ReduceWords4<Vector, 4>(band4, rows, words, row);
+      } else {
+        ReduceWords4<Vector, 0>(band4, rows, words, row);
+      }
+    }
+    if (8 * words >= rb) continue;
+    uint64_t tails[4];
+    const unsigned char* tail4[4];
+    for (int32_t r = 0; r < 4; ++r) {
+      tails[r] = RowTail(band4[r], 8 * words, rb, mask);
+      if constexpr (std::endian::native == std::endian::big) tails[r] = __builtin_bswap64(tails[r]);
+      tail4[r] = reinterpret_cast<const unsigned char*>(&tails[r]);
+    }
+    uint64_t flags;
+    CountAndPack4(tail4, rows, 0, flags);
+    row[2 * words] = static_cast<unsigned char>(flags);
+    if (out->width - 16 * words > 8) row[2 * words + 1] = static_cast<unsigned char>(flags >> 32);
   }
 }
 
@@ -208,24 +240,25 @@ template <class Vector>
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
 
-// One version per vector width, chosen when the program starts. The 512-bit
-// version is named as each compiler's multiversioning accepts it.
+// One version per vector width, chosen when the program starts (once a
+// call: the loop over the bands is inside). The 512-bit version is named
+// as each compiler's multiversioning accepts it.
 #if defined(__clang__)
 #define ZT_TARGET_512 "avx512bw"
 #else
 #define ZT_TARGET_512 "arch=x86-64-v4"
 #endif
 __attribute__((target("default")))
-void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
-  ReduceBand4With<Lanes4>(rows, count, words, out);
+void ReduceBands4(const Bitmap* source, Bitmap* out, int32_t first) {
+  ReduceBands4With<Lanes4>(source, out, first);
 }
 __attribute__((target("avx2")))
-void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
-  ReduceBand4With<Lanes4>(rows, count, words, out);
+void ReduceBands4(const Bitmap* source, Bitmap* out, int32_t first) {
+  ReduceBands4With<Lanes4>(source, out, first);
 }
 __attribute__((target(ZT_TARGET_512)))
-void ReduceBand4(const unsigned char* const rows[4], int32_t count, int64_t words, unsigned char* out) {
-  ReduceBand4With<Lanes8>(rows, count, words, out);
+void ReduceBands4(const Bitmap* source, Bitmap* out, int32_t first) {
+  ReduceBands4With<Lanes8>(source, out, first);
 }
 
 #if defined(__clang__)
@@ -241,12 +274,6 @@ Bitmap* NewReduced(const Bitmap* source, int factor) {
   int64_t w = source->width > 0 ? (int64_t{source->width} + factor - 1) / factor : 0;
   int64_t h = source->height > 0 ? (int64_t{source->height} + factor - 1) / factor : 0;
   return bm_CreateBitmap(static_cast<int32_t>(w), static_cast<int32_t>(h));
-}
-
-// Words of a row that hold no masked byte; the rest is the tail.
-int64_t FullWords(const Bitmap* b) {
-  int64_t rowBytes = BitmapRowBytes(b->width);
-  return ((b->width & 7) != 0 ? rowBytes - 1 : rowBytes) / 8;
 }
 
 // Thirty-two result pixels of bm_Reduce2 from a 64-bit word of each of two
@@ -278,46 +305,65 @@ template <class Word>
   memcpy(out, &packed, sizeof packed);
 }
 
-// The full words of one row pair of bm_Reduce2, a vector at a time; the
-// last few words (and short rows) a word at a time. Little-endian hosts.
+// Row pairs first..end - 1 of bm_Reduce2 (little-endian hosts): the full
+// words of each a vector at a time (the last vector of a row may overlap
+// the one before it and writes the same bytes again), short rows a word at
+// a time, then the rest of both rows as one word each.
 template <class Vector>
-[[gnu::always_inline]] inline void ReduceRow2With(const unsigned char* upper, const unsigned char* lower,
-                                                  int64_t words, unsigned char* out) {
+[[gnu::always_inline]] inline void ReduceRows2With(const Bitmap* source, Bitmap* out, int32_t first, int32_t end) {
   constexpr int64_t kWords = sizeof(Vector) / 8;
-  int64_t i = 0;
-  for (; i + kWords <= words; i += kWords) {
+  const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
+  const unsigned char mask = LastByteMask(source->width);
+  const int64_t words = FullWords(source);
+  auto vector = [](const unsigned char* upper, const unsigned char* lower, unsigned char* to) {
     Vector u, l, f;
-    memcpy(&u, upper + 8 * i, sizeof u);
-    memcpy(&l, lower + 8 * i, sizeof l);
+    memcpy(&u, upper, sizeof u);
+    memcpy(&l, lower, sizeof l);
     ReduceLanes2(u, l, f);
-    StoreHalves(out + 4 * i, f);
-  }
-  for (; i < words; ++i) {
-    uint64_t f;
-    ReduceLanes2(Load(upper + 8 * i), Load(lower + 8 * i), f);
-    const uint32_t pixels = static_cast<uint32_t>(f);
-    memcpy(out + 4 * i, &pixels, 4);
+    StoreHalves(to, f);
+  };
+  for (int32_t r = first; r < end; ++r) {
+    const unsigned char* upper = bm_RowOf(source, 2 * r);
+    const unsigned char* lower = upper + rb;
+    unsigned char* row = bm_RowOf(out, r);
+    int64_t i = 0;
+    for (; i + kWords <= words; i += kWords) vector(upper + 8 * i, lower + 8 * i, row + 4 * i);
+    if (i < words && words >= kWords) {
+      vector(upper + 8 * (words - kWords), lower + 8 * (words - kWords), row + 4 * (words - kWords));
+    } else {
+      for (; i < words; ++i) {
+        uint64_t f;
+        ReduceLanes2(Load(upper + 8 * i), Load(lower + 8 * i), f);
+        const uint32_t pixels = static_cast<uint32_t>(f);
+        memcpy(row + 4 * i, &pixels, 4);
+      }
+    }
+    int64_t j = 4 * words;
+    if (j < rb2) {
+      uint64_t f;
+      ReduceLanes2(RowTail(upper, 8 * words, rb, mask), RowTail(lower, 8 * words, rb, mask), f);
+      for (; j < rb2; ++j, f >>= 8) row[j] = static_cast<unsigned char>(f);
+    }
   }
 }
 
-// (as for ReduceBand4)
+// (as for ReduceBands4)
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
 __attribute__((target("default")))
-void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
-  ReduceRow2With<Lanes4>(upper, lower, words, out);
+void ReduceRows2(const Bitmap* source, Bitmap* out, int32_t first, int32_t end) {
+  ReduceRows2With<Lanes4>(source, out, first, end);
 }
 __attribute__((target("avx2")))
-void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
-  ReduceRow2With<Lanes4>(upper, lower, words, out);
+void ReduceRows2(const Bitmap* source, Bitmap* out, int32_t first, int32_t end) {
+  ReduceRows2With<Lanes4>(source, out, first, end);
 }
 __attribute__((target(ZT_TARGET_512)))
-void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t words, unsigned char* out) {
-  ReduceRow2With<Lanes8>(upper, lower, words, out);
+void ReduceRows2(const Bitmap* source, Bitmap* out, int32_t first, int32_t end) {
+  ReduceRows2With<Lanes8>(source, out, first, end);
 }
-
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
@@ -327,7 +373,7 @@ void ReduceRow2(const unsigned char* upper, const unsigned char* lower, int64_t 
 // gives for row offsets that are no first row of a pair (band) is never
 // used, and each result row is then picked out of what the stream gave. A
 // mask that repeats with the row keeps the padding bits out.
-constexpr int64_t kMaxStreamRow2 = 32, kMaxStreamRow4 = 32;
+constexpr int64_t kMaxStreamRow2 = 64, kMaxStreamRow4 = 32;
 constexpr int64_t kStreamVector = 32;  // bytes of the stream a step
 constexpr int64_t kStreamChunk = 4096;  // source bytes at most a chunk
 
@@ -382,7 +428,7 @@ template <class Vector>
   }
 }
 
-// (as for ReduceBand4)
+// (as for ReduceBands4)
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
@@ -429,9 +475,13 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   unsigned char rows[kStreamChunk / 2 + kSlack];     // the result rows of a chunk
   const int64_t perChunk = kStreamChunk / groupBytes > 0 ? kStreamChunk / groupBytes : 1;
   const int64_t imageBytes = R * source->height;
-  const int shift = factor == 2 ? 1 : 2;  // stream bytes per result byte, as a shift
-  Bytes16 keep;  // a result row's bytes: the last one masked to the width
-  for (int64_t i = 0; i < 16; ++i) keep[i] = i == outBytes - 1 ? outMask : 0xFF;
+  // A result row goes in pieces of 16 bytes, the last of which holds the
+  // row's last byte, masked to the width.
+  const int64_t lastPiece = (outBytes - 1) / 16 * 16;
+  Bytes16 keep;
+  for (int64_t i = 0; i < 16; ++i) keep[i] = i == outBytes - 1 - lastPiece ? outMask : 0xFF;
+  uint64_t keepWord;
+  memcpy(&keepWord, &keep, 8);  // (little-endian hosts)
   for (int64_t g0 = 0; g0 < groups; g0 += perChunk) {
     const int64_t count = groups - g0 < perChunk ? groups - g0 : perChunk;
     const int64_t bytes = count * groupBytes;
@@ -448,20 +498,42 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
     } else {
       ReduceStream4(from, R, used, pattern, reduced);
     }
-    // Result row i starts at the stream offset of its group, i * groupBytes;
-    // with one-byte rows of one-byte pairs or bands the rows lie end to end.
+    // Result row i starts at the stream offset of its group, i * groupBytes,
+    // which gave the result bytes from i * R on.
     unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
-    if (R == 1) {
+    if (R == 1) {  // rows of one byte from one-byte rows lie end to end
       for (int64_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(reduced[i] & outMask);
       continue;
     }
-    // A whole vector a row, masked in the register (a byte written back
-    // into a fresh wide store would stall); the next row overwrites the rest.
+    if (outBytes == 1) {
+      for (int64_t i = 0; i < count; ++i) rows[i] = static_cast<unsigned char>(reduced[i * R] & outMask);
+      memcpy(to, rows, static_cast<size_t>(count));
+      continue;
+    }
+    // Longer rows a word or vector at a time, masked in the register (a
+    // byte written back into a fresh wide store would stall); the next row
+    // overwrites the rest.
+    if (outBytes <= 8) {
+      for (int64_t i = 0; i < count; ++i) {
+        uint64_t word;
+        memcpy(&word, reduced + i * R, 8);
+        word &= keepWord;
+        memcpy(rows + i * outBytes, &word, 8);
+      }
+      memcpy(to, rows, static_cast<size_t>(count * outBytes));
+      continue;
+    }
     for (int64_t i = 0; i < count; ++i) {
-      Bytes16 row;
-      memcpy(&row, reduced + ((i * groupBytes) >> shift), sizeof row);
-      row &= keep;
-      memcpy(rows + i * outBytes, &row, sizeof row);
+      const unsigned char* from = reduced + i * R;
+      unsigned char* row = rows + i * outBytes;
+      Bytes16 piece;
+      for (int64_t k = 0; k < lastPiece; k += 16) {
+        memcpy(&piece, from + k, sizeof piece);
+        memcpy(row + k, &piece, sizeof piece);
+      }
+      memcpy(&piece, from + lastPiece, sizeof piece);
+      piece &= keep;
+      memcpy(row + lastPiece, &piece, sizeof piece);
     }
     memcpy(to, rows, static_cast<size_t>(count * outBytes));
   }
@@ -490,7 +562,6 @@ Bitmap* bm_Reduce2(const Bitmap* source) {
   const ReduceTables& t = Tables();
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
   const unsigned char mask = LastByteMask(source->width);
-  const int64_t words = FullWords(source);
   int32_t r = 0;
   if constexpr (std::endian::native == std::endian::little) {
     if (rb > 0 && rb <= kMaxStreamRow2 && source->height >= 2) {
@@ -498,24 +569,17 @@ Bitmap* bm_Reduce2(const Bitmap* source) {
       r = source->height / 2;
     }
   }
-  for (; r < out->height; ++r) {
-    if (2 * int64_t{r} + 1 >= source->height) break;  // an odd last source row is not used
+  const int32_t pairs = source->height > 0 ? source->height / 2 : 0;  // an odd last source row is not used
+  if constexpr (std::endian::native == std::endian::little) {
+    if (r < pairs) ReduceRows2(source, out, r, pairs);
+    return out;
+  }
+  // Elsewhere a pair of bytes at a time through the table.
+  for (; r < pairs; ++r) {
     const unsigned char* upper = bm_RowOf(source, 2 * r);
     const unsigned char* lower = bm_RowOf(source, 2 * r + 1);
     unsigned char* row = bm_RowOf(out, r);
-    int64_t j = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (words > 0) ReduceRow2(upper, lower, words, row);
-      j = 4 * words;
-      if (j < rb2) {
-        // The rest of both rows as one word each, through the same lanes.
-        uint64_t f;
-        ReduceLanes2(RowTail(upper, 8 * words, rb, mask), RowTail(lower, 8 * words, rb, mask), f);
-        for (; j < rb2; ++j, f >>= 8) row[j] = static_cast<unsigned char>(f);
-      }
-    }
-    // Elsewhere the rest goes a pair of bytes at a time through the table.
-    for (; j < rb2; ++j) {
+    for (int64_t j = 0; j < rb2; ++j) {
       unsigned char value = 0;
       for (int half = 0; half < 2; ++half) {
         int64_t k = 2 * j + half;
@@ -533,8 +597,6 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
   Bitmap* out = NewReduced(source, 4);
   if (out == nullptr) return nullptr;
   const int64_t rb = BitmapRowBytes(source->width);
-  const unsigned char mask = LastByteMask(source->width);
-  const int64_t words = FullWords(source);
   int32_t band = 0;
   if constexpr (std::endian::native == std::endian::little) {
     if (rb > 0 && rb <= kMaxStreamRow4 && source->height >= 4) {
@@ -542,28 +604,7 @@ Bitmap* bm_Reduce4(const Bitmap* source) {
       band = source->height / 4;
     }
   }
-  for (; band < out->height; ++band) {
-    const int32_t first = 4 * band;
-    const int32_t rows = source->height - first < 4 ? source->height - first : 4;
-    unsigned char* row = bm_RowOf(out, band);
-    const unsigned char* band4[4];
-    for (int32_t r = 0; r < 4; ++r) band4[r] = bm_RowOf(source, first + (r < rows ? r : rows - 1));
-    if (words > 0) ReduceBand4(band4, rows, words, row);
-    if (8 * words >= rb) continue;
-    // The tail: the rest of each row, masked, as a word of its own (white
-    // beyond the row), through the same count.
-    uint64_t tails[4];
-    const unsigned char* tail4[4];
-    for (int32_t r = 0; r < 4; ++r) {
-      tails[r] = RowTail(band4[r], 8 * words, rb, mask);
-      if constexpr (std::endian::native == std::endian::big) tails[r] = __builtin_bswap64(tails[r]);
-      tail4[r] = reinterpret_cast<const unsigned char*>(&tails[r]);
-    }
-    uint64_t flags;
-    CountAndPack4(tail4, rows, 0, flags);
-    row[2 * words] = static_cast<unsigned char>(flags);
-    if (out->width - 16 * words > 8) row[2 * words + 1] = static_cast<unsigned char>(flags >> 32);
-  }
+  if (band < out->height) ReduceBands4(source, out, band);
   return out;
 }
 
