@@ -377,54 +377,79 @@ constexpr int64_t kMaxStreamRow2 = 64, kMaxStreamRow4 = 32;
 constexpr int64_t kStreamVector = 32;  // bytes of the stream a step
 constexpr int64_t kStreamChunk = 4096;  // source bytes at most a chunk
 
-// For stream offsets 0..bytes - 1 (steps of a vector), from the row there
-// and the one R bytes below it: ReduceLanes2's result bytes, 16 to a step,
-// at q + offset / 2. Reads up to a vector past the offsets' rows below.
+// One vector of a row pair at p (the lower row R bytes further), masked by
+// m: ReduceLanes2's 16 result bytes at q.
 template <class Vector>
-[[gnu::always_inline]] inline void ReduceStream2With(const unsigned char* src, int64_t R, int64_t bytes,
-                                                     const unsigned char* pattern, unsigned char* q) {
+[[gnu::always_inline]] inline void ReduceStep2(const unsigned char* p, int64_t R, const unsigned char* m,
+                                               unsigned char* q) {
+  Vector u, l, mask, f;
+  memcpy(&u, p, sizeof u);
+  memcpy(&l, p + R, sizeof l);
+  memcpy(&mask, m, sizeof mask);
+  u &= mask;
+  l &= mask;
+  ReduceLanes2(u, l, f);
+  StoreHalves(q, f);
+}
+
+// The same for a band of four rows: CountAndPack4's 8 flag bytes at q.
+template <class Vector>
+[[gnu::always_inline]] inline void ReduceStep4(const unsigned char* p, int64_t R, const unsigned char* m,
+                                               unsigned char* q) {
+  Vector mask, x, upper = Vector{}, lower = Vector{}, f;
+  memcpy(&mask, m, sizeof mask);
+  memcpy(&x, p, sizeof x);
+  AddNibbleCountsOf(x & mask, upper);
+  memcpy(&x, p + R, sizeof x);
+  AddNibbleCountsOf(x & mask, upper);
+  memcpy(&x, p + 2 * R, sizeof x);
+  AddNibbleCountsOf(x & mask, lower);
+  memcpy(&x, p + 3 * R, sizeof x);
+  AddNibbleCountsOf(x & mask, lower);
+  PackCounts4(upper, lower, f);
+  StorePacked(q, f);
+}
+
+// The stream: offsets 0..bytes - 1 a vector at a time, each with the mask
+// of its phase in the row (pattern[j] masks row offset j mod R); the result
+// bytes of offset p at q + p / 2 (pairs) or q + p / 4 (bands).
+template <class Vector, int kFactor>
+[[gnu::always_inline]] inline void ReduceStreamWith(const unsigned char* src, int64_t R, int64_t bytes,
+                                                    const unsigned char* pattern, unsigned char* q) {
   static_assert(sizeof(Vector) == kStreamVector);
   const int64_t advance = kStreamVector % R;
   int64_t phase = 0;
-  Vector u, l, m, f;
   for (int64_t p = 0; p < bytes; p += kStreamVector) {
-    memcpy(&u, src + p, sizeof u);
-    memcpy(&l, src + p + R, sizeof l);
-    memcpy(&m, pattern + phase, sizeof m);
-    u &= m;
-    l &= m;
-    ReduceLanes2(u, l, f);
-    StoreHalves(q + p / 2, f);
+    if constexpr (kFactor == 2) {
+      ReduceStep2<Vector>(src + p, R, pattern + phase, q + p / 2);
+    } else {
+      ReduceStep4<Vector>(src + p, R, pattern + phase, q + p / 4);
+    }
     phase += advance;
     if (phase >= R) phase -= R;
   }
 }
 
-// The same for bands of four rows: CountAndPack4's flags, 8 bytes to a
-// step, at flags + offset / 4.
-template <class Vector>
-[[gnu::always_inline]] inline void ReduceStream4With(const unsigned char* src, int64_t R, int64_t bytes,
-                                                     const unsigned char* pattern, unsigned char* flags) {
+// Group by group (groups of kFactor rows, groupBytes apart): the first
+// row's `vectors` vectors, masked by pattern (white beyond the row), their
+// results back to back, `vectors` times 16 (pairs) or 8 (bands) bytes a
+// group. Reads up to a vector past each group's first row (and the rows
+// below it).
+template <class Vector, int kFactor>
+[[gnu::always_inline]] inline void ReduceGroupsWith(const unsigned char* src, int64_t R, int64_t groups,
+                                                    int64_t vectors, const unsigned char* pattern, unsigned char* q) {
   static_assert(sizeof(Vector) == kStreamVector);
-  const int64_t advance = kStreamVector % R;
-  int64_t phase = 0;
-  Vector m, x, upper, lower, f;
-  for (int64_t p = 0; p < bytes; p += kStreamVector) {
-    memcpy(&m, pattern + phase, sizeof m);
-    upper = Vector{};
-    lower = Vector{};
-    memcpy(&x, src + p, sizeof x);
-    AddNibbleCountsOf(x & m, upper);
-    memcpy(&x, src + p + R, sizeof x);
-    AddNibbleCountsOf(x & m, upper);
-    memcpy(&x, src + p + 2 * R, sizeof x);
-    AddNibbleCountsOf(x & m, lower);
-    memcpy(&x, src + p + 3 * R, sizeof x);
-    AddNibbleCountsOf(x & m, lower);
-    PackCounts4(upper, lower, f);
-    StorePacked(flags + p / 4, f);
-    phase += advance;
-    if (phase >= R) phase -= R;
+  for (int64_t g = 0; g < groups; ++g, src += kFactor * R) {
+    for (int64_t v = 0; v < vectors; ++v) {
+      const int64_t p = v * kStreamVector;
+      if constexpr (kFactor == 2) {
+        ReduceStep2<Vector>(src + p, R, pattern + p, q);
+        q += kStreamVector / 2;
+      } else {
+        ReduceStep4<Vector>(src + p, R, pattern + p, q);
+        q += kStreamVector / 4;
+      }
+    }
   }
 }
 
@@ -433,24 +458,28 @@ template <class Vector>
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
-__attribute__((target("default")))
-void ReduceStream2(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern, unsigned char* q) {
-  ReduceStream2With<Lanes4>(src, R, bytes, pattern, q);
-}
-__attribute__((target("avx2")))
-void ReduceStream2(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern, unsigned char* q) {
-  ReduceStream2With<Lanes4>(src, R, bytes, pattern, q);
-}
-__attribute__((target("default")))
-void ReduceStream4(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern,
-                   unsigned char* flags) {
-  ReduceStream4With<Lanes4>(src, R, bytes, pattern, flags);
-}
-__attribute__((target("avx2")))
-void ReduceStream4(const unsigned char* src, int64_t R, int64_t bytes, const unsigned char* pattern,
-                   unsigned char* flags) {
-  ReduceStream4With<Lanes4>(src, R, bytes, pattern, flags);
-}
+#define ZT_REDUCE_STREAM_VERSIONS(target_name)                                                                     \
+  __attribute__((target(target_name))) void ReduceStream(int factor, const unsigned char* src, int64_t R,             \
+                                                         int64_t bytes, const unsigned char* pattern,                 \
+                                                         unsigned char* q) {                                          \
+    if (factor == 2) {                                                                                                 \
+      ReduceStreamWith<Lanes4, 2>(src, R, bytes, pattern, q);                                                          \
+    } else {                                                                                                           \
+      ReduceStreamWith<Lanes4, 4>(src, R, bytes, pattern, q);                                                          \
+    }                                                                                                                  \
+  }                                                                                                                    \
+  __attribute__((target(target_name))) void ReduceGroups(int factor, const unsigned char* src, int64_t R,             \
+                                                         int64_t groups, int64_t vectors,                             \
+                                                         const unsigned char* pattern, unsigned char* q) {            \
+    if (factor == 2) {                                                                                                 \
+      ReduceGroupsWith<Lanes4, 2>(src, R, groups, vectors, pattern, q);                                                \
+    } else {                                                                                                           \
+      ReduceGroupsWith<Lanes4, 4>(src, R, groups, vectors, pattern, q);                                                \
+    }                                                                                                                  \
+  }
+ZT_REDUCE_STREAM_VERSIONS("default")
+ZT_REDUCE_STREAM_VERSIONS("avx2")
+#undef ZT_REDUCE_STREAM_VERSIONS
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
@@ -464,10 +493,18 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   const int64_t R = BitmapRowBytes(source->width), groupBytes = factor * R;
   const int64_t outBytes = BitmapRowBytes(out->width);
   const unsigned char mask = LastByteMask(source->width), outMask = LastByteMask(out->width);
-  // pattern[j] masks the source byte at row offset j mod R.
+  // Rows of a vector or more take fewer vectors group by group: a group
+  // then takes its first row's vectors instead of factor rows' worth.
+  const int64_t vectors = (R + kStreamVector - 1) / kStreamVector;
+  const bool byGroup = groupBytes > vectors * kStreamVector;
+  // Streamed, pattern[j] masks the source byte at row offset j mod R; by
+  // group, the byte at row offset j, and the row ends white.
   unsigned char pattern[kMaxRow + kStreamVector];
   for (int64_t j = 0, c = 0; j < R + kStreamVector; ++j, c = c + 1 == R ? 0 : c + 1)
-    pattern[j] = c == R - 1 ? mask : 0xFF;
+    pattern[j] = byGroup ? (j < R - 1 ? 0xFF : j == R - 1 ? mask : 0) : (c == R - 1 ? mask : 0xFF);
+  // Where a result row starts in the results: after the results of the
+  // stream offsets before its group, or of the groups before it.
+  const int64_t stride = byGroup ? vectors * kStreamVector / factor : R;
   // A chunk whose stream would read past the source's rows is reduced from
   // a copy with white after it.
   unsigned char padded[kStreamChunk + 4 * kMaxRow + kSlack];
@@ -491,22 +528,18 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
       memset(padded + bytes, 0, kSlack);
       from = padded;
     }
-    // Stream offsets up to the last group's first row.
-    const int64_t used = bytes - (factor - 1) * R;
-    if (factor == 2) {
-      ReduceStream2(from, R, used, pattern, reduced);
+    if (byGroup) {
+      ReduceGroups(factor, from, R, count, vectors, pattern, reduced);
     } else {
-      ReduceStream4(from, R, used, pattern, reduced);
+      ReduceStream(factor, from, R, bytes - (factor - 1) * R, pattern, reduced);  // up to the last group's first row
     }
-    // Result row i starts at the stream offset of its group, i * groupBytes,
-    // which gave the result bytes from i * R on.
     unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
-    if (R == 1) {  // rows of one byte from one-byte rows lie end to end
+    if (stride == 1) {  // rows of one byte from one-byte rows lie end to end
       for (int64_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(reduced[i] & outMask);
       continue;
     }
     if (outBytes == 1) {
-      for (int64_t i = 0; i < count; ++i) rows[i] = static_cast<unsigned char>(reduced[i * R] & outMask);
+      for (int64_t i = 0; i < count; ++i) rows[i] = static_cast<unsigned char>(reduced[i * stride] & outMask);
       memcpy(to, rows, static_cast<size_t>(count));
       continue;
     }
@@ -516,7 +549,7 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
     if (outBytes <= 8) {
       for (int64_t i = 0; i < count; ++i) {
         uint64_t word;
-        memcpy(&word, reduced + i * R, 8);
+        memcpy(&word, reduced + i * stride, 8);
         word &= keepWord;
         memcpy(rows + i * outBytes, &word, 8);
       }
@@ -524,7 +557,7 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
       continue;
     }
     for (int64_t i = 0; i < count; ++i) {
-      const unsigned char* from = reduced + i * R;
+      const unsigned char* from = reduced + i * stride;
       unsigned char* row = rows + i * outBytes;
       Bytes16 piece;
       for (int64_t k = 0; k < lastPiece; k += 16) {
