@@ -373,7 +373,7 @@ void ReduceRows2(const Bitmap* source, Bitmap* out, int32_t first, int32_t end) 
 // gives for row offsets that are no first row of a pair (band) is never
 // used, and each result row is then picked out of what the stream gave. A
 // mask that repeats with the row keeps the padding bits out.
-constexpr int64_t kMaxStreamRow2 = 64, kMaxStreamRow4 = 32;
+constexpr int64_t kMaxStreamRow2 = 128, kMaxStreamRow4 = 128;
 constexpr int64_t kStreamVector = 32;  // bytes of the stream a step
 constexpr int64_t kStreamChunk = 4096;  // source bytes at most a chunk
 

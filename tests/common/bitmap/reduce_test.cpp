@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, Reduce4Widths,
 TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
   std::vector<int32_t> widths;
   for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
-  for (int32_t w : {249, 255, 256, 257, 263, 264, 505, 511, 512, 513, 519, 520}) widths.push_back(w);
+  for (int32_t w : {249, 255, 256, 257, 263, 264, 505, 511, 512, 513, 519, 520, 1017, 1023, 1024, 1025, 1032})
+    widths.push_back(w);
   std::mt19937 rng(11);
   for (const Reduction& r : kReductions)
     for (int32_t w : widths) {
