@@ -95,7 +95,8 @@ constexpr uint64_t kNibbleOnes = 0x1111111111111111ull;
 // Vectors go by reference: passing them by value would change the ABI
 // between the versions built for different targets.
 template <class Word>
-[[gnu::always_inline]] inline void AddNibbleCountsOf(Word x, Word& sum) {
+[[gnu::always_inline]] inline void AddNibbleCountsOf(const Word& word, Word& sum) {
+  Word x = word;
   x -= (x >> 1) & kOnes2;
   sum += (x & kOnes4) + ((x >> 2) & kOnes4);
 }
@@ -109,8 +110,9 @@ template <class Word>
 // The flags of CountAndPack4 from the counts of the band's upper two rows
 // and of its lower two (at most 8 each per nibble).
 template <class Word>
-[[gnu::always_inline]] inline void PackCounts4(const Word& upper, Word lower, Word& flags) {
+[[gnu::always_inline]] inline void PackCounts4(const Word& upper, const Word& lowerCounts, Word& flags) {
   // 8 -> 7 keeps the sum below 16 and on the same side of the threshold.
+  Word lower = lowerCounts;
   lower -= (lower >> 3) & kNibbleOnes;
   Word c = upper + lower;
   // Bit 3 of a nibble: c >= 8, or c is 6 or 7 (bits 2 and 1 both set).
@@ -399,13 +401,17 @@ template <class Vector>
   Vector mask, x, upper = Vector{}, lower = Vector{}, f;
   memcpy(&mask, m, sizeof mask);
   memcpy(&x, p, sizeof x);
-  AddNibbleCountsOf(x & mask, upper);
+  x &= mask;
+  AddNibbleCountsOf(x, upper);
   memcpy(&x, p + R, sizeof x);
-  AddNibbleCountsOf(x & mask, upper);
+  x &= mask;
+  AddNibbleCountsOf(x, upper);
   memcpy(&x, p + 2 * R, sizeof x);
-  AddNibbleCountsOf(x & mask, lower);
+  x &= mask;
+  AddNibbleCountsOf(x, lower);
   memcpy(&x, p + 3 * R, sizeof x);
-  AddNibbleCountsOf(x & mask, lower);
+  x &= mask;
+  AddNibbleCountsOf(x, lower);
   PackCounts4(upper, lower, f);
   StorePacked(q, f);
 }
