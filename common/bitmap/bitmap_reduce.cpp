@@ -464,6 +464,65 @@ template <class Vector, int kFactor>
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
+// Groups of at most eight bytes (pairs of two- and four-byte rows, bands
+// of one- and two-byte rows) lie side by side in the lanes of a
+// vector, so each vector gives whole result rows: its groups' rows are
+// split apart by shifts within the lane, reduced, and the result bytes of
+// each group picked out. laneMask masks each row's last byte to the width,
+// outMask each result row's. The results of the groups are written back
+// to back, outBytes each, and up to a vector's worth of groups more (those
+// beyond `groups` read past them).
+template <int kFactor, int kR>
+constexpr int64_t kInLaneOutBytes = kFactor == 2 && kR == 4 ? 2 : 1;
+
+template <class Vector, int kFactor, int kR>
+[[gnu::always_inline]] inline void ReduceInLanesWith(const unsigned char* src, int64_t groups, uint64_t laneMask,
+                                                     uint64_t outMask, unsigned char* out) {
+  static_assert(sizeof(Vector) == kStreamVector);
+  constexpr int64_t kPerVector = kStreamVector / (kFactor * kR);
+  constexpr int64_t kOut = kPerVector * kInLaneOutBytes<kFactor, kR>;  // result bytes a vector
+  constexpr int kRowBits = 8 * kR;
+  for (int64_t g = 0; g < groups; g += kPerVector, src += kStreamVector, out += kOut) {
+    Vector x, f;
+    memcpy(&x, src, sizeof x);
+    x &= laneMask;
+    Bytes32 b;
+    if constexpr (kFactor == 2) {
+      // Each pair's upper row in the lower half of its 2 * kR bytes.
+      constexpr uint64_t kUpper = kR == 2 ? 0x0000FFFF0000FFFFull : 0xFFFFFFFFull;
+      const Vector upper = x & kUpper, lower = (x >> kRowBits) & kUpper;
+      ReduceLanes2(upper, lower, f);
+      b = reinterpret_cast<Bytes32>(f);
+    } else {
+      Vector c = Vector{};
+      AddNibbleCountsOf(x, c);
+      const Vector upper = c + (c >> kRowBits), lower = (c >> (2 * kRowBits)) + (c >> (3 * kRowBits));
+      PackCounts4(upper, lower, f);
+      b = reinterpret_cast<Bytes32>(f);
+    }
+    if constexpr (kOut == 8) {
+      Bytes8 r = kFactor == 2 ? (kR == 2 ? __builtin_shufflevector(b, b, 0, 2, 8, 10, 16, 18, 24, 26)
+                                         : __builtin_shufflevector(b, b, 0, 1, 8, 9, 16, 17, 24, 25))
+                              : __builtin_shufflevector(b, b, 0, 4, 8, 12, 16, 20, 24, 28);
+      Bytes8 m;
+      memcpy(&m, &outMask, 8);
+      r &= m;
+      memcpy(out, &r, sizeof r);
+    } else {
+      typedef unsigned char Bytes4 __attribute__((vector_size(4)));
+      Bytes4 r = __builtin_shufflevector(b, b, 0, 8, 16, 24);
+      Bytes4 m;
+      memcpy(&m, &outMask, 4);
+      r &= m;
+      memcpy(out, &r, sizeof r);
+    }
+  }
+}
+
+// Whether ReduceInLanes takes groups of factor rows of R bytes (pairs of
+// one-byte rows measured faster as a stream).
+constexpr bool InLanes(int factor, int64_t R) { return factor == 2 ? R == 2 || R == 4 : R == 1 || R == 2; }
+
 #define ZT_REDUCE_STREAM_VERSIONS(target_name)                                                                     \
   __attribute__((target(target_name))) void ReduceStream(int factor, const unsigned char* src, int64_t R,             \
                                                          int64_t bytes, const unsigned char* pattern,                 \
@@ -481,6 +540,17 @@ template <class Vector, int kFactor>
       ReduceGroupsWith<Lanes4, 2>(src, R, groups, vectors, pattern, q);                                                \
     } else {                                                                                                           \
       ReduceGroupsWith<Lanes4, 4>(src, R, groups, vectors, pattern, q);                                                \
+    }                                                                                                                  \
+  }                                                                                                                    \
+  __attribute__((target(target_name))) void ReduceInLanes(int factor, int64_t R, const unsigned char* src,         \
+                                                          int64_t groups, uint64_t laneMask, uint64_t outMask,        \
+                                                          unsigned char* out) {                                       \
+    if (factor == 2) {                                                                                                 \
+      if (R == 2) ReduceInLanesWith<Lanes4, 2, 2>(src, groups, laneMask, outMask, out);                                \
+      if (R == 4) ReduceInLanesWith<Lanes4, 2, 4>(src, groups, laneMask, outMask, out);                                \
+    } else {                                                                                                           \
+      if (R == 1) ReduceInLanesWith<Lanes4, 4, 1>(src, groups, laneMask, outMask, out);                                \
+      if (R == 2) ReduceInLanesWith<Lanes4, 4, 2>(src, groups, laneMask, outMask, out);                                \
     }                                                                                                                  \
   }
 ZT_REDUCE_STREAM_VERSIONS("default")
@@ -525,6 +595,13 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   for (int64_t i = 0; i < 16; ++i) keep[i] = i == outBytes - 1 - lastPiece ? outMask : 0xFF;
   uint64_t keepWord;
   memcpy(&keepWord, &keep, 8);  // (little-endian hosts)
+  // In lanes: the masks of the rows' last bytes and of the result rows'
+  // last bytes, for the eight bytes of a lane.
+  uint64_t laneMask = 0, outMaskWord = 0;
+  for (int i = 0; i < 8; ++i) {
+    laneMask |= static_cast<uint64_t>(i % R == R - 1 ? mask : 0xFF) << (8 * i);
+    outMaskWord |= static_cast<uint64_t>(i % outBytes == outBytes - 1 ? outMask : 0xFF) << (8 * i);
+  }
   for (int64_t g0 = 0; g0 < groups; g0 += perChunk) {
     const int64_t count = groups - g0 < perChunk ? groups - g0 : perChunk;
     const int64_t bytes = count * groupBytes;
@@ -534,12 +611,17 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
       memset(padded + bytes, 0, kSlack);
       from = padded;
     }
+    unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
+    if (InLanes(factor, R)) {
+      ReduceInLanes(factor, R, from, count, laneMask, outMaskWord, rows);
+      memcpy(to, rows, static_cast<size_t>(count * outBytes));
+      continue;
+    }
     if (byGroup) {
       ReduceGroups(factor, from, R, count, vectors, pattern, reduced);
     } else {
       ReduceStream(factor, from, R, bytes - (factor - 1) * R, pattern, reduced);  // up to the last group's first row
     }
-    unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
     if (stride == 1) {  // rows of one byte from one-byte rows lie end to end
       for (int64_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(reduced[i] & outMask);
       continue;
