@@ -519,9 +519,70 @@ template <class Vector, int kFactor, int kR>
   }
 }
 
+// Groups of eight-byte rows, a row to a lane: four pairs (bands) a step,
+// their rows gathered lane by lane into the upper and lower rows (the
+// upper two and the lower two rows' counts) of four groups, reduced, and
+// the results of the four written back to back, with up to three groups
+// more read (and written) past `groups`. Masks as for ReduceInLanesWith.
+template <class Vector, int kFactor>
+[[gnu::always_inline]] inline void ReduceRowLanesWith(const unsigned char* src, int64_t groups, uint64_t laneMask,
+                                                      uint64_t outMask, unsigned char* out) {
+  static_assert(sizeof(Vector) == kStreamVector);
+  auto load = [&](const unsigned char* p, Vector& x) {
+    memcpy(&x, p, sizeof x);
+    x &= laneMask;
+  };
+  for (int64_t g = 0; g < groups; g += 4) {
+    Vector f;
+    if constexpr (kFactor == 2) {
+      Vector x0, x1;
+      load(src, x0);
+      load(src + kStreamVector, x1);
+      src += 2 * kStreamVector;
+      const Vector upper = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
+      const Vector lower = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
+      ReduceLanes2(upper, lower, f);
+      Bytes32 b = reinterpret_cast<Bytes32>(f);
+      Bytes16 r = __builtin_shufflevector(b, b, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27);
+      Bytes16 m;
+      memcpy(&m, &outMask, 8);
+      memcpy(reinterpret_cast<unsigned char*>(&m) + 8, &outMask, 8);
+      r &= m;
+      memcpy(out, &r, sizeof r);
+      out += sizeof r;
+    } else {
+      Vector a, b, c, d;
+      load(src, a);
+      load(src + kStreamVector, b);
+      load(src + 2 * kStreamVector, c);
+      load(src + 3 * kStreamVector, d);
+      src += 4 * kStreamVector;
+      Vector ca = Vector{}, cb = Vector{}, cc = Vector{}, cd = Vector{};
+      AddNibbleCountsOf(a, ca);
+      AddNibbleCountsOf(b, cb);
+      AddNibbleCountsOf(c, cc);
+      AddNibbleCountsOf(d, cd);
+      // Lanes (upper, lower) of the first two groups, then of the last two.
+      const Vector ab = __builtin_shufflevector(ca, cb, 0, 2, 4, 6) + __builtin_shufflevector(ca, cb, 1, 3, 5, 7);
+      const Vector cdSums = __builtin_shufflevector(cc, cd, 0, 2, 4, 6) + __builtin_shufflevector(cc, cd, 1, 3, 5, 7);
+      const Vector upper = __builtin_shufflevector(ab, cdSums, 0, 2, 4, 6);
+      const Vector lower = __builtin_shufflevector(ab, cdSums, 1, 3, 5, 7);
+      PackCounts4(upper, lower, f);
+      Bytes32 bytes = reinterpret_cast<Bytes32>(f);
+      Bytes8 r = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+      Bytes8 m;
+      memcpy(&m, &outMask, 8);
+      r &= m;
+      memcpy(out, &r, sizeof r);
+      out += sizeof r;
+    }
+  }
+}
+
 // Whether ReduceInLanes takes groups of factor rows of R bytes (pairs of
-// one-byte rows measured faster as a stream).
-constexpr bool InLanes(int factor, int64_t R) { return factor == 2 ? R == 2 || R == 4 : R == 1 || R == 2; }
+// one-byte rows measured faster as a stream; eight-byte rows go a row to a
+// lane).
+constexpr bool InLanes(int factor, int64_t R) { return R == 8 || (factor == 2 ? R == 2 || R == 4 : R == 1 || R == 2); }
 
 #define ZT_REDUCE_STREAM_VERSIONS(target_name)                                                                     \
   __attribute__((target(target_name))) void ReduceStream(int factor, const unsigned char* src, int64_t R,             \
@@ -548,9 +609,11 @@ constexpr bool InLanes(int factor, int64_t R) { return factor == 2 ? R == 2 || R
     if (factor == 2) {                                                                                                 \
       if (R == 2) ReduceInLanesWith<Lanes4, 2, 2>(src, groups, laneMask, outMask, out);                                \
       if (R == 4) ReduceInLanesWith<Lanes4, 2, 4>(src, groups, laneMask, outMask, out);                                \
+      if (R == 8) ReduceRowLanesWith<Lanes4, 2>(src, groups, laneMask, outMask, out);                                  \
     } else {                                                                                                           \
       if (R == 1) ReduceInLanesWith<Lanes4, 4, 1>(src, groups, laneMask, outMask, out);                                \
       if (R == 2) ReduceInLanesWith<Lanes4, 4, 2>(src, groups, laneMask, outMask, out);                                \
+      if (R == 8) ReduceRowLanesWith<Lanes4, 4>(src, groups, laneMask, outMask, out);                                  \
     }                                                                                                                  \
   }
 ZT_REDUCE_STREAM_VERSIONS("default")
@@ -565,7 +628,7 @@ ZT_REDUCE_STREAM_VERSIONS("avx2")
 // factor 2: pairs into bm_Reduce2's rows; 4: bands into bm_Reduce4's.
 void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitmap* out) {
   constexpr int64_t kMaxRow = kMaxStreamRow2 > kMaxStreamRow4 ? kMaxStreamRow2 : kMaxStreamRow4;
-  constexpr int64_t kSlack = 2 * kStreamVector;
+  constexpr int64_t kSlack = 4 * kStreamVector;  // what a step may read past a chunk
   const int64_t R = BitmapRowBytes(source->width), groupBytes = factor * R;
   const int64_t outBytes = BitmapRowBytes(out->width);
   const unsigned char mask = LastByteMask(source->width), outMask = LastByteMask(out->width);
