@@ -107,34 +107,34 @@ template <class V>
 // Rows no longer than this go through OrStream when both bitmaps have them.
 constexpr int64_t kMaxStreamRow = 1024;
 
-// The OR of rows that lie end to end with the same length R in source and
+// The OR of rows that lie end to end with the same length rb in source and
 // destination (source from its pixel 0, destination from byte d): the whole
-// block as one stream of L = (rows - 1) * R + n bytes shifted left by s
+// block as one stream of L = (rows - 1) * rb + n bytes shifted left by s
 // bits, each source row cut to its n visible bytes (the last one to
 // lastBits pixels) by a mask that repeats with the row. Bits a row shifts
 // past its last byte land in the next stream byte, which is still that
 // row's; bits cut away carry nothing into the next row. As in
 // OrShiftedRows: a first word, the bulk, and a last block read first.
-// Needs L >= sizeof(V) + 8 and R <= kMaxStreamRow; little-endian hosts.
+// Needs L >= sizeof(V) + 8 and rb <= kMaxStreamRow; little-endian hosts.
 template <class V>
-[[gnu::always_inline]] inline void OrStream(unsigned char* d, const unsigned char* src, int64_t R, int64_t rows,
+[[gnu::always_inline]] inline void OrStream(unsigned char* d, const unsigned char* src, int64_t rb, int64_t rows,
                                             int64_t n, int s, int64_t lastBits) {
   constexpr int64_t kBytes = sizeof(V);
-  // pattern[j] masks a source byte at row offset (j - 8) mod R, so the mask
-  // of the word at stream offset k starts at pattern[8 + k mod R] and that of
-  // the word before it at pattern[k mod R].
+  // pattern[j] masks a source byte at row offset (j - 8) mod rb, so the mask
+  // of the word at stream offset k starts at pattern[8 + k mod rb] and that of
+  // the word before it at pattern[k mod rb].
   unsigned char pattern[8 + kMaxStreamRow + kBytes];
-  for (int64_t j = 0, c = (R - 8 % R) % R; j < 8 + R + kBytes; ++j, c = c + 1 == R ? 0 : c + 1)
+  for (int64_t j = 0, c = (rb - 8 % rb) % rb; j < 8 + rb + kBytes; ++j, c = c + 1 == rb ? 0 : c + 1)
     pattern[j] = c < n - 1 ? 0xFF : c == n - 1 ? LowBits(lastBits) : 0;
-  const int64_t L = (rows - 1) * R + n, end = L - kBytes;
-  const int64_t advance = kBytes % R;
+  const int64_t L = (rows - 1) * rb + n, end = L - kBytes;
+  const int64_t advance = kBytes % rb;
   V under, cur, prev, mask, out;
   auto masked = [&](V& word, const unsigned char* from, int64_t maskAt) {
     memcpy(&word, from, kBytes);
     memcpy(&mask, pattern + maskAt, kBytes);
     word &= mask;
   };
-  const int64_t endPhase = end % R;
+  const int64_t endPhase = end % rb;
   memcpy(&under, d + end, kBytes);
   masked(cur, src + end, 8 + endPhase);
   if (s == 0) {
@@ -149,7 +149,7 @@ template <class V>
   memcpy(&head, d, 8);
   head |= (first & word) << s;
   memcpy(d, &head, 8);
-  int64_t phase = 8 % R;
+  int64_t phase = 8 % rb;
   for (int64_t k = 8; k < end; k += kBytes) {
     memcpy(&out, d + k, kBytes);
     masked(cur, src + k, 8 + phase);
@@ -161,12 +161,12 @@ template <class V>
     }
     memcpy(d + k, &out, kBytes);
     phase += advance;
-    if (phase >= R) phase -= R;
+    if (phase >= rb) phase -= rb;
   }
   memcpy(d + end, &under, kBytes);
   if (s + lastBits > 8) {
     memcpy(&first, src + L - 8, 8);
-    memcpy(&word, pattern + 8 + (L - 8) % R, 8);
+    memcpy(&word, pattern + 8 + (L - 8) % rb, 8);
     d[L] = static_cast<unsigned char>(d[L] | ((first & word) >> (64 - s)));
   }
 }

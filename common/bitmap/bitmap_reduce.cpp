@@ -379,14 +379,14 @@ constexpr int64_t kMaxStreamRow2 = 128, kMaxStreamRow4 = 128;
 constexpr int64_t kStreamVector = 32;  // bytes of the stream a step
 constexpr int64_t kStreamChunk = 4096;  // source bytes at most a chunk
 
-// One vector of a row pair at p (the lower row R bytes further), masked by
+// One vector of a row pair at p (the lower row rb bytes further), masked by
 // m: ReduceLanes2's 16 result bytes at q.
 template <class Vector>
-[[gnu::always_inline]] inline void ReduceStep2(const unsigned char* p, int64_t R, const unsigned char* m,
+[[gnu::always_inline]] inline void ReduceStep2(const unsigned char* p, int64_t rb, const unsigned char* m,
                                                unsigned char* q) {
   Vector u, l, mask, f;
   memcpy(&u, p, sizeof u);
-  memcpy(&l, p + R, sizeof l);
+  memcpy(&l, p + rb, sizeof l);
   memcpy(&mask, m, sizeof mask);
   u &= mask;
   l &= mask;
@@ -396,20 +396,20 @@ template <class Vector>
 
 // The same for a band of four rows: CountAndPack4's 8 flag bytes at q.
 template <class Vector>
-[[gnu::always_inline]] inline void ReduceStep4(const unsigned char* p, int64_t R, const unsigned char* m,
+[[gnu::always_inline]] inline void ReduceStep4(const unsigned char* p, int64_t rb, const unsigned char* m,
                                                unsigned char* q) {
   Vector mask, x, upper = Vector{}, lower = Vector{}, f;
   memcpy(&mask, m, sizeof mask);
   memcpy(&x, p, sizeof x);
   x &= mask;
   AddNibbleCountsOf(x, upper);
-  memcpy(&x, p + R, sizeof x);
+  memcpy(&x, p + rb, sizeof x);
   x &= mask;
   AddNibbleCountsOf(x, upper);
-  memcpy(&x, p + 2 * R, sizeof x);
+  memcpy(&x, p + 2 * rb, sizeof x);
   x &= mask;
   AddNibbleCountsOf(x, lower);
-  memcpy(&x, p + 3 * R, sizeof x);
+  memcpy(&x, p + 3 * rb, sizeof x);
   x &= mask;
   AddNibbleCountsOf(x, lower);
   PackCounts4(upper, lower, f);
@@ -417,22 +417,22 @@ template <class Vector>
 }
 
 // The stream: offsets 0..bytes - 1 a vector at a time, each with the mask
-// of its phase in the row (pattern[j] masks row offset j mod R); the result
+// of its phase in the row (pattern[j] masks row offset j mod rb); the result
 // bytes of offset p at q + p / 2 (pairs) or q + p / 4 (bands).
 template <class Vector, int kFactor>
-[[gnu::always_inline]] inline void ReduceStreamWith(const unsigned char* src, int64_t R, int64_t bytes,
+[[gnu::always_inline]] inline void ReduceStreamWith(const unsigned char* src, int64_t rb, int64_t bytes,
                                                     const unsigned char* pattern, unsigned char* q) {
   static_assert(sizeof(Vector) == kStreamVector);
-  const int64_t advance = kStreamVector % R;
+  const int64_t advance = kStreamVector % rb;
   int64_t phase = 0;
   for (int64_t p = 0; p < bytes; p += kStreamVector) {
     if constexpr (kFactor == 2) {
-      ReduceStep2<Vector>(src + p, R, pattern + phase, q + p / 2);
+      ReduceStep2<Vector>(src + p, rb, pattern + phase, q + p / 2);
     } else {
-      ReduceStep4<Vector>(src + p, R, pattern + phase, q + p / 4);
+      ReduceStep4<Vector>(src + p, rb, pattern + phase, q + p / 4);
     }
     phase += advance;
-    if (phase >= R) phase -= R;
+    if (phase >= rb) phase -= rb;
   }
 }
 
@@ -442,17 +442,17 @@ template <class Vector, int kFactor>
 // group. Reads up to a vector past each group's first row (and the rows
 // below it).
 template <class Vector, int kFactor>
-[[gnu::always_inline]] inline void ReduceGroupsWith(const unsigned char* src, int64_t R, int64_t groups,
+[[gnu::always_inline]] inline void ReduceGroupsWith(const unsigned char* src, int64_t rb, int64_t groups,
                                                     int64_t vectors, const unsigned char* pattern, unsigned char* q) {
   static_assert(sizeof(Vector) == kStreamVector);
-  for (int64_t g = 0; g < groups; ++g, src += kFactor * R) {
+  for (int64_t g = 0; g < groups; ++g, src += kFactor * rb) {
     for (int64_t v = 0; v < vectors; ++v) {
       const int64_t p = v * kStreamVector;
       if constexpr (kFactor == 2) {
-        ReduceStep2<Vector>(src + p, R, pattern + p, q);
+        ReduceStep2<Vector>(src + p, rb, pattern + p, q);
         q += kStreamVector / 2;
       } else {
-        ReduceStep4<Vector>(src + p, R, pattern + p, q);
+        ReduceStep4<Vector>(src + p, rb, pattern + p, q);
         q += kStreamVector / 4;
       }
     }
@@ -579,41 +579,43 @@ template <class Vector, int kFactor>
   }
 }
 
-// Whether ReduceInLanes takes groups of factor rows of R bytes (pairs of
+// Whether ReduceInLanes takes groups of factor rows of rb bytes (pairs of
 // one-byte rows measured faster as a stream; eight-byte rows go a row to a
 // lane).
-constexpr bool InLanes(int factor, int64_t R) { return R == 8 || (factor == 2 ? R == 2 || R == 4 : R == 1 || R == 2); }
+constexpr bool InLanes(int factor, int64_t rb) {
+  return rb == 8 || (factor == 2 ? rb == 2 || rb == 4 : rb == 1 || rb == 2);
+}
 
 #define ZT_REDUCE_STREAM_VERSIONS(target_name)                                                                     \
-  __attribute__((target(target_name))) void ReduceStream(int factor, const unsigned char* src, int64_t R,             \
+  __attribute__((target(target_name))) void ReduceStream(int factor, const unsigned char* src, int64_t rb,             \
                                                          int64_t bytes, const unsigned char* pattern,                 \
                                                          unsigned char* q) {                                          \
     if (factor == 2) {                                                                                                 \
-      ReduceStreamWith<Lanes4, 2>(src, R, bytes, pattern, q);                                                          \
+      ReduceStreamWith<Lanes4, 2>(src, rb, bytes, pattern, q);                                                        \
     } else {                                                                                                           \
-      ReduceStreamWith<Lanes4, 4>(src, R, bytes, pattern, q);                                                          \
+      ReduceStreamWith<Lanes4, 4>(src, rb, bytes, pattern, q);                                                        \
     }                                                                                                                  \
   }                                                                                                                    \
-  __attribute__((target(target_name))) void ReduceGroups(int factor, const unsigned char* src, int64_t R,             \
+  __attribute__((target(target_name))) void ReduceGroups(int factor, const unsigned char* src, int64_t rb,             \
                                                          int64_t groups, int64_t vectors,                             \
                                                          const unsigned char* pattern, unsigned char* q) {            \
     if (factor == 2) {                                                                                                 \
-      ReduceGroupsWith<Lanes4, 2>(src, R, groups, vectors, pattern, q);                                                \
+      ReduceGroupsWith<Lanes4, 2>(src, rb, groups, vectors, pattern, q);                                              \
     } else {                                                                                                           \
-      ReduceGroupsWith<Lanes4, 4>(src, R, groups, vectors, pattern, q);                                                \
+      ReduceGroupsWith<Lanes4, 4>(src, rb, groups, vectors, pattern, q);                                              \
     }                                                                                                                  \
   }                                                                                                                    \
-  __attribute__((target(target_name))) void ReduceInLanes(int factor, int64_t R, const unsigned char* src,         \
+  __attribute__((target(target_name))) void ReduceInLanes(int factor, int64_t rb, const unsigned char* src,         \
                                                           int64_t groups, uint64_t laneMask, uint64_t outMask,        \
                                                           unsigned char* out) {                                       \
     if (factor == 2) {                                                                                                 \
-      if (R == 2) ReduceInLanesWith<Lanes4, 2, 2>(src, groups, laneMask, outMask, out);                                \
-      if (R == 4) ReduceInLanesWith<Lanes4, 2, 4>(src, groups, laneMask, outMask, out);                                \
-      if (R == 8) ReduceRowLanesWith<Lanes4, 2>(src, groups, laneMask, outMask, out);                                  \
+      if (rb == 2) ReduceInLanesWith<Lanes4, 2, 2>(src, groups, laneMask, outMask, out);                              \
+      if (rb == 4) ReduceInLanesWith<Lanes4, 2, 4>(src, groups, laneMask, outMask, out);                              \
+      if (rb == 8) ReduceRowLanesWith<Lanes4, 2>(src, groups, laneMask, outMask, out);                                \
     } else {                                                                                                           \
-      if (R == 1) ReduceInLanesWith<Lanes4, 4, 1>(src, groups, laneMask, outMask, out);                                \
-      if (R == 2) ReduceInLanesWith<Lanes4, 4, 2>(src, groups, laneMask, outMask, out);                                \
-      if (R == 8) ReduceRowLanesWith<Lanes4, 4>(src, groups, laneMask, outMask, out);                                  \
+      if (rb == 1) ReduceInLanesWith<Lanes4, 4, 1>(src, groups, laneMask, outMask, out);                              \
+      if (rb == 2) ReduceInLanesWith<Lanes4, 4, 2>(src, groups, laneMask, outMask, out);                              \
+      if (rb == 8) ReduceRowLanesWith<Lanes4, 4>(src, groups, laneMask, outMask, out);                                \
     }                                                                                                                  \
   }
 ZT_REDUCE_STREAM_VERSIONS("default")
@@ -623,34 +625,34 @@ ZT_REDUCE_STREAM_VERSIONS("avx2")
 #pragma clang diagnostic pop
 #endif
 
-// The first `groups` groups of `factor` rows (R bytes each, R at most
+// The first `groups` groups of `factor` rows (rb bytes each, rb at most
 // kMaxStreamRow2/4) of source, reduced as a stream into the rows of out.
 // factor 2: pairs into bm_Reduce2's rows; 4: bands into bm_Reduce4's.
 void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitmap* out) {
   constexpr int64_t kMaxRow = kMaxStreamRow2 > kMaxStreamRow4 ? kMaxStreamRow2 : kMaxStreamRow4;
   constexpr int64_t kSlack = 4 * kStreamVector;  // what a step may read past a chunk
-  const int64_t R = BitmapRowBytes(source->width), groupBytes = factor * R;
+  const int64_t rb = BitmapRowBytes(source->width), groupBytes = factor * rb;
   const int64_t outBytes = BitmapRowBytes(out->width);
   const unsigned char mask = LastByteMask(source->width), outMask = LastByteMask(out->width);
   // Rows of a vector or more take fewer vectors group by group: a group
   // then takes its first row's vectors instead of factor rows' worth.
-  const int64_t vectors = (R + kStreamVector - 1) / kStreamVector;
+  const int64_t vectors = (rb + kStreamVector - 1) / kStreamVector;
   const bool byGroup = groupBytes > vectors * kStreamVector;
-  // Streamed, pattern[j] masks the source byte at row offset j mod R; by
+  // Streamed, pattern[j] masks the source byte at row offset j mod rb; by
   // group, the byte at row offset j, and the row ends white.
   unsigned char pattern[kMaxRow + kStreamVector];
-  for (int64_t j = 0, c = 0; j < R + kStreamVector; ++j, c = c + 1 == R ? 0 : c + 1)
-    pattern[j] = byGroup ? (j < R - 1 ? 0xFF : j == R - 1 ? mask : 0) : (c == R - 1 ? mask : 0xFF);
+  for (int64_t j = 0, c = 0; j < rb + kStreamVector; ++j, c = c + 1 == rb ? 0 : c + 1)
+    pattern[j] = byGroup ? (j < rb - 1 ? 0xFF : j == rb - 1 ? mask : 0) : (c == rb - 1 ? mask : 0xFF);
   // Where a result row starts in the results: after the results of the
   // stream offsets before its group, or of the groups before it.
-  const int64_t stride = byGroup ? vectors * kStreamVector / factor : R;
+  const int64_t stride = byGroup ? vectors * kStreamVector / factor : rb;
   // A chunk whose stream would read past the source's rows is reduced from
   // a copy with white after it.
   unsigned char padded[kStreamChunk + 4 * kMaxRow + kSlack];
   unsigned char reduced[kStreamChunk / 2 + kSlack];  // the stream's result bytes
   unsigned char rows[kStreamChunk / 2 + kSlack];     // the result rows of a chunk
   const int64_t perChunk = kStreamChunk / groupBytes > 0 ? kStreamChunk / groupBytes : 1;
-  const int64_t imageBytes = R * source->height;
+  const int64_t imageBytes = rb * source->height;
   // A result row goes in pieces of 16 bytes, the last of which holds the
   // row's last byte, masked to the width.
   const int64_t lastPiece = (outBytes - 1) / 16 * 16;
@@ -662,7 +664,7 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   // last bytes, for the eight bytes of a lane.
   uint64_t laneMask = 0, outMaskWord = 0;
   for (int i = 0; i < 8; ++i) {
-    laneMask |= static_cast<uint64_t>(i % R == R - 1 ? mask : 0xFF) << (8 * i);
+    laneMask |= static_cast<uint64_t>(i % rb == rb - 1 ? mask : 0xFF) << (8 * i);
     outMaskWord |= static_cast<uint64_t>(i % outBytes == outBytes - 1 ? outMask : 0xFF) << (8 * i);
   }
   for (int64_t g0 = 0; g0 < groups; g0 += perChunk) {
@@ -675,15 +677,15 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
       from = padded;
     }
     unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
-    if (InLanes(factor, R)) {
-      ReduceInLanes(factor, R, from, count, laneMask, outMaskWord, rows);
+    if (InLanes(factor, rb)) {
+      ReduceInLanes(factor, rb, from, count, laneMask, outMaskWord, rows);
       memcpy(to, rows, static_cast<size_t>(count * outBytes));
       continue;
     }
     if (byGroup) {
-      ReduceGroups(factor, from, R, count, vectors, pattern, reduced);
+      ReduceGroups(factor, from, rb, count, vectors, pattern, reduced);
     } else {
-      ReduceStream(factor, from, R, bytes - (factor - 1) * R, pattern, reduced);  // up to the last group's first row
+      ReduceStream(factor, from, rb, bytes - (factor - 1) * rb, pattern, reduced);  // up to the last group's first row
     }
     if (stride == 1) {  // rows of one byte from one-byte rows lie end to end
       for (int64_t i = 0; i < count; ++i) to[i] = static_cast<unsigned char>(reduced[i] & outMask);

@@ -145,7 +145,8 @@ TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
         EXPECT_EQ(wrong, 0) << r.name << " of " << w << "x" << h;
         if (small->width & 7) {
           int padding = 0;
-          for (int32_t y = 0; y < small->height; ++y) padding += bm_RowOf(small, y)[small->width / 8] >> (small->width & 7);
+          for (int32_t y = 0; y < small->height; ++y)
+            padding += bm_RowOf(small, y)[small->width / 8] >> (small->width & 7);
           EXPECT_EQ(padding, 0) << r.name << " of " << w << "x" << h << ": padding set";
         }
         const int64_t bytes = BitmapImageBytes(small->width, small->height);
