@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "common/bitmap/bitmap.h"
@@ -142,29 +143,29 @@ int32_t ExportWave(const unsigned char* data, int32_t size, const char* path) {
 // (path + ".tmp" unless that name is taken); the last page turns it into the
 // PDF. The first page creates its temporary exclusively, so no file left
 // there is overwritten; later pages go only into the file this process made
-// for the target, and it is removed whenever the export fails or the PDF is
-// made.
+// for the target, through the document the first page opened, and it is
+// removed whenever the export fails or the PDF is made.
 constexpr int kPdfTemporaryAttempts = 100;
 
 bool IsLaterPdfPage(int32_t kind, const int32_t* counter) {
   return kind == kExportPdf && counter != nullptr && *counter > 1;
 }
 
-int WritePdfPage(Bitmap* bitmap, const std::string& temporary, const TiffOptions& o,
+int WritePdfPage(Bitmap* bitmap, TiffDocument* document, const std::string& temporary, const TiffOptions& o,
                  TiffCreate create) {
-  return WriteTiffFile(bitmap, temporary.c_str(), kTiffCompressG4, o.counter, o.total,
-                       o.documentName, o.artist, o.hostComputer, o.imageDescription, o.fillOrder,
-                       o.splitHeight, create);
+  return document->WritePage(bitmap, temporary.c_str(), kTiffCompressG4, o.counter, o.total, o.documentName,
+                             o.artist, o.hostComputer, o.imageDescription, o.fillOrder, o.splitHeight, create);
 }
 
 // Starts a new temporary for path with the first page; its name, or empty
 // with bm_errno set.
 std::string StartPdfTemporary(Bitmap* bitmap, const char* path, const TiffOptions& o) {
   ReleasePdfTemporary(path);  // a run of ours left unfinished
+  auto document = std::make_unique<TiffDocument>();
   for (int attempt = 0; attempt < kPdfTemporaryAttempts; ++attempt) {
     const std::string temporary = PdfTemporaryCandidate(path, attempt);
-    if (WritePdfPage(bitmap, temporary, o, TiffCreate::kExclusive) == 0) {
-      ClaimPdfTemporary(path, temporary);
+    if (WritePdfPage(bitmap, document.get(), temporary, o, TiffCreate::kExclusive) == 0) {
+      ClaimPdfTemporary(path, temporary, std::move(document));
       return temporary;
     }
     const int error = bm_errno;
@@ -182,18 +183,20 @@ int32_t ExportPdf(Bitmap* bitmap, const char* path, short pageNumber, const Tiff
   const bool singlePage = o.counter == nullptr || *o.counter < 1;
   const bool firstPage = singlePage || *o.counter == 1;
   std::string temporary;
+  TiffDocument* document = nullptr;
   if (firstPage) {
     temporary = StartPdfTemporary(bitmap, path, o);
     if (temporary.empty()) return kExportWriterFailed;
+    OwnedPdfTemporary(path, &document);
   } else {
-    temporary = OwnedPdfTemporary(path);
-    if (temporary.empty()) {
+    temporary = OwnedPdfTemporary(path, &document);
+    if (temporary.empty() || document == nullptr) {
       // The earlier pages' file is gone or is someone else's: never write into it.
       ReleasePdfTemporary(path);
       bm_errno = EEXIST;
       return kExportWriterFailed;
     }
-    if (WritePdfPage(bitmap, temporary, o, TiffCreate::kTruncate) != 0) {
+    if (WritePdfPage(bitmap, document, temporary, o, TiffCreate::kTruncate) != 0) {
       const int error = bm_errno;
       ReleasePdfTemporary(path);
       bm_errno = error;
@@ -201,6 +204,7 @@ int32_t ExportPdf(Bitmap* bitmap, const char* path, short pageNumber, const Tiff
     }
   }
   if (!singlePage && pageNumber != o.total) return kExportWritten;
+  if (document != nullptr) document->Close();  // the converter reads a closed file
   const int32_t result =
       ConvertTiffToPdf(temporary.c_str(), path) == 0 ? kExportWritten : kExportFetchFailed;
   ReleasePdfTemporary(path);

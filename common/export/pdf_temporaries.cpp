@@ -18,6 +18,7 @@ struct Temporary {
   std::string name;
   FileId id;
   int fd;
+  std::unique_ptr<TiffDocument> document;
 };
 
 std::mutex& Lock() {
@@ -48,6 +49,7 @@ const Temporary* OwnedLocked(const std::string& path) {
 void Forget(const std::string& path) {
   const auto it = Claimed().find(path);
   if (it == Claimed().end()) return;
+  if (it->second.document) it->second.document->Close();
   close(it->second.fd);
   Claimed().erase(it);
 }
@@ -60,7 +62,8 @@ std::string PdfTemporaryCandidate(const std::string& path, int attempt) {
   return name;
 }
 
-void ClaimPdfTemporary(const std::string& path, const std::string& temporary) {
+void ClaimPdfTemporary(const std::string& path, const std::string& temporary,
+                       std::unique_ptr<TiffDocument> document) {
   std::lock_guard<std::mutex> hold(Lock());
   Forget(path);
   const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -71,12 +74,13 @@ void ClaimPdfTemporary(const std::string& path, const std::string& temporary) {
     close(fd);
     return;
   }
-  Claimed()[path] = Temporary{temporary, id, fd};
+  Claimed()[path] = Temporary{temporary, id, fd, std::move(document)};
 }
 
-std::string OwnedPdfTemporary(const std::string& path) {
+std::string OwnedPdfTemporary(const std::string& path, TiffDocument** document) {
   std::lock_guard<std::mutex> hold(Lock());
   const Temporary* owned = OwnedLocked(path);
+  if (document != nullptr) *document = owned != nullptr ? owned->document.get() : nullptr;
   return owned != nullptr ? owned->name : std::string();
 }
 

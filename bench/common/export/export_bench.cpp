@@ -1,19 +1,30 @@
 // Time per page of exporting a full text page, side by side with its peers
 // in the same run: TIFF Group 4 against "tiffcp -c g4" of the same page, and
-// EPS hex against a plain hex dump of the page bytes. Prints the ratios.
+// EPS hex against a plain hex dump of the page bytes; and the cost per page
+// of a long document, written into one TIFF or into the PDF route's
+// temporary (pages fetched from a test server on loopback), against a short
+// one. Prints the ratios.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/bitmap/bitmap.h"
 #include "common/export/eps_writer.h"
+#include "common/export/page_export.h"
 #include "common/export/tiff_writer.h"
+#include "common/rpc/rpc_client.h"
+#include "common/rpc/rpc_program.h"
+#include "common/rpc/rpc_runtime.h"
+#include "common/stubs/program_numbers.h"
 #include "platform/base/process.h"
+#include "tests/server/test_server.h"
 
 namespace {
 
@@ -48,7 +59,7 @@ struct Fixture {
     WriteTiffSimple(page, plainTiff.c_str(), 0);
   }
   ~Fixture() {
-    for (const char* name : {"plain.tif", "g4.tif", "tiffcp.tif", "page.eps", "page.hex"}) {
+    for (const char* name : {"plain.tif", "g4.tif", "tiffcp.tif", "page.eps", "page.hex", "document.pdf.tmp"}) {
       std::remove((folder + "/" + name).c_str());
     }
     rmdir(folder.c_str());
@@ -152,6 +163,68 @@ BENCHMARK(BM_TiffDocumentPages)
     ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// A test server at 127.0.0.1 holding one document of kPdfPages small pages,
+// and a client of its user program.
+constexpr int32_t kPdfPages = 2000;
+
+struct PdfServer {
+  std::unique_ptr<zttest::TestServer> server;
+  RpcClient* client = nullptr;
+  a_get_pageb_i page{};
+  PdfServer() {
+    zttest::UseProcessOffset();
+    RpcInit();
+    std::string error;
+    server = zttest::TestServer::Start(zttest::ServerOptions{{"127.0.0.1"}, zttest::ProcessOffset()}, &error);
+    if (!server) {
+      std::fprintf(stderr, "the test server does not start: %s\n", error.c_str());
+      return;
+    }
+    Bitmap* strip = bm_CreateBitmap(1728, 8);
+    CompBitmap* comp = bm_CreateCompBitmapFromBitmap(strip);
+    const std::vector<unsigned char> stored(comp->data, comp->data + comp->length);
+    bm_FreeCompBitmap(comp);
+    bm_FreeBitmap(strip);
+    std::strcpy(page.user, "BENCH");
+    page.pot = zttest::kPotReceived;
+    server->WithHost("127.0.0.1", [&](zttest::HostState& h) {
+      page.faxid = h.store.AddDocument(page.user, page.pot);
+      for (int32_t n = 1; n <= kPdfPages; ++n) h.store.Find(page.user, page.faxid)->pages[{static_cast<short>(n), 0}] = stored;
+    });
+    client = RpcClntCreate("127.0.0.1", RpcProgramNumber(ALPHA_PROGRAM), 1, "tcp");
+  }
+  ~PdfServer() { RpcClntDestroy(client); }
+};
+
+PdfServer& SharedServer() {
+  static PdfServer server;
+  return server;
+}
+
+// A document of n small pages exported page by page as a PDF whose last page
+// never comes (total 0), so only the temporary's pages are timed.
+void BM_PdfTemporaryPages(benchmark::State& state) {
+  Fixture& f = Shared();
+  PdfServer& s = SharedServer();
+  if (s.client == nullptr) {
+    state.SkipWithError("no test server");
+    return;
+  }
+  const std::string out = f.folder + "/document.pdf";
+  const int32_t pages = static_cast<int32_t>(state.range(0));
+  a_get_pageb_i page = s.page;
+  for (auto _ : state) {
+    for (int32_t n = 1; n <= pages; ++n) {
+      page.page = static_cast<short>(n);
+      int32_t counter = n;
+      if (ExportPage(&page, s.client, out.c_str(), kExportPdf, &counter, 0, "", "", "", "", 0, 0) != kExportWritten)
+        state.SkipWithError("ExportPage");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * pages);
+}
+BENCHMARK(BM_PdfTemporaryPages)->Arg(20)->Arg(kPdfPages)->Unit(benchmark::kMillisecond);
+
 // Collects each benchmark's time per iteration to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -192,6 +265,8 @@ int main(int argc, char** argv) {
                         "2000 pages kept open, per page / 20 pages kept open, per page (target at most 1.20)");
   reporter.PrintPerPage("BM_TiffDocumentPages/2000/1", "BM_TiffDocumentPages/2000/0", 1,
                         "2000 pages kept open / 2000 pages reopened");
+  reporter.PrintPerPage("BM_PdfTemporaryPages/2000", "BM_PdfTemporaryPages/20", 100,
+                        "2000 PDF pages, per page / 20 PDF pages, per page (target at most 1.20)");
   benchmark::Shutdown();
   return 0;
 }

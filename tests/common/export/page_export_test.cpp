@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/export/eps_writer.h"
 #include "common/export/page_block.h"
+#include "common/export/tiff_writer.h"
 #include "common/export/wave_writer.h"
 #include "common/stubs/program_numbers.h"
 #include "tests/common/export/export_fixture.h"
@@ -251,6 +253,62 @@ TEST_F(PageExport, PdfIsMadeWhenTheLastPageArrives) {
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   EXPECT_EQ(PdfPages(path), "2");
 }
+
+// The PDF route's temporary, written page by page through one open file,
+// against the same pages written call by call into a TIFF of their own:
+// after every page both hold the same bytes (the total lies beyond the
+// pages, so the temporary is never turned into the PDF here).
+struct PdfStep {
+  int height;
+  int32_t counter;  // before the call
+  int32_t split;
+};
+
+struct PdfCase {
+  const char* name;
+  std::vector<PdfStep> steps;
+};
+
+void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
+
+class PdfTemporaryPages : public PageExport, public testing::WithParamInterface<PdfCase> {};
+
+TEST_P(PdfTemporaryPages, HoldTheBytesOfPagesWrittenOneByOne) {
+  std::vector<Bytes> stored;
+  std::vector<std::unique_ptr<BitmapHolder>> bitmaps;
+  for (const PdfStep& step : GetParam().steps) {
+    bitmaps.push_back(std::make_unique<BitmapHolder>(MakeTextPage(1728, step.height)));
+    stored.push_back(Compressed(bitmaps.back()->get()));
+  }
+  a_get_pageb_i page = Seed(stored);
+  const std::string path = PathOf("document.pdf"), byCall = PathOf("by_call.tif");
+  constexpr int32_t kTotal = 99;
+  for (size_t i = 0; i < GetParam().steps.size(); ++i) {
+    const PdfStep& step = GetParam().steps[i];
+    page.page = static_cast<short>(i + 1);
+    int32_t counterByCall = step.counter, counterPdf = step.counter;
+    ASSERT_EQ(WriteTiff(bitmaps[i]->get(), byCall.c_str(), kTiffCompressG4, &counterByCall, kTotal, "Doc", "Me", "",
+                        "", 0, step.split),
+              0);
+    ASSERT_EQ(ExportPage(&page, client_.get(), path.c_str(), kExportPdf, &counterPdf, kTotal, "Doc", "Me", "", "", 0,
+                         step.split),
+              kExportWritten);
+    EXPECT_EQ(counterPdf, counterByCall) << "step " << i;
+    ASSERT_EQ(ReadFileBytes(path + ".tmp"), ReadFileBytes(byCall)) << "after step " << i;
+  }
+  EXPECT_EQ(RunTool({"tiffcmp", byCall, path + ".tmp"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PdfTemporaryPages,
+    testing::Values(PdfCase{"FourPages", {{300, 1, 0}, {200, 2, 0}, {250, 3, 0}, {100, 4, 0}}},
+                    // A split page leaves the count at its last part; the next page follows it.
+                    PdfCase{"SplitPagesContinueTheCount", {{2500, 1, 1000}, {300, 4, 0}}},
+                    // Counts that do not follow on append as a lone call would.
+                    PdfCase{"ARepeatedPageAppendsAgain", {{200, 1, 0}, {150, 2, 0}, {150, 2, 0}}},
+                    PdfCase{"ASkippedCountAppendsAsALoneCall", {{200, 1, 0}, {150, 3, 0}, {120, 4, 0}}}),
+    [](const testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PageExport, SinglePagePdfNeedsNoTotal) {
   BitmapHolder bitmap(MakeTextPage(1728, 800));
