@@ -33,7 +33,11 @@ struct ReachabilityBlock {
   RpcClient* client = nullptr;
 };
 
-void ReachabilityThread(std::shared_ptr<ReachabilityBlock> block) {
+// Runs one test on its thread and hands the outcome to the block; idle()
+// runs between the test and the hand-over, so that the thread is ready for
+// the next test by the time its caller can ask for one.
+template <class Idle>
+void ReachabilityThread(const std::shared_ptr<ReachabilityBlock>& block, Idle&& idle) {
   int reached = 0;
   RpcClient* client = RpcClntCreate(block->host, block->program, block->version, "tcp");
   bool answered = false;
@@ -43,6 +47,7 @@ void ReachabilityThread(std::shared_ptr<ReachabilityBlock> block) {
                            nullptr, total) == RPC_SUCCESS;
     reached = 1;  // a client that could be made counts as an answer
   }
+  idle();
   std::lock_guard<std::mutex> guard(block->mutex);
   // Only a connection that answered is handed on.
   if (client && (!answered || !block->keep_client || block->given_up)) {
@@ -55,56 +60,127 @@ void ReachabilityThread(std::shared_ptr<ReachabilityBlock> block) {
   block->done.notify_all();
 }
 
-// The threads of tests given up on; joined as they end and, at the latest,
-// when the library goes.
-class ThreadKeeper {
+// The threads tests run on. A thread that has ended its test waits for the
+// next one, so a test starts no thread while one is idle: a new thread is
+// scheduled late on a busy machine, one that was waiting is woken at once.
+// A test given up on keeps its thread until it ends; a thread beyond the
+// few kept idle ends. All are joined, at the latest, when the library goes.
+class TestThreads {
  public:
-  ~ThreadKeeper() {
-    std::list<Entry> left;
+  ~TestThreads() {
+    std::list<Worker> all;
     {
       std::lock_guard<std::mutex> guard(mutex_);
-      left.swap(threads_);
+      stopping_ = true;
+      for (Worker& w : workers_) w.wake.notify_one();
+      all.swap(workers_);
     }
-    for (Entry& e : left) e.thread.join();
+    for (Worker& w : all) w.thread.join();
   }
-  void Keep(std::thread thread, std::shared_ptr<ReachabilityBlock> block) {
+
+  // Starts the test on an idle thread or a new one; false when no thread
+  // can be started.
+  bool Run(std::shared_ptr<ReachabilityBlock> block) {
     std::lock_guard<std::mutex> guard(mutex_);
-    ReapFinished();
-    threads_.push_back(Entry{std::move(thread), std::move(block)});
+    JoinEnded();
+    for (Worker& w : workers_) {
+      if (w.state != State::kIdle) continue;
+      w.state = State::kBusy;
+      w.block = std::move(block);
+      w.wake.notify_one();
+      return true;
+    }
+    std::list<Worker> fresh;
+    try {
+      fresh.emplace_back();
+      Worker& w = fresh.back();
+      w.state = State::kBusy;
+      w.block = std::move(block);
+      w.thread = std::thread(&TestThreads::Serve, this, &w);
+    } catch (...) {
+      return false;
+    }
+    workers_.splice(workers_.end(), fresh);  // the node, and so &w, stays
+    return true;
   }
+
+  // Remembers a test given up on until its thread has ended it.
+  void GiveUp(std::shared_ptr<ReachabilityBlock> block) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    given_up_.push_back(std::move(block));
+  }
+
   int Pending() {
     std::lock_guard<std::mutex> guard(mutex_);
-    ReapFinished();
-    return static_cast<int>(threads_.size());
+    JoinEnded();
+    int pending = 0;
+    for (auto it = given_up_.begin(); it != given_up_.end();) {
+      bool finished;
+      {
+        std::lock_guard<std::mutex> block_guard((*it)->mutex);
+        finished = (*it)->finished;
+      }
+      if (finished) {
+        it = given_up_.erase(it);
+      } else {
+        ++pending;
+        ++it;
+      }
+    }
+    return pending;
   }
 
  private:
-  struct Entry {
+  enum class State { kIdle, kBusy, kEnded };
+  struct Worker {
     std::thread thread;
+    std::condition_variable wake;
+    State state = State::kIdle;
     std::shared_ptr<ReachabilityBlock> block;
   };
-  void ReapFinished() {
-    for (auto it = threads_.begin(); it != threads_.end();) {
-      bool finished;
-      {
-        std::lock_guard<std::mutex> guard(it->block->mutex);
-        finished = it->block->finished;
-      }
-      if (finished) {
+  static constexpr int kIdleKept = 2;
+
+  void Serve(Worker* w) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      w->wake.wait(lock, [&] { return w->block || stopping_; });
+      if (!w->block) return;
+      std::shared_ptr<ReachabilityBlock> block = std::move(w->block);
+      lock.unlock();
+      bool ending = false;
+      ReachabilityThread(block, [&] {
+        std::lock_guard<std::mutex> guard(mutex_);
+        int idle = 0;
+        for (const Worker& other : workers_) idle += other.state == State::kIdle;
+        ending = idle >= kIdleKept;
+        w->state = ending ? State::kEnded : State::kIdle;
+      });
+      if (ending) return;
+      lock.lock();
+    }
+  }
+
+  // Under mutex_.
+  void JoinEnded() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+      if (it->state == State::kEnded) {
         it->thread.join();
-        it = threads_.erase(it);
+        it = workers_.erase(it);
       } else {
         ++it;
       }
     }
   }
+
   std::mutex mutex_;
-  std::list<Entry> threads_;
+  std::list<Worker> workers_;
+  std::list<std::shared_ptr<ReachabilityBlock>> given_up_;
+  bool stopping_ = false;
 };
 
-ThreadKeeper& Keeper() {
-  static ThreadKeeper keeper;
-  return keeper;
+TestThreads& Threads() {
+  static TestThreads threads;
+  return threads;
 }
 
 }  // namespace
@@ -129,13 +205,8 @@ int ReachServer(const char* host, int32_t timeoutSeconds, uint32_t program, uint
   block->version = version;
   block->keep_client = client != nullptr;
 
-  ThreadKeeper& keeper = Keeper();  // made before the first thread, so it outlives them
-  std::thread thread;
-  try {
-    thread = std::thread(ReachabilityThread, block);
-  } catch (...) {
-    return 1;
-  }
+  TestThreads& threads = Threads();  // made before the first thread, so it outlives them
+  if (!threads.Run(block)) return 1;
   bool finished;
   {
     std::unique_lock<std::mutex> lock(block->mutex);
@@ -144,15 +215,14 @@ int ReachServer(const char* host, int32_t timeoutSeconds, uint32_t program, uint
     block->given_up = !finished;
   }
   if (!finished) {
-    keeper.Keep(std::move(thread), std::move(block));
+    threads.GiveUp(std::move(block));
     return 0;
   }
-  thread.join();
   if (client) *client = block->client;
   return block->reached;
 }
 
-int PendingReachabilityTests() { return Keeper().Pending(); }
+int PendingReachabilityTests() { return Threads().Pending(); }
 
 bool HostNameResolves(const char* host) {
   if (!host) return false;

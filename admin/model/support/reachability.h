@@ -14,8 +14,9 @@ namespace zt::admin {
 // could be created on host (cut to 35 characters) within timeoutSeconds,
 // else 0. When no thread can be started the test is skipped and the answer
 // is 1. A test given up on runs to its end on its own thread (its null call
-// waits timeoutSeconds + 10 seconds at most); such threads are waited for
-// when the library is unloaded, so none outlives it.
+// waits timeoutSeconds + 10 seconds at most); a thread that has ended its
+// test waits for the next one, and all are waited for when the library is
+// unloaded, so none outlives it.
 int IsServerReachable(const char* host, int32_t timeoutSeconds, uint32_t program,
                       uint32_t version);
 

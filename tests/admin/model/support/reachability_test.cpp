@@ -1,6 +1,10 @@
 #include "admin/model/support/reachability.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <rpc/rpc.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -58,6 +62,64 @@ TEST_F(ReachabilityTest, AGivenUpTestEndsOnItsOwnAndFreesItsBlock) {
   while (PendingReachabilityTests() > 0 && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(PendingReachabilityTests(), 0);
+}
+
+// A program the portmapper knows at a port that takes connections and never
+// answers, so a test of it waits until the listener goes (its queued
+// connections are reset then).
+class SilentProgram {
+ public:
+  explicit SilentProgram(u_long program) : program_(program) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    netconfig* config = getnetconfigent("tcp");
+    if (!config) return;
+    netbuf where{sizeof address, sizeof address, &address};
+    registered_ = rpcb_set(program_, 1, config, &where);
+    freenetconfigent(config);
+  }
+  ~SilentProgram() {
+    Close();
+    if (registered_) rpcb_unset(program_, 1, nullptr);
+  }
+  SilentProgram(const SilentProgram&) = delete;
+  SilentProgram& operator=(const SilentProgram&) = delete;
+  bool Registered() const { return registered_; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  u_long program_;
+  int fd_ = -1;
+  bool registered_ = false;
+};
+
+// A thread still busy with a test given up on is never handed the next
+// test: those answer at once beside it, and once it has ended, tests go on.
+TEST_F(ReachabilityTest, ATestGivenUpOnHoldsUpNoOtherTest) {
+  SilentProgram silent(RpcProgramNumber(0x2FFFFF01));
+  ASSERT_TRUE(silent.Registered());
+  EXPECT_EQ(IsServerReachable(kHost, 1, RpcProgramNumber(0x2FFFFF01), 1), 0);
+  for (int i = 0; i < 5; ++i) {
+    const auto start = Clock::now();
+    EXPECT_EQ(IsServerReachable(kSecondHost, 5, RpcProgramNumber(kLambda), 1), 1) << i;
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)) << i;
+  }
+  EXPECT_EQ(PendingReachabilityTests(), 1);
+  silent.Close();
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (PendingReachabilityTests() > 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(PendingReachabilityTests(), 0);
+  EXPECT_EQ(IsServerReachable(kHost, 5, RpcProgramNumber(kVovor), 1), 1);
 }
 
 // The test's connection is handed on only when it answered in time; the
