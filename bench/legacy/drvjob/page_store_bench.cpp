@@ -3,7 +3,9 @@
 // compressing the same stored bytes with the page compressor alone, in the
 // same run: a portrait page (target: within 1.5x) and a landscape page
 // turned through the imaging kit (within 4x), each pair in interleaved
-// rounds; the counters give the median ratio with its spread beside the
+// rounds, each side timed by the CPU time of the thread that runs it (both
+// run on it alone), so a loaded machine's preemptions do not land in one
+// side only; the counters give the median ratio with its spread beside the
 // target.
 #include <benchmark/benchmark.h>
 
@@ -94,7 +96,8 @@ void Compress(const Bytes& form) {
 void BM_PortraitPageBesideCompress(benchmark::State& state) {
   const DriverPages& pages = Pages();
   for (auto _ : state) {
-    const auto pairs = zt::bench::TimePairs(41, [&] { Convert(pages.portrait); }, [&] { Compress(pages.stored[0]); });
+    const auto pairs = zt::bench::TimePairs(41, [&] { Convert(pages.portrait); }, [&] { Compress(pages.stored[0]); },
+                                          zt::bench::ThreadClock{});
     zt::bench::ReportPairs(state, pairs, 1.5);
   }
 }
@@ -103,7 +106,8 @@ BENCHMARK(BM_PortraitPageBesideCompress)->Unit(benchmark::kMillisecond)->Iterati
 void BM_LandscapePageBesideCompress(benchmark::State& state) {
   const DriverPages& pages = Pages();
   for (auto _ : state) {
-    const auto pairs = zt::bench::TimePairs(41, [&] { Convert(pages.landscape); }, [&] { Compress(pages.stored[1]); });
+    const auto pairs = zt::bench::TimePairs(41, [&] { Convert(pages.landscape); }, [&] { Compress(pages.stored[1]); },
+                                          zt::bench::ThreadClock{});
     zt::bench::ReportPairs(state, pairs, 4.0);
   }
 }
