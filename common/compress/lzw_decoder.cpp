@@ -180,12 +180,18 @@ class StreamStore {
 
   bool Known(uint32_t code) {
     cur_ = code;
-    const ChainString string = t_.string[code];
+    ChainString& string = t_.string[code];
     if (!Room(string.length)) return false;
     // How far back from the window's end the string starts: exact, as no
     // entry that is not spell-only is 4 GiB old (see Sweep).
-    const uint32_t back = static_cast<uint32_t>(base_ + used_) - string.start;
-    if (string.start == kSpellOnly || back > used_) return Spell(code, t_.stack + sizeof t_.stack);
+    const uint32_t start = string.start;
+    const uint32_t end = static_cast<uint32_t>(base_ + used_);
+    const uint32_t back = end - start;
+    // The copy about to be written is the string's latest occurrence: the
+    // entry points there from now on, so a string in use stays in the window
+    // and is copied rather than spelled.
+    string.start = end;
+    if (start == kSpellOnly || back > used_) return Spell(code, t_.stack + sizeof t_.stack);
     Copy(window_ + (used_ - back), string.length);
     return Wrote(string.length);
   }

@@ -170,3 +170,22 @@ TEST(StreamSource, StringsThatLeftTheOutputWindowAreSpelledAlike) {
   ASSERT_EQ(viaStream.result, 0);
   EXPECT_TRUE(viaStream.bytes == pages) << "decoded " << viaStream.bytes.size() << " of " << pages.size() << " bytes";
 }
+
+TEST(StreamSource, StringsUnusedSinceTheyLeftTheOutputWindowAreSpelled) {
+  // Strings made at the start, then megabytes of white that make few
+  // entries, then the start again: its codes name strings last written
+  // before all that white, far outside the window of recent output.
+  Bytes start(40000);
+  uint32_t state = 12345;
+  for (unsigned char& b : start) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<unsigned char>(state >> 24);
+  }
+  Bytes input = start;
+  input.resize(input.size() + (3u << 20), 0);
+  input.insert(input.end(), start.begin(), start.end());
+  const Bytes stream = CompressBytes(input).bytes;
+  CodecResult viaStream = RunRoute(Route::kMemToFile, false, stream);
+  ASSERT_EQ(viaStream.result, 0);
+  EXPECT_TRUE(viaStream.bytes == input) << "decoded " << viaStream.bytes.size() << " of " << input.size() << " bytes";
+}
