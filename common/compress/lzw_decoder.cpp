@@ -286,7 +286,10 @@ class StreamStore {
 
   [[gnu::noinline]] bool MakeRoom(size_t n) {
     if (!WriteOut()) return false;
-    size_t wanted = capacity_ * 2;
+    // Past the run's own buffer the window takes its largest size at once:
+    // its pages are only touched as output reaches them, and what it holds
+    // is not copied again at each doubling.
+    size_t wanted = window_ == fixed_ ? kMaxWindow : capacity_ * 2;
     while (wanted < used_ + n) wanted *= 2;
     if (wanted <= kMaxWindow) {
       if (auto* grown = static_cast<unsigned char*>(malloc(wanted + kCopySlack))) {

@@ -3,7 +3,8 @@
 // in interleaved pairs, the order swapped every round; the median ratio of each pair's times is
 // printed with its spread, in wall time, in processor time, and in user time
 // alone (the kernel's part, writing the output file, is the same work on
-// both sides and bounds the whole-process ratio). Ours is the
+// both sides and bounds the whole-process ratio); then each side's user and
+// system time and the bound the kernel's part sets. Ours is the
 // program bench_lzw_stream, as small as the compress program. The files are
 // the fax pages, a few pages a file, and a mixed corpus of 32 MiB taken from
 // the machine's headers and libraries. Checks the streams while at it.
@@ -119,9 +120,20 @@ struct FileSet {
   double bytes = 0;
 };
 
+// Where one direction's time goes on each side: median user and system
+// milliseconds per file, and the processor-time ratio ours would reach if
+// its own work took no time at all (the kernel's part alone left).
+struct TimeSplit {
+  std::string row;
+  double oursUser = 0, oursSystem = 0, toolUser = 0, toolSystem = 0;
+  zt::bench::Spread bound;
+};
+
 // One direction on one corpus: pairs over its files, both orders in turn.
-void Compare(const std::string& ours, const FileSet& corpus, bool decompress, const fs::path& dir, int* failures) {
+void Compare(const std::string& ours, const FileSet& corpus, bool decompress, const fs::path& dir, int* failures,
+             std::vector<TimeSplit>* splits) {
   std::vector<double> wall, cpu, user, oursWall, toolWall;
+  std::vector<double> oursUser, oursSystem, toolUser, toolSystem, bound;
   for (int round = 0; round < kRounds; ++round) {
     for (const fs::path& file : corpus.files) {
       const fs::path in = decompress ? fs::path(file.string() + ".Z") : file;
@@ -145,6 +157,11 @@ void Compare(const std::string& ours, const FileSet& corpus, bool decompress, co
       user.push_back(b.user / std::max(a.user, 1e-4));
       oursWall.push_back(a.wall);
       toolWall.push_back(b.wall);
+      oursUser.push_back(a.user);
+      oursSystem.push_back(a.cpu - a.user);
+      toolUser.push_back(b.user);
+      toolSystem.push_back(b.cpu - b.user);
+      bound.push_back(b.cpu / std::max(a.cpu - a.user, 1e-4));
     }
   }
   if (wall.empty()) return;
@@ -155,6 +172,9 @@ void Compare(const std::string& ours, const FileSet& corpus, bool decompress, co
   std::printf("%-10s %-10s %9.1f %9.1f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f %8.2fx %6.2f-%-6.2f\n",
               decompress ? "decompress" : "compress", corpus.name.c_str(), perFile / o.median / 1e6,
               perFile / t.median / 1e6, w.median, w.low, w.high, c.median, c.low, c.high, u.median, u.low, u.high);
+  splits->push_back({std::string(decompress ? "decompress " : "compress   ") + corpus.name,
+                     SpreadOf(oursUser).median * 1e3, SpreadOf(oursSystem).median * 1e3,
+                     SpreadOf(toolUser).median * 1e3, SpreadOf(toolSystem).median * 1e3, SpreadOf(bound)});
 }
 
 }  // namespace
@@ -220,10 +240,19 @@ int RunVersusCompress(const char* ours) {
   zt::bench::PrintLoad();
   std::printf("%-10s %-10s %9s %9s %9s %13s %9s %13s %9s %13s\n", "direction", "corpus", "ours MB/s", "tool MB/s",
               "wall", "wall spread", "cpu", "cpu spread", "user", "user spread");
+  std::vector<TimeSplit> splits;
   for (bool decompress : {false, true})
-    for (const FileSet* corpus : {&fax, &mixed}) Compare(ours, *corpus, decompress, dir, &failures);
+    for (const FileSet* corpus : {&fax, &mixed}) Compare(ours, *corpus, decompress, dir, &failures, &splits);
   fs::remove_all(dir);
   zt::bench::PrintLoad();
+
+  std::printf("\nwhere the time goes, median ms per file: user and system time of each side; bound = compress's\n"
+              "processor time / our system time alone, the cpu ratio if our own work took no time\n");
+  std::printf("%-21s %9s %9s %9s %9s %8s %13s\n", "", "ours usr", "ours sys", "tool usr", "tool sys", "bound",
+              "bound spread");
+  for (const TimeSplit& s : splits)
+    std::printf("%-21s %9.1f %9.1f %9.1f %9.1f %7.2fx %6.2f-%-6.2f\n", s.row.c_str(), s.oursUser, s.oursSystem,
+                s.toolUser, s.toolSystem, s.bound.median, s.bound.low, s.bound.high);
 
   std::printf("\nstreams identical to compress -c: %d of %zu pages (compared up to where the dictionary first\n"
               "fills, after which the two test the ratio at slightly different moments)\n",
