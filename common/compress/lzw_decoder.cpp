@@ -235,7 +235,9 @@ class StreamStore {
   // Past the window's end, so short strings move as one 16-byte block.
   static constexpr size_t kCopySlack = 16;
   static constexpr size_t kMaxWindow = size_t{1} << 20;
-  static constexpr size_t kWriteStep = 64 * 1024;
+  // Output goes to the stream in large writes: into a file each write call
+  // costs the kernel far more than copying its bytes.
+  static constexpr size_t kWriteStep = 512 * 1024;
   // Output between sweeps; any gap well below 4 GiB keeps starts exact.
   static constexpr uint64_t kSweepGap = uint64_t{1} << 22;
 
