@@ -11,7 +11,9 @@
 namespace lzw {
 
 constexpr size_t kInputChunk = 64 * 1024;
-constexpr size_t kOutputChunk = 64 * 1024;
+// Output is written to a stream in chunks this large: into a file each
+// write call costs the kernel far more than copying its bytes.
+constexpr size_t kOutputChunk = 512 * 1024;
 
 // Open addressing over a power of two: twice the largest number of entries,
 // so probe runs stay short even with a full dictionary.
