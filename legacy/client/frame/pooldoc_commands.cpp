@@ -206,6 +206,7 @@ int CDialogPooldocSelect::PrintFax(const char* printer, short copies, short firs
   EnableWindow(FALSE);
   CDialogPrint progress(this);
   progress.Begin(nullptr);
+  progress.ShowPrinter(printer ? printer : "");
   for (std::size_t i = 0; i + 1 < m_FaxIds.size() && m_pJournal; ++i) {
     ProcessPendingMessages();
     if (QuitPending() || !IsWindow(m_hWnd) || progress.m_bCancelled) break;

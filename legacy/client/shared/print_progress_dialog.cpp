@@ -35,8 +35,14 @@ BOOL CDialogPrint::Create() {
 void CDialogPrint::Begin(CDC* dc) {
   if (!Create()) TTrace.tracePrintf(__FILE__, __LINE__, "CDialogPrint::Begin", T_TRACE::kWarning, "Cannot create PrintDialog");
   if (!dc) return;
-  ShowText(IDC_PRINT_PRINTER, LoadResourceString(kMsgPrintPrinter));
+  ShowPrinter(PrinterNameOf(dc->GetSafeHdc()));
   dc->SetAbortProc(&CDialogPrint::AbortProc);
+}
+
+void CDialogPrint::ShowPrinter(const std::string& name) {
+  std::string line = LoadResourceString(kMsgPrintPrinter);
+  if (!name.empty()) line += ": " + name;
+  ShowText(IDC_PRINT_PRINTER, line);
 }
 
 void CDialogPrint::ShowLine(int item, UINT format, long number) {

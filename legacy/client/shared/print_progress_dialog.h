@@ -35,8 +35,11 @@ class CDialogPrint : public zt::ui::CDialog {
   BOOL Create();
   // The dialog of a print loop: the window (or the trace line that there is
   // none; the printing goes on without it) and, on a local printer's
-  // context, the printer line and the abort procedure.
+  // context, the printer line naming that printer and the abort procedure.
   void Begin(zt::ui::CDC* dc);
+  // The printer line: "Drucker" and the printer's name after a colon (the
+  // word alone for no name).
+  void ShowPrinter(const std::string& name);
   // The line of a progress item: a format of string id with one number, or
   // a string as it is.
   void ShowLine(int item, UINT format, long number);

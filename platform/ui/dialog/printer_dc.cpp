@@ -36,6 +36,13 @@ class PrinterJob {
   QRect Paper() const { return printer_->pageLayout().fullRectPixels(kPrinterDpi); }
   QPoint PrintableOffset() const { return printer_->pageLayout().paintRectPixels(kPrinterDpi).topLeft(); }
   QImage* Page() { return page_.isNull() ? nullptr : &page_; }
+  // The system printer's name; for a PDF the file's name without its folder.
+  std::string Name() const {
+    if (printer_->outputFormat() != QPrinter::PdfFormat) return S(printer_->printerName());
+    const std::string path = S(printer_->outputFileName());
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
   void SetAbortProc(ABORTPROC proc) { abort_proc_ = proc; }
 
   int Start(const std::string& name);
@@ -309,6 +316,11 @@ int EndDoc(HDC dc) {
 int AbortDoc(HDC dc) {
   const auto job = Job(dc);
   return job ? job->Abort() : SP_ERROR;
+}
+
+std::string PrinterNameOf(HDC dc) {
+  const auto job = Job(dc);
+  return job ? job->Name() : std::string();
 }
 
 int SetAbortProc(HDC dc, ABORTPROC proc) {

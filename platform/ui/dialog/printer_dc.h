@@ -18,6 +18,8 @@
 #define ZT_PLATFORM_UI_DIALOG_PRINTER_DC_H
 #pragma GCC visibility push(default)
 
+#include <string>
+
 #include "platform/ui/dialog/gdi.h"
 
 namespace zt::ui {
@@ -47,6 +49,10 @@ int AbortDoc(HDC dc);
 // Cancel is heard; FALSE aborts the job. Null removes it.
 using ABORTPROC = BOOL (*)(HDC dc, int error);
 int SetAbortProc(HDC dc, ABORTPROC proc);
+// The name of the printer the context prints on, as the print dialog chose
+// it (the device name of its DEVNAMES): the system printer's name, or for a
+// PDF the file's name without its folder; empty for any other context.
+std::string PrinterNameOf(HDC dc);
 
 }  // namespace zt::ui
 

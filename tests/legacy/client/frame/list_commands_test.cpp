@@ -10,6 +10,7 @@
 #include "legacy/client/frame/fax_documents.h"
 #include "legacy/client/frame/merge_dialog.h"
 #include "legacy/client/frame/pooldoc_select_dialog.h"
+#include "legacy/client/shared/print_progress_dialog.h"
 #include "common/xdr/fixed_fields.h"
 #include "platform/ui/toolbars/toolbars.h"
 #include "tests/legacy/client/frame/doc_list_fixture.h"
@@ -194,6 +195,23 @@ TEST_F(ListCommandsTest, CombineWantsTwoRows) {
   });
 }
 
+// What the progress dialog's printer line showed while the server print
+// ran: looked at each time the print loop lets messages be handled, until
+// the dialog is there.
+constexpr UINT kWatchProgress = WM_USER + 79;
+std::string g_printer_line;
+LRESULT CALLBACK_ProgressWatcher(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg != kWatchProgress) return zt::ui::DefWindowProc(hwnd, msg, wparam, lparam);
+  if (const HWND progress = FindWindow(nullptr, "Zentra Druck")) {
+    char line[80] = {};
+    GetWindowText(GetDlgItem(progress, IDC_PRINT_PRINTER), line, sizeof line);
+    g_printer_line = line;
+  } else if (wparam < 100000) {
+    PostMessage(hwnd, kWatchProgress, wparam + 1, 0);
+  }
+  return 0;
+}
+
 TEST_F(ListCommandsTest, TheServerPrintSkipsADocumentWithoutPagesAndOneAloneIsRefusedFirst) {
   Seed(zttest::kPotDesk, 3, [](StoredDocument& d) {
     if (d.desk.faxid != 2) Pages(d, 3);
@@ -201,22 +219,28 @@ TEST_F(ListCommandsTest, TheServerPrintSkipsADocumentWithoutPagesAndOneAloneIsRe
   });
   With([](HostState& h) { ztxdr::SetFieldText(h.store.printers["lp1"].name, "lp1"); });
   LoggedIn();
-  Run(kDeskAll, [this](HWND d) {
+  RegisterClass(WNDCLASS{"ZtProgressWatcher", &CALLBACK_ProgressWatcher, nullptr});
+  const HWND watcher = CreateWindow("ZtProgressWatcher", "", 0, 0, 0, 1, 1, nullptr, 0);
+  ASSERT_NE(watcher, nullptr);
+  g_printer_line.clear();
+  Run(kDeskAll, [this, watcher](HWND d) {
     ClickRow(d, 1);
     Boxes().ExpectBox("Dokument enthält keine Seiten!", MB_OK, IDOK);
     Click(d, IDC_LIST_PRINT);
     EXPECT_TRUE(Boxes().Pending() == 0) << "no printer choice after the refusal";
     SelectRows(d, {0, 1});
-    Boxes().ExpectDialog(IDD_PRINT_SELECT, [](HWND choice) {
+    Boxes().ExpectDialog(IDD_PRINT_SELECT, [watcher](HWND choice) {
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(choice, IDC_PRINTSEL_FIRST))) << "several documents print whole";
       const HWND copies = GetDlgItem(choice, IDC_PRINTSEL_COPIES);
       zt::ui::testing::ClickWindow(copies);
       zt::ui::testing::PressKeyIn(copies, VK_BACK);
       zt::ui::testing::TypeInto(copies, "2");
+      PostMessage(watcher, kWatchProgress, 0, 0);
       zt::ui::testing::ClickWindow(GetDlgItem(choice, IDC_PRINTSEL_OK));
     });
     Click(d, IDC_LIST_PRINT);
     EXPECT_TRUE(IsWindowEnabled(d)) << "the list is enabled again";
+    EXPECT_EQ(g_printer_line, "Drucker: lp1") << "the progress dialog names the server printer";
     Click(d, IDC_LIST_CANCEL);
   });
   const auto prints = server().ReadHost<std::vector<std::string>>(zttest::kHost, [](HostState& h) {
@@ -228,6 +252,7 @@ TEST_F(ListCommandsTest, TheServerPrintSkipsADocumentWithoutPagesAndOneAloneIsRe
     return p;
   });
   EXPECT_EQ(prints, std::vector<std::string>{"1:1-9999x2"});
+  DestroyWindow(watcher);
 }
 
 TEST_F(ListCommandsTest, NoSelectionGivesNothingSelectedForEachCommandThatNeedsOne) {

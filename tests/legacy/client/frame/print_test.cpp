@@ -186,6 +186,7 @@ std::string g_cancel_at;
 struct ProgressSeen {
   bool active = false;
   std::string above;
+  std::string printer;  // the printer line
 };
 ProgressSeen g_seen;
 ProgressSeen SeenOf(HWND progress) {
@@ -194,6 +195,9 @@ ProgressSeen SeenOf(HWND progress) {
   if (!widget || !widget->windowHandle()) return seen;
   seen.active = QApplication::activeWindow() == widget;
   if (QWindow* below = widget->windowHandle()->transientParent()) seen.above = below->title().toStdString();
+  char printer[80] = {};
+  GetWindowText(GetDlgItem(progress, IDC_PRINT_PRINTER), printer, sizeof printer);
+  seen.printer = printer;
   return seen;
 }
 LRESULT CALLBACK_Watcher(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -226,6 +230,7 @@ TEST_F(PrintTest, ACancelInTheProgressDialogStopsBeforeTheNextPageAndAbortsTheJo
   ASSERT_TRUE(Command(kPrint));
   EXPECT_TRUE(g_seen.active) << "the progress dialog is the active window";
   EXPECT_EQ(g_seen.above, "Dokument") << "it stands above the printer choice, which stays up";
+  EXPECT_EQ(g_seen.printer, "Drucker: abgebrochen.pdf") << "it names the printer chosen";
   EXPECT_EQ(CallsSince(mark, {kPageBlock}).size(), 2u) << "page 3 was never fetched";
   EXPECT_FALSE(std::filesystem::exists(pdf)) << "the aborted job leaves no output";
   EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));
