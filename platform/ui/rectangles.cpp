@@ -1,5 +1,6 @@
 // A window's rectangles are its widget's; its own scroll bars take their
-// strips off the client area.
+// strips off the client area, and so do a list's border and scroll bars.
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
@@ -23,6 +24,16 @@ QSize ClientOf(const QWidget* widget) {
     // By the bar's direction, not its shape: a window lower than a bar is thick.
     if (bar->orientation() == Qt::Vertical) width -= bar->width();
     else height -= bar->height();
+  }
+  // A list control draws its border and its scroll bars outside its client
+  // area, so columns that fill the client area need no horizontal bar.
+  if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
+    width -= 2 * area->frameWidth();
+    height -= 2 * area->frameWidth();
+    if (const QScrollBar* bar = area->verticalScrollBar(); bar && bar->isVisibleTo(area))
+      width -= bar->sizeHint().width();
+    if (const QScrollBar* bar = area->horizontalScrollBar(); bar && bar->isVisibleTo(area))
+      height -= bar->sizeHint().height();
   }
   return QSize(std::max(width, 0), std::max(height, 0));
 }

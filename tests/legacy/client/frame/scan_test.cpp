@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "legacy/client/shared/scan_select_dialog.h"
@@ -83,14 +84,25 @@ class ScanTest : public FaxViewTest {
     }
     return rows;
   }
+  static QTreeWidget* TreeOf(HWND dialog) {
+    QWidget* widget = zt::ui::WidgetOfHandle(List(dialog));
+    return widget ? (qobject_cast<QTreeWidget*>(widget) ? qobject_cast<QTreeWidget*>(widget)
+                                                         : widget->findChild<QTreeWidget*>())
+                  : nullptr;
+  }
   // The pixels the first column's widest row needs, and the column's width.
   static std::pair<int, int> FirstColumnNeedsAndHas(HWND dialog) {
-    QWidget* widget = zt::ui::WidgetOfHandle(List(dialog));
-    auto* tree = widget ? (qobject_cast<QTreeWidget*>(widget) ? qobject_cast<QTreeWidget*>(widget)
-                                                               : widget->findChild<QTreeWidget*>())
-                        : nullptr;
+    QTreeWidget* tree = TreeOf(dialog);
     if (!tree) return {1, 0};
     return {static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0), tree->columnWidth(0)};
+  }
+  // The columns' width together, and the width the list shows them in.
+  static std::pair<int, int> ColumnsAndView(HWND dialog) {
+    QTreeWidget* tree = TreeOf(dialog);
+    if (!tree) return {1, 0};
+    int columns = 0;
+    for (int c = 0; c < tree->columnCount(); ++c) columns += tree->columnWidth(c);
+    return {columns, tree->viewport()->width()};
   }
   static int Current(HWND dialog) { return static_cast<int>(SftTree_WndProc(List(dialog), SFTTREE_GETCURRENT, 0, 0)); }
   static std::string Choice(HWND dialog) {
@@ -138,6 +150,10 @@ TEST_F(ScanTest, TheDefaultChoiceListsEveryScannerBelowTheNoScannerRow) {
           << "busy ones too, not those without normal resolution";
       const auto [needs, has] = FirstColumnNeedsAndHas(dialog);
       EXPECT_LE(needs, has) << "the no-scanner row is not cut";
+      const auto [columns, view] = ColumnsAndView(dialog);
+      EXPECT_LE(columns, view) << "the columns fit the list: no horizontal scroll bar";
+      EXPECT_GE(columns, view - 2) << "and fill it";
+      EXPECT_FALSE(TreeOf(dialog)->horizontalScrollBar()->isVisible());
       EXPECT_EQ(Current(dialog), c.current);
       EXPECT_EQ(Choice(dialog), *c.stored_scanner ? c.stored_scanner : kNoScanner);
       EXPECT_EQ(Ticked(dialog), c.ticked);
