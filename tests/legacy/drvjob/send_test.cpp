@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/ui/controls/tree_list.h"
+#include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/legacy/drvjob/driver_host.h"
 #include "tests/legacy/drvjob/driver_pages.h"
 #include "tests/server/cover_seed.h"
@@ -350,6 +351,26 @@ TEST_P(SendTest, TheUserSelectionProposesTheOwnUserAndWritesItBackAfterACancel) 
   EXPECT_EQ(proposed, kUser);
   EXPECT_EQ(Ini("User-Userid"), kUser);
   EXPECT_EQ(Ini("User-Alphaid"), zttest::kHost);
+  EXPECT_TRUE(Desk(kOther).empty());
+}
+
+// The buttons at the foot answer letters of their own: Alt+A creates (the
+// user selection opens), Alt+B cancels.
+TEST_P(SendTest, CreateAndCancelEachAnswerTheirOwnAltKey) {
+  constexpr int kAlt = 4;
+  FaxJob("");
+  bool selection = false;
+  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
+    Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
+      selection = true;
+      ClickWindow(zt::ui::GetDlgItem(select, kUserCancel));
+    });
+    const HWND number = zt::ui::GetDlgItem(send, kSendNumber);
+    zt::ui::testing::PressKeyIn(number, 'A', kAlt);
+    zt::ui::testing::PressKeyIn(number, 'B', kAlt);
+  });
+  EXPECT_EQ(SendFaxDoc(), 4) << "cancelled";
+  EXPECT_TRUE(selection) << "Alt+A opened the user selection";
   EXPECT_TRUE(Desk(kOther).empty());
 }
 
