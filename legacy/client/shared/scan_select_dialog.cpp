@@ -1,9 +1,8 @@
 #include "legacy/client/shared/scan_select_dialog.h"
 
-#include <cstdio>
-
 #include "common/xdr/fixed_fields.h"
 #include "legacy/client/shared/client_context.h"
+#include "legacy/client/shared/show_message.h"
 #include "legacy/rpcclasses/journal.h"
 #include "legacy/rpcclasses/session.h"
 #include "legacy/rpcclasses/ttrace.h"
@@ -139,9 +138,7 @@ void CDialogScanSelect::OnOK() {
                                    : ztlegacy::kNoConnection;
     EndWaitCursor();
     if (result == ztlegacy::kRefused) {
-      char text[160] = {};
-      std::snprintf(text, sizeof text, LoadResourceString(kMsgScannerBusy).c_str(), scanner.c_str());
-      AfxMessageBox(text, MB_OK);
+      AfxMessageBoxWith(kMsgScannerBusy, scanner.c_str());
       return;
     }
     if (result != ztlegacy::kOk) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,9 +256,17 @@ BOOL CDialogSendSelect::ReadOptions(a_s_rec& record) {
 std::vector<std::string> CDialogSendSelect::ExpandReceivers(bool telex, std::vector<std::string>& failed) {
   ZT_TRACE_METHOD("CDialogSendSelect::ExpandReceivers");
   std::vector<std::string> receivers;
+  // A receiver named twice (an entry also in a group, a member of two
+  // groups) gets the document once.
+  std::set<std::string> taken;
+  const auto take = [&](const std::string& id) {
+    if (!taken.insert(id).second) return false;
+    receivers.push_back(id);
+    return true;
+  };
   for (const SendReceiver& receiver : m_Receivers) {
     if (receiver.kind != SendReceiver::kGroup) {
-      receivers.push_back(receiver.id);
+      take(receiver.id);
       continue;
     }
     PTRLIST* members = m_Telebook.getTGroupEntries(receiver.id.c_str(), 1);
@@ -270,6 +279,7 @@ std::vector<std::string> CDialogSendSelect::ExpandReceivers(bool telex, std::vec
     for (long i = 0; i < members->getSize(); ++i)
       if (const auto* member = static_cast<const o_tgroupl*>((*members)[i]))
         ids.emplace_back(FieldText(member->member.tebu), FieldText(member->member.entry));
+    bool any = false;
     for (const auto& [tebu, id] : ids) {
       const o_tebul* entry = m_Telebook.getTBookEntry(tebu.c_str(), id.c_str(), 1);
       if (!entry || entry->entry[0] == '\0') {
@@ -278,8 +288,12 @@ std::vector<std::string> CDialogSendSelect::ExpandReceivers(bool telex, std::vec
         continue;
       }
       if (!telex && entry->net_type != kNetFax) continue;
-      receivers.push_back(tebu + ":" + id);
+      any = true;
+      take(tebu + ":" + id);
     }
+    // Nothing goes to a group without a member of the send's kind: the
+    // person is told so rather than left to think it was sent.
+    if (!any) failed.push_back(receiver.id);
   }
   return receivers;
 }

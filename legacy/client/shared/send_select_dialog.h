@@ -83,9 +83,6 @@ class CDialogSendSelect : public CClientDialog {
                     const char (*comments)[31]);
 #endif
 
-  // The receivers chosen, in the list's order.
-  const std::vector<SendReceiver>& Receivers() const { return m_Receivers; }
-
  protected:
   // Both builds' start: the options shown from m_Record, fax or telex from
   // its net type, the telebooks and groups read, the number field limited.
@@ -98,10 +95,11 @@ class CDialogSendSelect : public CClientDialog {
   // "Ungültige Eingabe" and the focus on the field, for a value out of
   // range or a send time that is no date and time.
   BOOL ReadOptions(a_s_rec& record);
-  // The receivers as the server takes them: entries and numbers as they
-  // are, each group as its members' "telebook:entry" (a member whose entry
-  // is gone, or is no fax entry in a fax send, skipped). A group that
-  // cannot be read goes into `failed` with its id.
+  // The receivers as the server takes them, each once: entries and numbers
+  // as they are, each group as its members' "telebook:entry" (a member
+  // whose entry is gone, or is no fax entry in a fax send, skipped). A
+  // group that cannot be read, or has no member to send to, goes into
+  // `failed` with its id.
   std::vector<std::string> ExpandReceivers(bool telex, std::vector<std::string>& failed);
   // The column widths kept and the dialog ended with the result.
   void EndWith(int result);

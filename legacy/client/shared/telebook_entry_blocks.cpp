@@ -1,5 +1,6 @@
 #include "legacy/client/shared/telebook_entry_blocks.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,10 @@ void CTelebookEntryBlocks::LoadNext() {
   if (m_bLoading || m_bEndOfList) return;
   const LoadScope scope(m_bLoading);
   // Blocks of the other kind only would show nothing to scroll on: the
-  // next one is read until a row shows or the entries end.
+  // next one is read until a row shows or the entries end. A block that
+  // brings no entry not seen before ends them too, so a server that
+  // answers the same entries again cannot keep the dialog asking.
+  std::set<std::string> seen;
   for (;;) {
     PTRLIST* block = m_Telebook.getTBookEntries(m_szTbook, m_nNetType, m_szLastTeleId, m_nBlockSize);
     if (!block) {
@@ -72,7 +76,9 @@ void CTelebookEntryBlocks::LoadNext() {
       return;
     }
     const std::vector<const o_tebul*> fresh = EntriesAfter(*block, m_szLastTeleId);
-    if (fresh.empty()) {
+    bool news = false;
+    for (const o_tebul* entry : fresh) news = seen.insert(FieldText(entry->entry)).second || news;
+    if (!news) {
       m_bEndOfList = TRUE;
       return;
     }

@@ -8,6 +8,7 @@
 #include "legacy/client/shared/teledialog.h"
 #include "legacy/client/shared/tgroup_dialog.h"
 #include "tests/legacy/client/frame/send_fixture.h"
+#include "tests/legacy/client/frame/telebook_fixture.h"
 
 namespace ztclienttest {
 namespace {
@@ -184,6 +185,41 @@ TEST_F(SendTest, ATelexDocumentStartsAsATelex) {
     EXPECT_EQ(Ids(d, IDC_SEND_ENTRIES), (std::vector<std::string>{"e03", "e06"}));
     Click(d, IDC_SEND_CANCEL);
   });
+}
+
+// A server that answers every block of telex entries with the same two
+// fax entries: the list ends after the block that brought nothing new
+// instead of asking for ever (the fault gives up after 40 answers).
+TEST_F(SendTest, EntryBlocksThatRepeatThemselvesEndTheList) {
+  LoggedIn();
+  int answered = 0;
+  RunSend({1}, [&](HWND d) {
+    server().SetFault("alpha", kEntryBlock, zttest::Fault::Generated([&](const std::vector<uint8_t>&) {
+                                              ++answered;
+                                              return TelebookTest::EntryBlockOf({"f01", "f02"});
+                                            }).Times(40));
+    Click(d, IDC_SEND_TELEX);
+    EXPECT_TRUE(Ids(d, IDC_SEND_ENTRIES).empty()) << "no telex entry came";
+    Click(d, IDC_SEND_CANCEL);
+  });
+  EXPECT_EQ(answered, 2) << "the second block brought nothing new";
+}
+
+// A receiver chosen more than once, as an entry and in groups, gets one
+// job; a group without a member of the send's kind is told as not sent.
+TEST_F(SendTest, EachReceiverGetsOneJobAndAGroupWithNobodyToSendToIsTold) {
+  AddGroup("fernschr", {{"common", "e03"}, {"common", "e06"}});
+  LoggedIn();
+  RunSend({1}, [this](HWND d) {
+    ChooseEntry(d, "e04");
+    for (const char* group : {"drei", "gemischt", "fernschr"}) ChooseGroup(d, group);
+    ExpectNotice("Nicht gesendet an:\r\nfernschr");
+    Click(d, IDC_SEND_SEND);
+  });
+  std::vector<std::string> numbers;
+  for (const SentJob& job : Jobs()) numbers.push_back(job.number);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"common:e04", "common:e05", "common:e07"}));
+  EXPECT_EQ(Boxes().Pending(), 0u);
 }
 
 // A receiver the server refuses is listed in the notice; the others are

@@ -112,7 +112,9 @@ class TelebookTest : public TgroupTest {
   size_t AllCalls() {
     return server().ReadHost<size_t>(zttest::kHost, [](zttest::HostState& h) { return h.calls.size(); });
   }
-  // An entry block as the server would send it, of these entry ids.
+ public:
+  // An entry block as the server would send it, of these entry ids (fax
+  // entries of "common"); other fixtures' tests fake blocks with it too.
   static std::vector<uint8_t> EntryBlockOf(const std::vector<std::string>& ids) {
     std::vector<o_tebul_node> nodes(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -131,6 +133,8 @@ class TelebookTest : public TgroupTest {
     xdr_destroy(&x);
     return bytes;
   }
+
+ protected:
   // The window run modally over the frame, driven by the script.
   int RunWindow(const o_tebu* tbook, const std::function<void(HWND)>& script) {
     CDialogTelefonSelect window(&Frame(), tbook);
