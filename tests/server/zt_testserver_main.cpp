@@ -4,10 +4,12 @@
 //   zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]
 //                 [--user NAME:PASSWORD]... [--config NAME=VALUE]...
 //                 [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]
-//                 [--board USER:TEXT]...
+//                 [--board USER:TEXT]... [--delay PROGRAM:PROCEDURE=MS]...
 //                 [--hosts N [--devices N] [--printers N] [--users N]]
 //
-// --board puts an entry on the German red board of every host.
+// --board puts an entry on the German red board of every host. --delay
+// makes every reply of one procedure ("alpha:6=3000") come that late, so a
+// person sees what a program shows while it waits.
 // --demo seeds a demo installation across the hosts (the first is the master,
 // administrator password "demo"). --hosts serves 127.0.0.1 to 127.0.0.N and
 // seeds an installation of that size across them (the same password).
@@ -33,6 +35,12 @@ struct Seed {
   std::vector<std::pair<std::string, std::string>> config;
   std::vector<std::pair<std::pair<std::string, std::string>, std::string>> user_config;
   std::vector<std::pair<std::string, std::string>> board;
+  struct Delay {
+    std::string program;
+    uint32_t procedure;
+    int ms;
+  };
+  std::vector<Delay> delays;
   bool compat = false;
   bool demo = false;
   int32_t compat_lowest = 0;
@@ -53,7 +61,7 @@ int Usage() {
                "usage: zt-testserver [--host 127.0.0.x]... [--offset N] [--port P]\n"
                "                     [--user NAME:PASSWORD]... [--config NAME=VALUE]...\n"
                "                     [--usrconf USER:NAME=VALUE]... [--compat LOW:HIGH] [--demo]\n"
-               "                     [--board USER:TEXT]...\n"
+               "                     [--board USER:TEXT]... [--delay PROGRAM:PROCEDURE=MS]...\n"
                "                     [--hosts N [--devices N] [--printers N] [--users N]]\n");
   return 2;
 }
@@ -91,6 +99,11 @@ int main(int argc, char** argv) {
       field = static_cast<int>(count);
     } else if (flag == "--user" && Split(value, ':', &a, &b)) {
       seed.users.emplace_back(a, b);
+    } else if (flag == "--delay" && Split(value, '=', &a, &c) && Split(a, ':', &a, &b)) {
+      const long procedure = std::strtol(b.c_str(), nullptr, 10);
+      const long ms = std::strtol(c.c_str(), nullptr, 10);
+      if (a.empty() || procedure < 0 || ms < 0 || ms > 600000) return Usage();
+      seed.delays.push_back({a, static_cast<uint32_t>(procedure), static_cast<int>(ms)});
     } else if (flag == "--board" && Split(value, ':', &a, &b)) {
       seed.board.emplace_back(a, b);
     } else if (flag == "--config" && Split(value, '=', &a, &b)) {
@@ -142,6 +155,7 @@ int main(int argc, char** argv) {
       }
     });
   }
+  for (const Seed::Delay& d : seed.delays) server->SetFault(d.program, d.procedure, zttest::Fault::Delay(d.ms));
   if (seed.demo) zttest::SeedDemoInstallation(*server, options.hosts);
   if (seed.size.hosts > 0) zttest::SeedSizedInstallation(*server, seed.size);
   std::string hosts;

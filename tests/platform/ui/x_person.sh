@@ -60,11 +60,11 @@ start() {
 }
 # zt-testserver ($1) serving its demo installation on 127.0.0.1 at an
 # offset of this run's own (moved on by $2), which is in $offset once it
-# serves.
+# serves; further arguments go to the server.
 start_demo_server() {
   local i
   offset=$(( (1 << 20) + 64 * ($$ % 4096) + ${2:-0} ))
-  "$1" --host 127.0.0.1 --offset "$offset" --demo >"$work/server.log" 2>&1 &
+  "$1" --host 127.0.0.1 --offset "$offset" --demo "${@:3}" >"$work/server.log" 2>&1 &
   pids+=($!)
   for ((i = 0; ; i++)); do
     grep -q serving "$work/server.log" && return
