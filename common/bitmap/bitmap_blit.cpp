@@ -292,8 +292,50 @@ void BlitRows(unsigned char* dst, int64_t drb, int64_t dx0, int64_t dy0, const u
   }
 }
 
-int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const unsigned char* src, int32_t sw,
-         int32_t sh, bool replaceAligned) {
+// The OR of a source of at most 57 pixels a row (kSrb bytes) that lies
+// wholly inside the destination (a glyph): each row as one word, shifted to
+// its place; a word written back stays within the destination's rows, and
+// where it would not (at its very end) the row goes byte by byte.
+// Little-endian hosts.
+template <int kSrb>
+[[gnu::always_inline]] inline void OrGlyphRows(unsigned char* dst, int64_t drb, int64_t dh, int64_t x, int64_t y,
+                                               const unsigned char* src, int64_t sw, int64_t sh) {
+  const int s = static_cast<int>(x & 7);
+  const int64_t span = (s + sw + 7) >> 3;  // destination bytes a row touches
+  const uint64_t mask = (uint64_t{1} << sw) - 1;
+  unsigned char* to = dst + y * drb + (x >> 3);
+  const int64_t toEnd = drb * dh - (y * drb + (x >> 3));  // bytes from `to` to the destination's end
+  for (int64_t r = 0; r < sh; ++r, to += drb, src += kSrb) {
+    uint64_t row = 0;
+    memcpy(&row, src, kSrb);
+    row = (row & mask) << s;
+    if (r * drb + 8 <= toEnd) {
+      uint64_t under;
+      memcpy(&under, to, 8);
+      under |= row;
+      memcpy(to, &under, 8);
+    } else {
+      for (int64_t i = 0; i < span; ++i, row >>= 8) to[i] = static_cast<unsigned char>(to[i] | row);
+    }
+  }
+}
+
+[[gnu::always_inline]] inline void OrGlyph(unsigned char* dst, int64_t drb, int64_t dh, int64_t x, int64_t y,
+                                           const unsigned char* src, int64_t sw, int64_t sh) {
+  switch ((sw + 7) >> 3) {
+    case 1: return OrGlyphRows<1>(dst, drb, dh, x, y, src, sw, sh);
+    case 2: return OrGlyphRows<2>(dst, drb, dh, x, y, src, sw, sh);
+    case 3: return OrGlyphRows<3>(dst, drb, dh, x, y, src, sw, sh);
+    case 4: return OrGlyphRows<4>(dst, drb, dh, x, y, src, sw, sh);
+    case 5: return OrGlyphRows<5>(dst, drb, dh, x, y, src, sw, sh);
+    case 6: return OrGlyphRows<6>(dst, drb, dh, x, y, src, sw, sh);
+    case 7: return OrGlyphRows<7>(dst, drb, dh, x, y, src, sw, sh);
+    default: return OrGlyphRows<8>(dst, drb, dh, x, y, src, sw, sh);
+  }
+}
+
+[[gnu::noinline]] int BlitClipped(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y,
+                                   const unsigned char* src, int32_t sw, int32_t sh, bool replaceAligned) {
   if (dst == nullptr || src == nullptr) {
     bm_errno = EINVAL;
     return -1;
@@ -318,6 +360,21 @@ int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y, const
   return 0;
 }
 
+// Glyphs wholly inside the destination take the short way, inlined into
+// each entry: their calls are many and their rows few.
+[[gnu::always_inline]] inline int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y,
+                                       const unsigned char* src, int32_t sw, int32_t sh, bool replaceAligned) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (dst != nullptr && src != nullptr && x >= 0 && y >= 0 && sw >= 1 && sw <= 57 && sh >= 1 &&
+        int64_t{x} + sw <= dw && int64_t{y} + sh <= dh && !(replaceAligned && (x & 7) == 0)) {
+      bm_errno = 0;
+      OrGlyph(dst, BitmapRowBytes(dw), dh, x, y, src, sw, sh);
+      return 0;
+    }
+  }
+  return BlitClipped(dst, dw, dh, x, y, src, sw, sh, replaceAligned);
+}
+
 }  // namespace
 
 int bm_OverlayRaw(unsigned char* destination, int32_t destinationWidth, int32_t destinationHeight, int32_t x,
@@ -331,15 +388,15 @@ int bm_OrRaw(unsigned char* destination, int32_t destinationWidth, int32_t desti
 }
 
 int bm_Overlay(Bitmap* destination, int32_t x, int32_t y, const Bitmap* source) {
-  if (destination == nullptr || source == nullptr) return bm_OverlayRaw(nullptr, 0, 0, 0, 0, nullptr, 0, 0);
-  return bm_OverlayRaw(destination->bits, destination->width, destination->height, x, y, source->bits,
-                       source->width, source->height);
+  if (destination == nullptr || source == nullptr) return Blit(nullptr, 0, 0, 0, 0, nullptr, 0, 0, false);
+  return Blit(destination->bits, destination->width, destination->height, x, y, source->bits, source->width,
+              source->height, false);
 }
 
 int bm_Or(Bitmap* destination, int32_t x, int32_t y, const Bitmap* source) {
-  if (destination == nullptr || source == nullptr) return bm_OrRaw(nullptr, 0, 0, 0, 0, nullptr, 0, 0);
-  return bm_OrRaw(destination->bits, destination->width, destination->height, x, y, source->bits, source->width,
-                  source->height);
+  if (destination == nullptr || source == nullptr) return Blit(nullptr, 0, 0, 0, 0, nullptr, 0, 0, true);
+  return Blit(destination->bits, destination->width, destination->height, x, y, source->bits, source->width,
+              source->height, true);
 }
 
 int bm_OrAlias(Bitmap* destination, int32_t x, int32_t y, const Bitmap* source) {

@@ -188,6 +188,43 @@ TEST(Blits, SameWidthBitmapsMatchTheModelAtEveryOffset) {
         }
 }
 
+// Sources up to a word a row wholly inside the destination go row by row
+// as words: every width up to 58 pixels at every bit offset, reaching the
+// destination's last row and last byte (where no word may be written past
+// it) and away from both, from bitmaps and from bare rows.
+TEST(Blits, GlyphsWhollyInsideMatchTheModelUpToTheDestinationsEnd) {
+  std::mt19937 rng(8);
+  for (int32_t sw = 1; sw <= 58; ++sw)
+    for (int32_t x = 0; x < 16; ++x)
+      for (int32_t margin : {0, 1, 9}) {
+        const int32_t sh = 1 + static_cast<int32_t>(rng() % 5);
+        const int32_t dw = x + sw + margin, dh = 2 + sh + margin % 2;
+        const int32_t y = dh - sh - margin % 2;
+        Bitmap* src = Random(sw, sh, rng);
+        Bitmap* over = Random(dw, dh, rng);
+        Bitmap* ored = Random(dw, dh, rng, false);
+        Bitmap* expectedOver = Copy(over);
+        Bitmap* expectedOr = Copy(ored);
+        ModelOverlay(expectedOver, x, y, src);
+        if ((x & 7) == 0) {
+          ModelReplace(expectedOr, x, y, src);
+        } else {
+          ModelOverlay(expectedOr, x, y, src);
+        }
+        // Bare rows in a block of exactly their size.
+        std::vector<unsigned char> rows(over->bits, over->bits + BitmapImageBytes(dw, dh));
+        EXPECT_EQ(bm_OverlayRaw(rows.data(), dw, dh, x, y, src->bits, sw, sh), 0);
+        EXPECT_EQ(bm_Or(ored, x, y, src), 0);
+        EXPECT_EQ(std::memcmp(rows.data(), expectedOver->bits, rows.size()), 0)
+            << "overlay " << sw << "x" << sh << " onto " << dw << "x" << dh << " at " << x << "," << y;
+        EXPECT_EQ(std::memcmp(ored, expectedOr, BlockBytes(ored)), 0)
+            << "or " << sw << "x" << sh << " onto " << dw << "x" << dh << " at " << x << "," << y;
+        for (Bitmap* b : {src, over, ored}) bm_FreeBitmap(b);
+        free(expectedOver);
+        free(expectedOr);
+      }
+}
+
 TEST(Overlay, TenBlackPixelsAtFiveSetFiveToFourteen) {
   Bitmap* src = bm_CreateBitmap(10, 1);
   for (int x = 0; x < 10; ++x) bm_SetPixel(src, x, 0);
