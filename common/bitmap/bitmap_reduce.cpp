@@ -3,6 +3,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_pixels.h"
@@ -468,20 +469,67 @@ template <class Vector, int kFactor>
 // of one- and two-byte rows) lie side by side in the lanes of a
 // vector, so each vector gives whole result rows: its groups' rows are
 // split apart by shifts within the lane, reduced, and the result bytes of
-// each group picked out. laneMask masks each row's last byte to the width,
-// outMask each result row's. The results of the groups are written back
+// each group picked out. mask masks each row's last byte to the width,
+// outLast each result row's. The results of the groups are written back
 // to back, outBytes each, and up to a vector's worth of groups more (those
 // beyond `groups` read past them).
+// The lane kernels for bands see rows of kR = 4 or 8 bytes. Rows of kSrc <
+// kR bytes (3 -> 4, 5..7 -> 8) are spread into slots of kR bytes, white
+// after the row, as a vector is loaded; the source then advances by kSrc
+// bytes a slot. (Pairs of such rows measured faster as a stream.)
+constexpr int PaddedIndex(int rowBytes, int slot, int i) {
+  return i % slot < rowBytes ? i / slot * rowBytes + i % slot : kStreamVector;
+}
+
+template <class Vector, int kSrc, int kR, size_t... I>
+[[gnu::always_inline]] inline void LoadPaddedWith(const unsigned char* p, Vector& x, std::index_sequence<I...>) {
+  Bytes32 b, zero = Bytes32{};
+  memcpy(&b, p, sizeof b);
+  b = __builtin_shufflevector(b, zero, PaddedIndex(kSrc, kR, static_cast<int>(I))...);
+  x = reinterpret_cast<Vector>(b);
+}
+
+template <class Vector, int kSrc, int kR>
+[[gnu::always_inline]] inline void LoadRows(const unsigned char* p, Vector& x) {
+  if constexpr (kSrc == kR) {
+    memcpy(&x, p, sizeof x);
+  } else {
+    LoadPaddedWith<Vector, kSrc, kR>(p, x, std::make_index_sequence<kStreamVector>());
+  }
+}
+
+// Source bytes a vector of rows in kR-byte slots takes.
+template <int kSrc, int kR>
+constexpr int64_t kRowsBytes = kStreamVector / kR * kSrc;
+
+// Eight bytes of rows of `used` bytes in slots of `slot` bytes: every byte
+// kept, the last of each row masked by `last`.
+constexpr uint64_t SlotMask(int slot, int used, unsigned char last) {
+  uint64_t m = 0;
+  for (int i = 0; i < 8; ++i) m |= static_cast<uint64_t>(i % slot == used - 1 ? last : 0xFF) << (8 * i);
+  return m;
+}
+
+// Bytes16 with the last byte of each kOut-byte result row masked by last.
+template <int kOut>
+[[gnu::always_inline]] inline Bytes16 ResultMask(unsigned char last) {
+  Bytes16 m;
+  for (int i = 0; i < 16; ++i) m[i] = i % kOut == kOut - 1 ? last : 0xFF;
+  return m;
+}
+
 template <int kFactor, int kR>
 constexpr int64_t kInLaneOutBytes = kFactor == 2 && kR == 4 ? 2 : 1;
 
 template <class Vector, int kFactor, int kR>
-[[gnu::always_inline]] inline void ReduceInLanesWith(const unsigned char* src, int64_t groups, uint64_t laneMask,
-                                                     uint64_t outMask, unsigned char* out) {
+[[gnu::always_inline]] inline void ReduceInLanesWith(const unsigned char* src, int64_t groups, unsigned char mask,
+                                                     unsigned char outLast, unsigned char* out) {
   static_assert(sizeof(Vector) == kStreamVector);
   constexpr int64_t kPerVector = kStreamVector / (kFactor * kR);
   constexpr int64_t kOut = kPerVector * kInLaneOutBytes<kFactor, kR>;  // result bytes a vector
   constexpr int kRowBits = 8 * kR;
+  const uint64_t laneMask = SlotMask(kR, kR, mask);
+  const uint64_t outMask = SlotMask(kInLaneOutBytes<kFactor, kR>, kInLaneOutBytes<kFactor, kR>, outLast);
   for (int64_t g = 0; g < groups; g += kPerVector, src += kStreamVector, out += kOut) {
     Vector x, f;
     memcpy(&x, src, sizeof x);
@@ -519,44 +567,46 @@ template <class Vector, int kFactor, int kR>
   }
 }
 
-// Groups of eight-byte rows, a row to a lane: four pairs (bands) a step,
+// Groups of eight-byte rows (bands also of kSrc = 5..7-byte rows, spread
+// into eight-byte slots), a row to a lane: four pairs (bands) a step,
 // their rows gathered lane by lane into the upper and lower rows (the
 // upper two and the lower two rows' counts) of four groups, reduced, and
 // the results of the four written back to back, with up to three groups
-// more read (and written) past `groups`. Masks as for ReduceInLanesWith.
-template <class Vector, int kFactor>
-[[gnu::always_inline]] inline void ReduceRowLanesWith(const unsigned char* src, int64_t groups, uint64_t laneMask,
-                                                      uint64_t outMask, unsigned char* out) {
+// more read (and written) past `groups`. mask masks each row's last byte,
+// outLast each result row's.
+template <class Vector, int kFactor, int kSrc = 8>
+[[gnu::always_inline]] inline void ReduceRowLanesWith(const unsigned char* src, int64_t groups, unsigned char mask,
+                                                      unsigned char outLast, unsigned char* out) {
   static_assert(sizeof(Vector) == kStreamVector);
+  constexpr int64_t kStep = kRowsBytes<kSrc, 8>;
+  const uint64_t laneMask = SlotMask(8, kSrc, mask);
   auto load = [&](const unsigned char* p, Vector& x) {
-    memcpy(&x, p, sizeof x);
+    LoadRows<Vector, kSrc, 8>(p, x);
     x &= laneMask;
   };
   for (int64_t g = 0; g < groups; g += 4) {
     Vector f;
     if constexpr (kFactor == 2) {
+      constexpr int kOut = 4;  // bytes a result row
       Vector x0, x1;
       load(src, x0);
-      load(src + kStreamVector, x1);
-      src += 2 * kStreamVector;
+      load(src + kStep, x1);
+      src += 2 * kStep;
       const Vector upper = __builtin_shufflevector(x0, x1, 0, 2, 4, 6);
       const Vector lower = __builtin_shufflevector(x0, x1, 1, 3, 5, 7);
       ReduceLanes2(upper, lower, f);
       Bytes32 b = reinterpret_cast<Bytes32>(f);
       Bytes16 r = __builtin_shufflevector(b, b, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27);
-      Bytes16 m;
-      memcpy(&m, &outMask, 8);
-      memcpy(reinterpret_cast<unsigned char*>(&m) + 8, &outMask, 8);
-      r &= m;
+      r &= ResultMask<kOut>(outLast);
       memcpy(out, &r, sizeof r);
-      out += sizeof r;
+      out += 4 * kOut;
     } else {
       Vector a, b, c, d;
       load(src, a);
-      load(src + kStreamVector, b);
-      load(src + 2 * kStreamVector, c);
-      load(src + 3 * kStreamVector, d);
-      src += 4 * kStreamVector;
+      load(src + kStep, b);
+      load(src + 2 * kStep, c);
+      load(src + 3 * kStep, d);
+      src += 4 * kStep;
       Vector ca = Vector{}, cb = Vector{}, cc = Vector{}, cd = Vector{};
       AddNibbleCountsOf(a, ca);
       AddNibbleCountsOf(b, cb);
@@ -570,6 +620,7 @@ template <class Vector, int kFactor>
       PackCounts4(upper, lower, f);
       Bytes32 bytes = reinterpret_cast<Bytes32>(f);
       Bytes8 r = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+      const uint64_t outMask = SlotMask(2, 2, outLast);
       Bytes8 m;
       memcpy(&m, &outMask, 8);
       r &= m;
@@ -579,11 +630,44 @@ template <class Vector, int kFactor>
   }
 }
 
+// Bands of four-byte rows, two rows to a lane: four bands a step, the
+// counts of each lane's two rows added within it, then gathered into the
+// upper and lower counts of the four bands. As ReduceRowLanesWith.
+template <class Vector, int kSrc = 4>
+[[gnu::always_inline]] inline void ReduceHalfLanes4With(const unsigned char* src, int64_t groups, unsigned char mask,
+                                                        unsigned char outLast, unsigned char* out) {
+  static_assert(sizeof(Vector) == kStreamVector);
+  typedef unsigned char Bytes4 __attribute__((vector_size(4)));
+  constexpr int64_t kStep = kRowsBytes<kSrc, 4>;
+  const uint64_t laneMask = SlotMask(4, kSrc, mask), outMask = SlotMask(1, 1, outLast);
+  for (int64_t g = 0; g < groups; g += 4, src += 2 * kStep, out += 4) {
+    Vector x0, x1, c0 = Vector{}, c1 = Vector{}, f;
+    LoadRows<Vector, kSrc, 4>(src, x0);
+    LoadRows<Vector, kSrc, 4>(src + kStep, x1);
+    x0 &= laneMask;
+    x1 &= laneMask;
+    AddNibbleCountsOf(x0, c0);
+    AddNibbleCountsOf(x1, c1);
+    c0 += c0 >> 32;
+    c1 += c1 >> 32;
+    const Vector upper = __builtin_shufflevector(c0, c1, 0, 2, 4, 6);
+    const Vector lower = __builtin_shufflevector(c0, c1, 1, 3, 5, 7);
+    PackCounts4(upper, lower, f);
+    Bytes32 b = reinterpret_cast<Bytes32>(f);
+    Bytes4 r = __builtin_shufflevector(b, b, 0, 8, 16, 24);
+    Bytes4 m;
+    memcpy(&m, &outMask, 4);
+    r &= m;
+    memcpy(out, &r, sizeof r);
+  }
+}
+
 // Whether ReduceInLanes takes groups of factor rows of rb bytes (pairs of
-// one-byte rows measured faster as a stream; eight-byte rows go a row to a
-// lane).
+// one-, three-, five- to seven-byte rows measured faster as a stream; bands
+// of three- and four-byte rows go two rows to a lane, of five to eight
+// bytes a row to a lane).
 constexpr bool InLanes(int factor, int64_t rb) {
-  return rb == 8 || (factor == 2 ? rb == 2 || rb == 4 : rb == 1 || rb == 2);
+  return factor == 2 ? rb == 2 || rb == 4 || rb == 8 : rb >= 1 && rb <= 8;
 }
 
 #define ZT_REDUCE_STREAM_VERSIONS(target_name)                                                                     \
@@ -605,18 +689,23 @@ constexpr bool InLanes(int factor, int64_t rb) {
       ReduceGroupsWith<Lanes4, 4>(src, rb, groups, vectors, pattern, q);                                              \
     }                                                                                                                  \
   }                                                                                                                    \
-  __attribute__((target(target_name))) void ReduceInLanes(int factor, int64_t rb, const unsigned char* src,         \
-                                                          int64_t groups, uint64_t laneMask, uint64_t outMask,        \
+  __attribute__((target(target_name))) void ReduceInLanes(int factor, int64_t rb, const unsigned char* src,           \
+                                                          int64_t groups, unsigned char mask, unsigned char outLast,  \
                                                           unsigned char* out) {                                       \
-    if (factor == 2) {                                                                                                 \
-      if (rb == 2) ReduceInLanesWith<Lanes4, 2, 2>(src, groups, laneMask, outMask, out);                              \
-      if (rb == 4) ReduceInLanesWith<Lanes4, 2, 4>(src, groups, laneMask, outMask, out);                              \
-      if (rb == 8) ReduceRowLanesWith<Lanes4, 2>(src, groups, laneMask, outMask, out);                                \
-    } else {                                                                                                           \
-      if (rb == 1) ReduceInLanesWith<Lanes4, 4, 1>(src, groups, laneMask, outMask, out);                              \
-      if (rb == 2) ReduceInLanesWith<Lanes4, 4, 2>(src, groups, laneMask, outMask, out);                              \
-      if (rb == 8) ReduceRowLanesWith<Lanes4, 4>(src, groups, laneMask, outMask, out);                                \
-    }                                                                                                                  \
+    if (factor == 2) {                                                                                                \
+      if (rb == 2) ReduceInLanesWith<Lanes4, 2, 2>(src, groups, mask, outLast, out);                                  \
+      if (rb == 4) ReduceInLanesWith<Lanes4, 2, 4>(src, groups, mask, outLast, out);                                  \
+      if (rb == 8) ReduceRowLanesWith<Lanes4, 2>(src, groups, mask, outLast, out);                                    \
+    } else {                                                                                                          \
+      if (rb == 1) ReduceInLanesWith<Lanes4, 4, 1>(src, groups, mask, outLast, out);                                  \
+      if (rb == 2) ReduceInLanesWith<Lanes4, 4, 2>(src, groups, mask, outLast, out);                                  \
+      if (rb == 3) ReduceHalfLanes4With<Lanes4, 3>(src, groups, mask, outLast, out);                                  \
+      if (rb == 4) ReduceHalfLanes4With<Lanes4>(src, groups, mask, outLast, out);                                     \
+      if (rb == 5) ReduceRowLanesWith<Lanes4, 4, 5>(src, groups, mask, outLast, out);                                 \
+      if (rb == 6) ReduceRowLanesWith<Lanes4, 4, 6>(src, groups, mask, outLast, out);                                 \
+      if (rb == 7) ReduceRowLanesWith<Lanes4, 4, 7>(src, groups, mask, outLast, out);                                 \
+      if (rb == 8) ReduceRowLanesWith<Lanes4, 4>(src, groups, mask, outLast, out);                                    \
+    }                                                                                                                 \
   }
 ZT_REDUCE_STREAM_VERSIONS("default")
 ZT_REDUCE_STREAM_VERSIONS("avx2")
@@ -660,13 +749,7 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   for (int64_t i = 0; i < 16; ++i) keep[i] = i == outBytes - 1 - lastPiece ? outMask : 0xFF;
   uint64_t keepWord;
   memcpy(&keepWord, &keep, 8);  // (little-endian hosts)
-  // In lanes: the masks of the rows' last bytes and of the result rows'
-  // last bytes, for the eight bytes of a lane.
-  uint64_t laneMask = 0, outMaskWord = 0;
-  for (int i = 0; i < 8; ++i) {
-    laneMask |= static_cast<uint64_t>(i % rb == rb - 1 ? mask : 0xFF) << (8 * i);
-    outMaskWord |= static_cast<uint64_t>(i % outBytes == outBytes - 1 ? outMask : 0xFF) << (8 * i);
-  }
+
   for (int64_t g0 = 0; g0 < groups; g0 += perChunk) {
     const int64_t count = groups - g0 < perChunk ? groups - g0 : perChunk;
     const int64_t bytes = count * groupBytes;
@@ -678,7 +761,7 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
     }
     unsigned char* to = bm_RowOf(out, static_cast<int32_t>(g0));
     if (InLanes(factor, rb)) {
-      ReduceInLanes(factor, rb, from, count, laneMask, outMaskWord, rows);
+      ReduceInLanes(factor, rb, from, count, mask, outMask, rows);
       memcpy(to, rows, static_cast<size_t>(count * outBytes));
       continue;
     }
