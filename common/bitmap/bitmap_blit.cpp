@@ -361,12 +361,14 @@ template <int kSrb>
 }
 
 // Glyphs wholly inside the destination take the short way, inlined into
-// each entry: their calls are many and their rows few.
+// each entry: their calls are many and their rows few. (Rows as long on
+// both sides go as one block instead.)
 [[gnu::always_inline]] inline int Blit(unsigned char* dst, int32_t dw, int32_t dh, int32_t x, int32_t y,
                                        const unsigned char* src, int32_t sw, int32_t sh, bool replaceAligned) {
   if constexpr (std::endian::native == std::endian::little) {
     if (dst != nullptr && src != nullptr && x >= 0 && y >= 0 && sw >= 1 && sw <= 57 && sh >= 1 &&
-        int64_t{x} + sw <= dw && int64_t{y} + sh <= dh && !(replaceAligned && (x & 7) == 0)) {
+        int64_t{x} + sw <= dw && int64_t{y} + sh <= dh && !(replaceAligned && (x & 7) == 0) &&
+        !(sh > 1 && BitmapRowBytes(sw) == BitmapRowBytes(dw))) {
       bm_errno = 0;
       OrGlyph(dst, BitmapRowBytes(dw), dh, x, y, src, sw, sh);
       return 0;
