@@ -104,8 +104,9 @@ template <class V>
   }
 }
 
-// Rows no longer than this go through OrStream when both bitmaps have them.
-constexpr int64_t kMaxStreamRow = 1024;
+// Rows no longer than this go through OrStream when both bitmaps have them
+// (longer ones measured as fast row by row).
+constexpr int64_t kMaxStreamRow = 64;
 
 // The OR of rows that lie end to end with the same length rb in source and
 // destination (source from its pixel 0, destination from byte d): the whole

@@ -159,7 +159,7 @@ TEST(Blits, MatchTheModelAtEveryOffsetAndRowLength) {
 TEST(Blits, SameWidthBitmapsMatchTheModelAtEveryOffset) {
   std::vector<int32_t> widths;
   for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
-  for (int32_t w : {127, 128, 129, 255, 1727, 1728, 1729, 8185, 8192, 8193, 8200}) widths.push_back(w);
+  for (int32_t w : {127, 128, 129, 255, 505, 512, 513, 520, 1727, 1728, 1729}) widths.push_back(w);
   std::mt19937 rng(7);
   for (int32_t w : widths)
     for (int32_t h : {2, 7})
