@@ -29,9 +29,9 @@ export ZT_WINDIR="$work/windows"
 source "$(dirname "$0")/../../../platform/ui/x_session.sh"
 start_x_session 1280x800
 
-# Deleting a desk document takes the server three seconds, so the wait
+# Deleting a desk document takes the server five seconds, so the wait
 # dialog shown meanwhile can be looked at.
-start_demo_server "$test_server" 0 --delay alpha:6=3000
+start_demo_server "$test_server" 0 --delay alpha:6=5000
 
 # The windows on the screen now, and the first one that shows besides them.
 shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
@@ -417,9 +417,9 @@ picture delete-question
 before=$(shown_windows)
 xdotool key Return
 wait_dialog=$(new_window "$before")
-sleep 0.5
-picture wait-dialog
+sleep 0.3
 (($(colours_of "$wait_dialog") > 2)) || fail "the wait dialog shows no text"
+picture wait-dialog
 gone "$wait_dialog" "the wait dialog"
 alive "the deletion"
 focus "$desk"
