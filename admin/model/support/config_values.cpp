@@ -52,7 +52,13 @@ HRESULT PutConfig(RpcClient* master, const char* name, const char* value) {
   o_config record{};
   Fill(record.name, name);
   Fill(record.value, value);
-  if (!o_put_config_1(&record, master)) return CallFailed(master, "o_put_config_1");
+  const bool_t* stored = o_put_config_1(&record, master);
+  if (!stored) return CallFailed(master, "o_put_config_1");
+  // The master answers FALSE when it kept nothing: no success to report.
+  if (!*stored) {
+    ReportComError(kSource, GUID_NULL, E_FAIL, "o_put_config_1 : the master did not store %s", record.name);
+    return E_FAIL;
+  }
   return S_OK;
 }
 

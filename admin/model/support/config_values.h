@@ -14,7 +14,8 @@
 namespace zt::admin {
 
 // The master's value of name (cut to 10 characters; value to 80; null as
-// empty). An RPC failure gives the RPC failure HRESULT.
+// empty). An RPC failure gives the RPC failure HRESULT; a FALSE answer of
+// the master (nothing stored) E_FAIL.
 HRESULT PutConfig(RpcClient* master, const char* name, const char* value);
 // *value receives a new BSTR of the value (null until it succeeds).
 HRESULT GetConfig(RpcClient* master, const char* name, BSTR* value);

@@ -76,6 +76,16 @@ TEST_F(ConfigValuesTest, FailedCallsReportTheProcedure) {
   }
 }
 
+// A master that answers FALSE kept nothing: the put fails, with the name.
+TEST_F(ConfigValuesTest, APutTheMasterDidNotStoreFails) {
+  server().SetFault("vovor", 48, Fault::Refuse(0));
+  EXPECT_EQ(PutConfig(master_.get(), "JOURNALBLK", "12"), E_FAIL);
+  EXPECT_EQ(LastError(), "o_put_config_1 : the master did not store JOURNALBLK");
+  EXPECT_EQ(Host().config.count("JOURNALBLK"), 0u);
+  server().ClearFaults();
+  EXPECT_EQ(PutConfig(master_.get(), "JOURNALBLK", "12"), S_OK);
+}
+
 TEST_F(ConfigValuesTest, UserValuesUseTheNewerProcedures) {
   const std::string longName = "MAPICOVER_TEMPLATE";  // longer than the older 10
   ASSERT_EQ(PutUserConfig(alpha_.get(), "FAXADM", longName.c_str(), "cover1"), S_OK);
