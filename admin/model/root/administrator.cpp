@@ -46,6 +46,28 @@ HRESULT CheckPasswordLength(BSTR password) {
                    "The password must not be longer than 20 characters");
 }
 
+// A call the master answered, if only with an error (no such procedure, a
+// system error), or one that timed out, leaves the connection usable; only
+// a call that could not be sent or whose reply could not be read broke it.
+// Reconnecting drops the children, with the unsaved least-cost-routing
+// table among them, so nothing less than a broken connection may do so.
+bool ConnectionBroken(clnt_stat status) {
+  switch (status) {
+    case RPC_SUCCESS:
+    case RPC_TIMEDOUT:
+    case RPC_VERSMISMATCH:
+    case RPC_AUTHERROR:
+    case RPC_PROGUNAVAIL:
+    case RPC_PROGVERSMISMATCH:
+    case RPC_PROCUNAVAIL:
+    case RPC_CANTDECODEARGS:
+    case RPC_SYSTEMERROR:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 long Administrator::LiveRoots() { return g_live_roots.load(); }
@@ -249,7 +271,7 @@ HRESULT Administrator::LogOff() {
 
 HRESULT Administrator::HealthCheck() {
   clnt_stat status = GetRpcError(master_);
-  if (status == RPC_SUCCESS || status == RPC_TIMEDOUT) return S_OK;
+  if (!ConnectionBroken(status)) return S_OK;
   // The connection broke: reconnect with the stored credentials, or end
   // logged off. Either way the children start afresh.
   TracePrintf(__FILE__, __LINE__, TRACE_WARNING, "master connection broken (status %d), reconnecting\n",

@@ -212,6 +212,38 @@ TEST_F(LcrTest, AFailedSaveKeepsEveryEditAndRetryWritesThemAll) {
   }
 }
 
+// A call the master answered with an error leaves the connection as it
+// was: the root hands out the same table again, edits and all, and a save
+// of it writes them. Only a broken connection makes the root start afresh.
+TEST_F(LcrTest, TheRootKeepsItsTableWithItsEditsAfterAFailedCall) {
+  const struct {
+    const char* name;
+    zttest::Fault fault;
+    bool kept;
+  } cases[] = {
+      {"a system error", zttest::Fault::SystemError().Times(1), true},
+      {"no such procedure", zttest::Fault::ProcUnavailable().Times(1), true},
+      {"the connection dropped", zttest::Fault::Drop().Times(1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().WithHost(zttest::kHost, [](zttest::HostState& h) { h.config.clear(); });
+    Seed(kExampleStore);
+    ComPtr<IAdministrator> root = LoggedOnRoot();
+    ComPtr<ILCR> lcr = Lcr(root.Get());
+    ASSERT_EQ(ZoneOf(ZonesOf(lcr.Get()).Get(), 2)->put_Comment(Bstr("Office")), S_OK);
+    server().SetFault("vovor", 48, c.fault);
+    EXPECT_NE(lcr->Save(), S_OK);
+    TakeError();
+    ComPtr<ILCR> again = Lcr(root.Get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.Get() == lcr.Get(), c.kept);
+    EXPECT_EQ(CommentOf(ZoneOf(ZonesOf(again.Get()).Get(), 2).Get()), c.kept ? "Office" : "Branch");
+    ASSERT_EQ(again->Save(), S_OK) << TakeError().description;
+    EXPECT_EQ(StoredValue("ROUTEC2"), c.kept ? "Office" : "Branch");
+  }
+}
+
 // Loading again is how unsaved edits are dropped; a load that fails leaves
 // the table as it was, and the next load works.
 TEST_F(LcrTest, AFailedLoadLeavesTheTableAndLoadingAgainWorks) {
