@@ -3,7 +3,7 @@
 // keeps as "user@host" in a configuration value of the master. Each shows
 // its user's display text, takes a choice of the user selection or a typed
 // "comment (user@host)", "user@host" or user name, and is written at the end
-// of a save.
+// of a save when it was changed.
 #include <cstdint>
 
 #include "admin/gui/shell/display_texts.h"
@@ -45,11 +45,12 @@ void PutGatewayValue(const std::string& value) {
 const Self::UserField Self::kUserFields[3] = {
     {"ReceiveCopyUser", "Receive Copy User:", &Self::lblReceiveCopyUser, &Self::edtReceiveCopyUser,
      &Self::cmdReceiveCopyUser, &Self::mReceiveCopyUser, &IAdministrator::get_ReceiveCopyUser,
-     &IAdministrator::putref_ReceiveCopyUser},
+     &IAdministrator::putref_ReceiveCopyUser, &Self::mReceiveCopyUserChanged},
     {"SendCopyUser", "Send Copy User:", &Self::lblSendCopyUser, &Self::edtSendCopyUser, &Self::cmdSendCopyUser,
-     &Self::mSendCopyUser, &IAdministrator::get_SendCopyUser, &IAdministrator::putref_SendCopyUser},
+     &Self::mSendCopyUser, &IAdministrator::get_SendCopyUser, &IAdministrator::putref_SendCopyUser,
+     &Self::mSendCopyUserChanged},
     {"SMTPGwUsr", "SMTP Gateway User:", &Self::lblSMTPGwUsr, &Self::edtSMTPGwUsr, &Self::cmdSMTPGwUsr,
-     &Self::mSMTPGatewayUser, nullptr, nullptr},
+     &Self::mSMTPGatewayUser, nullptr, nullptr, &Self::mSMTPGatewayUserChanged},
 };
 
 void Self::DesignUserFields(int top) {
@@ -58,6 +59,10 @@ void Self::DesignUserFields(int top) {
     TextBox* edit = Add<TextBox>(std::string("edt") + f.name, {kFieldLeft, top, kFieldWidth, kFieldHeight}, fraGeneralData);
     edit->KeyPress = [edit](int& KeyAscii) { FilterKeyPress(*edit, kFilterAny, kSettingUserChars, KeyAscii); };
     Track(*edit);
+    edit->Change = [this, &f, tracked = edit->Change] {
+      if (!mFilling) this->*f.changed = true;
+      tracked();
+    };
     this->*f.edit = edit;
     CommandButton* button = Add<CommandButton>(std::string("cmd") + f.name,
                                                {kFieldLeft + kFieldWidth + 60, top, kButtonWidth, kFieldHeight}, fraGeneralData);
@@ -92,6 +97,7 @@ void Self::ReadUserFields() {
     ComPtr<IUser>& user = this->*f.user;
     Step([&] { user = f.get ? Object<IUser>(&Root(), f.get) : GetSMTPGatewayUser(); });
     ShowUser(*(this->*f.edit), user.Get());
+    this->*f.changed = false;
   }
 }
 
@@ -104,6 +110,8 @@ void Self::SelectCopyUser(const UserField& f) {
     if (chosen && Value<LONG>(chosen.Get(), &IUser::get_IsNew) != 0) chosen.Reset();
     user = chosen;
     ShowUser(*(this->*f.edit), user.Get());
+    // A choice is written even where it shows as the field did before.
+    this->*f.changed = true;
   });
 }
 
@@ -146,7 +154,9 @@ void Self::WriteSMTPGatewayUser() {
 
 void Self::WriteUserFields() {
   for (const UserField& f : kUserFields)
-    if (f.putref)
+    if (!(this->*f.changed))
+      continue;
+    else if (f.putref)
       WriteCopyUser(f);
     else
       WriteSMTPGatewayUser();

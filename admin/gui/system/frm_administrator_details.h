@@ -62,6 +62,13 @@ class frmAdministratorDetails : public DetailsForm {
   zt::com::ComPtr<IUser> mReceiveCopyUser;
   zt::com::ComPtr<IUser> mSendCopyUser;
   zt::com::ComPtr<IUser> mSMTPGatewayUser;
+  // Whether the administrator typed into or chose for the field since it
+  // was read: a save writes only such a field, so that a user the dialog
+  // could not show (gone, its server away) is not wiped by a save of
+  // another setting.
+  bool mReceiveCopyUserChanged = false;
+  bool mSendCopyUserChanged = false;
+  bool mSMTPGatewayUserChanged = false;
 
   // Every setting read back from the object model: the loaded state.
   bool ReloadSettings();
@@ -102,7 +109,7 @@ class frmAdministratorDetails : public DetailsForm {
   // One of the three user fields: control names after it, its caption's
   // label key, its controls and object variable, and the root's member
   // that stores its user (none for the SMTP gateway user, which the dialog
-  // keeps as a configuration value).
+  // keeps as a configuration value), and its changed flag.
   struct UserField {
     const char* name;
     const char* caption;
@@ -112,6 +119,7 @@ class frmAdministratorDetails : public DetailsForm {
     zt::com::ComPtr<IUser> frmAdministratorDetails::*user;
     HRESULT (IAdministrator::*get)(IUser**);
     HRESULT (IAdministrator::*putref)(IUser*);
+    bool frmAdministratorDetails::*changed;
   };
   static const UserField kUserFields[3];
 
@@ -121,6 +129,7 @@ class frmAdministratorDetails : public DetailsForm {
   void MAPERRORTOBUSYComboFill();
   // The three user fields read, in the dialog's order.
   void ReadUserFields();
+  // The fields changed since they were read, in the dialog's order.
   void WriteUserFields();
   // The user field's button: the user selection opened over the dialog for
   // the field's user, its choice shown in the field.

@@ -116,6 +116,8 @@ TEST_F(AdministratorUserFieldsTest, ATypedUserIsReadBackWithTheHostThatFillsInFo
        "carl@127.0.0.2"},
       {"the none text", "REC_CP", "anna@127.0.0.2", &WatchedAdministratorDetails::edtReceiveCopyUser, "(None)", ""},
       {"an empty copy user", "REC_CP", "anna@127.0.0.2", &WatchedAdministratorDetails::edtReceiveCopyUser, "", ""},
+      {"the none text over a copy user that is gone", "REC_CP", "gone@127.0.0.2",
+       &WatchedAdministratorDetails::edtReceiveCopyUser, "(None)", ""},
       {"a gateway user alone: the shown gateway user's host", "SMTPnative", "bert@127.0.0.1",
        &WatchedAdministratorDetails::edtSMTPGwUsr, "anna", "anna@127.0.0.1"},
       {"a gateway user alone without one shown: the master's host", "SMTPnative", none,
@@ -174,21 +176,22 @@ struct StoredCase {
   const char* stored;
   Field field;
   const char* shown;
-  const char* saved;  // the value after a save with another change
 };
 
+// A save with a change of another setting leaves each of them stored as it
+// was: the field was not touched.
 TEST_F(AdministratorUserFieldsTest, StoredUsersThatNameNoUserShowAsNoneAndTheDialogStillOpens) {
   const StoredCase cases[] = {
-      {"REC_CP", "gone@127.0.0.2", &WatchedAdministratorDetails::edtReceiveCopyUser, "(None)", ""},
-      {"SEND_CP", "carl", &WatchedAdministratorDetails::edtSendCopyUser, "(None)", ""},
-      {"SMTPnative", "bert", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)", ""},
-      // A gateway user is not checked: shown and written back as it is.
-      {"SMTPnative", "nobody@127.0.0.2", &WatchedAdministratorDetails::edtSMTPGwUsr, " (nobody@127.0.0.2)",
-       "nobody@127.0.0.2"},
-      // Values no user can be looked up by.
-      {"SMTPnative", "bert@127.0.0.9", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)", ""},
-      {"SMTPnative", "@127.0.0.2", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)", ""},
-      {"SMTPnative", "bert@", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)", ""},
+      {"REC_CP", "gone@127.0.0.2", &WatchedAdministratorDetails::edtReceiveCopyUser, "(None)"},
+      {"SEND_CP", "carl", &WatchedAdministratorDetails::edtSendCopyUser, "(None)"},
+      {"SMTPnative", "bert", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)"},
+      // A gateway user is not checked: shown as it is.
+      {"SMTPnative", "nobody@127.0.0.2", &WatchedAdministratorDetails::edtSMTPGwUsr, " (nobody@127.0.0.2)"},
+      // Values no user can be looked up by, one of a server where nothing
+      // listens among them.
+      {"SMTPnative", "bert@127.0.0.9", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)"},
+      {"SMTPnative", "@127.0.0.2", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)"},
+      {"SMTPnative", "bert@", &WatchedAdministratorDetails::edtSMTPGwUsr, "(None)"},
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.stored);
@@ -200,7 +203,7 @@ TEST_F(AdministratorUserFieldsTest, StoredUsersThatNameNoUserShowAsNoneAndTheDia
       Retype(*f.edtLoginIdleTimeout, "5");
       Click(*f.cmdOK);
     });
-    EXPECT_EQ(Config(c.name), c.saved);
+    EXPECT_EQ(Config(c.name), c.stored);
     EXPECT_EQ(Config("LOGTIMEOUT"), "5");
   }
 }
