@@ -158,7 +158,7 @@ void ViewerForm::Form_Unload(int& Cancel) {
 
 void ViewerForm::LoadTimer() {
   if (mFilling) return;
-  Reload();
+  if (LoggedOnToReload()) Reload();
   timLoad->Enabled(false);
   timLoad->Interval(CLng(Val(edtUpdateSpeed->Text()) * 1000));
   timLoad->Enabled(true);
@@ -166,7 +166,24 @@ void ViewerForm::LoadTimer() {
 
 void ViewerForm::ReloadNow() {
   if (Trim(edtUpdateSpeed->Text()).empty()) edtUpdateSpeed->Text("0");
+  // Asked for, a lost logon is told again.
+  mLogonLossTold = false;
   LoadTimer();
+}
+
+bool ViewerForm::LoggedOnToReload() {
+  const HRESULT hr = gAdministrator ? gAdministrator->CheckValid() : E_ACCESSDENIED;
+  if (hr != E_ACCESSDENIED) {
+    // Logged on (any other failure the reload itself reports).
+    mLogonLossTold = false;
+    return true;
+  }
+  if (mLogonLossTold) return false;
+  mLogonLossTold = true;
+  mFilling = true;
+  RunTrapped([&] { Step([&] { CheckHresult(hr); }); });
+  mFilling = false;
+  return false;
 }
 
 void ViewerForm::UpdateSpeedChange() {

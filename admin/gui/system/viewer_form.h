@@ -136,6 +136,12 @@ class ViewerForm : public zt::ui::Form {
   std::optional<std::string> SelectedRowText() const;
   void SelectRowOfText(const std::string& text);
 
+  // Whether the root is logged on for a reload. While the logon is lost
+  // every tick would only say so again: it is told once, and again only
+  // once it came back and was lost anew, or when Update asks.
+  bool LoggedOnToReload();
+  bool mLogonLossTold = false;
+
   void InitFieldLimits();
   void ListColumns();
   // The timer's event: a reload, then the timer re-armed with the field's

@@ -236,6 +236,39 @@ TYPED_TEST(ViewerBehaviour, AStoppedServerGivesOneReportAtATimeAndRetryReloadsOn
   EXPECT_EQ(this->ReadsOf(), 3 * per_reload);
 }
 
+// Logged off, every tick would say so again: one report, then nothing
+// until the logon is back and lost anew, or Update asks.
+TYPED_TEST(ViewerBehaviour, ALostLogonIsToldOnceUntilItChanges) {
+  this->Seed(zttest::kHost, 3);
+  auto& f = this->Open();
+  AdvanceClock(1);
+  const int per_reload = this->ReadsOf();
+  const std::string told = "You are not logged on (80070005).";
+  const int style = zt::ui::vbOKOnly + zt::ui::vbCritical;
+  ASSERT_EQ(gAdministrator->LogOff(), S_OK);
+  this->Boxes().ExpectBox(told, style, zt::ui::vbOK);
+  AdvanceClock(10000);
+  EXPECT_EQ(this->Boxes().Pending(), 0u);
+  AdvanceClock(60000);
+  EXPECT_EQ(this->Boxes().Shown().size(), 1u) << "told once while it lasts";
+  EXPECT_EQ(this->ReadsOf(), per_reload);
+
+  this->Boxes().ExpectBox(told, style, zt::ui::vbOK);
+  Click(*f.cmdUpdate);
+  EXPECT_EQ(this->Boxes().Pending(), 0u) << "Update asks: told again";
+
+  ASSERT_EQ(gAdministrator->LogOn(), S_OK);
+  AdvanceClock(10000);
+  EXPECT_EQ(this->ReadsOf(), 2 * per_reload);
+  EXPECT_EQ(TypeParam::List(f).Count(), 3);
+  ASSERT_EQ(gAdministrator->LogOff(), S_OK);
+  this->Boxes().ExpectBox(told, style, zt::ui::vbOK);
+  AdvanceClock(10000);
+  EXPECT_EQ(this->Boxes().Pending(), 0u) << "lost anew: told anew";
+  AdvanceClock(30000);
+  EXPECT_EQ(this->Boxes().Shown().size(), 3u);
+}
+
 TYPED_TEST(ViewerBehaviour, AServerThatHasGoneReadsNothing) {
   this->Seed(zttest::kHost, 3);
   auto& f = this->Open();
