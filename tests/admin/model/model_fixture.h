@@ -22,6 +22,7 @@
 #include "admin/model/interfaces/administrator_interface.h"
 #include "admin/model/interfaces/group_interfaces.h"
 #include "admin/model/interfaces/user_interfaces.h"
+#include "common/trace/trace_state.h"
 #include "platform/base/dynamic_library.h"
 #include "platform/com/activation.h"
 #include "platform/com/ansi.h"
@@ -193,15 +194,25 @@ class ModelTest : public zttest::ServerTest {
 };
 
 // A suite whose process traces to a file of its own: ZT_DEBUGFILE names it
-// before the library is loaded (the trace file opens with the first line).
+// before the library is loaded. The channel reads the variable with the
+// first line the process ever traces, which an earlier suite of the same
+// process may have written: the channel starts afresh for the suite, and
+// is left without the file after it.
 template <class Base>
 class WithTraceFile : public Base {
  protected:
   static void SetUpTestSuite() {
     trace_path_ = ::testing::TempDir() + "zt-model-trace-" + std::to_string(getpid()) + ".log";
+    TraceResetState();
     std::remove(trace_path_.c_str());
     setenv("ZT_DEBUGFILE", trace_path_.c_str(), 1);
     Base::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    Base::TearDownTestSuite();
+    unsetenv("ZT_DEBUGFILE");
+    TraceResetState();
+    std::remove(trace_path_.c_str());
   }
   static std::string TraceText() {
     std::ifstream in(trace_path_);
