@@ -43,7 +43,9 @@ constexpr int kEntries = 1023;
 constexpr int kInitialRepeats = 9;
 constexpr int kTelebookCount = 100;
 constexpr int kEntryCount = 5000;
-constexpr int32_t kEntryNetType = 2;
+// The fax entries of a telebook: the dialog sends faxes (2 would ask for
+// the telex entries alone).
+constexpr int32_t kEntryNetType = 1;
 constexpr char kCommonTelebook[] = "common";
 
 struct Caption {

@@ -232,6 +232,24 @@ TEST_F(PrinterDialogTest, AnotherTelebookAndAddAndResetFillTheRecipientsField) {
   EXPECT_EQ(Calls(), (std::vector<uint32_t>{kLogin, kTelebooks, kEntries, kEntries, kEntries, kLogout}));
 }
 
+// The dialog sends faxes: a telex entry of the telebook is not its to list.
+TEST_F(PrinterDialogTest, OnlyTheFaxEntriesOfATelebookAreListed) {
+  server_->WithHost(kHost, [](HostState& h) {
+    auto& telex = h.store.telebooks["common"].entries["Telex"];
+    ztxdr::SetFieldText(telex.tebu, "common");
+    ztxdr::SetFieldText(telex.entry, "Telex");
+    ztxdr::SetFieldText(telex.number, "0305555");
+    telex.net_type = 2;
+  });
+  Boxes().ExpectDialog(kSendDialog, [](HWND dialog) {
+    const HWND list = GetDlgItem(dialog, 1023);
+    ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 4);
+    for (int row = 0; row < 4; ++row) EXPECT_NE(RowText(list, row, 0), "Telex") << row;
+    Cancel(dialog);
+  });
+  EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PrinterDialogTest, SearchFindsNamesByTheirStartAndWrapsRoundAndTheTextStays) {
   Boxes().ExpectDialog(kSendDialog, [&](HWND dialog) {
     const HWND list = GetDlgItem(dialog, 1023);

@@ -20,6 +20,9 @@ constexpr unsigned char kModify = 0x08;
 constexpr unsigned char kDelete = 0x10;
 constexpr unsigned char kChangePermissions = 0x20;
 
+constexpr int32_t kNetFax = 1;
+constexpr int32_t kNetTelex = 2;
+
 bool InGroup(const HostState& h, const std::string& user, const std::string& group) {
   for (const ts_o_groupl& member : h.store.group_members) {
     if (Text(member.group) == group && Text(member.user) == user) return true;
@@ -135,13 +138,20 @@ void DeleteEntry(CallContext& c, ts_a_del_tebul_i& in, ts_bool_value& out) {
   out.value = t->entries.erase(Text(in.entry)) > 0;
 }
 
-// A block of entries by entry identifier; the net type is not a filter.
+// Whether the entry is of the kind a list asks for: net type 1 the fax
+// entries, 2 the telex entries, any other value every entry.
+bool OfAskedKind(int32_t asked, const ts_o_tebul& entry) {
+  return (asked != kNetFax && asked != kNetTelex) || entry.net_type == asked;
+}
+
+// A block of entries of the asked kind by entry identifier.
 void GetEntryBlock(CallContext& c, ts_a_get_tebul_ll_i& in, ts_o_get_tebul_ll_o& out) {
   c.host.entry_blocks.push_back({Text(in.tebu), Text(in.start_entry), in.count});
   if (c.Refusing() || WithoutLogon(c, in.user)) return;
   const Telebook* t = FindTelebook(c, in.tebu);
   if (t == nullptr || !May(c, in.user, t->record, kRead)) return;
-  const auto block = Block(t->entries, Text(in.start_entry), in.count);
+  const auto block = Block(t->entries, Text(in.start_entry), in.count,
+                           [&](const ts_o_tebul& entry) { return OfAskedKind(in.net_type, entry); });
   ListBuilder<ts_o_tebul_node> list(&out.list);
   for (const ts_o_tebul* entry : block) list.Append()->entry = *entry;
   out.count = static_cast<int>(block.size());

@@ -48,23 +48,26 @@ class TelebookStubs : public zttest::ServerTest, public ::testing::WithParamInte
     return ok != nullptr && *ok;
   }
 
-  bool PutEntry(const char* tebu, const char* entry, const char* number, const char* asker = "ANNA") {
+  bool PutEntry(const char* tebu, const char* entry, const char* number, const char* asker = "ANNA",
+                short net_type = 1) {
     a_put_tebul_i in{};
     Ask(in, asker);
     Set(in.entry.tebu, tebu);
     Set(in.entry.entry, entry);
     Set(in.entry.name, entry);
     Set(in.entry.number, number);
-    in.entry.net_type = 1;
+    in.entry.net_type = net_type;
     bool_t* ok = a_put_tebul_1(&in, client_.get());
     return ok != nullptr && *ok;
   }
 
-  std::vector<std::string> EntryBlock(const char* tebu, const char* start, int32_t count, const char* asker = "ANNA") {
+  // The entries of the block; net type 0 asks for every kind.
+  std::vector<std::string> EntryBlock(const char* tebu, const char* start, int32_t count, const char* asker = "ANNA",
+                                      int32_t net_type = 0) {
     a_get_tebul_ll_i in{};
     Ask(in, asker);
     Set(in.tebu, tebu);
-    in.net_type = 2;
+    in.net_type = net_type;
     Set(in.start_entry, start);
     in.count = count;
     o_get_tebul_ll_o* out = a_get_tebul_ll_1(&in, client_.get());
@@ -107,6 +110,34 @@ TEST_P(TelebookStubs, EntriesComeInBlocksAroundTheStartKey) {
       {"E9", 3, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(EntryBlock("KUNDEN", c.start, c.count), c.ids) << c.start << " " << c.count;
+}
+
+// The net type of the request: 1 the fax entries, 2 the telex entries, any
+// other value every entry; a block counts only the entries of its kind.
+TEST_P(TelebookStubs, EntriesListOfTheAskedKind) {
+  ASSERT_TRUE(PutTelebook("KUNDEN", 0x3F));
+  const struct {
+    const char* id;
+    short net_type;
+  } entries[] = {{"E1", 1}, {"E2", 2}, {"E3", 1}, {"E4", 6}, {"E5", 2}, {"E6", 1}};
+  for (const auto& e : entries) ASSERT_TRUE(PutEntry("KUNDEN", e.id, "+49 1", "ANNA", e.net_type));
+  struct Case {
+    int32_t net_type;
+    const char* start;
+    int32_t count;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {1, "", 2147483647, {"E1", "E3", "E6"}},
+      {2, "", 2147483647, {"E2", "E5"}},
+      {0, "", 2147483647, {"E1", "E2", "E3", "E4", "E5", "E6"}},
+      {6, "", 2147483647, {"E1", "E2", "E3", "E4", "E5", "E6"}},
+      {1, "E2", 2, {"E3", "E6"}},
+      {2, "E5", -2, {"E2", "E5"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EntryBlock("KUNDEN", c.start, c.count, "ANNA", c.net_type), c.ids)
+        << c.net_type << " " << c.start << " " << c.count;
 }
 
 struct RightsCase {
