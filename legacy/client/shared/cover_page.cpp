@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -37,8 +38,16 @@ struct CoverPage {
   std::string fields;
 };
 
+// One cache for the process under a lock. A per-thread cache would give
+// each thread an object to destroy at its end, and a library that still
+// has such objects stays loaded after its last close: the driver's job
+// library could never be loaded afresh.
+std::mutex& CacheLock() {
+  static std::mutex lock;
+  return lock;
+}
 CoverPage& Cached() {
-  thread_local CoverPage cover;
+  static CoverPage cover;
   return cover;
 }
 
@@ -63,24 +72,30 @@ long FindCoverDocument(JOURNAL& desk, const char* comment) {
   return 0;
 }
 
-// The cover page of the session's user, asked once per connection; null
-// when there is none or it cannot be read (asked again next time).
-const CoverPage* LoadCoverPage() {
+// The cover page of the session's user into *out, asked once per
+// connection; false when there is none or it cannot be read (asked again
+// next time).
+bool LoadCoverPage(CoverPage* out) {
+  const std::lock_guard<std::mutex> held(CacheLock());
   CoverPage& cover = Cached();
-  if (cover.connection == ZENTRA::clsGetConnection() && cover.user == ZENTRA::clsGetUserId()) return &cover;
+  if (cover.connection == ZENTRA::clsGetConnection() && cover.user == ZENTRA::clsGetUserId()) {
+    *out = cover;
+    return true;
+  }
   // A list of its own: the caller's lists stay as they are.
   JOURNAL desk;
   const long id = FindCoverDocument(desk, ZENTRA::clsGetCoverName());
-  if (id <= 0) return nullptr;
+  if (id <= 0) return false;
   const page_dat* picture = desk.getDocPage(topf_desk, id, 1, JOURNAL::clssetPCTAsIs);
-  if (!picture || picture->page_dat_len == 0) return nullptr;
+  if (!picture || picture->page_dat_len == 0) return false;
   cover.picture.assign(picture->page_dat_val, picture->page_dat_val + picture->page_dat_len);
   cover.fields.clear();
   if (const page_dat* fields = desk.getDocPage(topf_desk, id, 1, JOURNAL::clssetPCTAscii))
     cover.fields.assign(fields->page_dat_val, std::min<std::size_t>(fields->page_dat_len, kMostFieldBytes));
   cover.connection = ZENTRA::clsGetConnection();
   cover.user = ZENTRA::clsGetUserId();
-  return &cover;
+  *out = cover;
+  return true;
 }
 
 bool FieldOfName(const std::string& name, CoverField* field) {
@@ -144,16 +159,16 @@ int InsertCoverPage(ZENTRA* session, JOURNAL* journal, long ignored, long flag, 
   (void)flag;
   ZT_TRACE_METHOD("InsertCoverPage");
   if (!journal || !bitmap || !record) return Refuse(kMsgCoverNotInserted);
-  const CoverPage* cover = LoadCoverPage();
-  if (!cover) return Refuse(kMsgNoCoverPage);
-  Bitmap* page = ExpandStoredPage(cover->picture.data(), static_cast<long>(cover->picture.size()));
+  CoverPage cover;
+  if (!LoadCoverPage(&cover)) return Refuse(kMsgNoCoverPage);
+  Bitmap* page = ExpandStoredPage(cover.picture.data(), static_cast<long>(cover.picture.size()));
   if (!page) return Refuse(kMsgNoCoverPage);
   const a_get_inf_o* info = journal->getDocInf(topf_desk, target, 0);
   if (!info) {
     std::free(page);
     return Refuse(kMsgCoverNotInserted);
   }
-  DrawFields(page, cover->fields, *record, static_cast<short>(info->pages + 1));
+  DrawFields(page, cover.fields, *record, static_cast<short>(info->pages + 1));
   if (bitmap->Flags & zt::imaging::BITMAP_ALLOCATED) FreeBitmap(bitmap);
   *bitmap = BITMAPHANDLE{};
   if (!ConvertBmToLead(page, bitmap, 1)) return Refuse(kMsgNoCoverPage);

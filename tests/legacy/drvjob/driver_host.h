@@ -9,6 +9,7 @@
 #ifndef ZT_TESTS_LEGACY_DRVJOB_DRIVER_HOST_H
 #define ZT_TESTS_LEGACY_DRVJOB_DRIVER_HOST_H
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,6 +70,12 @@ class DriverHost : public zt::ui::testing::DialogsTest, public ::testing::WithPa
   void Load(const Build& build, bool without_language_library = true);
   void Unload();
   const Build& build() const { return build_; }
+  // Whether the library's file is still mapped into the process.
+  static bool Resident(const char* file) {
+    void* handle = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  }
   void* Export(const char* plain, const char* decorated);
   template <typename T>
   T* Data(const char* name) {

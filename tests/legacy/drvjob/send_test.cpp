@@ -265,6 +265,23 @@ TEST_P(SendTest, WithACoverPageEachReceiversJobCarriesItsOwnCoverPageFirst) {
   EXPECT_EQ(Desk(kUser).size(), 1u) << "only the cover document is left on the desk";
 }
 
+// A library that made cover pages leaves the process with its last close,
+// so the next load starts it afresh (its start-up tells the missing
+// language library again) and its cover pages come from the server anew.
+TEST_P(SendTest, ALibraryThatMadeCoverPagesUnloadsAndStartsAfreshOnItsNextLoad) {
+  With([](HostState& h) { zttest::SeedCoverPage(h, kUser, zttest::DemoCoverForm()); });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    FaxJob("#PHONE 1#");
+    *Data<int>("fCoverpage") = 1;
+    ASSERT_EQ(SendFaxDoc(), 0) << Lines();
+    Unload();
+    EXPECT_FALSE(Resident(GetParam().file));
+    Load(GetParam());
+  }
+  EXPECT_EQ(SentJobs().size(), 2u);
+}
+
 // The cover page cannot be made for the second of three receivers: the
 // send stops with 8, naming the receivers that got nothing; the job
 // document stays on the desk for the client.
