@@ -98,12 +98,11 @@ class LcrFormTest : public DetailsFormTest {
     return n;
   }
 
-  // The master's next configuration put fails on the wire, which breaks
-  // the connection: the root reads its table afresh at its next use. The
-  // error box is answered.
+  // The master drops the connection at the next configuration put: the
+  // root reads its table afresh at its next use. The error box is answered.
   void FailNextPut(int answer) {
-    server().SetFault("vovor", kPutConfig, zttest::Fault::SystemError().Times(1));
-    Boxes().ExpectBox(kPutConfigFailure, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
+    server().SetFault("vovor", kPutConfig, zttest::Fault::Drop().Times(1));
+    Boxes().ExpectBox(kPutConfigDropped, zt::ui::vbRetryCancel + zt::ui::vbCritical, answer, {}, "utils");
   }
 
   static std::vector<std::string> Entries(const zt::ui::ComboBox& combo) {

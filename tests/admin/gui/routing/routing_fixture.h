@@ -20,6 +20,9 @@ inline constexpr std::uint32_t kPutConfig = 48;
 // The box of a configuration put that fails on the wire.
 inline constexpr const char* kPutConfigFailure =
     "The RPC call failed.\r\no_put_config_1: RPC: Remote system error (81002733).";
+// The box of a configuration put whose connection the master dropped.
+inline constexpr const char* kPutConfigDropped =
+    "The RPC call failed.\r\no_put_config_1: RPC: Unable to receive; errno = Connection reset by peer (81002733).";
 // The master's procedure that stores a printer.
 inline constexpr std::uint32_t kPutPrinter = 15;
 
