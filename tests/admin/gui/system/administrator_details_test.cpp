@@ -32,11 +32,16 @@ constexpr const char* kPutFailure = "The RPC call failed.\r\no_put_config_1: RPC
 constexpr const char* kGetFailure = "The RPC call failed.\r\no_get_config_1: RPC: Remote system error (81002733).";
 
 // Every put of a save, in the order the master receives them, for the
-// seeded settings saved with least-cost routing on.
+// seeded settings saved with least-cost routing on; a user field follows
+// only when it was changed.
 const std::vector<std::string> kSavePuts = {
     "put_config PHONEBOOKB", "put_config JOURNALBLK", "put_config LOGTIMEOUT",
-    "put_config MAIL_LANG",  "put_config ERR2BUSY",   "del_config ROUTINGOFF",
-    "put_config REC_CP",     "put_config SEND_CP",    "put_config SMTPnative"};
+    "put_config MAIL_LANG",  "put_config ERR2BUSY",   "del_config ROUTINGOFF"};
+
+std::vector<std::string> With(std::vector<std::string> puts, const std::vector<std::string>& more) {
+  puts.insert(puts.end(), more.begin(), more.end());
+  return puts;
+}
 
 TEST_F(AdministratorDetailsTest, OpensEmptyAndDisabledThenShowsTheStoredSettings) {
   std::string before;
@@ -166,10 +171,11 @@ TEST_F(AdministratorDetailsTest, ASaveWritesEveryPutInTurnAndShowsWhatItReadsBac
     Retype(*f.edtAddressBookBlocksize, "007");
     // A user alone takes the host of the stored copy user.
     Retype(*f.edtReceiveCopyUser, "carl");
+    Retype(*f.edtSendCopyUser, "");
     Click(*f.cmdOK);
   });
   EXPECT_EQ(reply, " 0");
-  EXPECT_EQ(ConfigChanges(), kSavePuts);
+  EXPECT_EQ(ConfigChanges(), With(kSavePuts, {"put_config REC_CP", "put_config SEND_CP"}));
   EXPECT_EQ(form_->shown_at_close, "7|30|12|de|3|LCR on|1..8|Carl (carl@127.0.0.2)|(None)|Bert (bert@127.0.0.1)");
   EXPECT_EQ(Config("PHONEBOOKB"), "7");
   EXPECT_EQ(Config("REC_CP"), "carl@127.0.0.2");
