@@ -4,12 +4,17 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include "platform/ui/qt_internal.h"
@@ -65,20 +70,69 @@ QString WrappableText(const QString& text) {
   return out;
 }
 
+// The window a box belongs to: its owner's, else the active one, else the
+// modal dialog that runs.
+QWidget* OwnerWindow(HWND owner) {
+  if (QWidget* widget = WidgetOfHandle(owner)) return widget->window();
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return QApplication::activeModalWidget();
+}
+
+// A box centred on its owner and kept on the owner's screen. The window
+// manager hears of the owner too, so it keeps the box above it.
+template <class Box>
+class BoxOver : public Box {
+ public:
+  template <class... Args>
+  explicit BoxOver(HWND owner, Args&&... args) : Box(std::forward<Args>(args)...), owner_(OwnerWindow(owner)) {
+    // A caption with the close box only: a box has nothing to minimize or
+    // maximize, and unless told so the window manager would offer both.
+    this->setWindowFlags((this->windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)) |
+                         Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Box::showEvent(event);  // the box takes its final size here
+    if (!owner_ || owner_ == this || !owner_->isVisible()) return;
+    if (QWindow* window = this->windowHandle()) window->setTransientParent(owner_->windowHandle());
+    const QRect over = owner_->frameGeometry();
+    // The box's frame is not known before it maps: the owner's stands in.
+    const QSize frame = this->size() + (over.size() - owner_->size());
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(over.center());
+    if (QScreen* screen = owner_->screen()) {
+      const QRect desk = screen->availableGeometry();
+      placed.moveRight(std::min(placed.right(), desk.right()));
+      placed.moveBottom(std::min(placed.bottom(), desk.bottom()));
+      placed.moveLeft(std::max(placed.left(), desk.left()));
+      placed.moveTop(std::max(placed.top(), desk.top()));
+    }
+    this->move(placed.topLeft());
+  }
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
 class Dialogs : public Responder {
  public:
   BoxAnswer Answer(const BoxRequest& request) override {
     EnsureApplication();
     BoxAnswer answer;
     if (request.kind == BoxRequest::Kind::Input) {
-      bool ok = false;
-      const QString text = QInputDialog::getText(nullptr, Q(request.title), Q(request.prompt), QLineEdit::Normal,
-                                                 Q(request.default_text), &ok);
-      answer.text = ok ? S(text) : std::string();
+      BoxOver<QInputDialog> box(request.owner);
+      box.setWindowTitle(Q(request.title));
+      box.setLabelText(Q(request.prompt));
+      box.setInputMode(QInputDialog::TextInput);
+      box.setTextValue(Q(request.default_text));
+      const bool ok = box.exec() == QDialog::Accepted;
+      answer.text = ok ? S(box.textValue()) : std::string();
       answer.result = ok ? vbOK : vbCancel;
       return answer;
     }
-    QMessageBox box(IconOf(request.style), Q(request.title), WrappableText(Q(request.prompt)));
+    BoxOver<QMessageBox> box(request.owner, IconOf(request.style), Q(request.title), WrappableText(Q(request.prompt)));
     const auto& buttons = ButtonsOf(request.style);
     QMessageBox::StandardButtons set;
     for (const ButtonOf& b : buttons) set |= b.button;

@@ -25,10 +25,10 @@ ChainedResponder::~ChainedResponder() { SetResponder(previous_); }
 
 Responder& ChainedResponder::Next() const { return previous_ ? *previous_ : ProgramDialogs(); }
 
-int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+int MsgBox(const std::string& prompt, int buttons, const std::string& title, HWND owner) {
   if (OffWindowThread()) {  // a box of another thread shows on the window thread
     int answer = 0;
-    RunOnWindowThread([&] { answer = MsgBox(prompt, buttons, title); });
+    RunOnWindowThread([&] { answer = MsgBox(prompt, buttons, title, owner); });
     return answer;
   }
   BoxRequest request;
@@ -36,6 +36,7 @@ int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
   request.prompt = prompt;
   request.title = title.empty() ? App().Title : title;
   request.style = buttons;
+  request.owner = owner;
   DispatchScope scope;
   return CurrentResponder().Answer(request).result;
 }

@@ -49,6 +49,7 @@ struct BoxRequest {
   std::string title;         // never empty: App.Title stands in
   int style = 0;             // message boxes: buttons + icon + default button
   std::string default_text;  // input boxes
+  HWND owner = nullptr;      // the window that raised it; null: the active window
 };
 
 struct BoxAnswer {
@@ -172,7 +173,8 @@ class ChainedResponder : public Responder {
 
 // The button sets, icons and default buttons of the style; the result of the
 // button pressed. An empty title shows App.Title.
-int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
+// The box shows over its owner (null: over the active window).
+int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {}, HWND owner = nullptr);
 // The text entered; the empty text when cancelled.
 std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& default_text = {});
 

@@ -32,10 +32,21 @@ std::unordered_set<HBRUSH>& Brushes() {
   return *brushes;
 }
 
+// The window manager gets only what the template asks for: a caption with
+// the close box, the minimize and maximize boxes where named. A fixed frame
+// (no "sizable") keeps the template's size, which only the program changes.
+Qt::WindowFlags FrameFlagsOf(const res::DialogTemplate& t) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (t.Has("minimizebox")) flags |= Qt::WindowMinimizeButtonHint;
+  if (t.Has("maximizebox")) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
 // The close box asks the dialog, which decides.
 class DialogWidget : public QWidget {
  public:
-  explicit DialogWidget() : QWidget(nullptr, Qt::Dialog) {}
+  explicit DialogWidget(Qt::WindowFlags flags) : QWidget(nullptr, flags) {}
 
  protected:
   void closeEvent(QCloseEvent* event) override { AskToClose(this, event); }
@@ -262,7 +273,7 @@ HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPAR
   box->proc = proc;
   box->template_id = t.id;
   box->SetFlags(t.flags);
-  QWidget* widget = child ? new QWidget(parent->Widget()) : new DialogWidget;
+  QWidget* widget = child ? new QWidget(parent->Widget()) : new DialogWidget(FrameFlagsOf(t));
   if (child) widget->hide();
   else KeepMnemonicsInDialog(widget);
   widget->setWindowTitle(Q(t.caption));
@@ -274,7 +285,8 @@ HWND MakeDialogFrom(const res::DialogTemplate& t, HWND owner, DLGPROC proc, LPAR
   palette.setColor(QPalette::WindowText, g_text);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
-  widget->resize(units.X(t.cx), units.Y(t.cy));
+  if (!child && !t.Has("sizable")) widget->setFixedSize(units.X(t.cx), units.Y(t.cy));
+  else widget->resize(units.X(t.cx), units.Y(t.cy));
   // A top-level dialog's template position counts from its owner's client
   // area, or from the screen's corner without one; a centred template
   // ("center") sits on the middle of its owner, or of the screen.

@@ -61,8 +61,7 @@ int AfxMessageBox(UINT string_id, UINT type, UINT help_id) {
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  (void)owner;
-  return MsgBox(text ? text : "", static_cast<int>(type), caption ? caption : AfxGetAppName());
+  return MsgBox(text ? text : "", static_cast<int>(type), caption ? caption : AfxGetAppName(), owner);
 }
 
 void PostQuitMessage(int code) {

@@ -289,13 +289,23 @@ HWND SetFocus(HWND hwnd) {
   return before;
 }
 
+namespace {
+// A window whose frame does not resize (a fixed size) takes the program's
+// new size as its fixed size.
+void ResizeWidget(QWidget* widget, int width, int height) {
+  const QSize size(std::max(width, 0), std::max(height, 0));
+  if (widget->isWindow() && widget->minimumSize() == widget->maximumSize()) widget->setFixedSize(size);
+  else widget->resize(size);
+}
+}  // namespace
+
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   (void)repaint;
   Wnd* w = WndOf(hwnd);
   if (!w || !w->Widget()) return FALSE;
   if (w->TopLevel()) {
     w->Widget()->move(x, y);
-    w->Widget()->resize(std::max(width, 0), std::max(height, 0));
+    ResizeWidget(w->Widget(), width, height);
   } else {
     w->Widget()->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   }
@@ -307,7 +317,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   if (!w || !w->Widget()) return FALSE;
   QWidget* widget = w->Widget();
   if (!(flags & SWP_NOMOVE)) widget->move(x, y);
-  if (!(flags & SWP_NOSIZE)) widget->resize(std::max(cx, 0), std::max(cy, 0));
+  if (!(flags & SWP_NOSIZE)) ResizeWidget(widget, cx, cy);
   if (!(flags & SWP_NOZORDER) && w->TopLevel() && (insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST)) {
     const bool visible = widget->isVisible();
     widget->setWindowFlag(Qt::WindowStaysOnTopHint, insert_after == HWND_TOPMOST);

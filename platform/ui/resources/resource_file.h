@@ -35,7 +35,10 @@ struct DialogTemplate {
   std::string caption;
   int font_size = 8;
   std::string font_face = "MS Sans Serif";
-  std::vector<std::string> flags;  // "child" for pages and form views, "center" to open centred
+  // "child" for pages and form views, "center" to open centred; a top-level
+  // dialog's frame resizes only with "sizable" and has the minimize and
+  // maximize boxes only with "minimizebox" and "maximizebox".
+  std::vector<std::string> flags;
   std::vector<ControlTemplate> controls;
   bool Has(std::string_view flag) const;
 };

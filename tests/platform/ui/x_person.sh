@@ -181,3 +181,29 @@ ended_with() {
   wait "$program_pid" || code=$?
   [ "$code" -eq "$1" ] || fail "$program_name exit status $code, not $1, after: $2"
 }
+# What the window manager lets a person do with window $1, a word a line
+# (MOVE, RESIZE, MINIMIZE, MAXIMIZE_HORZ, CLOSE, ...).
+allowed_actions() {
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed 's/^[^=]*= *//; s/_NET_WM_ACTION_//g; s/, */\n/g'
+}
+# Fails unless window $1 ($2) can be moved and closed but neither resized,
+# minimized nor maximized.
+fixed_frame() {
+  local actions extra
+  actions=$(allowed_actions "$1")
+  grep -qx CLOSE <<<"$actions" || fail "$2 cannot be closed by its frame: $(echo "$actions")"
+  extra=$(grep -xE 'RESIZE|MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT' <<<"$actions" || true)
+  [ -z "$extra" ] || fail "$2 allows $(echo "$extra")"
+}
+# Fails unless window $1 ($3) stands centred on window $2, wholly on the
+# screen. Both have the same frame, so their client areas' centres meet.
+centred_over() {
+  local bX bY bWIDTH bHEIGHT oX oY oWIDTH oHEIGHT dx dy screen_w screen_h
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/b\1=/p')"
+  eval "$(xdotool getwindowgeometry --shell "$2" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/o\1=/p')"
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  dx=$((bX + bWIDTH / 2 - oX - oWIDTH / 2))
+  dy=$((bY + bHEIGHT / 2 - oY - oHEIGHT / 2))
+  ((dx * dx + dy * dy <= 64)) || fail "$3 at ${bX},${bY} ${bWIDTH}x${bHEIGHT} is not centred on its owner at ${oX},${oY} ${oWIDTH}x${oHEIGHT}"
+  ((bX >= 0 && bY >= 0 && bX + bWIDTH <= screen_w && bY + bHEIGHT <= screen_h)) || fail "$3 is off the screen"
+}

@@ -85,6 +85,7 @@ gone "$settings" "the settings dialog"
 login=$(window '^Zentra Login$')
 focus "$login"
 picture login
+fixed_frame "$login" "the login dialog"
 
 # A wrong password: the box tells it; the dialog stays.
 before=$(shown_windows)
@@ -93,6 +94,7 @@ xdotool key Return
 box=$(new_window "$before")
 alive "a wrong password"
 picture wrong-password
+centred_over "$box" "$login" "the wrong password box"
 focus "$box"
 xdotool key Return
 gone "$box" "the box"
@@ -110,6 +112,7 @@ focus "$main"
 open_menu alt+h Return
 about=$(window 'ber Zentra$')
 picture about
+fixed_frame "$about" "the about box"
 focus "$about"
 xdotool key Return
 gone "$about" "the about box"
