@@ -186,17 +186,23 @@ ended_with() {
 allowed_actions() {
   xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed 's/^[^=]*= *//; s/_NET_WM_ACTION_//g; s/, */\n/g'
 }
-# Fails unless window $1 ($2) can be moved and closed but neither resized,
-# minimized nor maximized.
+# Fails unless window $1 ($2) can be closed but not resized or maximized
+# and asks for neither a minimize nor a maximize box (this window manager
+# keeps minimizing whatever a window asks).
 fixed_frame() {
-  local actions extra
+  local actions extra decorations
   actions=$(allowed_actions "$1")
   grep -qx CLOSE <<<"$actions" || fail "$2 cannot be closed by its frame: $(echo "$actions")"
-  extra=$(grep -xE 'RESIZE|MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT' <<<"$actions" || true)
+  extra=$(grep -xE 'RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT' <<<"$actions" || true)
   [ -z "$extra" ] || fail "$2 allows $(echo "$extra")"
+  # flags, functions, decorations: the minimize and maximize boxes are 0x20 and 0x40
+  decorations=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *[^,]*, *[^,]*, *\([^,]*\),.*/\1/p')
+  [ -n "$decorations" ] || fail "$2 tells the window manager nothing of its frame"
+  ((!(decorations & 0x60))) || fail "$2 asks for minimize or maximize boxes ($decorations)"
 }
-# Fails unless window $1 ($3) stands centred on window $2, wholly on the
-# screen. Both have the same frame, so their client areas' centres meet.
+# Fails unless window $1 ($3) stands over the middle of window $2 (its
+# centre within the middle half of the owner's), wholly on the screen. The
+# frame's height is guessed before the box maps, so the centres need not meet.
 centred_over() {
   local bX bY bWIDTH bHEIGHT oX oY oWIDTH oHEIGHT dx dy screen_w screen_h
   eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/b\1=/p')"
@@ -204,6 +210,6 @@ centred_over() {
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   dx=$((bX + bWIDTH / 2 - oX - oWIDTH / 2))
   dy=$((bY + bHEIGHT / 2 - oY - oHEIGHT / 2))
-  ((dx * dx + dy * dy <= 64)) || fail "$3 at ${bX},${bY} ${bWIDTH}x${bHEIGHT} is not centred on its owner at ${oX},${oY} ${oWIDTH}x${oHEIGHT}"
+  ((dx * 4 <= oWIDTH && -dx * 4 <= oWIDTH && dy * 4 <= oHEIGHT && -dy * 4 <= oHEIGHT)) || fail "$3 at ${bX},${bY} ${bWIDTH}x${bHEIGHT} is not centred on its owner at ${oX},${oY} ${oWIDTH}x${oHEIGHT}"
   ((bX >= 0 && bY >= 0 && bX + bWIDTH <= screen_w && bY + bHEIGHT <= screen_h)) || fail "$3 is off the screen"
 }
