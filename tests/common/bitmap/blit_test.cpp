@@ -51,6 +51,15 @@ void ModelReplace(Bitmap* d, int32_t x, int32_t y, const Bitmap* s) {
     memcpy(bm_RowOf(d, y + sy0 + r) + (x + sx0) / 8, bm_RowOf(s, sy0 + r) + sx0 / 8, static_cast<size_t>((w + 7) / 8));
 }
 
+// bm_Or's model: a placement on a byte boundary replaces, any other ORs.
+void ModelOr(Bitmap* d, int32_t x, int32_t y, const Bitmap* s) {
+  if ((x & 7) == 0) {
+    ModelReplace(d, x, y, s);
+  } else {
+    ModelOverlay(d, x, y, s);
+  }
+}
+
 struct Placement {
   int32_t sw, sh, dw, dh, x, y;
 };
@@ -104,11 +113,7 @@ TEST(Or, ReplacesBytesOnByteBoundariesAndOrsElsewhere) {
     Bitmap* src = Random(p.sw, p.sh, rng);
     Bitmap* dst = Random(p.dw, p.dh, rng, false);
     Bitmap* expected = Copy(dst);
-    if ((p.x & 7) == 0) {
-      ModelReplace(expected, p.x, p.y, src);
-    } else {
-      ModelOverlay(expected, p.x, p.y, src);
-    }
+    ModelOr(expected, p.x, p.y, src);
     EXPECT_EQ(bm_Or(dst, p.x, p.y, src), 0);
     EXPECT_EQ(std::memcmp(dst, expected, BlockBytes(dst)), 0)
         << p.sw << "x" << p.sh << " onto " << p.dw << "x" << p.dh << " at " << p.x << "," << p.y;
@@ -137,11 +142,7 @@ TEST(Blits, MatchTheModelAtEveryOffsetAndRowLength) {
       Bitmap* expectedOver = Copy(over);
       Bitmap* expectedOr = Copy(ored);
       ModelOverlay(expectedOver, x, 1, src);
-      if ((x & 7) == 0) {
-        ModelReplace(expectedOr, x, 1, src);
-      } else {
-        ModelOverlay(expectedOr, x, 1, src);
-      }
+      ModelOr(expectedOr, x, 1, src);
       EXPECT_EQ(bm_Overlay(over, x, 1, src), 0);
       EXPECT_EQ(bm_Or(ored, x, 1, src), 0);
       EXPECT_EQ(std::memcmp(over, expectedOver, BlockBytes(over)), 0) << "overlay " << c.sw << " onto " << c.dw << " at " << x;
@@ -171,11 +172,7 @@ TEST(Blits, SameWidthBitmapsMatchTheModelAtEveryOffset) {
           Bitmap* expectedOver = Copy(over);
           Bitmap* expectedOr = Copy(ored);
           ModelOverlay(expectedOver, x, y, src);
-          if ((x & 7) == 0) {
-            ModelReplace(expectedOr, x, y, src);
-          } else {
-            ModelOverlay(expectedOr, x, y, src);
-          }
+          ModelOr(expectedOr, x, y, src);
           EXPECT_EQ(bm_Overlay(over, x, y, src), 0);
           EXPECT_EQ(bm_Or(ored, x, y, src), 0);
           EXPECT_EQ(std::memcmp(over, expectedOver, BlockBytes(over)), 0)
@@ -206,11 +203,7 @@ TEST(Blits, GlyphsWhollyInsideMatchTheModelUpToTheDestinationsEnd) {
         Bitmap* expectedOver = Copy(over);
         Bitmap* expectedOr = Copy(ored);
         ModelOverlay(expectedOver, x, y, src);
-        if ((x & 7) == 0) {
-          ModelReplace(expectedOr, x, y, src);
-        } else {
-          ModelOverlay(expectedOr, x, y, src);
-        }
+        ModelOr(expectedOr, x, y, src);
         // Bare rows in a block of exactly their size.
         std::vector<unsigned char> rows(over->bits, over->bits + BitmapImageBytes(dw, dh));
         EXPECT_EQ(bm_OverlayRaw(rows.data(), dw, dh, x, y, src->bits, sw, sh), 0);

@@ -36,6 +36,14 @@ bool ModelPixel(const Bitmap* b, const Reduction& r, int32_t x, int32_t y) {
   return count >= r.threshold;
 }
 
+// How many of the result's pixels differ from the model's.
+int WrongPixels(const Bitmap* page, const Bitmap* small, const Reduction& r) {
+  int wrong = 0;
+  for (int32_t y = 0; y < small->height; ++y)
+    for (int32_t x = 0; x < small->width; ++x) wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
+  return wrong;
+}
+
 Bitmap* RandomPage(int32_t w, int32_t h, int percent, std::mt19937& rng) {
   Bitmap* b = bm_CreateBitmap(w, h);
   const int64_t n = BitmapImageBytes(w, h);
@@ -58,11 +66,7 @@ TEST(Reduce, MatchesTheCountingModel) {
         ASSERT_NE(small, nullptr);
         ASSERT_EQ(small->width, (w + r.factor - 1) / r.factor);
         ASSERT_EQ(small->height, (h + r.factor - 1) / r.factor);
-        int wrong = 0;
-        for (int32_t y = 0; y < small->height; ++y)
-          for (int32_t x = 0; x < small->width; ++x)
-            wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
-        EXPECT_EQ(wrong, 0) << r.name << " of " << w << "x" << h;
+        EXPECT_EQ(WrongPixels(page, small, r), 0) << r.name << " of " << w << "x" << h;
         // Nothing past the result's width is set.
         if (small->width & 7) {
           for (int32_t y = 0; y < small->height; ++y)
@@ -92,11 +96,7 @@ TEST_P(Reduce4Widths, MatchesTheCountingModelAtEveryDensity) {
     Bitmap* page = RandomPage(c.width, c.height, percent, rng);
     Bitmap* small = bm_Reduce4(page);
     ASSERT_NE(small, nullptr);
-    int wrong = 0;
-    for (int32_t y = 0; y < small->height; ++y)
-      for (int32_t x = 0; x < small->width; ++x)
-        wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
-    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " at " << percent << "%";
+    EXPECT_EQ(WrongPixels(page, small, r), 0) << c.width << "x" << c.height << " at " << percent << "%";
     if (small->width & 7) {
       for (int32_t y = 0; y < small->height; ++y)
         EXPECT_EQ(bm_RowOf(small, y)[small->width / 8] >> (small->width & 7), 0) << "padding set";
@@ -138,11 +138,7 @@ TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
         Bitmap* page = RandomPage(w, h, 15 + static_cast<int>(rng() % 70), rng);
         Bitmap* small = r.reduce(page);
         ASSERT_NE(small, nullptr);
-        int wrong = 0;
-        for (int32_t y = 0; y < small->height; ++y)
-          for (int32_t x = 0; x < small->width; ++x)
-            wrong += (bm_GetPixel(small, x, y) != 0) != ModelPixel(page, r, x, y);
-        EXPECT_EQ(wrong, 0) << r.name << " of " << w << "x" << h;
+        EXPECT_EQ(WrongPixels(page, small, r), 0) << r.name << " of " << w << "x" << h;
         if (small->width & 7) {
           int padding = 0;
           for (int32_t y = 0; y < small->height; ++y)
