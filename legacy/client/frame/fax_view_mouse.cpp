@@ -308,7 +308,11 @@ void CFaxView::MovePreview(POINT point) {
     HPALETTE palette = m_pPasteBitmap->hPalette;
     HPALETTE before = palette ? SelectPalette(m_hDC, palette, TRUE) : nullptr;
     if (palette) RealizePalette(m_hDC);
+    // Reduced, a run of the piece's pixels with ink stays ink, as in the
+    // preview the paste first showed.
+    const int mode = SetStretchBltMode(m_hDC, WHITEONBLACK);
     L_PaintDC(m_hDC, m_pPasteBitmap, nullptr, nullptr, &to, nullptr, NOTSRCCOPY);
+    SetStretchBltMode(m_hDC, mode);
     if (before) SelectPalette(m_hDC, before, TRUE);
   } else if (!BitBlt(m_hDC, to.left, to.top, from.right - from.left, from.bottom - from.top, m_hDC, from.left,
                      from.top, SRCCOPY)) {

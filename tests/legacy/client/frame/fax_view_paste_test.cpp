@@ -21,6 +21,14 @@ const std::vector<std::string> kColour = {"rr1gg0b1", "1r1g0bb1", "00011111"};
 const std::vector<std::string> kInkOfColour = {"00111001", "10110001", "00011111"};
 const std::vector<std::string> kBlackWhite = {"01010101", "11110000", "00001111"};
 
+// Lines a pixel wide: every second column of 40 x 20 pixels ink.
+std::vector<std::string> ThinStrokes() {
+  std::vector<std::string> lines(20, std::string(40, '0'));
+  for (std::string& row : lines)
+    for (size_t x = 1; x < row.size(); x += 2) row[x] = '1';
+  return lines;
+}
+
 using FaxViewPasteTest = FaxViewEditTest;
 
 // Ctrl+V floats the picture at the page point the window's top-left corner
@@ -79,16 +87,33 @@ TEST_F(FaxViewPasteTest, APictureFloatsAtTheTopLeftCornerAndMergesThere) {
 TEST_F(FaxViewPasteTest, AReducedPreviewKeepsThinStrokes) {
   OpenDeskPage(1200, 1600);
   ASSERT_TRUE(Command({"&Ansicht", "Zoom o&ut", "1/&2"}));
-  std::vector<std::string> lines(20, std::string(40, '0'));
-  for (std::string& row : lines)
-    for (size_t x = 1; x < row.size(); x += 2) row[x] = '1';
-  SetSystemClipboardImage(lines);
+  SetSystemClipboardImage(ThinStrokes());
   Key({'V', 2});
   ASSERT_EQ(View().m_bPastePending, 1);
   const std::vector<std::string> shown = zt::ui::testing::WindowPixels(View().m_hWnd);
   ASSERT_GE(shown.size(), 10u);
   // Inside the selection frame, which takes the preview's edge.
   for (size_t y = 2; y < 8; ++y) EXPECT_EQ(shown[y].substr(2, 16), std::string(16, '0')) << "row " << y;
+}
+
+// Dragged below full size, the floating picture's preview keeps its thin
+// strokes too: at 50 % it shows as solid ink where the pointer took it.
+TEST_F(FaxViewPasteTest, ADraggedReducedPreviewKeepsThinStrokes) {
+  OpenDeskPage(1200, 1600);
+  ASSERT_TRUE(Command({"&Ansicht", "Zoom o&ut", "1/&2"}));
+  SetSystemClipboardImage(ThinStrokes());
+  Key({'V', 2});
+  ASSERT_EQ(View().m_bPastePending, 1);
+  // Taken inside its frame (window 0..19 x 0..9) and moved by 40 pixels.
+  zt::ui::testing::MouseDrag drag(View().m_hWnd, 8, 5);
+  drag.MoveTo(View().m_hWnd, 48, 45);
+  ASSERT_EQ(View().m_bMoving, 1);
+  const std::vector<std::string> shown = zt::ui::testing::WindowPixels(View().m_hWnd);
+  ASSERT_GE(shown.size(), 50u);
+  for (size_t y = 41; y < 48; ++y) EXPECT_EQ(shown[y].substr(41, 17), std::string(17, '0')) << "row " << y;
+  drag.Release();
+  ProcessPendingMessages();
+  EXPECT_EQ(View().m_bPastePending, 0) << "written at the release";
 }
 
 // A second paste while one floats drops the first unmerged; a transparent
