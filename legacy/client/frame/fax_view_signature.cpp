@@ -18,25 +18,27 @@ void CFaxView::OnSignaturePaste() {
   ZT_TRACE_METHOD("CFaxView::OnSignaturePaste");
   if (bRPCSemaphore || !GetDocument() || !EditablePage() || m_pTextEdit) return;
   const FaxViewBusy busy(this);
-  if (!m_pPasteBitmap)
-    m_pPasteBitmap = new BITMAPHANDLE{};
-  else
-    FreeBitmap(m_pPasteBitmap);
-  L_InitBitmap(m_pPasteBitmap, 0, 0, 0);
   ZENTRA* session = FrameSession();
   const page_dat* signature = session ? session->getSignature() : nullptr;
   if (!signature) {
     AfxMessageBox(kMsgNoSignature, MB_OK);
     return;
   }
+  // Read beside the paste that may float: a signature that cannot be read
+  // leaves that one as it is.
+  auto* read = new BITMAPHANDLE{};
+  L_InitBitmap(read, 0, 0, 0);
   const HDC dc = m_hWnd ? GetDC(m_hWnd) : nullptr;
-  const int read = ConvertCompressedFaxToLead(dc, signature->page_dat_val,
-                                              static_cast<long>(signature->page_dat_len), m_pPasteBitmap);
+  const int converted =
+      ConvertCompressedFaxToLead(dc, signature->page_dat_val, static_cast<long>(signature->page_dat_len), read);
   if (dc) ReleaseDC(m_hWnd, dc);
-  if (!read) {
+  if (!converted) {
+    FreeBitmapRecord(read);
     AfxMessageBox(kMsgConvertPage, MB_OK);
     return;
   }
+  FreeBitmapRecord(m_pPasteBitmap);
+  m_pPasteBitmap = read;
   m_bPasteTransparent = 1;
   DoPaste(NOTSRCCOPY);
 }

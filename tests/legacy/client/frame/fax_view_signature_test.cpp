@@ -137,5 +137,40 @@ TEST_F(FaxViewSignatureTest, TheSignaturesFailuresShowTheirMessages) {
   }
 }
 
+// A signature paste that fails leaves a picture floating as it was: the
+// click outside merges that picture, with no further message.
+TEST_F(FaxViewSignatureTest, AFailedSignaturePasteKeepsTheFloatingPicture) {
+  const struct {
+    const char* what;
+    zttest::Bytes stored;
+    const char* box;
+  } cases[] = {
+      {"none stored", {}, "Keine Unterschrift hinterlegt!"},
+      {"not a page", {1, 2, 3, 4, 5}, "Error ConvertCompressedFaxToLead()"},
+  };
+  const std::vector<std::string> picture = {"00001111", "11110000"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTwoPages();
+    const PageInk before = Shown();
+    With([&c](HostState& h) { h.store.Owner(kUser).signature = c.stored; });
+    zt::ui::testing::SetSystemClipboardImage(picture);
+    Key('V', 2);
+    ASSERT_EQ(View().m_bPastePending, 1);
+    Boxes().ExpectBox(c.box, MB_OK, IDOK);
+    ASSERT_TRUE(Command(kSignaturePaste));
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    ASSERT_EQ(View().m_bPastePending, 1) << "the picture still floats";
+    EXPECT_EQ(View().m_bPasteTransparent, 0);
+    Click(300, 300);
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    EXPECT_EQ(View().m_bPastePending, 0);
+    EXPECT_EQ(Shown(), Made(kWidth, kHeight, [&](int x, int y) {
+                return x < 8 && y < 2 ? picture[static_cast<size_t>(y)][static_cast<size_t>(x)] == '0'
+                                      : before.At(x, y);
+              }));
+  }
+}
+
 }  // namespace
 }  // namespace ztclienttest
