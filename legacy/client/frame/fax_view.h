@@ -500,6 +500,8 @@ class CFaxView : public CView, public CPrintCallbacks {
   CWnd* m_pTextEdit = nullptr;
   CBasetool* m_pSavedTool = nullptr;
   BITMAPHANDLE* m_Undo[3] = {};
+  // The page's turn when each level was taken: undoing a turn takes it back.
+  int m_UndoRotation[3] = {};
   int m_nUndoCount = 0;
   int m_bPastePending = 0;
   int m_bPasteTransparent = 0;

@@ -45,7 +45,9 @@ BOOL CFaxView::SaveLastVersion() {
   OwnPalette(*level);
   FreeBitmapRecord(m_Undo[2]);
   std::rotate(std::begin(m_Undo), std::begin(m_Undo) + 2, std::end(m_Undo));
+  std::rotate(std::begin(m_UndoRotation), std::begin(m_UndoRotation) + 2, std::end(m_UndoRotation));
   m_Undo[0] = level;
+  m_UndoRotation[0] = m_nRotation;
   m_nUndoCount = std::min(m_nUndoCount + 1, 3);
   return TRUE;
 }
@@ -55,12 +57,31 @@ BOOL CFaxView::Undo() {
   CFaxDoc* doc = GetDocument();
   // A pen or eraser stroke draws on the page's rows until its release.
   if (m_nUndoCount == 0 || !doc || m_hBitmapDC) return FALSE;
+  const bool resized = !doc->pBitmap || doc->pBitmap->Width != m_Undo[0]->Width ||
+                       doc->pBitmap->Height != m_Undo[0]->Height;
   FreeBitmapRecord(doc->pBitmap);
   doc->pBitmap = m_Undo[0];
+  // The page stands as it stood then: a turn undone is no turn to store.
+  m_nRotation = m_UndoRotation[0];
   std::rotate(std::begin(m_Undo), std::begin(m_Undo) + 1, std::end(m_Undo));
+  std::rotate(std::begin(m_UndoRotation), std::begin(m_UndoRotation) + 1, std::end(m_UndoRotation));
   m_Undo[2] = nullptr;
+  m_UndoRotation[2] = 0;
   --m_nUndoCount;
   FreeBitmapCache();
+  if (resized) {
+    // A quarter turn undone: the page's layout and the tool's page size
+    // are those of the upright page again.
+    if (g_pTool) {
+      g_pTool->m_nPageWidth = doc->pBitmap->Width;
+      g_pTool->m_nPageHeight = doc->pBitmap->Height;
+    }
+    RECT client{};
+    if (m_hWnd) {
+      GetClientRect(&client);
+      OnSize(IsIconic(m_hWnd) ? 1 : 0, client.right - client.left, client.bottom - client.top);
+    }
+  }
   if (m_hWnd) Invalidate(TRUE);
   return TRUE;
 }

@@ -195,5 +195,45 @@ TEST_F(FaxViewTransformTest, SavingStoresAQuarterTurnUnturnedAndAHalfTurnUpsideD
   }
 }
 
+// Undoing a turn of the whole page takes the turn back with the page: the
+// page shows as it stood, laid out at its own size, and a save stores it
+// as the page then stood, not turned once more.
+TEST_F(FaxViewTransformTest, UndoingATurnTakesTheTurnBack) {
+  const PageInk page = InkOfSeed(5);
+  const PageInk right = Made(40, 64, [&](int x, int y) { return page.At(y, 39 - x); });
+  const PageInk mirrored = Made(64, 40, [&](int x, int y) { return page.At(63 - x, y); });
+  const struct {
+    const char* what;
+    std::vector<std::string> items;
+    int undos;
+    PageInk shown;
+    int rotation;
+    PageInk stored;
+  } cases[] = {
+      {"a quarter right undone", {kRight}, 1, page, 0, page},
+      {"a quarter left undone", {kLeft}, 1, page, 0, page},
+      {"a half turn undone", {kHalf}, 1, page, 0, page},
+      {"the second of two quarters undone", {kRight, kRight}, 1, right, 9000, page},
+      {"a mirror after a quarter undone", {kRight, kMirror}, 1, right, 9000, page},
+      {"a quarter after a mirror undone", {kMirror, kRight}, 1, mirrored, 0, mirrored},
+      {"both of a quarter and a mirror undone", {kRight, kMirror}, 2, page, 0, page},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t id = OpenDesk({Page(5)});
+    for (const std::string& item : c.items) ASSERT_TRUE(Edit(item)) << item;
+    for (int i = 0; i < c.undos; ++i) ASSERT_TRUE(Edit("&Änderung zurück"));
+    EXPECT_TRUE(Shown() == c.shown);
+    EXPECT_EQ(View().m_nRotation, c.rotation);
+    const RECT& display = Doc().m_rcDisplay;
+    EXPECT_EQ(display.right - display.left, View().ScaleDimension(Doc().pBitmap->Width, Doc().m_nZoom))
+        << "laid out at the page's own size";
+    EXPECT_EQ(display.bottom - display.top, View().ScaleDimension(Doc().pBitmap->Height, Doc().m_nZoom));
+    View().OnSave();
+    EXPECT_EQ(Boxes().Pending(), 0u);
+    EXPECT_EQ(ServerForm(id, 1), FormOf(c.stored));
+  }
+}
+
 }  // namespace
 }  // namespace ztclienttest
