@@ -273,6 +273,9 @@ class CFaxView : public CView, public CPrintCallbacks {
   int ScaleDimension(int length, int step) const;
   int PixelPosToScreenPos(int position) const;
   void Scale_Image(int step);
+  // m_LogFont and m_Font: the application's text font as the text box
+  // shows it at the zoom step, the size the commit gives it on the page.
+  void ScaleTextFont(int step);
   using CView::OnSize;
   void OnSize(UINT type, int cx, int cy);
   void OnHScroll(UINT code, UINT position, HWND bar);

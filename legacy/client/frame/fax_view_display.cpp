@@ -126,16 +126,21 @@ void CFaxView::Scale_Image(int step) {
   FreeBitmapCache();
   Invalidate(TRUE);
   OnSize(IsIconic(m_hWnd) ? 1 : 0, client.right - client.left, client.bottom - client.top);
-  // The text tool's font follows the zoom.
-  if (const CFaxApp* app = FaxApp()) m_LogFont = app->m_textLogFont;
-  m_LogFont.lfHeight = static_cast<LONG>(ZoomPercent(step) * static_cast<float>(m_LogFont.lfHeight) * 0.01F);
-  if (m_Font && !DeleteObject(m_Font)) AfxMessageBox(kMsgDeleteFont, MB_OK);
-  m_Font = CreateFontIndirect(&m_LogFont);
+  ScaleTextFont(step);
   SetTitle();
   if (g_pTool) {
     g_pTool->m_nXOffset = -m_ScrollPos.x;
     g_pTool->m_nYOffset = -m_ScrollPos.y;
   }
+}
+
+void CFaxView::ScaleTextFont(int step) {
+  if (const CFaxApp* app = FaxApp()) m_LogFont = app->m_textLogFont;
+  // Points at the page's 200 pixels an inch, zoomed.
+  const float f = ZoomPercent(step) * static_cast<float>(m_LogFont.lfHeight) * 0.01F;
+  m_LogFont.lfHeight = static_cast<LONG>(f * 200.0F * (1.0F / 72.0F));
+  if (m_Font && !DeleteObject(m_Font)) AfxMessageBox(kMsgDeleteFont, MB_OK);
+  m_Font = CreateFontIndirect(&m_LogFont);
 }
 
 void CFaxView::OnSize(UINT type, int cx, int cy) {

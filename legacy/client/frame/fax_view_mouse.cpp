@@ -20,7 +20,6 @@ namespace zt::client {
 
 namespace {
 
-constexpr UINT kMsgDeleteFont = 1475;  // "Error ::DeleteObject"
 constexpr UINT kTextBoxId = 100;
 
 // The status texts, formatted for the pane; one for every view.
@@ -471,12 +470,7 @@ void CFaxView::CreateTextEdit() {
   }
   m_pTextEdit = edit;
   m_pTextEdit->SendMessage(EM_FMTLINES, TRUE, 0);
-  if (const CFaxApp* app = FaxApp()) m_LogFont = app->m_textLogFont;
-  // Points at 200 pixels an inch, zoomed.
-  const float f = ZoomPercent(ZoomStep()) * static_cast<float>(m_LogFont.lfHeight) * 0.01F;
-  m_LogFont.lfHeight = static_cast<LONG>(f * 200.0F * (1.0F / 72.0F));
-  if (m_Font && !DeleteObject(m_Font)) AfxMessageBox(kMsgDeleteFont, MB_OK);
-  m_Font = CreateFontIndirect(&m_LogFont);
+  ScaleTextFont(ZoomStep());
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_Font), 0);
   m_pTextEdit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_Font), TRUE);
 }

@@ -16,7 +16,6 @@ namespace zt::client {
 namespace {
 
 constexpr UINT kMsgClassLibrary = 1316;  // "Fehler!\nProblem mit Klassenbibliothek"
-constexpr UINT kMsgDeleteFont = 1475;    // "Error ::DeleteObject"
 constexpr UINT kNoTool = 118;
 
 // The cursor of each palette entry: a resource, or the system's cross.
@@ -124,15 +123,8 @@ void CFaxView::OnFontSetup() {
   CFaxApp* app = FaxApp();
   if (!app) return;
   app->OnFontSetup();
-  // The box shows the font at the size the commit gives it on the page's
-  // 200 pixels an inch, at the zoom shown.
   const CFaxDoc* doc = GetDocument();
-  const float percent = ZoomPercent(doc ? doc->m_nZoom : 0);
-  m_LogFont = app->m_textLogFont;
-  m_LogFont.lfHeight =
-      static_cast<LONG>(percent * static_cast<float>(m_LogFont.lfHeight) * 0.01F * 200.0F * (1.0F / 72.0F));
-  if (m_Font && !DeleteObject(m_Font)) AfxMessageBox(kMsgDeleteFont, MB_OK);
-  m_Font = CreateFontIndirect(&m_LogFont);
+  ScaleTextFont(doc ? doc->m_nZoom : 0);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_Font), TRUE);
   if (m_pTextEdit) {
     m_pTextEdit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_Font), TRUE);

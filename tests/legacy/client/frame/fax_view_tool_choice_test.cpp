@@ -156,5 +156,21 @@ TEST_F(FaxViewToolChoiceTest, TheFontSetupSizesTheTextBoxFontForThePage) {
   EXPECT_EQ(reinterpret_cast<HFONT>(edit->SendMessage(WM_GETFONT, 0, 0)), View().m_Font);
 }
 
+// Each zoom step sizes the text font as the font setup and the text box do,
+// for the page's 200 pixels an inch, not at the zoom alone.
+TEST_F(FaxViewToolChoiceTest, EveryZoomStepSizesTheTextFontForThePage) {
+  OpenDesk({Page(3)});
+  const float height = static_cast<float>(app_->m_textLogFont.lfHeight);
+  for (int step : {1, 3, -1, -3, 0}) {
+    SCOPED_TRACE(step);
+    View().OnZoomStep(step);
+    const LONG expected = static_cast<LONG>(ZoomPercent(step) * height * 0.01F * 200.0F * (1.0F / 72.0F));
+    EXPECT_EQ(View().m_LogFont.lfHeight, expected);
+    LOGFONT made{};
+    ASSERT_TRUE(GetFontDescription(View().m_Font, &made));
+    EXPECT_EQ(made.lfHeight, expected);
+  }
+}
+
 }  // namespace
 }  // namespace ztclienttest
