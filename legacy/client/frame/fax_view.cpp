@@ -71,7 +71,6 @@ CFaxView::CFaxView() {
   RegisterPrintCommands();
   RegisterPageCommands();
   RegisterCoverCommands();
-  // After every handler: the commands still without one beep.
   RegisterCommandStates();
   ResetPage();
   ClearDocumentInfo();

@@ -142,6 +142,9 @@ inline constexpr long kWorkingCopy = 0;
 inline constexpr int kHalfTurn = 18000;
 // The pages a document gets at most through the view's page insertions.
 inline constexpr int kMaxDocumentPages = 99;
+// The page code a page of that information word is fetched with as text
+// (telex or printed text); 0 for a page without text.
+short TextPageCode(std::int32_t word);
 
 // The empty page's file beside the program.
 inline constexpr const char* kEmptyPageFile = "LEER.CBM";

@@ -1,7 +1,6 @@
 // The states of the fax view's commands: which are enabled and checked by
 // the open document, its page, the selection, a floating paste and the text
-// box. A command of these rules whose handler is still to come beeps.
-// The document commands' own states (duplicate, delete, save, close, the
+// box. The document commands' own states (duplicate, delete, save, close, the
 // send job's) are in fax_view_document.cpp; they agree with these rules.
 #include <cstdlib>
 
@@ -11,7 +10,6 @@
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/rpcclasses/journal.h"
 #include "platform/ui/dialog/clipboard.h"
-#include "platform/ui/dialog/sounds.h"
 #include "platform/ui/toolbars/toolbars.h"
 
 namespace zt::client {
@@ -19,8 +17,6 @@ namespace {
 
 constexpr long kNoDocument = -1;
 constexpr DWORD kHelpContext = 9600;
-// The page information bit of a printed text page (the telex bit is 0x40).
-constexpr std::int32_t kAsciiPage = 0x10;
 
 CMainFrame* Frame() {
   CFaxApp* app = FaxApp();
@@ -32,12 +28,10 @@ bool OwnDesk(const CFaxView& v) { return Desk(v) && !v.m_bForeignOwner; }
 bool NoTextBox(const CFaxView& v) { return v.m_pTextEdit == nullptr; }
 bool Selected(const CFaxView& v) { return !v.m_bPastePending && v.m_bSelectionShown; }
 
-// A command's enabling by a rule of the view's fields; a command of the
-// view (not of the frame) still without a handler beeps.
+// A command's enabling by a rule of the view's fields.
 struct StateRule {
   UINT id;
   bool (*enabled)(const CFaxView& view);
-  bool view_command;
 };
 bool EditableWithoutTextBox(const CFaxView& v) { return v.EditablePage() && NoTextBox(v); }
 bool Editable(const CFaxView& v) { return v.EditablePage(); }
@@ -52,14 +46,11 @@ bool Undoable(const CFaxView& v) {
   return v.m_nUndoCount > 0 && !v.m_bPastePending && NoTextBox(v) && !v.m_bSelectionShown && Desk(v);
 }
 constexpr StateRule kStateRules[] = {
-    {31009, &EditableWithoutTextBox, true}, {31018, &EditableWithoutTextBox, true},
-    {57634, &CanCopyRule, true},            {57635, &CanCutRule, true},
-    {57632, &CanClearRule, true},           {57637, &CanPasteRule, true},
-    {31003, &SignatureCut, true},           {40038, &CoverPage, true},
-    {31013, &Insertable, true},             {31014, &Insertable, true},
-    {31015, &Insertable, true},             {31016, &Insertable, true},
-    {31017, &Insertable, true},             {139, &Insertable, true},
-    {31023, &Undoable, true},
+    {31009, &EditableWithoutTextBox}, {31018, &EditableWithoutTextBox}, {57634, &CanCopyRule},
+    {57635, &CanCutRule},             {57632, &CanClearRule},           {57637, &CanPasteRule},
+    {31003, &SignatureCut},           {40038, &CoverPage},              {31013, &Insertable},
+    {31014, &Insertable},             {31015, &Insertable},             {31016, &Insertable},
+    {31017, &Insertable},             {139, &Insertable},               {31023, &Undoable},
 };
 
 // The drawing tools, whose handler is the frame's. Their check marks, the
@@ -90,10 +81,6 @@ const NamedState kNamedStates[] = {
     {&CFaxView::OnUpdateTransform, {135, 136, 137, 522, 523, 524}},
     {&CFaxView::OnUpdateSend, {30011}},
 };
-constexpr UINT kTextExport = 31021;
-
-void Beep() { MessageBeep(MB_OK); }
-
 }  // namespace
 
 bool CFaxView::DocumentOpen() const { return m_pDocInfo != nullptr && m_FaxId != kNoDocument; }
@@ -133,10 +120,8 @@ LRESULT CFaxView::OnCommandHelp(WPARAM, LPARAM) {
 }
 
 void CFaxView::RegisterCommandStates() {
-  for (const StateRule& rule : kStateRules) {
+  for (const StateRule& rule : kStateRules)
     OnUpdateCommand(rule.id, [this, enabled = rule.enabled](CCmdUI& ui) { ui.Enable(enabled(*this)); });
-    if (rule.view_command && !HasCommandHandler(rule.id)) OnCommandId(rule.id, &Beep, 0);
-  }
   for (const NamedState& named : kNamedStates)
     for (UINT id : named.ids)
       OnUpdateCommand(id, [this, handler = named.handler](CCmdUI& ui) { (this->*handler)(ui); });
@@ -166,23 +151,17 @@ void CFaxView::RegisterCommandStates() {
   OnUpdateCommand(30002, [](CCmdUI& ui) { ui.SetCheck(Frame() && Frame()->m_bNewIncoming); });
   OnUpdateCommand(30005, [](CCmdUI& ui) { ui.SetCheck(Frame() && Frame()->m_bNewDesktop); });
   OnUpdateCommand(30008, [](CCmdUI& ui) { ui.SetCheck(Frame() && Frame()->m_bOutgoingErrors); });
-  OnUpdateCommand(kTextExport, [this](CCmdUI& ui) {
+  OnUpdateCommand(ID_TEXT_EXPORT, [this](CCmdUI& ui) {
     // A server operation of the view is running: the state stays.
     if (bRPCSemaphore) return;
     bRPCSemaphore = 1;
     bool text = false;
-    if (DocumentOpen() && m_DocInfo.pages >= 1 && m_pJournal) {
-      const std::int32_t word = m_DocInfo.info[0];
-      const short code = word & A_PAGE_TELEX ? JOURNAL::clssetPCTTelex
-                         : word & kAsciiPage ? JOURNAL::clssetPCTAscii
-                                             : -1;
-      if (code >= 0)
+    if (DocumentOpen() && m_DocInfo.pages >= 1 && m_pJournal)
+      if (const short code = TextPageCode(m_DocInfo.info[0]))
         if (const page_dat* page = m_pJournal->getDocPage(m_Pot, m_FaxId, 1, code)) text = page->page_dat_len >= 1;
-    }
     bRPCSemaphore = 0;
     ui.Enable(text);
   });
-  if (!HasCommandHandler(kTextExport)) OnCommandId(kTextExport, &Beep, 0);
 }
 
 }  // namespace zt::client

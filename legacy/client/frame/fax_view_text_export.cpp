@@ -19,13 +19,6 @@ constexpr const char* kTextFileName = "Telex.txt";
 // The page information bit of a page held as printed text.
 constexpr std::int32_t kPagePrintedText = 0x10;
 
-// The page code a text page is fetched with; 0 for a page without text.
-short TextCode(std::int32_t word) {
-  if (word & A_PAGE_TELEX) return JOURNAL::clssetPCTTelex;
-  if (word & kPagePrintedText) return JOURNAL::clssetPCTAscii;
-  return 0;
-}
-
 // A file that is closed on every path.
 struct TextFile {
   explicit TextFile(const char* path) : file(std::fopen(path, "w")) {}
@@ -39,6 +32,12 @@ struct TextFile {
 
 }  // namespace
 
+short TextPageCode(std::int32_t word) {
+  if (word & A_PAGE_TELEX) return JOURNAL::clssetPCTTelex;
+  if (word & kPagePrintedText) return JOURNAL::clssetPCTAscii;
+  return 0;
+}
+
 void CFaxView::OnTextExport() {
   ZT_TRACE_METHOD("CFaxView::OnTextExport");
   if (bRPCSemaphore || !m_pJournal) return;
@@ -51,7 +50,7 @@ void CFaxView::OnTextExport() {
     return;
   }
   for (short page = 1; page <= m_DocInfo.pages; ++page) {
-    const short code = TextCode(m_DocInfo.info[page - 1]);
+    const short code = TextPageCode(m_DocInfo.info[page - 1]);
     if (code == 0) continue;
     const page_dat* text = m_pJournal->getDocPage(m_Pot, m_FaxId, page, code);
     if (!text || text->page_dat_len == 0) {
