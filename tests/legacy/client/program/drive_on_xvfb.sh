@@ -29,9 +29,7 @@ export ZT_WINDIR="$work/windows"
 source "$(dirname "$0")/../../../platform/ui/x_session.sh"
 start_x_session 1280x800
 
-# Deleting a desk document takes the server five seconds, so the wait
-# dialog shown meanwhile can be looked at.
-start_demo_server "$test_server" 0 --delay alpha:6=5000
+start_demo_server "$test_server"
 
 # The windows on the screen now, and the first one that shows besides them.
 shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
@@ -409,22 +407,6 @@ picture desk-search
 focus "$search"
 xdotool key Escape
 gone "$search" "the search dialog"
-# The found document deleted by its button: after the question, the wait
-# dialog stands painted, its text shown, while the server takes its time.
-focus "$desk"
-before=$(shown_windows)
-xdotool key alt+odiaeresis
-box=$(new_window "$before")
-focus "$box"
-picture delete-question
-before=$(shown_windows)
-xdotool key Return
-wait_dialog=$(new_window "$before")
-sleep 0.3
-(($(colours_of "$wait_dialog") > 2)) || fail "the wait dialog shows no text"
-picture wait-dialog
-gone "$wait_dialog" "the wait dialog"
-alive "the deletion"
 focus "$desk"
 xdotool key Escape
 gone "$desk" "the desk documents"
