@@ -8,9 +8,20 @@
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -n "${step:-}" ] && echo "--- after picture $step" >&2
+  [ -n "${DISPLAY:-}" ] && screen_now >&2
   local log="${work:-/nonexistent}/$program_name.log"
   [ -s "$log" ] && { echo "--- the program said:" >&2; tail -20 "$log" >&2; }
   exit 1
+}
+# The windows on the screen, the active one marked, for a failure's report.
+screen_now() {
+  local w active
+  active=$(xdotool getactivewindow 2>/dev/null || true)
+  echo "--- windows shown:"
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+    echo "$([ "$w" = "$active" ] && echo '*' || echo ' ') $w $(xdotool getwindowname "$w" 2>/dev/null || true)"
+  done
 }
 
 # The tools checked (77, skipped, without Xvfb), $work with the pids that
@@ -102,6 +113,22 @@ gone() {
   for ((i = 0; ; i++)); do
     xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
     ((i < patience)) || fail "window $1 ($2) stays"
+    sleep 0.1
+  done
+}
+# Focuses window $1 and presses key $2 until the window leaves the screen
+# ($3 names it). A key can reach a window just mapped before the toolkit
+# takes it as its own; the key is pressed again only after a long wait, so
+# a window slow to close is not hit twice.
+key_until_gone() {
+  local i
+  for ((i = 0; ; i++)); do
+    if ((i % 50 == 0)); then
+      focus "$1"
+      xdotool key "$2"
+    fi
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    ((i < patience)) || fail "window $1 ($3) stays after $2"
     sleep 0.1
   done
 }

@@ -31,16 +31,20 @@ start_x_session 1280x800
 
 start_demo_server "$test_server"
 
-# The windows on the screen now, and the first one that shows besides them.
+# The windows on the screen now, and the first one that shows besides them
+# ($2 names it); a menu still closing is no new window.
 shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
 new_window() {
   local w i
   for ((i = 0; ; i++)); do
     for w in $(shown_windows); do
-      grep -qx "$w" <<<"$1" || { echo "$w"; return; }
+      grep -qx "$w" <<<"$1" && continue
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && continue
+      echo "$w"
+      return
     done
-    alive "waiting for a new window"
-    ((i < patience)) || fail "no new window within $((patience / 10)) s"
+    alive "waiting for $2"
+    ((i < patience)) || fail "no $2 within $((patience / 10)) s"
     sleep 0.1
   done
 }
@@ -63,8 +67,7 @@ library_box() {
   box=$(window '^Zentra$')
   focus "$box"
   picture "$1"
-  xdotool key Return
-  gone "$box" "the library box"
+  key_until_gone "$box" Return "the library box"
   alive "the library box"
 }
 
@@ -89,13 +92,11 @@ fixed_frame "$login" "the login dialog"
 before=$(shown_windows)
 type_text falsch
 xdotool key Return
-box=$(new_window "$before")
+box=$(new_window "$before" "wrong password box")
 alive "a wrong password"
 picture wrong-password
 centred_over "$box" "$login" "the wrong password box"
-focus "$box"
-xdotool key Return
-gone "$box" "the box"
+key_until_gone "$box" Return "the wrong password box"
 focus "$login"
 type_text pw
 xdotool key Return
@@ -189,11 +190,9 @@ type_text neu-pw
 picture password
 before=$(shown_windows)
 xdotool key Return
-box=$(new_window "$before")
+box=$(new_window "$before" "box for the changed password")
 picture password-changed
-focus "$box"
-xdotool key Return
-gone "$box" "the password box"
+key_until_gone "$box" Return "the password box"
 gone "$password" "the password dialog"
 alive "the password change"
 
@@ -250,12 +249,10 @@ alive "the telebooks"
 # says so and no dialog stays.
 before=$(shown_windows)
 master_data_item Up Return
-box=$(new_window "$before")
+box=$(new_window "$before" "red board box")
 alive "the red board"
 picture no-board-entry
-focus "$box"
-xdotool key Return
-gone "$box" "the red board box"
+key_until_gone "$box" Return "the red board box"
 alive "the red board box"
 
 # A new desk document from the fax window by Ctrl+N ("[0/0]" in its title),
@@ -359,7 +356,7 @@ choice=$(window '^Dokument$')
 focus "$choice"
 before=$(shown_windows)
 xdotool key alt+l
-system_print=$(new_window "$before")
+system_print=$(new_window "$before" "system print dialog")
 focus "$system_print"
 sleep 0.3
 picture system-print-dialog
