@@ -1,6 +1,7 @@
 #include "platform/ui/dialog/documents.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -8,7 +9,9 @@
 
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/dc.h"
+#include "platform/ui/dialog/dialog_internal.h"
 #include "platform/ui/dialog/frame_internal.h"
+#include "platform/ui/dialog/images.h"
 #include "platform/ui/dialog/modules.h"
 
 namespace zt::ui {
@@ -255,6 +258,12 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, BOOL make_visib
   auto child_wnd = std::make_unique<ChildWnd>();
   auto* sub = new ChildWidget;
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  // The child shows its template's icon, else the frame's, else the stock
+  // program icon: never the toolkit's own.
+  QIcon icon(dlg::PixmapOfIcon(LoadIcon(AfxGetResourceHandle(), static_cast<int>(resource_id_))));
+  if (icon.isNull()) icon = area->window()->windowIcon();
+  if (icon.isNull()) icon = QIcon(dlg::PixmapOfIcon(LoadIcon(nullptr, IDI_APPLICATION)));
+  sub->setWindowIcon(icon);
   area->addSubWindow(sub);
   child_wnd->SetWidget(sub);
   child_wnd->Attach(sub, frame->m_hWnd, 0, false);

@@ -7,10 +7,27 @@
 
 namespace zt::ui::testing {
 
-bool ShowsActive(HWND child) {
+namespace {
+
+QMdiSubWindow* SubOf(HWND child) {
   dlg::Wnd* w = dlg::WndOf(child);
-  auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->Widget()) : nullptr;
+  return w ? qobject_cast<QMdiSubWindow*>(w->Widget()) : nullptr;
+}
+
+}  // namespace
+
+bool ShowsActive(HWND child) {
+  QMdiSubWindow* sub = SubOf(child);
   return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+}
+
+bool ShowsIcon(HWND child, HICON icon) {
+  QMdiSubWindow* sub = SubOf(child);
+  const QPixmap picture = dlg::PixmapOfIcon(icon);
+  if (!sub || picture.isNull()) return false;
+  const QSize size = picture.size();
+  return sub->windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32) ==
+         picture.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace zt::ui::testing

@@ -10,6 +10,7 @@
 #include "platform/ui/program.h"
 #include "platform/ui/dialog/application.h"
 #include "platform/ui/dialog/documents.h"
+#include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog/testing/child_windows.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/platform/ui/dialog/mdi_frame_test.h"
@@ -124,6 +125,18 @@ TEST_F(DocumentsTest, NewDocumentsGetTitlesAndTheFramesMenuFollowsTheActiveChild
   EXPECT_EQ(MenuTitles(), "&Liste &Fenster ");
   fax_doc->SetTitle("Fax 4711");
   EXPECT_EQ(WindowText(frame.Children().back()->m_hWnd), "Fax 4711");
+}
+
+// A child shows its template's icon; one whose template has none shows the
+// stock program icon, as the frame has none either.
+TEST_F(DocumentsTest, AChildShowsItsTemplatesIconElseTheProgramIcon) {
+  fax.OpenDocumentFile(nullptr);
+  list.OpenDocumentFile(nullptr);
+  HWND fax_child = frame.Children().front()->m_hWnd;
+  HWND list_child = frame.Children().back()->m_hWnd;
+  EXPECT_TRUE(testing::ShowsIcon(fax_child, LoadIcon(AfxGetResourceHandle(), 150)));
+  EXPECT_FALSE(testing::ShowsIcon(list_child, LoadIcon(AfxGetResourceHandle(), 150)));
+  EXPECT_TRUE(testing::ShowsIcon(list_child, LoadIcon(nullptr, IDI_APPLICATION)));
 }
 
 // A program lays out its children while a modal dialog (its login) keeps
