@@ -3,6 +3,7 @@
 // the fill at three zoom steps, the rubber band and the selection, the drag
 // of a region and of a floating paste, the text box, and pane 0's position.
 // Pixels are probed on the page bitmap.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,7 +140,12 @@ struct Probe {
   bool ink;
 };
 
-TEST_F(FaxViewMouseTest, StrokesAndShapesLandAtThePointersPageCoordinates) {
+// One zoom step a test: the strokes of all steps in one took most of a
+// loaded machine's time-out.
+class FaxViewStrokesTest : public FaxViewMouseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FaxViewStrokesTest, StrokesAndShapesLandAtThePointersPageCoordinates) {
+  const int step = GetParam();
   OpenPage(0);
   const struct {
     const char* what;
@@ -164,26 +170,30 @@ TEST_F(FaxViewMouseTest, StrokesAndShapesLandAtThePointersPageCoordinates) {
        {{150, 200, true}, {100, 230, true}, {150, 230, false}, {103, 203, false}},
        {{150, 202, true}, {102, 230, true}, {150, 230, false}}},
   };
-  for (int step : {0, 1, -1}) {
-    for (int width : {1, 5}) {
-      for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " width " + std::to_string(width) + " step " + std::to_string(step));
-        Zoom(step);
-        Paint(NoInk);
-        if (c.tool == ID_PEN_TOOL && step < 0) continue;
-        for (int& size : View().m_ToolSizes) size = width;
-        ChooseTool(c.tool);
-        Drag(c.path);
-        for (const Probe& p : width == 1 ? c.thin : c.thick) EXPECT_EQ(Ink(p.x, p.y), p.ink) << p.x << ", " << p.y;
-        EXPECT_EQ(PageRows(0, 0, 60, 60), PageRows(400, 300, 60, 60)) << "nothing far away";
-        EXPECT_TRUE(View().m_bPageChanged);
-        EXPECT_TRUE(View().m_bDocChanged);
-        EXPECT_EQ(GetCapture(), nullptr);
-        EXPECT_FALSE(View().m_bButtonDown);
-      }
+  for (int width : {1, 5}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " width " + std::to_string(width));
+      Zoom(step);
+      Paint(NoInk);
+      if (c.tool == ID_PEN_TOOL && step < 0) continue;
+      for (int& size : View().m_ToolSizes) size = width;
+      ChooseTool(c.tool);
+      Drag(c.path);
+      for (const Probe& p : width == 1 ? c.thin : c.thick) EXPECT_EQ(Ink(p.x, p.y), p.ink) << p.x << ", " << p.y;
+      EXPECT_EQ(PageRows(0, 0, 60, 60), PageRows(400, 300, 60, 60)) << "nothing far away";
+      EXPECT_TRUE(View().m_bPageChanged);
+      EXPECT_TRUE(View().m_bDocChanged);
+      EXPECT_EQ(GetCapture(), nullptr);
+      EXPECT_FALSE(View().m_bButtonDown);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ZoomSteps, FaxViewStrokesTest, ::testing::Values(0, 1, -1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           if (info.param == 0) return std::string("Unzoomed");
+                           return (info.param < 0 ? "Out" : "In") + std::to_string(std::abs(info.param));
+                         });
 
 TEST_F(FaxViewMouseTest, TheEraserWipesWithThePenWidthAtTheZoomSteps) {
   const PageInk band = [](int, int y) { return y >= 190 && y < 210; };
