@@ -11,7 +11,9 @@
 //          marks x: a button (DLGC_BUTTON) is clicked (BM_CLICK), a label or
 //          a group box (DLGC_STATIC) hands the focus to the next control
 //          that takes it; an Alt key that marks nothing types nothing;
-//   Tab    the toolkit's focus chain, which the dialects keep in tab order.
+//   Tab    the toolkit's focus chain, which the dialects keep in tab order;
+//          with Ctrl (and Shift) the next (previous) tab of the dialog's
+//          tab control or form's tab strip, which those controls add.
 // A disabled button is not pressed, and the key is spent. Enter and Esc
 // with Ctrl or Alt are left to the control. Keys in a child dialog (a page)
 // go to the dialog that holds it; in a dialog inside another kind of window

@@ -1,13 +1,21 @@
 // The tab control of property sheets ("SysTabControl32"): tabs with texts,
-// the selection through messages, and the user's change as TCN_SELCHANGING
+// the selection through messages, and the user's change (a click, or
+// Ctrl+Tab and Ctrl+Shift+Tab anywhere in its dialog) as TCN_SELCHANGING
 // (which the parent may refuse) and TCN_SELCHANGE.
+#include <QApplication>
+#include <QPointer>
 #include <QTabBar>
 
 #include "platform/ui/dialog/dialog_box.h"
 #include "platform/ui/controls/list_view_messages.h"
+#include "platform/ui/dialog_keyboard.h"
 
 namespace zt::ui::dlg {
 namespace {
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;  // of a key router's Shift argument
+
+bool RouteTabKeys(HWND hwnd, int vk, int shift);
 
 class TabControl : public Wnd {
  public:
@@ -23,6 +31,7 @@ class TabControl : public Wnd {
   }
 
   QWidget* Make(QWidget* parent) {
+    SetKeyRouter(&RouteTabKeys);
     auto* bar = new QTabBar(parent);
     bar->setDrawBase(true);
     bar->setExpanding(false);
@@ -77,6 +86,29 @@ class TabControl : public Wnd {
     }
   }
 
+ public:
+  // Whether a person could choose one of its tabs now.
+  bool Usable() const {
+    QTabBar* bar = Bar();
+    return bar && bar->isVisible() && bar->isEnabled() && bar->count() > 1;
+  }
+
+  // A person's move by one tab, round from the last to the first: the
+  // parent may keep the current tab. The focus on a page that went goes to
+  // the tabs.
+  void Step(int by) {
+    QTabBar* bar = Bar();
+    if (!bar || bar->count() < 2) return;
+    const int count = bar->count();
+    const int from = bar->currentIndex() < 0 ? (by > 0 ? count - 1 : 0) : bar->currentIndex();
+    const int to = ((from + by) % count + count) % count;
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const HWND self = hwnd();
+    if (Send(TCN_SELCHANGING) || !IsWindow(self) || !Bar()) return;
+    bar->setCurrentIndex(to);
+    if (IsWindow(self) && Bar() && (!focused || !focused->isVisible())) bar->setFocus(Qt::TabFocusReason);
+  }
+
  private:
   QTabBar* Bar() const { return qobject_cast<QTabBar*>(widget_.data()); }
 
@@ -92,6 +124,27 @@ class TabControl : public Wnd {
 
   bool setting_ = false;
 };
+
+// The first tab control a person could use among the window's children, at
+// any depth.
+TabControl* UsableTabControlIn(HWND parent) {
+  for (HWND child : ChildWindows(parent)) {
+    if (auto* tabs = dynamic_cast<TabControl*>(WndOf(child)); tabs && tabs->Usable()) return tabs;
+    if (TabControl* inside = UsableTabControlIn(child)) return inside;
+  }
+  return nullptr;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab in a dialog with tabs (a property sheet, its
+// pages) go to the next and the previous tab.
+bool RouteTabKeys(HWND hwnd, int vk, int shift) {
+  if (vk != VK_TAB || (shift & (kCtrl | kAlt)) != kCtrl) return false;
+  const HWND dialog = DialogOfKeyboard(hwnd);
+  TabControl* tabs = dialog ? UsableTabControlIn(dialog) : nullptr;
+  if (!tabs) return false;
+  tabs->Step(shift & kShift ? -1 : 1);
+  return true;
+}
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 #include "platform/ui/forms/up_down.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <algorithm>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/forms/err.h"
+#include "platform/ui/forms/form.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/forms/runtime.h"
 
@@ -79,6 +82,52 @@ std::string UpDown::DumpState() const {
   return "value=" + std::to_string(value_) + " range=" + std::to_string(min_) + ".." + std::to_string(max_);
 }
 
+namespace {
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;  // of a key router's Shift argument
+
+// Whether a person could choose another of the strip's tabs now.
+bool Usable(const TabStrip& strip) {
+  const QWidget* widget = strip.Widget();
+  return widget && widget->isVisible() && widget->isEnabled() && strip.Count() > 1;
+}
+
+// The strip whose page holds the control, else the form's first one a
+// person could use.
+TabStrip* StripOfKeys(const Form& form, Control* control) {
+  for (Control* c = control; c; c = c->Container())
+    if (auto* strip = dynamic_cast<TabStrip*>(c); strip && Usable(*strip)) return strip;
+  for (Control* c : form.Controls())
+    if (auto* strip = dynamic_cast<TabStrip*>(c); strip && Usable(*strip)) return strip;
+  return nullptr;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab in a form with a tab strip go to the next
+// and the previous tab.
+bool RouteTabStripKeys(HWND hwnd, int vk, int shift) {
+  if (vk != VK_TAB || (shift & (kCtrl | kAlt)) != kCtrl) return false;
+  WindowTarget* target = WindowTargetOf(hwnd);
+  auto* control = dynamic_cast<Control*>(target);
+  const Form* form = control ? &control->Parent() : dynamic_cast<Form*>(target);
+  TabStrip* strip = form ? StripOfKeys(*form, control) : nullptr;
+  if (!strip) return false;
+  strip->StepTab(shift & kShift ? -1 : 1);
+  return true;
+}
+
+}  // namespace
+
+void TabStrip::StepTab(int by) {
+  if (Count() < 2) return;
+  const int at = CurrentTab();
+  const int from = at < 0 ? (by > 0 ? Count() - 1 : 0) : at;
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  const QPointer<QWidget> strip = widget_;
+  SelectedItem(tabs_[static_cast<size_t>(((from + by) % Count() + Count()) % Count())].get());
+  if (!strip || (focused && focused->isVisible())) return;
+  if (auto* bar = strip->findChild<QTabBar*>()) bar->setFocus(Qt::TabFocusReason);
+}
+
 QWidget* TabStrip::CreateWidget(QWidget* parent) {
   // The bar across the top; the rest of the strip is where the form puts
   // the controls of the tabs.
@@ -88,6 +137,7 @@ QWidget* TabStrip::CreateWidget(QWidget* parent) {
 }
 
 void TabStrip::Connect() {
+  SetKeyRouter(&RouteTabStripKeys);
   auto* bar = widget_->findChild<QTabBar*>();
   QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int) {
     ShowPages();

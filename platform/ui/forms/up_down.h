@@ -92,6 +92,10 @@ class TabStrip : public Control {
   void Page(Control& control, int tab);
   // The tab whose page holds the control; 0 for every page.
   int PageOf(const Control& control) const;
+  // A person's move by one tab (Ctrl+Tab, Ctrl+Shift+Tab anywhere in the
+  // form), round from the last to the first; Click as for a click. The
+  // focus on a page that went goes to the tabs.
+  void StepTab(int by);
   bool IsContainer() const override { return true; }
   bool ShowsChild(const Control& child) const override;
   void RevealChild(const Control& child) override;

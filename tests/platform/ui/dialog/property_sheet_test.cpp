@@ -164,5 +164,39 @@ TEST_F(PropertySheetTest, APageIsMadeWhenItsTabIsFirstChosenAndMayRefuseToBeLeft
   EXPECT_EQ(sheet.common.m_hWnd, nullptr) << "page windows go with the sheet";
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab move to the next and the previous page, round
+// from the last to the first, wherever the focus is in the sheet; the focus
+// on a page that goes moves to the tabs. A page that refuses to be left
+// keeps them.
+TEST_F(PropertySheetTest, CtrlTabAndCtrlShiftTabMoveToTheNextAndThePreviousPage) {
+  constexpr int kShift = 1, kCtrl = 2;
+  CRightsSheet sheet;
+  Boxes().ExpectDialog("Empfängergruppe Rechte", [&](HWND hwnd) {
+    const HWND tabs = GetDlgItem(hwnd, AFX_IDC_TAB_CONTROL);
+    CRightsPage* const pages[] = {&sheet.common, &sheet.group, &sheet.owner};
+    ClickWindow(GetDlgItem(sheet.common.m_hWnd, 9302));
+    const struct {
+      int shift;
+      int page;  // shown afterwards
+    } steps[] = {{kCtrl, 1}, {kCtrl, 2}, {kCtrl, 0}, {kCtrl | kShift, 2}, {kCtrl | kShift, 1}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.page);
+      PressKeyIn(hwnd, VK_TAB, step.shift);
+      EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), step.page);
+      for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(pages[page]->m_hWnd && IsWindowVisible(pages[page]->m_hWnd), page == step.page) << page;
+      EXPECT_EQ(GetFocus(), tabs);
+    }
+    sheet.group.refuse_leaving = true;
+    PressKeyIn(hwnd, VK_TAB, kCtrl);
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 1) << "the page would not be left";
+    EXPECT_TRUE(IsWindowVisible(sheet.group.m_hWnd));
+    PressKeyIn(hwnd, VK_ESCAPE);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(sheet.group.heard,
+            (std::vector<std::string>{"set active", "kill active", "set active", "kill active", "cancel"}));
+}
+
 }  // namespace
 }  // namespace zt::ui

@@ -93,6 +93,41 @@ TEST_F(TabPagesTest, ClicksAndTypingReachOnlyTheShownPage) {
   EXPECT_FALSE(comment->HasFocus());
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous tab, round,
+// wherever the focus is in the form, each with the Click of a person's
+// choice; the focus on a page that went moves to the tabs. A disabled strip
+// keeps its tab.
+TEST_F(TabPagesTest, CtrlTabAndCtrlShiftTabGoToTheNextAndThePreviousTab) {
+  constexpr int kShift = 1, kCtrl = 2;
+  const struct {
+    Control* in;  // the key goes there; null: wherever the focus is
+    int shift;
+    int tab;  // shown afterwards, from 0
+    Control* focus;
+  } steps[] = {
+      {name, kCtrl, 1, tabs},
+      {nullptr, kCtrl, 2, tabs},
+      {nullptr, kCtrl, 0, tabs},
+      {nullptr, kCtrl | kShift, 2, tabs},
+      {outside, kCtrl | kShift, 1, outside},
+      {count, kCtrl, 2, tabs},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.tab);
+    if (step.in) testing::PressKey(*step.in, VK_TAB, step.shift);
+    else testing::PressKey(form, VK_TAB, step.shift);
+    EXPECT_EQ(tabs->CurrentTab(), step.tab);
+    EXPECT_EQ(Seen(*name), step.tab == 0);
+    EXPECT_EQ(Seen(*count), step.tab == 1);
+    EXPECT_EQ(Seen(*comment), step.tab == 2);
+    EXPECT_EQ(form.ActiveControl(), step.focus);
+  }
+  EXPECT_EQ(log, (Log{"Click 1", "Click 2", "Click 0", "Click 2", "Click 1", "Click 2"}));
+  tabs->Enabled(false);
+  testing::PressKey(*outside, VK_TAB, kCtrl);
+  EXPECT_EQ(tabs->CurrentTab(), 2) << "a disabled strip keeps its tab";
+}
+
 TEST_F(TabPagesTest, CodeSwitchesPagesAndAFieldGivenTheFocusBringsItsPageUp) {
   tabs->CurrentTab(2);
   EXPECT_TRUE(Seen(*comment));
