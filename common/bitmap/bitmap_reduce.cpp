@@ -7,6 +7,7 @@
 
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_pixels.h"
+#include "common/bitmap/bitmap_reduce_pairs.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ uint64_t NibbleCounts(uint64_t x) {
 
 // Bit 7 of byte k -> bit k.
 unsigned GatherHighBits(uint64_t flags) { return static_cast<unsigned>(((flags >> 7) * kGather) >> 56); }
-
-unsigned char LastByteMask(int32_t width) {
-  return (width & 7) != 0 ? static_cast<unsigned char>((1u << (width & 7)) - 1) : 0xFF;
-}
 
 // Eight bytes as a little-endian word.
 uint64_t Load(const unsigned char* p) {
@@ -207,7 +204,7 @@ template <class Vector, int kRows>
 template <class Vector>
 [[gnu::always_inline]] inline void ReduceBands4With(const Bitmap* source, Bitmap* out, int32_t first) {
   const int64_t rb = BitmapRowBytes(source->width);
-  const unsigned char mask = LastByteMask(source->width);
+  const unsigned char mask = bm_LastByteMask(source->width);
   const int64_t words = FullWords(source);
   for (int32_t band = first; band < out->height; ++band) {
     const int32_t top = 4 * band;
@@ -316,7 +313,7 @@ template <class Vector>
 [[gnu::always_inline]] inline void ReduceRows2With(const Bitmap* source, Bitmap* out, int32_t first, int32_t end) {
   constexpr int64_t kWords = sizeof(Vector) / 8;
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
-  const unsigned char mask = LastByteMask(source->width);
+  const unsigned char mask = bm_LastByteMask(source->width);
   const int64_t words = FullWords(source);
   auto vector = [](const unsigned char* upper, const unsigned char* lower, unsigned char* to) {
     Vector u, l, f;
@@ -722,7 +719,7 @@ void ReduceGroupsAsStream(const Bitmap* source, int factor, int64_t groups, Bitm
   constexpr int64_t kSlack = 4 * kStreamVector;  // what a step may read past a chunk
   const int64_t rb = BitmapRowBytes(source->width), groupBytes = factor * rb;
   const int64_t outBytes = BitmapRowBytes(out->width);
-  const unsigned char mask = LastByteMask(source->width), outMask = LastByteMask(out->width);
+  const unsigned char mask = bm_LastByteMask(source->width), outMask = bm_LastByteMask(out->width);
   // Rows of a vector or more take fewer vectors group by group: a group
   // then takes its first row's vectors instead of factor rows' worth.
   const int64_t vectors = (rb + kStreamVector - 1) / kStreamVector;
@@ -828,9 +825,10 @@ void bm_PackCounts(unsigned char* row, const unsigned char* counts, int32_t n, c
 Bitmap* bm_Reduce2(const Bitmap* source) {
   Bitmap* out = NewReduced(source, 2);
   if (out == nullptr) return nullptr;
+  if (bm_detail::ReducePairsAvx2(source, out)) return out;
   const ReduceTables& t = Tables();
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
-  const unsigned char mask = LastByteMask(source->width);
+  const unsigned char mask = bm_LastByteMask(source->width);
   int32_t r = 0;
   if constexpr (std::endian::native == std::endian::little) {
     if (rb > 0 && rb <= kMaxStreamRow2 && source->height >= 2) {
@@ -881,7 +879,7 @@ Bitmap* bm_Reduce8(const Bitmap* source) {
   Bitmap* out = NewReduced(source, 8);
   if (out == nullptr) return nullptr;
   const int64_t rb = BitmapRowBytes(source->width);
-  const unsigned char mask = LastByteMask(source->width);
+  const unsigned char mask = bm_LastByteMask(source->width);
   const int64_t words = FullWords(source);
   unsigned char counts[8];
   for (int32_t band = 0; band < out->height; ++band) {

@@ -1,0 +1,219 @@
+#include "common/bitmap/bitmap_reduce_pairs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "common/bitmap/bitmap_pixels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+namespace {
+
+// Helpers are inlined into the AVX2 loops that call them (a call would
+// pass vectors under the baseline ABI).
+#define ZT_AVX2 __attribute__((target("avx2")))
+#define ZT_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Per source byte of the upper rows (u) and of the lower rows below them
+// (l), a value 0..15: bit i is black when at least two of pixels 2i and
+// 2i + 1 of both bytes are. Either row having both pixels, or both rows one
+// of them, makes two; bit 2i of x holds that.
+ZT_AVX2_INLINE __m256i BlockNibbles(__m256i u, __m256i l) {
+  const __m256i both = _mm256_and_si256(u, l), either = _mm256_or_si256(u, l);
+  __m256i x = _mm256_or_si256(both, _mm256_srli_epi16(both, 1));
+  x = _mm256_or_si256(x, _mm256_and_si256(either, _mm256_srli_epi16(either, 1)));
+  // Bits 0 and 2 of a nibble -> bits 0 and 1 (the odd bits are ignored);
+  // the high nibble's table is the low one's shifted by two.
+  const __m256i low = _mm256_setr_epi8(0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3, 0, 1,
+                                       0, 1, 2, 3, 2, 3);
+  const __m256i high = _mm256_slli_epi16(low, 2);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  return _mm256_or_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble)),
+                         _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+}
+
+// Result bytes from BlockNibbles' values, two a byte (the even one low):
+// bytes 0..7 of each 128-bit lane hold the lane's eight.
+ZT_AVX2_INLINE __m256i NibblePairs(__m256i nibbles) {
+  const __m256i w = _mm256_maddubs_epi16(nibbles, _mm256_set1_epi16(0x1001));  // even + 16 * odd
+  return _mm256_packus_epi16(w, w);
+}
+
+ZT_AVX2_INLINE __m256i Load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ZT_AVX2_INLINE __m256i LoadLanes(const unsigned char* low, const unsigned char* high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+ZT_AVX2_INLINE __m256i Lanes(const unsigned char bytes[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// Pairs of one-byte rows, 32 a step: a pair's result row is its one value.
+// The rows' bytes are split into upper and lower ones within each lane,
+// and the lanes' results put back in order.
+ZT_AVX2_INLINE void OneBytePairsStep(const unsigned char* p, __m256i keep, unsigned char* q) {
+  const __m256i split = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15, 0, 2, 4, 6, 8, 10, 12,
+                                         14, 1, 3, 5, 7, 9, 11, 13, 15);
+  const __m256i a = _mm256_shuffle_epi8(Load(p), split), b = _mm256_shuffle_epi8(Load(p + 32), split);
+  const __m256i u = _mm256_and_si256(_mm256_unpacklo_epi64(a, b), keep);
+  const __m256i l = _mm256_and_si256(_mm256_unpackhi_epi64(a, b), keep);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(q), _mm256_permute4x64_epi64(BlockNibbles(u, l), 0xD8));
+}
+
+ZT_AVX2 void ReduceOneBytePairs(const unsigned char* src, int64_t pairs, unsigned char mask, unsigned char* out) {
+  const __m256i keep = _mm256_set1_epi8(static_cast<char>(mask));
+  int64_t k = 0;
+  for (; k + 32 <= pairs; k += 32) OneBytePairsStep(src + 2 * k, keep, out + k);
+  if (k == pairs) return;
+  unsigned char in[64] = {}, reduced[32];
+  memcpy(in, src + 2 * k, static_cast<size_t>(2 * (pairs - k)));
+  OneBytePairsStep(in, keep, reduced);
+  memcpy(out + k, reduced, static_cast<size_t>(pairs - k));
+}
+
+// Pairs of rows of 2 to 16 bytes, several to a 128-bit lane: each lane
+// gathers the upper and the lower rows of its pairs from 32 source bytes,
+// two bytes a result byte (a zero after a row of odd length), so that its
+// results come out as whole result rows in order.
+struct NarrowPlan {
+  int64_t perLane;   // pairs a lane
+  int64_t laneIn;    // source bytes a lane's pairs take
+  int64_t laneOut;   // result bytes they give
+  unsigned char upper[2][16], lower[2][16];  // gathers from the first and the second 16 bytes
+  unsigned char keep[16];                    // each row's last byte masked to the width
+};
+
+NarrowPlan PlanNarrow(int64_t rb, unsigned char mask) {
+  NarrowPlan plan;
+  const int64_t rb2 = (rb + 1) / 2;
+  plan.perLane = std::min(8 / rb2, 32 / (2 * rb));
+  plan.laneIn = plan.perLane * 2 * rb;
+  plan.laneOut = plan.perLane * rb2;
+  for (int64_t i = 0; i < 16; ++i) {
+    const int64_t pair = i / (2 * rb2), at = i % (2 * rb2);
+    const bool used = pair < plan.perLane && at < rb;
+    const int64_t up = pair * 2 * rb + at, down = up + rb;
+    auto gather = [&](int64_t from, int half) {
+      return static_cast<unsigned char>(used && from / 16 == half ? from % 16 : 0x80);  // 0x80 gives zero
+    };
+    for (int half = 0; half < 2; ++half) {
+      plan.upper[half][i] = gather(up, half);
+      plan.lower[half][i] = gather(down, half);
+    }
+    plan.keep[i] = at == rb - 1 ? mask : 0xFF;
+  }
+  return plan;
+}
+
+struct NarrowLanes {
+  __m256i upper0, upper1, lower0, lower1, keep;
+};
+
+// Two lanes' pairs at p (the second lane's laneIn bytes further): their
+// result rows at q and q + laneOut, with up to 8 bytes more written after.
+ZT_AVX2_INLINE void NarrowStep(const unsigned char* p, int64_t laneIn, int64_t laneOut, const NarrowLanes& g,
+                               unsigned char* q) {
+  const __m256i a = LoadLanes(p, p + laneIn), b = LoadLanes(p + 16, p + laneIn + 16);
+  const __m256i u = _mm256_and_si256(
+      _mm256_or_si256(_mm256_shuffle_epi8(a, g.upper0), _mm256_shuffle_epi8(b, g.upper1)), g.keep);
+  const __m256i l = _mm256_and_si256(
+      _mm256_or_si256(_mm256_shuffle_epi8(a, g.lower0), _mm256_shuffle_epi8(b, g.lower1)), g.keep);
+  const __m256i r = NibblePairs(BlockNibbles(u, l));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(q), _mm256_castsi256_si128(r));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(q + laneOut), _mm256_extracti128_si256(r, 1));
+}
+
+ZT_AVX2 void ReduceNarrowPairs(const unsigned char* src, int64_t rb, int64_t pairs, unsigned char mask,
+                               unsigned char* out) {
+  const NarrowPlan plan = PlanNarrow(rb, mask);
+  const NarrowLanes g{Lanes(plan.upper[0]), Lanes(plan.upper[1]), Lanes(plan.lower[0]), Lanes(plan.lower[1]),
+                      Lanes(plan.keep)};
+  const int64_t stepPairs = 2 * plan.perLane, stepIn = 2 * plan.laneIn, stepOut = 2 * plan.laneOut;
+  const int64_t inBytes = pairs * 2 * rb, outBytes = pairs * ((rb + 1) / 2);
+  // Steps that read and write inside the pairs' rows and results.
+  int64_t steps = pairs / stepPairs;
+  const int64_t reads = plan.laneIn + 32, writes = plan.laneOut + 8;
+  steps = std::min(steps, inBytes >= reads ? (inBytes - reads) / stepIn + 1 : 0);
+  steps = std::min(steps, outBytes >= writes ? (outBytes - writes) / stepOut + 1 : 0);
+  for (int64_t s = 0; s < steps; ++s) NarrowStep(src + s * stepIn, plan.laneIn, plan.laneOut, g, out + s * stepOut);
+  // The last pairs a step at a time from a copy with white after it.
+  for (int64_t k = steps * stepPairs; k < pairs; k += stepPairs) {
+    const int64_t n = std::min(stepPairs, pairs - k);
+    unsigned char in[2 * 32 + 32] = {}, reduced[2 * 8 + 8];
+    memcpy(in, src + k * 2 * rb, static_cast<size_t>(n * 2 * rb));
+    NarrowStep(in, plan.laneIn, plan.laneOut, g, reduced);
+    memcpy(out + k * ((rb + 1) / 2), reduced, static_cast<size_t>(n * ((rb + 1) / 2)));
+  }
+}
+
+// 32 bytes of an upper row at u and of the lower row at l: 16 result bytes
+// at q.
+ZT_AVX2_INLINE void RowStep(__m256i u, __m256i l, unsigned char* q) {
+  const __m256i r = _mm256_permute4x64_epi64(NibblePairs(BlockNibbles(u, l)), 0x08);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm256_castsi256_si128(r));
+}
+
+// Pairs of rows of 17 bytes or more, 32 bytes of both rows a step. A row's
+// last step reads on into the rows after it, masked off, and its 16 result
+// bytes run on into the next result row, which is written after it; the
+// last pair's last step goes through copies.
+ZT_AVX2 void ReduceRowPairs(const unsigned char* src, int64_t rb, int64_t pairs, unsigned char mask,
+                            unsigned char* out) {
+  const int64_t rb2 = (rb + 1) / 2;
+  const int64_t last = (rb - 1) / 32 * 32, left = rb - last;  // the last step's offset and its row bytes
+  unsigned char keepBytes[32];
+  for (int64_t i = 0; i < 32; ++i) keepBytes[i] = i < left - 1 ? 0xFF : i == left - 1 ? mask : 0;
+  const __m256i keep = Load(keepBytes);
+  for (int64_t k = 0; k < pairs; ++k) {
+    const unsigned char* upper = src + 2 * k * rb;
+    const unsigned char* lower = upper + rb;
+    unsigned char* row = out + k * rb2;
+    for (int64_t i = 0; i < last; i += 32) RowStep(Load(upper + i), Load(lower + i), row + i / 2);
+    if (k + 1 < pairs) {
+      RowStep(_mm256_and_si256(Load(upper + last), keep), _mm256_and_si256(Load(lower + last), keep), row + last / 2);
+    } else {
+      unsigned char u[32] = {}, l[32] = {}, reduced[16];
+      memcpy(u, upper + last, static_cast<size_t>(left));
+      memcpy(l, lower + last, static_cast<size_t>(left));
+      RowStep(_mm256_and_si256(Load(u), keep), _mm256_and_si256(Load(l), keep), reduced);
+      memcpy(row + last / 2, reduced, static_cast<size_t>(rb2 - last / 2));
+    }
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+
+namespace bm_detail {
+
+bool ReducePairsAvx2(const Bitmap* source, Bitmap* out) {
+  if (!HasAvx2()) return false;
+  const int64_t rb = BitmapRowBytes(source->width);
+  const int64_t pairs = source->height > 0 ? source->height / 2 : 0;  // an odd last row is not used
+  if (rb == 0 || pairs == 0) return true;
+  const unsigned char mask = bm_LastByteMask(source->width);
+  if (rb == 1) {
+    ReduceOneBytePairs(source->bits, pairs, mask, out->bits);
+  } else if (rb <= 16) {
+    ReduceNarrowPairs(source->bits, rb, pairs, mask, out->bits);
+  } else {
+    ReduceRowPairs(source->bits, rb, pairs, mask, out->bits);
+  }
+  return true;
+}
+
+}  // namespace bm_detail
+
+#else
+
+namespace bm_detail {
+bool ReducePairsAvx2(const Bitmap*, Bitmap*) { return false; }
+}  // namespace bm_detail
+
+#endif
