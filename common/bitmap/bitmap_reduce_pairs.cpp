@@ -74,15 +74,21 @@ ZT_AVX2 void ReduceOneBytePairs(const unsigned char* src, int64_t pairs, unsigne
 }
 
 // Pairs of rows of 2 to 16 bytes, several to a 128-bit lane: each lane
-// gathers the upper and the lower rows of its pairs from 32 source bytes,
-// two bytes a result byte (a zero after a row of odd length), so that its
-// results come out as whole result rows in order.
+// gathers the upper and the lower rows of its pairs, two bytes a result
+// byte (a zero after a row of odd length), so that its results come out as
+// whole result rows in order. Where the upper rows fit 16 bytes from the
+// first and the lower ones 16 bytes from the first lower row, each comes
+// from that window in one shuffle; otherwise both come from the 32 bytes
+// from the first, in two shuffles each.
 struct NarrowPlan {
-  int64_t perLane;   // pairs a lane
-  int64_t laneIn;    // source bytes a lane's pairs take
-  int64_t laneOut;   // result bytes they give
-  unsigned char upper[2][16], lower[2][16];  // gathers from the first and the second 16 bytes
-  unsigned char keep[16];                    // each row's last byte masked to the width
+  int64_t perLane;  // pairs a lane
+  int64_t laneIn;   // source bytes a lane's pairs take
+  int64_t laneOut;  // result bytes they give
+  bool windows;
+  // Gathers from the window (windows) or from the first and the second 16
+  // bytes.
+  unsigned char upper[2][16], lower[2][16];
+  unsigned char keep[16];  // each row's last byte masked to the width
 };
 
 NarrowPlan PlanNarrow(int64_t rb, unsigned char mask) {
@@ -91,10 +97,11 @@ NarrowPlan PlanNarrow(int64_t rb, unsigned char mask) {
   plan.perLane = std::min(8 / rb2, 32 / (2 * rb));
   plan.laneIn = plan.perLane * 2 * rb;
   plan.laneOut = plan.perLane * rb2;
+  plan.windows = (2 * plan.perLane - 1) * rb <= 16;
   for (int64_t i = 0; i < 16; ++i) {
     const int64_t pair = i / (2 * rb2), at = i % (2 * rb2);
     const bool used = pair < plan.perLane && at < rb;
-    const int64_t up = pair * 2 * rb + at, down = up + rb;
+    const int64_t up = pair * 2 * rb + at, down = plan.windows ? up : up + rb;
     auto gather = [&](int64_t from, int half) {
       return static_cast<unsigned char>(used && from / 16 == half ? from % 16 : 0x80);  // 0x80 gives zero
     };
@@ -111,40 +118,57 @@ struct NarrowLanes {
   __m256i upper0, upper1, lower0, lower1, keep;
 };
 
-// Two lanes' pairs at p (the second lane's laneIn bytes further): their
-// result rows at q and q + laneOut, with up to 8 bytes more written after.
-ZT_AVX2_INLINE void NarrowStep(const unsigned char* p, int64_t laneIn, int64_t laneOut, const NarrowLanes& g,
-                               unsigned char* q) {
-  const __m256i a = LoadLanes(p, p + laneIn), b = LoadLanes(p + 16, p + laneIn + 16);
-  const __m256i u = _mm256_and_si256(
-      _mm256_or_si256(_mm256_shuffle_epi8(a, g.upper0), _mm256_shuffle_epi8(b, g.upper1)), g.keep);
-  const __m256i l = _mm256_and_si256(
-      _mm256_or_si256(_mm256_shuffle_epi8(a, g.lower0), _mm256_shuffle_epi8(b, g.lower1)), g.keep);
-  const __m256i r = NibblePairs(BlockNibbles(u, l));
+// Two lanes' pairs at p (the second lane's laneIn bytes further, lower
+// rows rb bytes after upper ones): their result rows at q and q + laneOut,
+// with up to 8 bytes more written after.
+template <bool kWindows>
+ZT_AVX2_INLINE void NarrowStep(const unsigned char* p, int64_t rb, int64_t laneIn, int64_t laneOut,
+                               const NarrowLanes& g, unsigned char* q) {
+  __m256i u, l;
+  if constexpr (kWindows) {
+    u = _mm256_shuffle_epi8(LoadLanes(p, p + laneIn), g.upper0);
+    l = _mm256_shuffle_epi8(LoadLanes(p + rb, p + rb + laneIn), g.lower0);
+  } else {
+    const __m256i a = LoadLanes(p, p + laneIn), b = LoadLanes(p + 16, p + laneIn + 16);
+    u = _mm256_or_si256(_mm256_shuffle_epi8(a, g.upper0), _mm256_shuffle_epi8(b, g.upper1));
+    l = _mm256_or_si256(_mm256_shuffle_epi8(a, g.lower0), _mm256_shuffle_epi8(b, g.lower1));
+  }
+  const __m256i r = NibblePairs(BlockNibbles(_mm256_and_si256(u, g.keep), _mm256_and_si256(l, g.keep)));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(q), _mm256_castsi256_si128(r));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(q + laneOut), _mm256_extracti128_si256(r, 1));
 }
 
-ZT_AVX2 void ReduceNarrowPairs(const unsigned char* src, int64_t rb, int64_t pairs, unsigned char mask,
-                               unsigned char* out) {
-  const NarrowPlan plan = PlanNarrow(rb, mask);
+template <bool kWindows>
+ZT_AVX2_INLINE void ReduceNarrowPairsWith(const unsigned char* src, int64_t rb, int64_t pairs,
+                                          const NarrowPlan& plan, unsigned char* out) {
   const NarrowLanes g{Lanes(plan.upper[0]), Lanes(plan.upper[1]), Lanes(plan.lower[0]), Lanes(plan.lower[1]),
                       Lanes(plan.keep)};
   const int64_t stepPairs = 2 * plan.perLane, stepIn = 2 * plan.laneIn, stepOut = 2 * plan.laneOut;
-  const int64_t inBytes = pairs * 2 * rb, outBytes = pairs * ((rb + 1) / 2);
+  const int64_t rb2 = (rb + 1) / 2, inBytes = pairs * 2 * rb, outBytes = pairs * rb2;
   // Steps that read and write inside the pairs' rows and results.
   int64_t steps = pairs / stepPairs;
   const int64_t reads = plan.laneIn + 32, writes = plan.laneOut + 8;
   steps = std::min(steps, inBytes >= reads ? (inBytes - reads) / stepIn + 1 : 0);
   steps = std::min(steps, outBytes >= writes ? (outBytes - writes) / stepOut + 1 : 0);
-  for (int64_t s = 0; s < steps; ++s) NarrowStep(src + s * stepIn, plan.laneIn, plan.laneOut, g, out + s * stepOut);
+  for (int64_t s = 0; s < steps; ++s)
+    NarrowStep<kWindows>(src + s * stepIn, rb, plan.laneIn, plan.laneOut, g, out + s * stepOut);
   // The last pairs a step at a time from a copy with white after it.
   for (int64_t k = steps * stepPairs; k < pairs; k += stepPairs) {
     const int64_t n = std::min(stepPairs, pairs - k);
     unsigned char in[2 * 32 + 32] = {}, reduced[2 * 8 + 8];
     memcpy(in, src + k * 2 * rb, static_cast<size_t>(n * 2 * rb));
-    NarrowStep(in, plan.laneIn, plan.laneOut, g, reduced);
-    memcpy(out + k * ((rb + 1) / 2), reduced, static_cast<size_t>(n * ((rb + 1) / 2)));
+    NarrowStep<kWindows>(in, rb, plan.laneIn, plan.laneOut, g, reduced);
+    memcpy(out + k * rb2, reduced, static_cast<size_t>(n * rb2));
+  }
+}
+
+ZT_AVX2 void ReduceNarrowPairs(const unsigned char* src, int64_t rb, int64_t pairs, unsigned char mask,
+                               unsigned char* out) {
+  const NarrowPlan plan = PlanNarrow(rb, mask);
+  if (plan.windows) {
+    ReduceNarrowPairsWith<true>(src, rb, pairs, plan, out);
+  } else {
+    ReduceNarrowPairsWith<false>(src, rb, pairs, plan, out);
   }
 }
 
