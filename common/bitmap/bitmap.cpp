@@ -25,13 +25,16 @@ int32_t GetBigEndian32(const unsigned char* p) {
 
 }  // namespace
 
-Bitmap* bm_CreateBitmap(int32_t width, int32_t height) {
+namespace {
+
+Bitmap* NewBitmap(int32_t width, int32_t height, bool cleared) {
   int64_t size = kBitmapBlockOverhead + BitmapImageBytes(width, height);
   if (size > kBitmapMaxBlockBytes) {
     bm_errno = EOVERFLOW;
     return nullptr;
   }
-  auto* bitmap = static_cast<Bitmap*>(calloc(static_cast<size_t>(size), 1));
+  void* block = cleared ? calloc(static_cast<size_t>(size), 1) : malloc(static_cast<size_t>(size));
+  auto* bitmap = static_cast<Bitmap*>(block);
   if (bitmap == nullptr) {
     bm_errno = errno != 0 ? errno : ENOMEM;
     return nullptr;
@@ -41,6 +44,11 @@ Bitmap* bm_CreateBitmap(int32_t width, int32_t height) {
   bm_errno = 0;
   return bitmap;
 }
+
+}  // namespace
+
+Bitmap* bm_CreateBitmap(int32_t width, int32_t height) { return NewBitmap(width, height, true); }
+Bitmap* bm_CreateBitmapUncleared(int32_t width, int32_t height) { return NewBitmap(width, height, false); }
 
 Bitmap* bm_CreateFaxPage() { return bm_CreateBitmap(kFaxPageWidth, kFaxPageHeight); }
 int32_t bm_GetFaxPageWidth() { return kFaxPageWidth; }

@@ -265,7 +265,7 @@ void ReduceBands4(const Bitmap* source, Bitmap* out, int32_t first) {
 #pragma clang diagnostic pop
 #endif
 
-Bitmap* NewReduced(const Bitmap* source, int factor) {
+Bitmap* NewReduced(const Bitmap* source, int factor, bool cleared = true) {
   if (source == nullptr) {
     bm_errno = EINVAL;
     return nullptr;
@@ -273,7 +273,8 @@ Bitmap* NewReduced(const Bitmap* source, int factor) {
   bm_InitReduceTables();
   int64_t w = source->width > 0 ? (int64_t{source->width} + factor - 1) / factor : 0;
   int64_t h = source->height > 0 ? (int64_t{source->height} + factor - 1) / factor : 0;
-  return bm_CreateBitmap(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  return cleared ? bm_CreateBitmap(static_cast<int32_t>(w), static_cast<int32_t>(h))
+                 : bm_CreateBitmapUncleared(static_cast<int32_t>(w), static_cast<int32_t>(h));
 }
 
 // Thirty-two result pixels of bm_Reduce2 from a 64-bit word of each of two
@@ -823,9 +824,14 @@ void bm_PackCounts(unsigned char* row, const unsigned char* counts, int32_t n, c
 
 
 Bitmap* bm_Reduce2(const Bitmap* source) {
-  Bitmap* out = NewReduced(source, 2);
+  // The vector path writes every byte itself, so the block is not cleared first.
+  const bool vectors = bm_detail::CanReducePairsAvx2();
+  Bitmap* out = NewReduced(source, 2, !vectors);
   if (out == nullptr) return nullptr;
-  if (bm_detail::ReducePairsAvx2(source, out)) return out;
+  if (vectors) {
+    bm_detail::ReducePairsAvx2(source, out);
+    return out;
+  }
   const ReduceTables& t = Tables();
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
   const unsigned char mask = bm_LastByteMask(source->width);

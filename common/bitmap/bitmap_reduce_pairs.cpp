@@ -207,29 +207,32 @@ ZT_AVX2 void ReduceRowPairs(const unsigned char* src, int64_t rb, int64_t pairs,
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 }  // namespace
 
 namespace bm_detail {
 
-bool ReducePairsAvx2(const Bitmap* source, Bitmap* out) {
-  if (!HasAvx2()) return false;
-  const int64_t rb = BitmapRowBytes(source->width);
+bool CanReducePairsAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+void ReducePairsAvx2(const Bitmap* source, Bitmap* out) {
+  const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
   const int64_t pairs = source->height > 0 ? source->height / 2 : 0;  // an odd last row is not used
-  if (rb == 0 || pairs == 0) return true;
-  const unsigned char mask = bm_LastByteMask(source->width);
-  if (rb == 1) {
-    ReduceOneBytePairs(source->bits, pairs, mask, out->bits);
-  } else if (rb <= 16) {
-    ReduceNarrowPairs(source->bits, rb, pairs, mask, out->bits);
-  } else {
-    ReduceRowPairs(source->bits, rb, pairs, mask, out->bits);
+  if (rb > 0 && pairs > 0) {
+    const unsigned char mask = bm_LastByteMask(source->width);
+    if (rb == 1) {
+      ReduceOneBytePairs(source->bits, pairs, mask, out->bits);
+    } else if (rb <= 16) {
+      ReduceNarrowPairs(source->bits, rb, pairs, mask, out->bits);
+    } else {
+      ReduceRowPairs(source->bits, rb, pairs, mask, out->bits);
+    }
   }
-  return true;
+  // The white last row of an odd height, and the four bytes after the rows.
+  const int64_t written = rb2 * pairs;
+  const int64_t after = kBitmapBlockOverhead - kBitmapHeaderBytes;
+  memset(out->bits + written, 0, static_cast<size_t>(BitmapImageBytes(out->width, out->height) - written + after));
 }
 
 }  // namespace bm_detail
@@ -237,7 +240,8 @@ bool ReducePairsAvx2(const Bitmap* source, Bitmap* out) {
 #else
 
 namespace bm_detail {
-bool ReducePairsAvx2(const Bitmap*, Bitmap*) { return false; }
+bool CanReducePairsAvx2() { return false; }
+void ReducePairsAvx2(const Bitmap*, Bitmap*) {}
 }  // namespace bm_detail
 
 #endif

@@ -8,10 +8,12 @@
 
 namespace bm_detail {
 
-// Writes out's rows 0..source->height / 2 - 1 (out has bm_Reduce2's size
-// and is white) and gives true; false, with nothing written, where the
-// processor or the host's byte order does not allow it.
-bool ReducePairsAvx2(const Bitmap* source, Bitmap* out);
+// Whether the processor (and the host's byte order) allows it.
+bool CanReducePairsAvx2();
+
+// Writes every byte of out's rows and of the four after them: bm_Reduce2
+// of source (out has its size; what it held does not matter).
+void ReducePairsAvx2(const Bitmap* source, Bitmap* out);
 
 }  // namespace bm_detail
 
