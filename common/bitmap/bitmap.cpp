@@ -1,4 +1,5 @@
 #include "common/bitmap/bitmap.h"
+#include "common/bitmap/bitmap_internal.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -17,9 +17,6 @@ constexpr int32_t kFaxPageHeight = 2286;
 // a block above the library's size limit is refused (EOVERFLOW).
 Bitmap* bm_CreateBitmap(int32_t width, int32_t height);
 Bitmap* bm_CreateFaxPage();
-// As bm_CreateBitmap, but the bytes after the header are left as the heap
-// gives them, for a caller that writes every one of them.
-Bitmap* bm_CreateBitmapUncleared(int32_t width, int32_t height);
 int32_t bm_GetFaxPageWidth();
 int32_t bm_GetFaxPageHeight();
 

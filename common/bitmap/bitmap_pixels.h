@@ -15,10 +15,6 @@ inline unsigned char* bm_RowOf(Bitmap* b, int32_t y) {
 inline const unsigned char* bm_RowOf(const Bitmap* b, int32_t y) {
   return b->bits + static_cast<int64_t>(y) * BitmapRowBytes(b->width);
 }
-// A row's last byte's pixels inside the width.
-inline unsigned char bm_LastByteMask(int32_t width) {
-  return (width & 7) != 0 ? static_cast<unsigned char>((1u << (width & 7)) - 1) : 0xFF;
-}
 inline bool bm_Inside(const Bitmap* b, int32_t x, int32_t y) {
   return x >= 0 && y >= 0 && x < b->width && y < b->height;
 }

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "common/bitmap/bitmap.h"
+#include "common/bitmap/bitmap_internal.h"
 #include "common/bitmap/bitmap_pixels.h"
-#include "common/bitmap/bitmap_reduce_pairs.h"
+#include "common/bitmap/bitmap_reduce_avx2.h"
 
 namespace {
 
@@ -825,7 +826,7 @@ void bm_PackCounts(unsigned char* row, const unsigned char* counts, int32_t n, c
 
 Bitmap* bm_Reduce2(const Bitmap* source) {
   // The vector path writes every byte itself, so the block is not cleared first.
-  const bool vectors = bm_detail::CanReducePairsAvx2();
+  const bool vectors = bm_detail::CanReduceAvx2();
   Bitmap* out = NewReduced(source, 2, !vectors);
   if (out == nullptr) return nullptr;
   if (vectors) {
@@ -867,8 +868,14 @@ Bitmap* bm_Reduce2(const Bitmap* source) {
 }
 
 Bitmap* bm_Reduce4(const Bitmap* source) {
-  Bitmap* out = NewReduced(source, 4);
+  const bool vectors = source != nullptr && bm_detail::CanReduceAvx2() &&
+                       BitmapRowBytes(source->width) >= bm_detail::kMinBandRowBytes;
+  Bitmap* out = NewReduced(source, 4, !vectors);
   if (out == nullptr) return nullptr;
+  if (vectors) {
+    bm_detail::ReduceBandsAvx2(source, out);
+    return out;
+  }
   const int64_t rb = BitmapRowBytes(source->width);
   int32_t band = 0;
   if constexpr (std::endian::native == std::endian::little) {

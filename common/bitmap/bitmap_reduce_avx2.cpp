@@ -1,10 +1,10 @@
-#include "common/bitmap/bitmap_reduce_pairs.h"
+#include "common/bitmap/bitmap_reduce_avx2.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "common/bitmap/bitmap_pixels.h"
+#include "common/bitmap/bitmap_internal.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -207,11 +207,88 @@ ZT_AVX2 void ReduceRowPairs(const unsigned char* src, int64_t rb, int64_t pairs,
   }
 }
 
+// bm_Reduce4: the black pixels of each source byte's low and high nibble
+// (result pixels 2i and 2i + 1 of source byte i), added over a band's rows.
+ZT_AVX2_INLINE void AddNibbleCounts(__m256i row, __m256i& low, __m256i& high) {
+  const __m256i ones = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2,
+                                        2, 3, 2, 3, 3, 4);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  low = _mm256_add_epi8(low, _mm256_shuffle_epi8(ones, _mm256_and_si256(row, nibble)));
+  high = _mm256_add_epi8(high, _mm256_shuffle_epi8(ones, _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble)));
+}
+
+// The 64 result pixels of 32 source bytes' counts: black above 5. A mask of
+// the interleaved flags gives pixels 0..15 and 32..47, the other half's
+// 16..31 and 48..63.
+ZT_AVX2_INLINE uint64_t BandPixels(__m256i low, __m256i high) {
+  const __m256i five = _mm256_set1_epi8(5);
+  const __m256i fl = _mm256_cmpgt_epi8(low, five), fh = _mm256_cmpgt_epi8(high, five);
+  const uint64_t a = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_unpacklo_epi8(fl, fh)));
+  const uint64_t b = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_unpackhi_epi8(fl, fh)));
+  return (a & 0xFFFF) | (b & 0xFFFF) << 16 | (a >> 16) << 32 | (b >> 16) << 48;
+}
+
+// 32 bytes of each of a band's four rows at offset i, masked by keep: 8
+// result bytes.
+ZT_AVX2_INLINE uint64_t BandStep(const unsigned char* const rows[4], int64_t i, __m256i keep) {
+  __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+  for (int r = 0; r < 4; ++r) AddNibbleCounts(_mm256_and_si256(Load(rows[r] + i), keep), low, high);
+  return BandPixels(low, high);
+}
+
+// The same for n rows, white from end (the image's) on.
+ZT_AVX2_INLINE uint64_t BandStepNearEnd(const unsigned char* const rows[4], int n, int64_t i, __m256i keep,
+                                        const unsigned char* end) {
+  __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+  for (int r = 0; r < n; ++r) {
+    unsigned char copy[32] = {};
+    const unsigned char* p = rows[r] + i;
+    memcpy(copy, p, static_cast<size_t>(p + 32 <= end ? 32 : end - p));
+    AddNibbleCounts(_mm256_and_si256(Load(copy), keep), low, high);
+  }
+  return BandPixels(low, high);
+}
+
+// Bands of rows of 32 bytes or more, 32 bytes of each row a step. A row's
+// last step reads on into the rows after it, masked off, and its 8 result
+// bytes run on into the next result row, which is written after it; at the
+// end of the image both go through copies.
+ZT_AVX2 void ReduceBands(const unsigned char* src, int64_t rb, int32_t height, unsigned char mask, unsigned char* out,
+                         int64_t outBytes) {
+  const int64_t rb4 = (rb + 3) / 4;
+  const int64_t last = (rb - 1) / 32 * 32, left = rb - last;
+  unsigned char keepBytes[32];
+  for (int64_t i = 0; i < 32; ++i) keepBytes[i] = i < left - 1 ? 0xFF : i == left - 1 ? mask : 0;
+  const __m256i all = _mm256_set1_epi8(-1), keep = Load(keepBytes);
+  const unsigned char* end = src + rb * height;
+  unsigned char* outEnd = out + outBytes;
+  for (int32_t top = 0; top < height; top += 4) {
+    const int n = height - top < 4 ? height - top : 4;
+    const unsigned char* rows[4];
+    for (int r = 0; r < 4; ++r) rows[r] = src + (top + r) * rb;
+    unsigned char* row = out + top / 4 * rb4;
+    if (n == 4 && rows[3] + last + 32 <= end && row + last / 4 + 8 <= outEnd) {
+      for (int64_t i = 0; i < last; i += 32) {
+        const uint64_t pixels = BandStep(rows, i, all);
+        memcpy(row + i / 4, &pixels, 8);
+      }
+      const uint64_t pixels = BandStep(rows, last, keep);
+      memcpy(row + last / 4, &pixels, 8);
+      continue;
+    }
+    for (int64_t i = 0; i <= last; i += 32) {
+      const uint64_t pixels = BandStepNearEnd(rows, n, i, i < last ? all : keep, end);
+      unsigned char* q = row + i / 4;
+      memcpy(q, &pixels, static_cast<size_t>(q + 8 <= outEnd ? 8 : outEnd - q));
+    }
+  }
+}
+
 }  // namespace
 
 namespace bm_detail {
 
-bool CanReducePairsAvx2() {
+bool CanReduceAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
@@ -235,13 +312,22 @@ void ReducePairsAvx2(const Bitmap* source, Bitmap* out) {
   memset(out->bits + written, 0, static_cast<size_t>(BitmapImageBytes(out->width, out->height) - written + after));
 }
 
+void ReduceBandsAvx2(const Bitmap* source, Bitmap* out) {
+  const int64_t rb = BitmapRowBytes(source->width);
+  const int64_t bytes = BitmapImageBytes(out->width, out->height);
+  if (rb > 0 && source->height > 0)
+    ReduceBands(source->bits, rb, source->height, bm_LastByteMask(source->width), out->bits, bytes);
+  memset(out->bits + bytes, 0, static_cast<size_t>(kBitmapBlockOverhead - kBitmapHeaderBytes));
+}
+
 }  // namespace bm_detail
 
 #else
 
 namespace bm_detail {
-bool CanReducePairsAvx2() { return false; }
+bool CanReduceAvx2() { return false; }
 void ReducePairsAvx2(const Bitmap*, Bitmap*) {}
+void ReduceBandsAvx2(const Bitmap*, Bitmap*) {}
 }  // namespace bm_detail
 
 #endif
