@@ -153,32 +153,42 @@ TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
     }
 }
 
-// bm_Reduce2 takes several row pairs a step where rows are up to 16 bytes
-// long (how many depends on the length; rows of one byte apart), a pair at
-// a time beyond, and its last pairs through copies; the result block is not
-// cleared before. Widths on both sides of each of those lengths, with every
-// pair count up to a few steps and odd heights.
-TEST(Reduce2, EveryPairCountAtEachStepWidthMatchesTheCountingModel) {
-  const Reduction& r = kReductions[0];
-  const int32_t widths[] = {3,  8,  9,  16, 17, 24, 25, 33,  40,  41,  48,  49,  56,  57,  64,
-                            65, 72, 73, 100, 127, 128, 129, 136, 200, 255, 256, 257, 263, 264, 513};
+// The vector paths: bm_Reduce2 takes several row pairs a step where rows
+// are up to 16 bytes long (how many depends on the length; rows of one byte
+// apart) and a pair at a time beyond; bm_Reduce4 takes rows of 32 bytes or
+// more a band at a time, 32 bytes a step. Their last rows go through
+// copies, and their result blocks are not cleared before. Widths on both
+// sides of each of those lengths, with every row count up to a few steps.
+TEST(Reduce, EveryHeightAtEachStepWidthMatchesTheCountingModel) {
+  struct Case {
+    const Reduction& reduction;
+    std::vector<int32_t> widths;
+  };
+  const Case cases[] = {
+      {kReductions[0], {3, 8, 9, 16, 17, 24, 25, 33, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 100, 127, 128, 129, 136,
+                        200, 255, 256, 257, 263, 264, 513}},
+      {kReductions[1], {241, 248, 249, 255, 256, 257, 263, 264, 281, 288, 289, 505, 512, 513, 520, 1025}},
+  };
   std::mt19937 rng(13);
-  for (int32_t w : widths)
-    for (int32_t h = 1; h <= 75; ++h) {
-      Bitmap* page = RandomPage(w, h, 15 + static_cast<int>(rng() % 70), rng);
-      Bitmap* small = bm_Reduce2(page);
-      ASSERT_NE(small, nullptr);
-      EXPECT_EQ(WrongPixels(page, small, r), 0) << w << "x" << h;
-      int padding = 0;
-      if (small->width & 7) {
-        for (int32_t y = 0; y < small->height; ++y) padding += bm_RowOf(small, y)[small->width / 8] >> (small->width & 7);
+  for (const Case& c : cases)
+    for (int32_t w : c.widths)
+      for (int32_t h = 1; h <= 75; ++h) {
+        Bitmap* page = RandomPage(w, h, 15 + static_cast<int>(rng() % 70), rng);
+        Bitmap* small = c.reduction.reduce(page);
+        ASSERT_NE(small, nullptr);
+        EXPECT_EQ(WrongPixels(page, small, c.reduction), 0) << c.reduction.name << " of " << w << "x" << h;
+        int padding = 0;
+        if (small->width & 7) {
+          for (int32_t y = 0; y < small->height; ++y)
+            padding += bm_RowOf(small, y)[small->width / 8] >> (small->width & 7);
+        }
+        EXPECT_EQ(padding, 0) << c.reduction.name << " of " << w << "x" << h << ": padding set";
+        const int64_t bytes = BitmapImageBytes(small->width, small->height);
+        EXPECT_EQ(std::memcmp(small->bits + bytes, "\0\0\0\0", 4), 0)
+            << c.reduction.name << " of " << w << "x" << h << ": bytes after the rows";
+        bm_FreeBitmap(small);
+        bm_FreeBitmap(page);
       }
-      EXPECT_EQ(padding, 0) << w << "x" << h << ": padding set";
-      const int64_t bytes = BitmapImageBytes(small->width, small->height);
-      EXPECT_EQ(std::memcmp(small->bits + bytes, "\0\0\0\0", 4), 0) << w << "x" << h << ": bytes after the rows";
-      bm_FreeBitmap(small);
-      bm_FreeBitmap(page);
-    }
 }
 
 TEST(Reduce, FaxPageGivesTheStandardReducedSizes) {
