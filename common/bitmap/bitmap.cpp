@@ -24,10 +24,6 @@ int32_t GetBigEndian32(const unsigned char* p) {
                               (uint32_t{p[2]} << 8) | uint32_t{p[3]});
 }
 
-}  // namespace
-
-namespace {
-
 Bitmap* NewBitmap(int32_t width, int32_t height, bool cleared) {
   int64_t size = kBitmapBlockOverhead + BitmapImageBytes(width, height);
   if (size > kBitmapMaxBlockBytes) {
