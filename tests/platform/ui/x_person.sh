@@ -107,12 +107,13 @@ window() {
     sleep 0.1
   done
 }
-# Waits until the window is no longer on the screen.
+# Waits until the window is no longer on the screen; $3, when given, is a
+# patience of its own for work that takes long on a loaded machine.
 gone() {
   local i
   for ((i = 0; ; i++)); do
     xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-    ((i < patience)) || fail "window $1 ($2) stays"
+    ((i < ${3:-$patience})) || fail "window $1 ($2) stays"
     sleep 0.1
   done
 }

@@ -31,14 +31,16 @@ start_x_session 1280x800
 
 start_demo_server "$test_server"
 
-# The windows on the screen now, and the first one that shows besides them
-# ($2 names it); a menu still closing is no new window.
+# The windows on the screen now, and the first dialog that shows besides
+# them ($2 names it): a window that stands for another, so neither the frame
+# (a search of a busy screen can miss it) nor a menu still closing.
 shown_windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
 new_window() {
   local w i
   for ((i = 0; ; i++)); do
     for w in $(shown_windows); do
       grep -qx "$w" <<<"$1" && continue
+      xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || continue
       xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && continue
       echo "$w"
       return
@@ -365,7 +367,8 @@ progress=$(window '^Zentra Druck$')
 picture printing
 stands_above "$progress" "$choice" || fail "the progress dialog stands beneath the printer choice"
 (($(colours_of "$progress") > 2)) || fail "the progress dialog shows no texts"
-gone "$progress" "the progress dialog"
+# Nine pages printed under the sanitizers on a loaded machine take a while.
+gone "$progress" "the progress dialog" $((patience * 6))
 gone "$choice" "the printer choice after printing"
 alive "the local print"
 pdfinfo "$work/home/print.pdf" | grep -q "^Pages: *$((3 * copies))\$" || fail "the PDF file has not $((3 * copies)) pages"
