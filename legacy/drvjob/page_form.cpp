@@ -131,4 +131,37 @@ long ConvertPlainPage(std::vector<unsigned char>& page, page_dat* out) {
   return CompressDirect(page, out);
 }
 
+namespace {
+
+// A landscape bitmap upright, as the page store turns its pages; false when
+// the kit has no memory for the turn.
+bool Upright(BITMAPHANDLE* bitmap, const char* which) {
+  if (bitmap->Width <= bitmap->Height) return true;
+  DebugMessage(kDebugInfo, "MergeBackPaper - start rotating %s bitmap -90", which);
+  const int turned = zt::imaging::L_RotateBitmap(bitmap, -9000, 1, zt::ui::RGB(255, 255, 255));
+  DebugMessage(kDebugInfo, "MergeBackPaper - end rotating %s bitmap -90", which);
+  return turned == zt::imaging::SUCCESS;
+}
+
+}  // namespace
+
+bool LayBackgroundUnder(BITMAPHANDLE* page, BITMAPHANDLE* background) {
+  if (!Upright(page, "Original") || !Upright(background, "Background")) return false;
+  if ((background->Width != page->Width || background->Height != page->Height) &&
+      zt::imaging::L_ResizeBitmap(background, page->Width, page->Height) != zt::imaging::SUCCESS)
+    return false;
+  zt::imaging::L_AccessBitmap(page);
+  zt::imaging::L_AccessBitmap(background);
+  const std::size_t bytes = static_cast<std::size_t>(std::min(page->BytesPerLine, background->BytesPerLine));
+  const int rows = std::min(page->Height, background->Height);
+  for (int y = 0; y < rows; ++y) {
+    unsigned char* to = page->Data + static_cast<std::size_t>(y) * page->BytesPerLine;
+    const unsigned char* from = background->Data + static_cast<std::size_t>(y) * background->BytesPerLine;
+    for (std::size_t i = 0; i < bytes; ++i) to[i] ^= from[i];
+  }
+  zt::imaging::L_ReleaseBitmap(background);
+  zt::imaging::L_ReleaseBitmap(page);
+  return true;
+}
+
 }  // namespace ztdrv

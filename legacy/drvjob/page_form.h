@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/xdr/document_records.h"
+#include "platform/imaging/imaging.h"
 
 namespace ztdrv {
 
@@ -43,6 +44,13 @@ long CompressDirect(const std::vector<unsigned char>& page, page_dat* out);
 // The working copy into the stored page: through the kit when it is not
 // portrait (or the kit fails), else directly. 0, or 8.
 long ConvertPlainPage(std::vector<unsigned char>& page, page_dat* out);
+
+// The background laid under the printed page, both kit bitmaps: each one
+// wider than high turned by -90 degrees, the background stretched over the
+// whole page, the page's pixels then the exclusive or of both. False when
+// memory for a turn or the stretch runs out: nothing is merged and no row
+// is read beyond either bitmap.
+bool LayBackgroundUnder(zt::imaging::BITMAPHANDLE* page, zt::imaging::BITMAPHANDLE* background);
 
 }  // namespace ztdrv
 

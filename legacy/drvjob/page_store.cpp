@@ -73,31 +73,6 @@ long FetchBackground(long paper) {
   return kOk;
 }
 
-// A landscape bitmap upright, as the page store turns its pages.
-void Upright(BITMAPHANDLE* bitmap, const char* which) {
-  if (bitmap->Width <= bitmap->Height) return;
-  DebugMessage(kDebugInfo, "MergeBackPaper - start rotating %s bitmap -90", which);
-  L_RotateBitmap(bitmap, -9000, 1, zt::ui::RGB(255, 255, 255));
-  DebugMessage(kDebugInfo, "MergeBackPaper - end rotating %s bitmap -90", which);
-}
-
-// The background stretched over the whole page and laid under it: the
-// page's pixels become the exclusive or of both.
-void LayUnder(BITMAPHANDLE* page, BITMAPHANDLE* background) {
-  if (background->Width != page->Width || background->Height != page->Height)
-    L_ResizeBitmap(background, page->Width, page->Height);
-  L_AccessBitmap(page);
-  L_AccessBitmap(background);
-  const std::size_t bytes = static_cast<std::size_t>(std::min(page->BytesPerLine, background->BytesPerLine));
-  for (int y = 0; y < page->Height; ++y) {
-    unsigned char* to = page->Data + static_cast<std::size_t>(y) * page->BytesPerLine;
-    const unsigned char* from = background->Data + static_cast<std::size_t>(y) * background->BytesPerLine;
-    for (std::size_t i = 0; i < bytes; ++i) to[i] ^= from[i];
-  }
-  L_ReleaseBitmap(background);
-  L_ReleaseBitmap(page);
-}
-
 }  // namespace
 
 long MergeBackPaper(std::vector<unsigned char>& page, long paper, page_dat* out) {
@@ -138,9 +113,14 @@ long MergeBackPaper(std::vector<unsigned char>& page, long paper, page_dat* out)
     job.background.clear();
     return kRefused;
   }
-  Upright(&front, "Original");
-  Upright(&back, "Background");
-  LayUnder(&front, &back);
+  if (!LayBackgroundUnder(&front, &back)) {
+    // The page is not stored rather than stored half merged; the background
+    // stays fetched for the driver's next try.
+    DebugMessage(kDebugError, "MergeBackPaper - no memory to lay the background under the page");
+    FreeBitmap(&front);
+    FreeBitmap(&back);
+    return kFailed;
+  }
   DebugMessage(kDebugInfo, "MergeBackPaper - after BitBlt");
   const int stored = ConvertLeadToCompressedFax(out, &front, 0);
   FreeBitmap(&front);

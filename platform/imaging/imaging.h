@@ -91,6 +91,11 @@ int L_CopyBitmap(BITMAPHANDLE* target, const BITMAPHANDLE* source);
 // pixels; a 1-bit target pixel is black (1) when any of them is, so thin
 // lines survive shrinking; deeper pixels take the run's first.
 int L_ResizeBitmap(BITMAPHANDLE* bitmap, int width, int height);
+// Tests: after `successes` more pixel allocations of this module's kit the
+// next one finds no memory (ERROR_NO_MEMORY), as when memory runs out.
+namespace testing {
+void FailPixelsAfter(int successes);
+}
 
 // Transforms.
 int L_FlipBitmap(BITMAPHANDLE* bitmap);    // top to bottom
