@@ -1,6 +1,5 @@
 #include "legacy/client/frame/forward_dialog.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "legacy/client/frame/doclist_view.h"
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_documents.h"
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/client/shared/notification_dialog.h"
 #include "legacy/rpcclasses/journal.h"
 #include "legacy/rpcclasses/session.h"
@@ -89,10 +89,8 @@ void CDialogForward::OnForward() {
                                                target->group.c_str(), kReceivedPot) == ztlegacy::kOk)
         continue;
       all = false;
-      char line[128];
-      std::snprintf(line, sizeof line, LoadResourceString(kNotForwardedLine).c_str(), faxid,
-                    (target->group.empty() ? target->user : target->group).c_str());
-      failed.push_back(line);
+      failed.push_back(CatalogLine(LoadResourceString(kNotForwardedLine),
+                                   {faxid, target->group.empty() ? target->user : target->group}));
     }
     // A document some target did not get stays where it is.
     if (!move || !all) continue;
@@ -100,9 +98,7 @@ void CDialogForward::OnForward() {
       m_Moved.push_back(faxid);
       continue;
     }
-    char line[128];
-    std::snprintf(line, sizeof line, LoadResourceString(kNotDeleted).c_str(), faxid);
-    failed.push_back(line);
+    failed.push_back(CatalogLine(LoadResourceString(kNotDeleted), {faxid}));
   }
   EndWaitCursor();
   EnableWindow(TRUE);

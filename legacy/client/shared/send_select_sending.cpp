@@ -2,12 +2,12 @@
 // one send job per document and receiver; the documents stay on the desk.
 #if !defined(ZT_DRIVER_DIALOGS)
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/xdr/fixed_fields.h"
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/client/shared/cover_page.h"
 #include "legacy/client/shared/notification_dialog.h"
 #include "legacy/client/shared/send_select_dialog.h"
@@ -114,9 +114,7 @@ void CDialogSendSelect::Deliver(const std::vector<std::string>& receivers, std::
         failed.push_back(receiver);
         continue;
       }
-      char line[128];
-      std::snprintf(line, sizeof line, LoadResourceString(kNotSentDocument).c_str(), receiver.c_str(), m_FaxIds[d]);
-      failed.push_back(line);
+      failed.push_back(CatalogLine(LoadResourceString(kNotSentDocument), {receiver, m_FaxIds[d]}));
     }
   }
   FreeBitmap(&cover);

@@ -119,5 +119,38 @@ TEST_F(ForwardTest, NoTargetOrCancelForwardsNothing) {
   EXPECT_EQ(Desk(), (std::vector<int32_t>{1, 2, 3}));
 }
 
+// A language library whose notice lines are no formats for their values
+// (as a wrong or damaged one has them): the notice shows sane lines with
+// the document and the target, and nothing crashes.
+TEST_F(ForwardTest, AWrongLanguageLibraryStillGivesSaneNoticeLines) {
+  constexpr uint32_t kDeleteDocument = 6;
+  LoggedIn();
+  SetLibraryFolder(ZT_TEST_LIBRARY_DIR);
+  const HINSTANCE wrong = LoadLibrary("wrongfmt.dll");
+  SetLibraryFolder(ZT_CLIENT_LIBRARY_DIR);
+  ASSERT_NE(wrong, nullptr);
+  const HINSTANCE own = AfxGetResourceHandle();
+  AfxSetResourceHandle(wrong);
+  // Document 1 does not reach the group; document 2 reaches both and is
+  // then not deleted.
+  server().SetFault("alpha", kForwardProcedure, zttest::Fault::Refuse(0).After(1).Times(1));
+  server().SetFault("alpha", kDeleteDocument, zttest::Fault::Refuse(0).Times(1));
+  const long documents[] = {1, 2, 0};
+  long moved = 0;
+  CDialogForward dialog(&Frame(), app_->m_pJournal, zttest::kPotDesk, documents, &moved);
+  Boxes().ExpectDialog(IDD_FORWARD, [this](HWND f) {
+    ChooseTargets(f, IDC_FORWARD_USERS, {"meier"});
+    ChooseTargets(f, IDC_FORWARD_GROUPS, {"technik"});
+    Click(f, IDC_FORWARD_MOVE);
+    ExpectNotice("Not forwarded:\r\nDocument 1 to technik %n%s%s%s\r\n2%s%s%n Document not deleted");
+    Click(f, IDC_FORWARD_OK);
+  });
+  EXPECT_EQ(dialog.DoModal(), static_cast<int>(IDC_FORWARD_OK));
+  AfxSetResourceHandle(own);
+  FreeLibrary(wrong);
+  EXPECT_EQ(Desk(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
 }  // namespace
 }  // namespace ztclienttest
