@@ -222,10 +222,6 @@ int CDialogPooldocSelect::PrintFax(const char* printer, short copies, short firs
   return 1;
 }
 
-}  // namespace zt::client
-
-namespace zt::client {
-
 int CDialogPooldocSelect::PrintFax(CDC* dc, short copies, short first, short last) {
   ZT_TRACE_METHOD("CDialogPooldocSelect::PrintFax");
   EnableWindow(FALSE);
