@@ -117,13 +117,19 @@ bool AppendReceiver(std::string_view receiver) {
   return true;
 }
 
+void DropReceiversFrom(long count) {
+  if (ListBlock() == nullptr) return;
+  for (; lPDCountReceiver > std::max(count, 0L); --lPDCountReceiver) {
+    HGLOBAL entry = GlobalHandle(ppReceiver[lPDCountReceiver - 1]);
+    GlobalUnlock(entry);
+    GlobalFree(entry);
+    ppReceiver[lPDCountReceiver - 1] = nullptr;
+  }
+}
+
 void ReleaseReceivers() {
   if (HGLOBAL list = ListBlock()) {
-    for (long i = 0; i < lPDCountReceiver; ++i) {
-      HGLOBAL entry = GlobalHandle(ppReceiver[i]);
-      GlobalUnlock(entry);
-      GlobalFree(entry);
-    }
+    DropReceiversFrom(0);
     GlobalUnlock(list);
     GlobalFree(list);
   }

@@ -52,6 +52,8 @@ bool TakeJobDocument(long faxid, const char* step);
 // Appends one receiver to the list (made with room for 1000, grown by 1000
 // when full), in a block of its own; false when memory runs out.
 bool AppendReceiver(std::string_view receiver);
+// Frees the entries from `count` on; the list holds its first `count`.
+void DropReceiversFrom(long count);
 // Frees every entry and the array; the list is empty.
 void ReleaseReceivers();
 

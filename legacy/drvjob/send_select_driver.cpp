@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "legacy/client/shared/notification_dialog.h"
 #include "legacy/client/shared/send_select_dialog.h"
 #include "legacy/drvjob/driver_exports.h"
 #include "legacy/drvjob/job_state.h"
@@ -19,6 +20,7 @@ using namespace zt::ui;
 namespace {
 
 constexpr UINT kNoMemory = 1271;  // "Nicht genug Speicher"
+constexpr UINT kNotSent = 2365;   // "Nicht gesendet an:"
 // The job's priority runs from 0 to 32767 (as PRIORITY scales it); the
 // dialog's field from 1 to 100.
 constexpr int kPriorityScale = 32767, kPriorityField = 100;
@@ -54,14 +56,23 @@ void CDialogSendSelect::Deliver(const std::vector<std::string>& receivers, std::
   for (const std::string& group : failed)
     TTrace.tracePrintf(__FILE__, __LINE__, "CDialogSendSelect::Deliver", T_TRACE::kWarning,
                        "the group %s could not be read", group.c_str());
-  if (receivers.empty() || *m_pppReceiver == nullptr || lPDCountReceiver < 1) return;
-  CopyEntry((*m_pppReceiver)[0], receivers[0]);
+  if (*m_pppReceiver == nullptr || lPDCountReceiver < 1) return;
+  // Who will not get the job is told; with nobody left the dialog stays for
+  // another choice, and the job document with it.
+  if (!failed.empty()) ShowNotice(this, kNotSent, failed);
+  if (receivers.empty()) return;
+  // The job goes to every receiver or to none: a list that could not be
+  // completed is taken back to the caller's entry, so a second try starts
+  // afresh.
+  const long kept = lPDCountReceiver;
   for (std::size_t i = 1; i < receivers.size(); ++i) {
     if (!ztdrv::AppendReceiver(receivers[i])) {
+      ztdrv::DropReceiversFrom(kept);
       AfxMessageBox(kNoMemory);
       return;
     }
   }
+  CopyEntry((*m_pppReceiver)[0], receivers[0]);
   TakeOptions();
   EndWith(IDC_SEND_SEND);
 }

@@ -14,7 +14,16 @@ struct HGLOBAL__ {
 namespace {
 
 constexpr std::size_t kMostBytes = std::size_t{1} << 30;
-std::atomic<bool> g_fail_next{false};
+// Allocations left before the one a test fails; -1 for none.
+std::atomic<int> g_before_failure{-1};
+
+// Whether this allocation is the one a test fails (counting the others).
+bool FailsNow() {
+  int left = g_before_failure.load();
+  while (left >= 0 && !g_before_failure.compare_exchange_weak(left, left - 1)) {
+  }
+  return left == 0;
+}
 
 struct Blocks {
   std::mutex lock;
@@ -27,10 +36,11 @@ Blocks& TheBlocks() {
 
 }  // namespace
 
-void zt::testing::FailNextGlobalAlloc() { g_fail_next = true; }
+void zt::testing::FailNextGlobalAlloc() { g_before_failure = 0; }
+void zt::testing::FailGlobalAllocAfter(int successes) { g_before_failure = successes; }
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
-  if (g_fail_next.exchange(false) || bytes == 0 || bytes > kMostBytes) return nullptr;
+  if (bytes == 0 || bytes > kMostBytes || FailsNow()) return nullptr;
   auto* memory = new (std::nothrow) HGLOBAL__;
   if (memory == nullptr) return nullptr;
   try {

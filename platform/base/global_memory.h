@@ -35,9 +35,11 @@ HGLOBAL GlobalFree(HGLOBAL memory);
 // The block whose locked address this is; null for any other address.
 HGLOBAL GlobalHandle(const void* address);
 
-// Tests: the next GlobalAlloc finds no memory (null), as when it runs out.
+// Tests: the next GlobalAlloc finds no memory (null), as when it runs out;
+// or the one after `successes` more that succeed (-1: none fails).
 namespace zt::testing {
 void FailNextGlobalAlloc();
+void FailGlobalAllocAfter(int successes);
 }
 
 #pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include <climits>
 #include <set>
 
+#include "platform/base/global_memory.h"
 #include "platform/ui/controls/tree_list.h"
 #include "platform/ui/dialog/testing/dialog_input.h"
 #include "tests/legacy/drvjob/driver_host.h"
@@ -33,6 +34,8 @@ constexpr uint32_t kInsertPage = 38;
 constexpr uint32_t kMakeDocument = 3;
 constexpr int kSendDialog = 2300, kSendSend = 2301, kSendCancel = 2302, kSendNumber = 2312, kSendAdd = 2313,
               kSendCreate = 2321;
+constexpr int kSendGroups = 2310;
+constexpr int kNotice = 9650, kNoticeOk = 9651, kNoticeText = 9652;
 constexpr int kUserSelect = 2450, kUserOk = 2451, kUserCancel = 2452, kUserList = 2453;
 constexpr const char* kCoverNotInserted = "Fehler!\nEinige Operationen konnten nicht ausgefuehrt werden!";
 constexpr const char* kOther = "huber";
@@ -314,6 +317,67 @@ TEST_P(SendTest, TheSendDialogSendsTheJobToTheReceiversChosenThere) {
   EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"0405678", "0301234"}));
   EXPECT_TRUE(Desk(kUser).empty());
   EXPECT_NE(Lines().find("CallSendDialog - return value 2301"), std::string::npos);
+}
+
+// The job's own entries cannot all be made: nobody gets the job, the
+// person is told and the list is taken back, so the next send reaches each
+// receiver once.
+TEST_P(SendTest, AReceiverListThatCannotBeCompletedSendsToNobodyAndTheNextTryToEachOnce) {
+  FaxJob("");
+  Boxes().ExpectDialog(kSendDialog, [this](HWND send) {
+    for (const char* number : {"0301", "0302", "0303"}) {
+      TypeInto(zt::ui::GetDlgItem(send, kSendNumber), number);
+      ClickWindow(zt::ui::GetDlgItem(send, kSendAdd));
+    }
+    // The entry of the third receiver finds no memory.
+    zt::testing::FailGlobalAllocAfter(1);
+    Boxes().ExpectBox("Nicht genug Speicher", MB_OK, IDOK);
+    ClickWindow(zt::ui::GetDlgItem(send, kSendSend));
+    zt::testing::FailGlobalAllocAfter(-1);
+    EXPECT_TRUE(zt::ui::IsWindow(send)) << "the dialog stays for another try";
+    EXPECT_EQ(ReceiverCount(), 1) << "only the caller's entry is left";
+    ClickWindow(zt::ui::GetDlgItem(send, kSendSend));
+  });
+  ASSERT_EQ(SendFaxDoc(), 0) << Lines();
+  EXPECT_EQ(SentNumbers(), (std::vector<std::string>{"0303", "0302", "0301"}));
+  EXPECT_EQ(Boxes().Pending(), 0u);
+}
+
+// A group with nobody to send to is named in the notice; with nobody else
+// chosen the dialog stays open and the job document waits on the desk.
+TEST_P(SendTest, AGroupWithNobodyToSendToIsToldAndTheDialogStaysForAnotherChoice) {
+  With([](HostState& h) {
+    zttest::RecipientGroup& group = h.store.tgroups["leer"];
+    zttest::SetText(group.record.group, "leer");
+    zttest::SetText(group.record.owner_user, kUser);
+    zttest::SetText(group.record.host, zttest::kHost);
+    group.record.permissions[0] = 0x3f;
+    group.members.insert({"common", "e99"});  // an entry that no longer exists
+  });
+  const int32_t faxid = FaxJob("");
+  const auto expect_notice = [this] {
+    Boxes().ExpectDialog(kNotice, [](HWND notice) {
+      char text[128] = {};
+      zt::ui::GetWindowText(zt::ui::GetDlgItem(notice, kNoticeText), text, sizeof text);
+      EXPECT_STREQ(text, "Nicht gesendet an:\r\nleer");
+      ClickWindow(zt::ui::GetDlgItem(notice, kNoticeOk));
+    });
+  };
+  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
+    ClickListRow(zt::ui::GetDlgItem(send, kSendGroups), 0);
+    ClickWindow(zt::ui::GetDlgItem(send, kSendAdd));
+    expect_notice();
+    ClickWindow(zt::ui::GetDlgItem(send, kSendSend));
+    EXPECT_TRUE(zt::ui::IsWindow(send)) << "nothing was sent, so the dialog stays";
+    EXPECT_EQ(Desk(kUser), std::vector<int32_t>{faxid});
+    TypeInto(zt::ui::GetDlgItem(send, kSendNumber), "0301");
+    ClickWindow(zt::ui::GetDlgItem(send, kSendAdd));
+    expect_notice();
+    ClickWindow(zt::ui::GetDlgItem(send, kSendSend));
+  });
+  ASSERT_EQ(SendFaxDoc(), 0) << Lines();
+  EXPECT_EQ(SentNumbers(), std::vector<std::string>{"0301"});
+  EXPECT_EQ(Boxes().Pending(), 0u);
 }
 
 TEST_P(SendTest, CancellingTheSendDialogGivesFourAndLeavesNoDocument) {
