@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <set>
 
 #include "platform/base/global_memory.h"
@@ -453,6 +454,35 @@ TEST_P(SendTest, CreateAndCancelEachAnswerTheirOwnAltKey) {
   EXPECT_EQ(SendFaxDoc(), 4) << "cancelled";
   EXPECT_TRUE(selection) << "Alt+A opened the user selection";
   EXPECT_TRUE(Desk(kOther).empty());
+}
+
+// The English send dialog's create button has a letter of its own, and the
+// English library holds the user selection it opens: Alt+E opens it (not
+// the new entry), Alt+N cancels.
+TEST_P(SendTest, TheEnglishCreateButtonOpensTheUserSelectionByALetterOfItsOwn) {
+  constexpr int kAlt = 4;
+  Unload();
+  const std::filesystem::path folder = windir_.Path() + "/english";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path copy = folder / std::filesystem::path(GetParam().file).filename();
+  std::filesystem::copy_file(GetParam().file, copy);
+  std::filesystem::copy_file(ZT_ZENTWENG, folder / "zentweng.dll");
+  Setting("Language32", "English,,zentweng.dll");
+  const std::string file = copy.string();
+  Load(Build{GetParam().name, file.c_str(), GetParam().decorated}, false);
+  FaxJob("");
+  bool selection = false;
+  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
+    Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
+      selection = true;
+      ClickWindow(zt::ui::GetDlgItem(select, kUserCancel));
+    });
+    const HWND number = zt::ui::GetDlgItem(send, kSendNumber);
+    zt::ui::testing::PressKeyIn(number, 'E', kAlt);
+    zt::ui::testing::PressKeyIn(number, 'N', kAlt);
+  });
+  EXPECT_EQ(SendFaxDoc(), 4) << "cancelled";
+  EXPECT_TRUE(selection) << "Alt+E opened the user selection";
 }
 
 // The control record of each receiver, then the text, printed once per
