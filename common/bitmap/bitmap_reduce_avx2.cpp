@@ -1,6 +1,7 @@
 #include "common/bitmap/bitmap_reduce_avx2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -288,10 +289,16 @@ ZT_AVX2 void ReduceBands(const unsigned char* src, int64_t rb, int32_t height, u
 
 namespace bm_detail {
 
+namespace {
+std::atomic<bool> g_avx2_allowed{true};
+}  // namespace
+
 bool CanReduceAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && g_avx2_allowed.load(std::memory_order_relaxed);
 }
+
+void AllowAvx2Reductions(bool allowed) { g_avx2_allowed.store(allowed, std::memory_order_relaxed); }
 
 void ReducePairsAvx2(const Bitmap* source, Bitmap* out) {
   const int64_t rb = BitmapRowBytes(source->width), rb2 = BitmapRowBytes(out->width);
@@ -326,6 +333,7 @@ void ReduceBandsAvx2(const Bitmap* source, Bitmap* out) {
 
 namespace bm_detail {
 bool CanReduceAvx2() { return false; }
+void AllowAvx2Reductions(bool) {}
 void ReducePairsAvx2(const Bitmap*, Bitmap*) {}
 void ReduceBandsAvx2(const Bitmap*, Bitmap*) {}
 }  // namespace bm_detail

@@ -9,8 +9,13 @@
 
 namespace bm_detail {
 
-// Whether the processor (and the host's byte order) allows it.
+// Whether the processor (and the host's byte order) allows it, and it is
+// allowed.
 bool CanReduceAvx2();
+
+// Tests turn the vector code off to check the portable code on a processor
+// that has AVX2.
+void AllowAvx2Reductions(bool allowed);
 
 // Writes every byte of out's rows and of the four after them: bm_Reduce2
 // of source (out has its size; what it held does not matter).

@@ -12,6 +12,7 @@
 #include "common/bitmap/bitmap.h"
 #include "common/bitmap/bitmap_pixels.h"
 #include "common/bitmap/bitmap_reduce.h"
+#include "common/bitmap/bitmap_reduce_avx2.h"
 
 namespace {
 
@@ -54,7 +55,20 @@ Bitmap* RandomPage(int32_t w, int32_t h, int percent, std::mt19937& rng) {
   return b;
 }
 
-TEST(Reduce, MatchesTheCountingModel) {
+// The model tests run on the vector code where the processor has it, and
+// on the portable code, which other processors run.
+class ReducePaths : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { bm_detail::AllowAvx2Reductions(GetParam()); }
+  void TearDown() override { bm_detail::AllowAvx2Reductions(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Code, ReducePaths, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Vectors" : "Portable";
+                         });
+
+TEST_P(ReducePaths, MatchesTheCountingModel) {
   std::mt19937 rng(9);
   const int32_t widths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 63, 64, 65, 100, 127, 128, 129, 200, 1728};
   const int32_t heights[] = {1, 2, 3, 4, 5, 7, 8, 9, 17};
@@ -125,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, Reduce4Widths,
 // and the widths around the longest row that goes so, with short heights,
 // odd ones, and heights of several thousand source bytes (the last rows
 // near the end of the bitmap), at random densities.
-TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
+TEST_P(ReducePaths, NarrowRowsMatchTheCountingModelAtEveryWidth) {
   std::vector<int32_t> widths;
   for (int32_t w = 1; w <= 70; ++w) widths.push_back(w);
   for (int32_t w : {249, 255, 256, 257, 263, 264, 505, 511, 512, 513, 519, 520, 1017, 1023, 1024, 1025, 1032})
@@ -159,7 +173,7 @@ TEST(Reduce, NarrowRowsMatchTheCountingModelAtEveryWidth) {
 // more a band at a time, 32 bytes a step. Their last rows go through
 // copies, and their result blocks are not cleared before. Widths on both
 // sides of each of those lengths, with every row count up to a few steps.
-TEST(Reduce, EveryHeightAtEachStepWidthMatchesTheCountingModel) {
+TEST_P(ReducePaths, EveryHeightAtEachStepWidthMatchesTheCountingModel) {
   struct Case {
     const Reduction& reduction;
     std::vector<int32_t> widths;
