@@ -8,6 +8,7 @@
 #include "legacy/client/frame/fax_app.h"
 #include "legacy/client/frame/fax_view.h"
 #include "legacy/client/frame/merge_dialog.h"
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/client/shared/client_settings.h"
 #include "legacy/client/shared/group_search_dialog.h"
 #include "legacy/client/shared/wildcard_match.h"
@@ -330,9 +331,7 @@ void CDocListDialog::OnClick() {
   if (!m_bNewestEnd && id == m_lHighFaxId) InitListe(FALSE);
   if (!m_bOldestEnd && id == m_lLowFaxId) LoadOlderKeepingView();
   if (!IsWindow(m_hWnd)) return;
-  char line[128];
-  std::snprintf(line, sizeof line, LoadResourceString(kNumberFormat).c_str(), id_text.c_str());
-  SetDlgItemText(IDC_LIST_STATUS1, line);
+  SetDlgItemText(IDC_LIST_STATUS1, CatalogLine(LoadResourceString(kNumberFormat), {id_text}));
   SetDlgItemText(IDC_LIST_STATUS2, comment);
 }
 

@@ -1,9 +1,9 @@
 #include "legacy/client/frame/journal_layout.h"
 
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/rpcclasses/zentra.h"
 #include "legacy/rpcclasses/ztutil.h"
 #include "platform/base/clock.h"
@@ -26,9 +26,7 @@ constexpr int kDateLine = 3;
 constexpr int kHeadingLine = 4;
 
 std::string Formatted(UINT format, auto... values) {
-  char text[256] = {};
-  std::snprintf(text, sizeof text, LoadResourceString(format).c_str(), values...);
-  return text;
+  return CatalogLine(LoadResourceString(format), {CatalogValue(values)...});
 }
 
 }  // namespace

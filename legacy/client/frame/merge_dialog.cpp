@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/modules.h"
 
@@ -29,8 +30,7 @@ BOOL CDialogMerge::OnInitDialog() {
   char text[160];
   std::snprintf(text, sizeof text, "%ld  %s", m_lFaxId, m_strComment.c_str());
   SetDlgItemText(IDC_MERGE_SOURCE, text);
-  std::snprintf(text, sizeof text, LoadResourceString(kPagesFormat).c_str(), m_lPages);
-  SetDlgItemText(IDC_MERGE_COUNT, text);
+  SetDlgItemText(IDC_MERGE_COUNT, CatalogLine(LoadResourceString(kPagesFormat), {m_lPages}));
   SetDlgItemText(IDC_MERGE_FIRST, "1");
   // A document of more than 99 pages proposes its count whole; only typing
   // is held to two characters.

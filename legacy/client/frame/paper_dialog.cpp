@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "legacy/client/frame/pooldoc_select_dialog.h"
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/rpcclasses/journal.h"
 #include "legacy/rpcclasses/session.h"
 #include "legacy/rpcclasses/ttrace.h"
@@ -54,9 +55,7 @@ void CDialogPaper::ShowTray(int tray, const char* comment) {
   }
   char number[24];
   std::snprintf(number, sizeof number, "%ld", static_cast<long>(m_Trays[tray]));
-  char line[96];
-  std::snprintf(line, sizeof line, LoadResourceString(kTrayFormat).c_str(), number);
-  SetDlgItemText(IDC_PAPER_DOCUMENT + tray, std::string(line) + "  " + comment);
+  SetDlgItemText(IDC_PAPER_DOCUMENT + tray, CatalogLine(LoadResourceString(kTrayFormat), {number}) + "  " + comment);
 }
 
 void CDialogPaper::OnChoose(int tray) {

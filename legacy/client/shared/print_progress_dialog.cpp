@@ -1,7 +1,6 @@
 #include "legacy/client/shared/print_progress_dialog.h"
 
-#include <cstdio>
-
+#include "legacy/client/shared/catalog_line.h"
 #include "legacy/rpcclasses/ttrace.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/program.h"
@@ -46,9 +45,7 @@ void CDialogPrint::ShowPrinter(const std::string& name) {
 }
 
 void CDialogPrint::ShowLine(int item, UINT format, long number) {
-  char line[128] = {};
-  std::snprintf(line, sizeof line, LoadResourceString(format).c_str(), number);
-  ShowText(item, line);
+  ShowText(item, CatalogLine(LoadResourceString(format), {number}));
 }
 
 void CDialogPrint::ShowText(int item, const std::string& text) {

@@ -1,9 +1,8 @@
 #include "legacy/client/shared/show_message.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "legacy/client/shared/catalog_line.h"
 #include "platform/ui/dialog/modules.h"
 
 int ShowStringMessage(zt::ui::CWnd* owner, UINT string_id) {
@@ -14,9 +13,5 @@ int ShowStringMessage(zt::ui::CWnd* owner, UINT string_id) {
 }
 
 int AfxMessageBoxWith(UINT string_id, const char* text) {
-  const std::string format = zt::ui::LoadResourceString(string_id);
-  std::string message(format.size() + std::strlen(text) + 1, '\0');
-  std::snprintf(message.data(), message.size(), format.c_str(), text);
-  message.resize(std::strlen(message.c_str()));
-  return zt::ui::AfxMessageBox(message, MB_OK);
+  return zt::ui::AfxMessageBox(CatalogLine(zt::ui::LoadResourceString(string_id), {text}), MB_OK);
 }
