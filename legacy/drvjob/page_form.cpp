@@ -101,8 +101,14 @@ long RotateBitmap(std::vector<unsigned char>& page, page_dat* out) {
     DebugMessage(kDebugInfo, "RotateBitmap - Width: %ld > Height %ld : Rotate -90", static_cast<long>(kit.Width),
                  static_cast<long>(kit.Height));
     DebugMessage(kDebugInfo, "RotateBitmap - start rotating bitmap");
-    zt::imaging::L_RotateBitmap(&kit, -9000, 1, zt::ui::RGB(255, 255, 255));
+    const int turned = zt::imaging::L_RotateBitmap(&kit, -9000, 1, zt::ui::RGB(255, 255, 255));
     DebugMessage(kDebugInfo, "RotateBitmap - end rotating bitmap");
+    if (turned != zt::imaging::SUCCESS) {
+      // Stored unturned, the page would come out sideways.
+      DebugMessage(kDebugError, "RotateBitmap - no memory to rotate the bitmap");
+      FreeBitmap(&kit);
+      return kNoMemoryToTurn;
+    }
   }
   // The working copy is in the stored sense already (1 black): no inversion.
   const int converted = ConvertLeadToCompressedFax(out, &kit, 0);
@@ -127,7 +133,9 @@ long CompressDirect(const std::vector<unsigned char>& page, page_dat* out) {
 }
 
 long ConvertPlainPage(std::vector<unsigned char>& page, page_dat* out) {
-  if (RotateBitmap(page, out) == kOk) return kOk;
+  const long rotated = RotateBitmap(page, out);
+  if (rotated == kOk) return kOk;
+  if (rotated == kNoMemoryToTurn) return kFailed;
   return CompressDirect(page, out);
 }
 

@@ -31,10 +31,13 @@ bool ReadDriverPage(const void* bitmap, long size, DriverPageSize* page);
 // network order).
 std::vector<unsigned char> WorkingCopy(const unsigned char* bitmap, const DriverPageSize& page);
 
+// RotateBitmap's answer when the kit has no memory to turn the page.
+inline constexpr long kNoMemoryToTurn = 12;
+
 // The working copy of a landscape or square page through the imaging kit:
 // a page wider than high turned by -90 degrees, then compressed into `out`
 // (the caller frees its data). 0 converted, 4 a portrait page (left alone),
-// 8 failure.
+// 8 the kit could not take or give the page, kNoMemoryToTurn (`out` empty).
 long RotateBitmap(std::vector<unsigned char>& page, page_dat* out);
 
 // The working copy compressed as it stands into `out`: 0, or 8 after its
@@ -42,7 +45,8 @@ long RotateBitmap(std::vector<unsigned char>& page, page_dat* out);
 long CompressDirect(const std::vector<unsigned char>& page, page_dat* out);
 
 // The working copy into the stored page: through the kit when it is not
-// portrait (or the kit fails), else directly. 0, or 8.
+// portrait (or the kit cannot take it), else directly. 0, or 8 (also when
+// a page to turn finds no memory for the turn: it is not stored unturned).
 long ConvertPlainPage(std::vector<unsigned char>& page, page_dat* out);
 
 // The background laid under the printed page, both kit bitmaps: each one
