@@ -34,36 +34,42 @@ constexpr int kPriorityScale = 32767;
 // A decimal value as the C library reads it, kept in 16 bits.
 short NumberOf(const char* value) { return static_cast<short>(std::atoi(value)); }
 
+// What an item came to.
+enum class Applied { kDone, kGroupUnread, kNoMemory };
+
 // A receiver that is no telebook entry and no number the server takes (or
-// would not fit its entry) is refused, never cut.
-void AppendCheckedReceiver(const char* receiver) {
+// would not fit its entry) is refused, never cut; false when the list has
+// no memory for it.
+bool AppendCheckedReceiver(const char* receiver) {
   if (!IsSendableReceiver(receiver)) {
     DebugMessage(kDebugError, "SetFaxMergeData - receiver <%s> refused: no telebook entry or number", receiver);
-    return;
+    return true;
   }
-  if (!AppendReceiver(receiver)) DebugMessage(kDebugError, "SetFaxMergeData - no memory for receiver <%s>", receiver);
+  if (AppendReceiver(receiver)) return true;
+  DebugMessage(kDebugError, "SetFaxMergeData - no memory for receiver <%s>", receiver);
+  return false;
 }
 
-// Appends the group's suitable members; false when the server could not be
-// read (the debug line written).
-bool AppendGroup(const char* name) {
+// Appends the group's suitable members (the debug line written when the
+// server could not be read).
+Applied AppendGroup(const char* name) {
   DebugMessage(kDebugInfo, "SetFaxMergeData - receiver group - <%s>", name);
   TELEBOOK& telebook = MergeTelebook();
   const o_tgroup* group = telebook.getTGroup(name);
   if (group == nullptr) {
     DebugMessage(kDebugError, "SetFaxMergeData - (getTGroup) Problems with RPC connection");
-    return false;
+    return Applied::kGroupUnread;
   }
   if (group->group[0] == '\0') {
     DebugMessage(kDebugError, "SetFaxMergeData - group <%s> doesn't exist on the server", name);
-    return true;
+    return Applied::kDone;
   }
   char group_id[sizeof group->group];
   std::memcpy(group_id, group->group, sizeof group_id);
   PTRLIST* members = telebook.getTGroupEntries(group_id, 1);
   if (members == nullptr) {
     DebugMessage(kDebugError, "SetFaxMergeData - (getTGroupEntries) Problems with RPC connection");
-    return false;
+    return Applied::kGroupUnread;
   }
   for (long i = 0; i < members->getSize(); ++i) {
     const auto* member = static_cast<const o_tgroupl*>((*members)[i]);
@@ -79,13 +85,13 @@ bool AppendGroup(const char* name) {
     const std::string receiver = std::string(member->member.tebu, strnlen(member->member.tebu, sizeof member->member.tebu)) + ":" +
                                  std::string(member->member.entry, strnlen(member->member.entry, sizeof member->member.entry));
     DebugMessage(kDebugInfo, "SetFaxMergeData - Receiver: %s", receiver.c_str());
-    AppendCheckedReceiver(receiver.c_str());
+    if (!AppendCheckedReceiver(receiver.c_str())) return Applied::kNoMemory;
   }
-  return true;
+  return Applied::kDone;
 }
 
-// Applies one item; false when a group could not be read.
-bool Apply(long code, const char* value) {
+// Applies one item.
+Applied Apply(long code, const char* value) {
   switch (code) {
     case kPaper: {
       if (*value == '\0') break;
@@ -95,7 +101,7 @@ bool Apply(long code, const char* value) {
       break;
     }
     case kPhone:
-      if (*value != '\0') AppendCheckedReceiver(value);
+      if (*value != '\0' && !AppendCheckedReceiver(value)) return Applied::kNoMemory;
       break;
     case kPriority: {
       if (*value == '\0') break;
@@ -138,7 +144,7 @@ bool Apply(long code, const char* value) {
     default:
       break;
   }
-  return true;
+  return Applied::kDone;
 }
 
 }  // namespace
@@ -185,6 +191,11 @@ extern "C" long SetFaxMergeData(const char* data, long length) {
   long rc = kOk;
   char value[kMergeValueSize];
   const char* position = text.c_str();
+  // The receivers come whole or not at all: without memory for one the
+  // list goes back to what it held before, so the job does not go out to
+  // the others alone and a second try names each receiver once.
+  const bool had_list = ppReceiver != nullptr;
+  const long kept = lPDCountReceiver;
   while (*position != '\0') {
     if (*position != '#') {
       ++position;
@@ -196,10 +207,14 @@ extern "C" long SetFaxMergeData(const char* data, long length) {
       rc = kRefused;
       continue;
     }
-    if (!Apply(code, value)) {
-      DebugMessage(kDebugExit, "SetFaxMergeData: rc = %ld", kFailed);
-      return kFailed;
+    const Applied applied = Apply(code, value);
+    if (applied == Applied::kDone) continue;
+    if (applied == Applied::kNoMemory) {
+      if (had_list) DropReceiversFrom(kept);
+      else ReleaseReceivers();
     }
+    DebugMessage(kDebugExit, "SetFaxMergeData: rc = %ld", kFailed);
+    return kFailed;
   }
   DebugMessage(kDebugExit, "SetFaxMergeData: rc = %ld", rc);
   return rc;

@@ -180,6 +180,42 @@ TEST_F(MergeTest, AFailureReadingAGroupGivesEightWithTheEarlierItemsApplied) {
   EXPECT_NE(Debug().find("(getTGroup) Problems with RPC connection"), std::string::npos);
 }
 
+// A receiver that finds no memory fails the merge data with 8 and takes
+// back every receiver of that call, so the job does not go to the others
+// alone; the same data again reaches each receiver once.
+TEST_F(MergeTest, AReceiverWithoutMemoryTakesBackTheCallsReceiversAndARetryNamesEachOnce) {
+  struct Case {
+    const char* name;
+    const char* before;  // merge data of an earlier call ("" none)
+    int successes;       // allocations that succeed before the failing one
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      // The list itself, the entry of 111 and of E1 are made; E2's fails.
+      {"a_list_made_in_the_call", "", 3, {}},
+      {"a_list_held_before", "#PHONE 100#", 2, {"100"}},
+      {"the_phone_entry", "#PHONE 100#", 0, {"100"}},
+  };
+  SeedGroup(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenJob();
+    if (*c.before != '\0') ASSERT_EQ(SetFaxMergeData(c.before), 0);
+    Debug().clear();
+    zt::testing::FailGlobalAllocAfter(c.successes);
+    EXPECT_EQ(SetFaxMergeData("#PHONE 111##RECEIVERGROUP TEAM#"), 8);
+    zt::testing::FailGlobalAllocAfter(-1);
+    EXPECT_NE(Debug().find("no memory for receiver"), std::string::npos);
+    EXPECT_EQ(Receivers(), c.kept);
+    if (c.kept.empty()) EXPECT_EQ(*Data<char**>("ppReceiver"), nullptr) << "no empty list is left to send to";
+    EXPECT_EQ(SetFaxMergeData("#PHONE 111##RECEIVERGROUP TEAM#"), 0);
+    std::vector<std::string> all = c.kept;
+    all.insert(all.end(), {"111", "FIRMA:E1", "FIRMA:E2", "FIRMA:E3"});
+    EXPECT_EQ(Receivers(), all);
+    ASSERT_EQ(DeleteFaxDoc(), 0);
+  }
+}
+
 // A client that skips the login is refused by the host: the group is read
 // under the logged-on user.
 TEST_F(MergeTest, WithoutTheJobsLogonTheGroupCannotBeRead) {
