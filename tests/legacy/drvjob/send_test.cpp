@@ -72,6 +72,25 @@ class SendTest : public DriverHost {
     std::memcpy(chosen, user.data(), std::min<std::size_t>(user.size(), 10));
   }
 
+  // A fax job sent with a create key and then a cancel key (Alt and the
+  // letter) typed into the number field: whether the create key opened the
+  // user selection; the job ends cancelled.
+  bool CreateKeyOpensTheUserSelection(char create, char cancel) {
+    constexpr int kAlt = 4;
+    FaxJob("");
+    bool selection = false;
+    Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
+      Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
+        selection = true;
+        ClickWindow(zt::ui::GetDlgItem(select, kUserCancel));
+      });
+      const HWND number = zt::ui::GetDlgItem(send, kSendNumber);
+      zt::ui::testing::PressKeyIn(number, create, kAlt);
+      zt::ui::testing::PressKeyIn(number, cancel, kAlt);
+    });
+    EXPECT_EQ(SendFaxDoc(), 4) << "cancelled";
+    return selection;
+  }
   std::vector<std::string> SentNumbers() {
     return server().ReadHost<std::vector<std::string>>(zttest::kHost, [](HostState& h) {
       std::vector<std::string> numbers;
@@ -439,20 +458,7 @@ TEST_P(SendTest, TheUserSelectionProposesTheOwnUserAndWritesItBackAfterACancel) 
 // The buttons at the foot answer letters of their own: Alt+A creates (the
 // user selection opens), Alt+B cancels.
 TEST_P(SendTest, CreateAndCancelEachAnswerTheirOwnAltKey) {
-  constexpr int kAlt = 4;
-  FaxJob("");
-  bool selection = false;
-  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
-    Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
-      selection = true;
-      ClickWindow(zt::ui::GetDlgItem(select, kUserCancel));
-    });
-    const HWND number = zt::ui::GetDlgItem(send, kSendNumber);
-    zt::ui::testing::PressKeyIn(number, 'A', kAlt);
-    zt::ui::testing::PressKeyIn(number, 'B', kAlt);
-  });
-  EXPECT_EQ(SendFaxDoc(), 4) << "cancelled";
-  EXPECT_TRUE(selection) << "Alt+A opened the user selection";
+  EXPECT_TRUE(CreateKeyOpensTheUserSelection('A', 'B')) << "Alt+A opened the user selection";
   EXPECT_TRUE(Desk(kOther).empty());
 }
 
@@ -460,7 +466,6 @@ TEST_P(SendTest, CreateAndCancelEachAnswerTheirOwnAltKey) {
 // English library holds the user selection it opens: Alt+E opens it (not
 // the new entry), Alt+N cancels.
 TEST_P(SendTest, TheEnglishCreateButtonOpensTheUserSelectionByALetterOfItsOwn) {
-  constexpr int kAlt = 4;
   Unload();
   const std::filesystem::path folder = windir_.Path() + "/english";
   std::filesystem::create_directory(folder);
@@ -470,19 +475,7 @@ TEST_P(SendTest, TheEnglishCreateButtonOpensTheUserSelectionByALetterOfItsOwn) {
   Setting("Language32", "English,,zentweng.dll");
   const std::string file = copy.string();
   Load(Build{GetParam().name, file.c_str(), GetParam().decorated}, false);
-  FaxJob("");
-  bool selection = false;
-  Boxes().ExpectDialog(kSendDialog, [&](HWND send) {
-    Boxes().ExpectDialog(kUserSelect, [&](HWND select) {
-      selection = true;
-      ClickWindow(zt::ui::GetDlgItem(select, kUserCancel));
-    });
-    const HWND number = zt::ui::GetDlgItem(send, kSendNumber);
-    zt::ui::testing::PressKeyIn(number, 'E', kAlt);
-    zt::ui::testing::PressKeyIn(number, 'N', kAlt);
-  });
-  EXPECT_EQ(SendFaxDoc(), 4) << "cancelled";
-  EXPECT_TRUE(selection) << "Alt+E opened the user selection";
+  EXPECT_TRUE(CreateKeyOpensTheUserSelection('E', 'N')) << "Alt+E opened the user selection";
 }
 
 // The control record of each receiver, then the text, printed once per
