@@ -90,8 +90,9 @@ TEST(ServerSettings, AUserIdIsTakenByTheClientsIdentifierRule) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(zt::setup::ServerSettingsValid("faxhost", c.user, nullptr), c.taken) << c.user;
-    if (c.user.size() <= 10 && c.user.find('\b') == std::string::npos)
+    if (c.user.size() <= 10 && c.user.find('\b') == std::string::npos) {
       EXPECT_EQ(IsStringAllowed(c.user.c_str()) == 1, c.taken) << "the same rule as the client's: " << c.user;
+    }
   }
 }
 

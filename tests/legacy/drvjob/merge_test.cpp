@@ -200,14 +200,18 @@ TEST_F(MergeTest, AReceiverWithoutMemoryTakesBackTheCallsReceiversAndARetryNames
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenJob();
-    if (*c.before != '\0') ASSERT_EQ(SetFaxMergeData(c.before), 0);
+    if (*c.before != '\0') {
+      ASSERT_EQ(SetFaxMergeData(c.before), 0);
+    }
     Debug().clear();
     zt::testing::FailGlobalAllocAfter(c.successes);
     EXPECT_EQ(SetFaxMergeData("#PHONE 111##RECEIVERGROUP TEAM#"), 8);
     zt::testing::FailGlobalAllocAfter(-1);
     EXPECT_NE(Debug().find("no memory for receiver"), std::string::npos);
     EXPECT_EQ(Receivers(), c.kept);
-    if (c.kept.empty()) EXPECT_EQ(*Data<char**>("ppReceiver"), nullptr) << "no empty list is left to send to";
+    if (c.kept.empty()) {
+      EXPECT_EQ(*Data<char**>("ppReceiver"), nullptr) << "no empty list is left to send to";
+    }
     EXPECT_EQ(SetFaxMergeData("#PHONE 111##RECEIVERGROUP TEAM#"), 0);
     std::vector<std::string> all = c.kept;
     all.insert(all.end(), {"111", "FIRMA:E1", "FIRMA:E2", "FIRMA:E3"});

@@ -45,7 +45,9 @@ TEST_F(WindowFramesTest, ADialogsFrameHasOnlyTheButtonsAndSizingItsTemplateNames
     EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimize);
     EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.maximize);
     EXPECT_EQ(widget->minimumSize() == widget->maximumSize(), !c.sizable);
-    if (!c.sizable) EXPECT_EQ(widget->maximumSize(), widget->size()) << "fixed at the template's size";
+    if (!c.sizable) {
+      EXPECT_EQ(widget->maximumSize(), widget->size()) << "fixed at the template's size";
+    }
     DestroyWindow(dialog);
   }
 }
