@@ -139,20 +139,23 @@ other_window() {
   for ((i = 0; ; i++)); do
     for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
       name=$(xdotool getwindowname "$w" 2>/dev/null || true)
-      [[ "$name" =~ $1 ]] || { echo "$w"; return; }
+      [[ "$name" =~ $1 ]] && continue
+      is_menu "$w" || { echo "$w"; return; }
     done
     kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended while waiting for a box"
     ((i < patience)) || fail "no box within $((patience / 10)) s"
     sleep 0.1
   done
 }
+# Whether window $1 is a menu or a tip: one the window manager does not frame.
+is_menu() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
 # How many of the program's menus are on the screen: its windows that the
 # window manager does not frame (the toolkit marks a menu's window type
 # inconsistently, so that cannot tell).
 menus_shown() {
   local w n=0
   for w in $(xdotool search --onlyvisible --pid "$program_pid" --class . 2>/dev/null || true); do
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+    is_menu "$w" && n=$((n + 1))
   done
   echo "$n"
 }

@@ -44,7 +44,7 @@ other_window_than() {
   local w i
   for ((i = 0; ; i++)); do
     for w in $(xdotool search --onlyvisible --pid "$program_pid" --name . 2>/dev/null || true); do
-      [ "$w" != "$1" ] && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && { echo "$w"; return; }
+      [ "$w" != "$1" ] && ! is_menu "$w" && xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && { echo "$w"; return; }
     done
     kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended while waiting for a window"
     ((i < patience)) || fail "no other window within $((patience / 10)) s"
@@ -93,9 +93,7 @@ xdotool key Return
 box=$(other_window '^Login$')
 alive "a wrong password"
 picture wrong-password
-focus "$box"
-xdotool key Return
-gone "$box" "the box"
+key_until_gone "$box" Return "the box"
 alive "the box's OK"
 
 # The right password, typed over the selected wrong one.
@@ -190,9 +188,7 @@ xdotool key Delete
 question=$(other_window_than "$main")
 alive "the delete question"
 picture delete-question
-focus "$question"
-xdotool key Return
-gone "$question" "the delete question"
+key_until_gone "$question" Return "the delete question"
 alive "answering No"
 
 # Enter on the found user opens the user details on their first tab; the

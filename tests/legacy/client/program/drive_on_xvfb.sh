@@ -41,7 +41,7 @@ new_window() {
     for w in $(shown_windows); do
       grep -qx "$w" <<<"$1" && continue
       xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' || continue
-      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && continue
+      is_menu "$w" && continue
       echo "$w"
       return
     done
