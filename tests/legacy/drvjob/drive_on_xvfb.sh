@@ -65,7 +65,7 @@ grep -q "StoreFaxPage: 0" "$work/$program_name.log" || fail "the page was not st
 grep -q "SendFaxDoc: 0" "$work/$program_name.log" || fail "the job was not sent"
 
 # A job without merge items: the library's send dialog opens; a click on
-# "&Anlegen" (its mnemonic is "&Abbrechen"'s too) opens the user selection,
+# "&Anlegen" (Alt+A; the cancel button is "A&bbrechen") opens the user selection,
 # whose "&OK" puts the job on the proposed desk, the person's own.
 ZENTRARPCOFFSET=$offset "$stand_in" "$library" "" send </dev/null >"$work/$program_name-dialog.log" 2>&1 &
 program_pid=$!
