@@ -171,12 +171,21 @@ menus_at_least() {
     sleep 0.1
   done
 }
-# The key that opens a menu (alt+f), then the keys typed into it once it shows.
+# The key that opens a menu (alt+f), then the keys typed into it once it
+# shows. A key typed while the window manager is still handing the window
+# the keyboard is lost, so the key is typed again when no menu shows for a
+# long while.
 open_menu() {
+  local i
   menus_at_least none
-  xdotool key "$1"
+  for ((i = 0; ; i++)); do
+    ((i % 50 == 0)) && xdotool key "$1"
+    (($(menus_shown) >= 1)) && break
+    kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended while waiting for a menu"
+    ((i < patience)) || fail "no menu after $1 within $((patience / 10)) s"
+    sleep 0.1
+  done
   shift
-  menus_at_least 1
   (($# == 0)) || xdotool key "$@"
 }
 # Keys typed into the submenu just opened, once it shows.
