@@ -265,6 +265,16 @@ type_text 25
 xdotool key alt+o
 gone "$settings" "the installation settings"
 alive "saving the installation settings"
+# Opened again: the new size is stored, and the copy users and the SMTP
+# gateway user, not touched, are still the demo's; Alt+C cancels it.
+open_menu alt+f p
+settings=$(window '^Installation Settings$')
+focus "$settings"
+sleep 1
+picture installation-settings-saved
+xdotool key alt+c
+gone "$settings" "the installation settings opened again"
+alive "the installation settings opened again"
 focus "$main"
 xdotool key Down Down Down Down Down Down
 sleep 0.3
