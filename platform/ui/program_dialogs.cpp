@@ -88,8 +88,7 @@ class BoxOver : public Box {
     // A caption with the close box only: a box has nothing to minimize or
     // maximize, and unless told so the window manager would offer both.
     this->setWindowFlags((this->windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)) |
-                         Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint);
+                         kCaptionWithCloseBox);
   }
 
  protected:

@@ -104,6 +104,11 @@ struct PrintRequest;
 struct PrintAnswer;
 bool ShowPrintDialog(const PrintRequest& request, PrintAnswer& answer);
 
+// A window's frame with a caption and its close box and nothing more:
+// unless told so, the window manager would offer minimize and maximize too.
+inline constexpr Qt::WindowFlags kCaptionWithCloseBox =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // Text between the dialect (UTF-8) and the toolkit.
 inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 inline std::string S(const QString& text) { return text.toStdString(); }

@@ -13,6 +13,7 @@
 #include "platform/ui/dialog/gdi_internal.h"
 #include "platform/ui/dialog/modules.h"
 #include "platform/ui/dialog_keyboard.h"
+#include "platform/ui/qt_internal.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/window_thread.h"
 
@@ -36,8 +37,7 @@ std::unordered_set<HBRUSH>& Brushes() {
 // the close box, the minimize and maximize boxes where named. A fixed frame
 // (no "sizable") keeps the template's size, which only the program changes.
 Qt::WindowFlags FrameFlagsOf(const res::DialogTemplate& t) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = Qt::Dialog | kCaptionWithCloseBox;
   if (t.Has("minimizebox")) flags |= Qt::WindowMinimizeButtonHint;
   if (t.Has("maximizebox")) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
