@@ -1,10 +1,11 @@
 #include "platform/base/global_memory.h"
 
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/base/failure_countdown.h"
 
 struct HGLOBAL__ {
   std::vector<unsigned char> bytes;
@@ -14,16 +15,7 @@ struct HGLOBAL__ {
 namespace {
 
 constexpr std::size_t kMostBytes = std::size_t{1} << 30;
-// Allocations left before the one a test fails; -1 for none.
-std::atomic<int> g_before_failure{-1};
-
-// Whether this allocation is the one a test fails (counting the others).
-bool FailsNow() {
-  int left = g_before_failure.load();
-  while (left >= 0 && !g_before_failure.compare_exchange_weak(left, left - 1)) {
-  }
-  return left == 0;
-}
+zt::base::FailureCountdown g_failure;
 
 struct Blocks {
   std::mutex lock;
@@ -36,11 +28,11 @@ Blocks& TheBlocks() {
 
 }  // namespace
 
-void zt::testing::FailNextGlobalAlloc() { g_before_failure = 0; }
-void zt::testing::FailGlobalAllocAfter(int successes) { g_before_failure = successes; }
+void zt::testing::FailNextGlobalAlloc() { g_failure.Arm(0); }
+void zt::testing::FailGlobalAllocAfter(int successes) { g_failure.Arm(successes); }
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
-  if (bytes == 0 || bytes > kMostBytes || FailsNow()) return nullptr;
+  if (bytes == 0 || bytes > kMostBytes || g_failure.FailsNow()) return nullptr;
   auto* memory = new (std::nothrow) HGLOBAL__;
   if (memory == nullptr) return nullptr;
   try {

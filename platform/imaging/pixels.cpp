@@ -1,9 +1,10 @@
 // Pixel access, pixel memory and the colours of pixel values.
 #include "platform/imaging/pixels.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/base/failure_countdown.h"
 
 namespace zt::imaging::kit {
 
@@ -58,18 +59,13 @@ void Set(BITMAPHANDLE& b, int x, int y, unsigned value) {
 }
 
 namespace {
-// Allocations left before the one a test fails; -1 for none.
-std::atomic<int> g_pixels_before_failure{-1};
+zt::base::FailureCountdown g_pixels_failure;
 }  // namespace
 
 unsigned char* NewPixels(const BITMAPHANDLE& b) {
   const long long bytes = static_cast<long long>(b.BytesPerLine) * b.Height;
   if (bytes <= 0 || bytes > kMaxBitmapBytes) return nullptr;
-  if (int left = g_pixels_before_failure.load(); left >= 0) {
-    while (left >= 0 && !g_pixels_before_failure.compare_exchange_weak(left, left - 1)) {
-    }
-    if (left == 0) return nullptr;
-  }
+  if (g_pixels_failure.FailsNow()) return nullptr;
   return static_cast<unsigned char*>(std::calloc(static_cast<size_t>(bytes), 1));
 }
 
@@ -149,4 +145,4 @@ unsigned WhiteValue(const BITMAPHANDLE& b) { return ValueOf(b, zt::ui::RGB(255, 
 
 }  // namespace zt::imaging::kit
 
-void zt::imaging::testing::FailPixelsAfter(int successes) { kit::g_pixels_before_failure = successes; }
+void zt::imaging::testing::FailPixelsAfter(int successes) { kit::g_pixels_failure.Arm(successes); }
